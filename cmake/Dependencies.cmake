@@ -1,0 +1,56 @@
+# Imported targets for the Debian-packaged dependencies.
+#   wx::base   - wxWidgets base (no GUI); engine libraries link only this
+#   wx::gui    - wxWidgets GUI libraries used by the windows
+find_program(WX_CONFIG wx-config REQUIRED)
+
+function(merak_wx_target name libs)
+  execute_process(COMMAND ${WX_CONFIG} --cxxflags ${libs}
+                  OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${WX_CONFIG} --libs ${libs}
+                  OUTPUT_VARIABLE ldflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(cflags UNIX_COMMAND "${cflags}")
+  separate_arguments(ldflags UNIX_COMMAND "${ldflags}")
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  set(incs "")
+  set(defs "")
+  set(opts "")
+  foreach(f IN LISTS cflags)
+    if(f MATCHES "^-I(.*)")
+      list(APPEND incs "${CMAKE_MATCH_1}")
+    elseif(f MATCHES "^-D(.*)")
+      list(APPEND defs "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND opts "${f}")
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${incs}"
+    INTERFACE_INCLUDE_DIRECTORIES "${incs}"
+    INTERFACE_COMPILE_DEFINITIONS "${defs}"
+    INTERFACE_COMPILE_OPTIONS "${opts}"
+    INTERFACE_LINK_LIBRARIES "${ldflags}")
+endfunction()
+
+merak_wx_target(wx::base "base")
+merak_wx_target(wx::basexml "base,xml")
+merak_wx_target(wx::gui "aui,richtext,webview,html,adv,core,xml,base")
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(WXSQLITE3 REQUIRED IMPORTED_TARGET GLOBAL wxsqlite3-3.2)
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
+pkg_check_modules(DMTX REQUIRED IMPORTED_TARGET GLOBAL libdmtx)
+find_package(ZLIB REQUIRED)
+
+add_library(mbedtls::all INTERFACE IMPORTED GLOBAL)
+set_target_properties(mbedtls::all PROPERTIES INTERFACE_LINK_LIBRARIES "mbedtls;mbedx509;mbedcrypto")
+
+add_library(hpdf::hpdf INTERFACE IMPORTED GLOBAL)
+set_target_properties(hpdf::hpdf PROPERTIES INTERFACE_LINK_LIBRARIES "hpdf")
+
+add_library(zint::zint INTERFACE IMPORTED GLOBAL)
+set_target_properties(zint::zint PROPERTIES INTERFACE_LINK_LIBRARIES "zint")
+
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(OPENSSL_EXECUTABLE openssl REQUIRED)

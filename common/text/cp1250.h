@@ -1,0 +1,32 @@
+// Windows-1250 text: the 8-bit code page of the fiscal devices and their media.
+//
+// Conversion goes through our own 256-entry table, never through iconv or the
+// toolkit's converters: those refuse some bytes and then hand back an empty
+// string. The five bytes that Windows-1250 leaves undefined (0x81, 0x83,
+// 0x88, 0x90, 0x98) map, as on Windows, to the C1 control characters of the
+// same value, so every byte sequence converts and converts back unchanged.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+// One byte of Windows-1250 as a Unicode code point.
+wchar_t Cp1250ToUnicode(unsigned char byte);
+
+// Bytes (not NUL-terminated; embedded NULs are kept) to text.
+wxString Cp1250ToString(const char* bytes, size_t length);
+wxString Cp1250ToString(const std::string& bytes);
+
+// Text to Windows-1250. A character the code page lacks becomes `replacement`.
+std::string StringToCp1250(const wxString& text, char replacement = '?');
+
+// True when every character of `text` has a Windows-1250 byte.
+bool IsCp1250Representable(const wxString& text);
+
+// Upper-cases text the way the archive stores and searches names: ASCII and
+// the Polish letters (ą ć ę ł ń ó ś ź ż), plus the other Latin letters of
+// Windows-1250. Every caller that stores or compares upper-cased text uses
+// this one function, so the two always agree.
+wxString PolishUpper(const wxString& text);

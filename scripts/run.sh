@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and starts the programs on the demo
+# installation that the build assembles in build/stage.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+bash scripts/install-deps.sh
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cd build/stage
+started=0
+for prog in merak_kolmaris merak_uwt; do
+  if [ -x "./$prog" ]; then
+    "./$prog" &
+    started=1
+  fi
+done
+if [ "$started" = 0 ]; then
+  echo "No program has been built yet." >&2
+  exit 1
+fi
+wait

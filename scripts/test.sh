@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs every test tier:
+#   1. house rules (formatting, literal rule)
+#   2. the full build: quick, gui, fuzz and slow tests
+#   3. the engine again under the address and undefined-behaviour sanitizers
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+bash scripts/install-deps.sh
+bash scripts/lint.sh
+
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON
+(cd build-asan && ctest --output-on-failure -j "$jobs" -L 'quick|fuzz' --timeout 900)

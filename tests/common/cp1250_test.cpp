@@ -1,0 +1,65 @@
+#include "cp1250.h"
+
+#include <gtest/gtest.h>
+
+TEST(Cp1250, PolishLettersBothWays) {
+  // "Zażółć gęślą jaźń" in Windows-1250.
+  const std::string bytes = "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1";
+  const wxString text = Cp1250ToString(bytes);
+  EXPECT_EQ(text, wxString::FromUTF8("Zażółć gęślą jaźń"));
+  EXPECT_EQ(StringToCp1250(text), bytes);
+  EXPECT_EQ(Cp1250ToString(std::string("\xa5\xc6\xca\xa3\xd1\xd3\x8c\x8f\xaf")),
+            wxString::FromUTF8("ĄĆĘŁŃÓŚŹŻ"));
+}
+
+TEST(Cp1250, EveryByteRoundTripsAndNoneIsLost) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const wxString text = Cp1250ToString(all);
+  ASSERT_EQ(text.length(), all.size());
+  EXPECT_EQ(StringToCp1250(text), all);
+}
+
+TEST(Cp1250, UndefinedBytesMapAsOnWindows) {
+  struct Case {
+    unsigned char byte;
+    wchar_t cp;
+  };
+  const Case cases[] = {{0x81, 0x0081}, {0x83, 0x0083}, {0x88, 0x0088}, {0x90, 0x0090},
+                        {0x98, 0x0098}, {0x80, 0x20AC}, {0xA0, 0x00A0}, {0xFF, 0x02D9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.byte);
+    EXPECT_EQ(Cp1250ToUnicode(c.byte), c.cp);
+  }
+}
+
+TEST(Cp1250, EmbeddedNulIsKept) {
+  const std::string bytes("a\0b", 3);
+  EXPECT_EQ(Cp1250ToString(bytes).length(), 3u);
+}
+
+TEST(Cp1250, UnrepresentableCharactersAreReplaced) {
+  const wxString text = wxString::FromUTF8("a€b日");
+  EXPECT_FALSE(IsCp1250Representable(text));
+  EXPECT_EQ(StringToCp1250(text), std::string("a\x80"
+                                              "b?"));
+  EXPECT_TRUE(IsCp1250Representable(wxString::FromUTF8("żółw")));
+}
+
+TEST(PolishUpper, UpperCasesPolishAndAscii) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {u8"zażółć gęślą jaźń", u8"ZAŻÓŁĆ GĘŚLĄ JAŹŃ"},
+      {u8"Chleb żytni 0,5kg", u8"CHLEB ŻYTNI 0,5KG"},
+      {u8"ĄĆĘ already", u8"ĄĆĘ ALREADY"},
+      {u8"", u8""},
+      {u8"1234 ß ÷", u8"1234 ß ÷"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(PolishUpper(wxString::FromUTF8(c.in)), wxString::FromUTF8(c.out));
+  }
+}
