@@ -3,6 +3,7 @@
 #   1. house rules (formatting, literal rule)
 #   2. the full build: quick, gui, fuzz and slow tests
 #   3. the engine again under the address and undefined-behaviour sanitizers
+#   4. the fuzz targets (clang, libFuzzer), each for a bounded time
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -16,3 +17,7 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs" -L 'quick|fuzz' --timeout 900)
+
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON \
+  -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON
+(cd build-fuzz && ctest --output-on-failure -L fuzz --timeout 1800 --no-tests=ignore)

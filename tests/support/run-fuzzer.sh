@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs a libFuzzer target for a bounded time from a copy of its seeds.
+# Usage: run-fuzzer.sh fuzzer corpus-dir seed-dir seconds
+set -eu
+fuzzer=$1 corpus=$2 seeds=$3 seconds=$4
+rm -rf "$corpus"
+mkdir -p "$corpus"
+if [ -d "$seeds" ]; then cp -r "$seeds"/. "$corpus"/; fi
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=1048576 \
+  -print_final_stats=1 "$corpus"
