@@ -15,7 +15,11 @@ function(merak_wx_target name libs)
   set(defs "")
   set(opts "")
   foreach(f IN LISTS cflags)
-    if(f MATCHES "^-I(.*)")
+    if(f STREQUAL "-DwxUSE_GUI=0")
+      # Not carried: engine libraries pass wx::base on to the programs, and
+      # this definition would hide the GUI classes there. Engine code stays
+      # windowless by linking only the base library.
+    elseif(f MATCHES "^-I(.*)")
       list(APPEND incs "${CMAKE_MATCH_1}")
     elseif(f MATCHES "^-D(.*)")
       list(APPEND defs "${CMAKE_MATCH_1}")
