@@ -113,6 +113,13 @@ make_caps "{\"version\":\"1\",\"brand\":\"$polish\"}"
 printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=660\nWINSIZEY=470\n' > "$dir/${polish_lower}nke.cfg"
 expect_main_window "$polish Kolmaris" 660x470
 
+begin "brand with a path separator: the configuration stays in the working directory" slash-brand
+make_caps '{"version":"1","brand":"../Xyz"}'
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=680\nWINSIZEY=490\n' > "$dir/.._xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$work/xyznke.cfg"
+expect_main_window "../Xyz Kolmaris" 680x490
+rm -f "$work/xyznke.cfg"
+
 # ---- a signature check that fails: exit code 18 ----------------------------
 
 begin "a byte of caps.jz changed after signing" jz-changed

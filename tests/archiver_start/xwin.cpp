@@ -5,10 +5,11 @@
 //
 // Waits until a viewable top-level window whose title (_NET_WM_NAME, UTF-8,
 // else WM_NAME) equals <title> exists, prints "<width>x<height>" of it, and
-// sends it WM_DELETE_WINDOW, as a window manager's close button does: a frame
-// closes, a message box is answered as when its close box is pressed. Exit
-// status 0 when the window was found, 1 on time-out (the titles seen are
-// printed to stderr), 2 on a usage or display error.
+// sends it WM_DELETE_WINDOW, as a window manager's close button does (a frame
+// closes, a message box is answered as when its close box is pressed), until
+// the window is gone. Exit status 0 when the window was found and closed, 1
+// on time-out (the titles seen are printed to stderr), 2 on a usage or
+// display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -53,6 +54,35 @@ std::string Title(Display* d, Window w) {
   return title;
 }
 
+void SendDelete(Display* d, Window w) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &ev);
+  XSync(d, False);
+}
+
+// Sends WM_DELETE_WINDOW until the window is gone or hidden, again every
+// two seconds in case the program was not yet listening. 0 when it closed.
+int CloseWindow(Display* d, Window w, double deadline) {
+  double nextSend = 0;
+  while (Now() < deadline) {
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, w, &attr) || attr.map_state != IsViewable) return 0;
+    if (Now() >= nextSend) {
+      SendDelete(d, w);
+      nextSend = Now() + 2.0;
+    }
+    usleep(50 * 1000);
+  }
+  fprintf(stderr, "merak_xwin: the window did not close\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,18 +111,11 @@ int main(int argc, char** argv) {
         if (title != wanted) continue;
         printf("%dx%d\n", attr.width, attr.height);
         fflush(stdout);
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = children[i];
-        ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-        ev.xclient.data.l[1] = CurrentTime;
-        XSendEvent(d, children[i], False, NoEventMask, &ev);
-        XSync(d, False);
+        const Window target = children[i];
         XFree(children);
+        const int rc = CloseWindow(d, target, deadline);
         XCloseDisplay(d);
-        return 0;
+        return rc;
       }
       if (children) XFree(children);
     }
