@@ -120,6 +120,14 @@ printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$work/x
 expect_main_window "../Xyz Kolmaris" 680x490
 rm -f "$work/xyznke.cfg"
 
+begin "applog.log cannot be opened: the start goes on" log-unwritable
+cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+rm "$dir/applog.log"
+mkdir "$dir/applog.log"
+run_closing "DUNMAR Kolmaris"
+[ "$rc" = 0 ] || fail "exit code $rc, expected 0"
+[ "$failures" = "$before" ] && echo "ok - $case"
+
 # ---- a signature check that fails: exit code 18 ----------------------------
 
 begin "a byte of caps.jz changed after signing" jz-changed
