@@ -155,3 +155,8 @@ void SetMakerLibraryFatalReporter(MakerLibraryFatalReporter reporter) {
 void BindCashRegisterLibrary() { BindOnce(MakerLibrary::Dunmar); }
 void BindVextalLibrary() { BindOnce(MakerLibrary::Vextal); }
 void BindQuorinLibrary() { BindOnce(MakerLibrary::Quorin); }
+
+void BindMakerLibraryForDevice(MakerLibrary library, int fileMode) {
+  if (fileMode != 0) return;
+  BindOnce(library);
+}

@@ -134,3 +134,9 @@ void BindCashRegisterLibrary();
 void BindVextalLibrary();
 // Binds libQuorinServiceLibrary.so unless it is bound (DevQuorinO).
 void BindQuorinLibrary();
+
+// The binding step of a device constructor: with fileMode 0 (the object
+// will read a device) binds `library` unless it is bound; with fileMode 1
+// (the object will load a saved file) binds nothing, so saved data load on
+// a computer without the maker libraries.
+void BindMakerLibraryForDevice(MakerLibrary library, int fileMode);
