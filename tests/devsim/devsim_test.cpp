@@ -546,3 +546,58 @@ TEST(DevsimText, Cp1250AgreesWithTheProgramsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without DEVSIM_SCENARIO each staged library follows its demo scenario in
+// stage/devsim/, so the staged installation reads every device family.
+TEST(DemoScenarios, StagedLibrariesServeTheirDemoDevices) {
+  Bind(MakerLibrary::Dunmar);
+  Bind(MakerLibrary::Vextal);
+  Bind(MakerLibrary::Quorin);
+  unsetenv("DEVSIM_SCENARIO");
+  unsetenv("DEVSIM_LOG");
+
+  {
+    DunmarDevice d;
+    ASSERT_NE(d.device, nullptr);
+    int status = -1;
+    QEL_REQUEST unique = d.Single(QEL_CMD_UNIQUE_NUMBER, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(PopString(unique), "ZEL1234567");
+    g_dunmar.DestroyRequest(unique);
+    QEL_REQUEST record = g_dunmar.CreateRequest(d.device, QEL_CMD_RECORD);
+    g_dunmar.PushRequestParamWord(record, 0);
+    g_dunmar.PostRequest(record, 0);
+    g_dunmar.WaitForRequestCompleted(record, 5000);
+    EXPECT_EQ(g_dunmar.GetRequestStatus(record), 0);
+    EXPECT_GE(g_dunmar.GetResponseValueCount(record), 6);
+    g_dunmar.DestroyRequest(record);
+  }
+  {
+    QEL_HANDLE h = g_vextal.CreateDeviceHandle(QEL_KIND_SERIAL);
+    ASSERT_NE(h, nullptr);
+    QEL_DEVICE dev = g_vextal.OpenDevice(h);
+    ASSERT_NE(dev, nullptr);
+    QEL_REQUEST sid = g_vextal.CreateRequest(dev, "sid");
+    g_vextal.PostRequest(sid, 0);
+    g_vextal.WaitForRequestCompleted(sid, 5000);
+    char buffer[4096];
+    ASSERT_EQ(g_vextal.GetResponseValue(sid, "nm", buffer, sizeof buffer), 0);
+    EXPECT_STRNE(buffer, "");
+    g_vextal.DestroyRequest(sid);
+    g_vextal.CloseDevice(dev);
+    g_vextal.DestroyDeviceHandle(h);
+  }
+  {
+    ASSERT_EQ(g_quorin.Port_Open("COM1", 9600), 0);
+    const char* header = nullptr;
+    ASSERT_EQ(g_quorin.LBGETHDR(&header), 0);
+    EXPECT_STRNE(header, "");
+    ASSERT_EQ(g_quorin.SVCRDMEM(0, 256, &header), 0);
+    EXPECT_EQ(std::string(header).size(), 512u);
+    g_quorin.Port_Close();
+  }
+}
+
+}  // namespace
