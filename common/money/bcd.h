@@ -149,7 +149,7 @@ char BcdDecimalSeparator();
 // its magnitude). Rate 0 and the exempt code
 // 0xEEEE give 0; a rate byte that is not packed BCD reads as 00 (so the
 // inactive code 0xFFFF also gives 0). 0 computed; 1 refused (vat unchanged)
-// when |gross| is 10^20 or more or the VAT does not fit six bytes.
+// when |gross| is 10^19 or more or the VAT does not fit six bytes.
 [[nodiscard]] int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate);
 
 template <size_t N>
