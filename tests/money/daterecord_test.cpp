@@ -1,0 +1,4 @@
+#include "bcd.h"
+#include "daterecord.h"
+
+#include <gtest/gtest.h>
