@@ -32,6 +32,9 @@ void NKEPreviewReport::OnFindClicked(wxCommandEvent&) {
   if (wanted.empty() || !lines || lines->empty()) return;
   const long last = static_cast<long>(lines->size()) - 1;
   const bool up = direction->GetSelection() == 1;
+  // Lines shortened behind the dialog's back leave no current row (the
+  // search could never come back to it).
+  if (current > last) current = -1;
 
   long n;
   if (current < 0) {

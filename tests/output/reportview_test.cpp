@@ -166,6 +166,17 @@ TEST_F(ReportView, TextNowhereExaminesEveryRowOnce) {
   EXPECT_TRUE(Selected().empty());
 }
 
+// The caller's lines shrink below the current row without SetLines: the
+// search still ends after one round.
+TEST_F(ReportView, ShrunkLinesStillEndTheSearch) {
+  wxArrayString lines = Lines({"a", "b", "c", "d"});
+  dlg->SetLines(&lines);
+  NO_BOX(Find("d", false));
+  ASSERT_EQ(dlg->GetCurrent(), 3);
+  lines.RemoveAt(2, 2);
+  wxTEST_DIALOG(Find("zzz", false), EndQuestion(wxID_YES), NotFound());
+}
+
 TEST_F(ReportView, SingleLine) {
   const wxArrayString lines = Lines({u8"Zażółć gęślą jaźń"});
   dlg->SetLines(&lines);
