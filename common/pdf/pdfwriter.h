@@ -66,7 +66,7 @@ struct PdfDrawOp {
   // kLine: from (x, y) to (x2, y2). kImage: top-left (x, y), size w x h.
   double x = 0, y = 0, x2 = 0, y2 = 0, w = 0, h = 0;
   wxString text;         // kText: as drawn, page-total alias not yet replaced
-  wxString font;         // kText: family
+  wxString font;         // kText: the registered font (family and style)
   double fontSize = 0;   // kText: points
   double lineWidth = 0;  // kLine: millimetres
   wxString imageName;    // kImage
