@@ -170,7 +170,7 @@ TEST(Binding, BindLibraryStopsAtTheFirstMissingName) {
 }
 
 // The three tables: 28, 19 and 13 distinct names, every row with its own
-// variable, and every staged stand-in exports all of them.
+// variable, and every staged stand-in exports exactly these names.
 TEST(Binding, TablesNameEveryFunctionOnce) {
   const struct {
     MakerLibrary library;
@@ -195,6 +195,16 @@ TEST(Binding, TablesNameEveryFunctionOnce) {
     for (const std::string& name : names) {
       EXPECT_NE(SystemDynLibLoader().Symbol(lib, name.c_str()), nullptr) << name;
     }
+    // ... and nothing else.
+    std::string exported;
+    ASSERT_EQ(RunCommand("nm -D --defined-only '" +
+                             Staged(std::string(MakerLibraryFileName(t.library).utf8_str())) +
+                             "' | awk '{print $3}' | sort",
+                         &exported),
+              0);
+    std::string expected;
+    for (const std::string& name : names) expected += name + "\n";
+    EXPECT_EQ(exported, expected);
   }
   EXPECT_EQ(MakerLibraryFatalMessage(MakerLibrary::Dunmar), wxString::FromUTF8(kDunmarMessage.c_str()));
 }
