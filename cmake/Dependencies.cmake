@@ -15,12 +15,12 @@ function(merak_wx_target name libs)
   set(defs "")
   set(opts "")
   foreach(f IN LISTS cflags)
-    if(f STREQUAL "-DwxUSE_GUI=0")
-      # Not carried: engine libraries pass wx::base on to the programs, and
-      # this definition would hide the GUI classes there. Engine code stays
-      # windowless by linking only the base library.
-    elseif(f MATCHES "^-I(.*)")
+    if(f MATCHES "^-I(.*)")
       list(APPEND incs "${CMAKE_MATCH_1}")
+    elseif(f STREQUAL "-DwxUSE_GUI=0")
+      # Left out on purpose: it would leak into every GUI layer that links an
+      # engine library and break the toolkit's GUI headers there. Engine code
+      # simply includes no GUI header.
     elseif(f MATCHES "^-D(.*)")
       list(APPEND defs "${CMAKE_MATCH_1}")
     else()
