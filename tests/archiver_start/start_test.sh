@@ -120,6 +120,11 @@ printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$work/x
 expect_main_window "../Xyz Kolmaris" 680x490
 rm -f "$work/xyznke.cfg"
 
+begin "unusable stored layout: the default size" bad-layout
+cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=0\nWINSIZEY=99999999\n' > "$dir/dunmarnke.cfg"
+expect_main_window "DUNMAR Kolmaris" 1024x700
+
 begin "applog.log cannot be opened: the start goes on" log-unwritable
 cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
 rm "$dir/applog.log"
