@@ -41,6 +41,7 @@
 #include "filedecoder.h"
 
 #include "cp1250.h"
+#include "reportutils.h"
 
 #include <wx/file.h>
 #include <wx/log.h>
@@ -55,22 +56,9 @@ namespace {
 
 const wxUniChar kEsc(0x1B);
 
-// Removes every ESC with the character after it (a lone ESC at the end too);
-// unless `keepLineEnds`, also every "\n". The result holds no ESC.
-wxString StripEsc(const wxString& text, bool keepLineEnds) {
-  wxString out;
-  out.reserve(text.length());
-  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
-    const wxUniChar c = *it;
-    if (c == kEsc) {
-      if (++it == text.end()) break;
-      continue;
-    }
-    if (c == '\n' && !keepLineEnds) continue;
-    out += c;
-  }
-  return out;
-}
+// StripEscCodes leaves no ESC in its result: every ESC goes with the
+// character after it, a lone ESC at the end too.
+wxString StripEsc(const wxString& text, bool keepLineEnds) { return StripEscCodes(text, keepLineEnds); }
 
 // Bounds-checked big-endian reads over the decoded bytes. A failed read
 // consumes nothing. The position may be moved beyond the end; reads there fail.
