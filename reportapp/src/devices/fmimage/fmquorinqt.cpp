@@ -103,6 +103,12 @@ int DailyPayloadLength(uint32_t f) {
   return n + 2;
 }
 
+// Section counts come from the image: a damaged memory may hold counts
+// whose sum leaves the int range, so sums wrap instead of overflowing.
+void AddCount(int& total, int64_t value) {
+  total = static_cast<int>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
+}
+
 // Adds `gross` to a block's letter k at `rate`: exempt gross for 0xEEEE,
 // else gross and its VAT part. A zero amount is skipped.
 void AddToBlock(PeriodTotalsBlock& block, int k, const BcdAmount12& gross, uint16_t rate) {
@@ -475,19 +481,19 @@ bool FM_QuorinQT::IsReadOnly() const {
 void FM_QuorinQT::AccumulateImageDaily(PeriodTotals& t, const DailyTotalsRecord& d,
                                        const VatRateHistory& history) const {
   if (flags & FLAG_HOMOL_2015)
-    t.goodsChanges += static_cast<int>(d.goodsChanges);
+    AddCount(t.goodsChanges, d.goodsChanges);
   else if (d.goodsChanges != 0)
-    t.goodsChanges += 1;
-  t.cancelledParkingCount += d.cancelledParkingCount;
-  t.ticketCount += d.ticketCount;
-  t.foreignTicketCount += d.foreignTicketCount;
+    AddCount(t.goodsChanges, 1);
+  AddCount(t.cancelledParkingCount, d.cancelledParkingCount);
+  AddCount(t.ticketCount, d.ticketCount);
+  AddCount(t.foreignTicketCount, d.foreignTicketCount);
 
   for (int k = 0; k < 7; ++k) AddToBlock(t.sales, k, d.grossByRate[k], history.current[k]);
-  t.sales.documentCount += d.receiptCount;
-  t.sales.cancelledCount += d.cancelledCount;
+  AddCount(t.sales.documentCount, d.receiptCount);
+  AddCount(t.sales.cancelledCount, d.cancelledCount);
 
   if (flags & FLAG_APTEKA) {
-    t.valuationCount += d.valuationCount;
+    AddCount(t.valuationCount, d.valuationCount);
     BcdAdd6To12(t.feeAmount, d.feeAmount);
     if (flags & FLAG_APTEKA_EXT)
       for (int k = 0; k < 7; ++k) AddToBlock(t.fees, k, d.feeByRate[k], history.current[k]);
@@ -496,7 +502,7 @@ void FM_QuorinQT::AccumulateImageDaily(PeriodTotals& t, const DailyTotalsRecord&
   BcdAdd6To12(t.sales.cancelledAmount, d.cancelledAmount);
 
   for (int k = 0; k < 7; ++k) AddToBlock(t.invoices, k, d.invoiceGrossByRate[k], history.current[k]);
-  t.invoices.documentCount += d.invoiceCount;
+  AddCount(t.invoices.documentCount, d.invoiceCount);
 }
 
 void FM_QuorinQT::AccumulateTotalsUpTo(ReportTotals& totals, int last) const {
