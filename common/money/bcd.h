@@ -19,6 +19,12 @@
 // and the VAT part report a refusal (result 1, outputs unchanged). No
 // operation allocates. The one process-wide state is the decimal separator
 // of the formatter.
+//
+// The core operations take the width as a parameter: addition and
+// subtraction 4, 6 or 12 bytes, multiplication, shift, division and
+// formatting 1 to 12 bytes; another width leaves the outputs unchanged (or
+// is refused where the operation has a refusal). The named operations fix
+// the width to 6 or 12.
 #pragma once
 
 #include <array>
@@ -62,7 +68,6 @@ int BcdSubtract6(BcdAmount6& a, const BcdAmount6& b);
 int BcdSubtract12(BcdAmount12& a, const BcdAmount12& b);
 
 // a := -a (ten's complement; the most negative value stays as it is).
-// width >= 1.
 void BcdNegate(uint8_t* a, int width);
 
 // 1 when a > b, -1 when a < b, 0 when equal (signed values).
@@ -72,8 +77,7 @@ int BcdCompare12(const BcdAmount12& a, const BcdAmount12& b);
 int BcdCompare12(const BcdAmount12& a);
 
 // result := a * b modulo 10^(2*width) (the low 2*width digits; lost digits
-// are not reported). result may be the same buffer as a or b. width >= 1.
-// Always 0.
+// are not reported). result may be the same buffer as a or b. Always 0.
 int BcdMultiply(uint8_t* result, const uint8_t* a, const uint8_t* b, int width);
 int BcdMultiply12(BcdAmount12& result, const BcdAmount12& a, const BcdAmount12& b);
 
@@ -149,7 +153,7 @@ char BcdDecimalSeparator();
 // its magnitude). Rate 0 and the exempt code
 // 0xEEEE give 0; a rate byte that is not packed BCD reads as 00 (so the
 // inactive code 0xFFFF also gives 0). 0 computed; 1 refused (vat unchanged)
-// when |gross| is 10^20 or more or the VAT does not fit six bytes.
+// when |gross| is 10^19 or more or the VAT does not fit six bytes.
 [[nodiscard]] int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate);
 
 template <size_t N>

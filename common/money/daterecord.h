@@ -91,6 +91,7 @@ wxString DateRecordTimeTextSeconds(const DateRecord& record);
 // A medium time stamp as the toolkit's (local) date-time whose calendar
 // fields are 2000-01-01 00:00:00 plus `count` seconds, on any machine and in
 // any time zone. A time that the local clock skips (the hour lost when
-// daylight-saving time starts) comes out as the machine's C library places
-// it; wxDefaultDateTime when the local time cannot be formed.
+// daylight-saving time starts) cannot be shown: it comes out as the toolkit
+// places it, one hour later with the C library here. wxDefaultDateTime when
+// the toolkit cannot form the date-time.
 wxDateTime VolumeDateTime(uint32_t count);
