@@ -5,7 +5,7 @@
 // reach the decoders instead of failing recognition. Every accessor is
 // called over its whole range and at offsets around the end of the memory.
 #include "fmquorinqt.h"
-#include "tmp_vatratehistory.h"
+#include "vattotals.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include "fmimage_fixture.h"
 #include "fmquorinqt.h"
 #include "devicedesc.h"
-#include "tmp_vatratehistory.h"
+#include "vattotals.h"
 
 #include <gtest/gtest.h>
 
@@ -424,7 +424,7 @@ TEST(ImageAccumulation, PeriodSumsReportTotalsAndGrossCounter) {
   FM_QuorinQT m(g.blob, FLAG_APTEKA | FLAG_APTEKA_EXT);
 
   VatRateHistory history;
-  ASSERT_TRUE(m.ReadVatRates(m.RecordData(0), history.current));
+  ASSERT_TRUE(m.ReadVatRates(m.RecordData(0), history.current.data()));
   DailyTotalsRecord d;
   ASSERT_TRUE(m.ReadDailyRecord(m.RecordData(1), d));
   PeriodTotals p;

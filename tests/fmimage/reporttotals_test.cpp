@@ -1,6 +1,8 @@
-// Per-letter running totals of a report section (ReportTotals) and the
-// starting states of the shared report records.
+// Per-letter running totals of a report section (ReportTotals), the
+// starting states of the shared report records and the working copy of a
+// report request.
 #include "reportrecords.h"
+#include "reportrequest.h"
 #include "reporttotals.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,43 @@ TEST(ReportRecords, PeriodTotalsStartAtZeroAndIndexEntryClears) {
   EXPECT_FALSE(e.valid);
   EXPECT_FALSE(e.date.IsSet());
   EXPECT_EQ(e.index, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A report driver works on a copy of the caller's request: the copy carries
+// every field, the totals pointer unchanged, and owns none of it.
+TEST(ReportRequestCopy, WorkingCopyCarriesEveryFieldAndSharesTheTotals) {
+  ReportTotals totals;
+  ReportRequest caller;
+  caller.kind = 1;
+  caller.detailed = 1;
+  caller.from = DateRecord(86400);
+  caller.to = DateRecord(2 * 86400 - 1);
+  caller.fromNumber = 3;
+  caller.toNumber = 9;
+  caller.currencyText = "PLN";
+  caller.deviceHeader = "HEADER";
+  caller.totals = &totals;
+  {
+    ReportRequest copy(caller);
+    EXPECT_EQ(copy.kind, 1);
+    EXPECT_EQ(copy.detailed, 1);
+    EXPECT_EQ(copy.from.seconds, 86400u);
+    EXPECT_EQ(copy.to.seconds, 2u * 86400 - 1);
+    EXPECT_EQ(copy.fromNumber, 3);
+    EXPECT_EQ(copy.toNumber, 9);
+    EXPECT_EQ(copy.vatRecordIndex, -1);
+    EXPECT_EQ(copy.totals, &totals);
+    EXPECT_EQ(copy.deviceHeader, "HEADER");
+    copy.title = "RAPORT";
+    copy.currencyText = "EUR";
+  }  // the copy's end frees nothing of the caller's
+  EXPECT_EQ(caller.title, "");
+  EXPECT_EQ(caller.currencyText, "PLN");
+  EXPECT_EQ(caller.totals, &totals);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "cp1250.h"
 #include "devicedesc.h"
-#include "tmp_vatratehistory.h"
+#include "vattotals.h"
 
 #include <cassert>
 #include <cstring>

@@ -7,8 +7,8 @@ ReportTotals::ReportTotals() {
     BcdClear12(s.amount);
     s.hadEarlierRate = 0;
     s.exempt = 0;
-    s.rate = kVatRateUnset;
-    s.previousRate = kVatRateUnset;
+    s.rate = kVatRateUnused;
+    s.previousRate = kVatRateUnused;
     s.rateUnset = 1;
     s.freeIsZero = 0;
   }
@@ -19,14 +19,14 @@ void ReportTotals::SetVatRates(const uint16_t rates[7]) {
     const uint16_t v = rates[k];
     for (int group = 0; group < 3; ++group) {
       TotalsSlot& s = slots[7 * group + k];
-      if (v == kVatRateUnset) {
+      if (v == kVatRateUnused) {
         s.previousRate = s.rate;
-        s.rate = kVatRateUnset;
+        s.rate = kVatRateUnused;
         continue;
       }
       s.rateUnset = 0;
-      const uint16_t earlier = s.rate != kVatRateUnset ? s.rate : s.previousRate;
-      if (earlier != kVatRateUnset) s.hadEarlierRate = 1;
+      const uint16_t earlier = s.rate != kVatRateUnused ? s.rate : s.previousRate;
+      if (earlier != kVatRateUnused) s.hadEarlierRate = 1;
       s.previousRate = s.rate;
       s.exempt = v == kVatRateExempt ? 1 : 0;
       s.rate = v;
@@ -40,10 +40,10 @@ void AddToSlot(TotalsSlot& s, const BcdAmount12& gross) {
   if (BcdIsZero12(gross)) return;
   if (!s.exempt) {
     // A letter without a rate (0xFFFF) carries no sales in a sound memory;
-    // its VAT part reads as zero. A refused VAT (a gross beyond any
-    // stored amount) adds nothing either.
+    // its VAT reads as zero. A refused VAT (a gross that does not fit six
+    // bytes, a rate code that is not BCD) adds nothing.
     BcdAmount6 vat;
-    if (VatAmountFromGross(vat, gross, s.rate) == 0) BcdAdd6To12(s.amount, vat);
+    if (VatFromGross(&vat, nullptr, gross, s.rate) == 0) BcdAdd6To12(s.amount, vat);
   } else if (!s.freeIsZero) {
     BcdAdd12(s.amount, gross);
   }

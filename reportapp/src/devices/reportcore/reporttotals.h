@@ -14,13 +14,9 @@
 
 #include "bcd.h"
 #include "reportrecords.h"
+#include "vattotals.h"
 
 #include <cstdint>
-
-// VAT-rate codes: two BCD bytes of a percentage with two decimals
-// (0x2300 = 23,00 %), or one of these two markers.
-constexpr uint16_t kVatRateUnset = 0xFFFF;
-constexpr uint16_t kVatRateExempt = 0xEEEE;
 
 struct TotalsSlot {
   BcdAmount12 amount;      // running total, two decimals
@@ -32,8 +28,7 @@ struct TotalsSlot {
   uint8_t freeIsZero;      // exempt sales add nothing
 };
 
-class ReportTotals {
- public:
+struct ReportTotals {
   static constexpr int kSlotCount = 23;
   static constexpr int kInvoiceSlots = 7;
   static constexpr int kFeeSlots = 14;
