@@ -85,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          static_cast<uint32_t>(data[2]) << 8 | data[3];
   data += 4;
   size -= 4;
+  if (size > INT_MAX) return 0;
   Exercise(data, size, flags);
+  // An image already recognised at its full length would only be decoded again.
+  if (FM_QuorinQT::DetectMemorySize(data, static_cast<int>(size)) == static_cast<int>(size)) return 0;
 
   size_t framed = 256 * 1024;
   while (framed < size && framed < 1024 * 1024) framed *= 2;
