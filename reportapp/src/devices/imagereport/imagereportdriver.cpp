@@ -220,18 +220,21 @@ int FM_QuorinQT::NextSection(ReportRequest& request, ReportRequest& section, wxS
       }
       if (phase != Phase::kInside) continue;
       if (!section.from.IsSet()) section.from = e.date;
+      // An entry dated after the range ends the section and is ignored, a
+      // currency record too: the section's "to" never passes the range, and
+      // a RAM reset after the range's last daily report is not handed on to
+      // a section beyond the range.
+      if (e.date.seconds > request.to.seconds) {
+        phase = Phase::kDone;
+        continue;
+      }
       if (e.type == currencyType && hasPayload(e)) {
         section.to = e.date;
         section.resumeIndex = e.index;
         section.toNumber = n;
         section.sectionLast = e.index;
         phase = Phase::kDone;
-      }
-      if (e.date.seconds > request.to.seconds) {
-        phase = Phase::kDone;
-        continue;
-      }
-      if (e.type == dailyType) {
+      } else if (e.type == dailyType) {
         ++n;
         section.toNumber = n;
         section.sectionLast = e.index;
