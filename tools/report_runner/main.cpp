@@ -5,7 +5,10 @@
 //   merak_report_runner --data FILE
 //       (--class NAME [--flags FLAGS] | --catalog devices.jz --device NAME [--connection C])
 //       (--numbers FROM TO | --dates YYYY-MM-DD YYYY-MM-DD) [--detailed]
-//       [--now "YYYY-MM-DD HH:MM:SS"]
+//       [--now "YYYY-MM-DD HH:MM:SS"] [--time]
+//
+// --time prints the time of the report operation alone ("build: N ms") to
+// standard error.
 //
 // Exit status: 0 when a report was built or refused (the result line says
 // which), 2 for a wrong command line or a file that does not load.
@@ -21,10 +24,11 @@ namespace {
 
 int Usage(const char* message) {
   std::fprintf(stderr, "merak_report_runner: %s\n", message);
-  std::fprintf(stderr,
-               "usage: merak_report_runner --data FILE (--class NAME [--flags FLAGS] | --catalog FILE --device NAME"
-               " [--connection C]) (--numbers FROM TO | --dates FROM TO) [--detailed] [--now \"YYYY-MM-DD "
-               "HH:MM:SS\"]\n");
+  std::fprintf(
+      stderr,
+      "usage: merak_report_runner --data FILE (--class NAME [--flags FLAGS] | --catalog FILE --device NAME"
+      " [--connection C]) (--numbers FROM TO | --dates FROM TO) [--detailed] [--now \"YYYY-MM-DD "
+      "HH:MM:SS\"] [--time]\n");
   return 2;
 }
 
@@ -37,7 +41,7 @@ int main(int argc, char** argv) {
   RunOptions options;
   wxString catalog, deviceName, connection, flagsText, now;
   wxString fromText, toText;
-  bool byDates = false, byNumbers = false, detailed = false;
+  bool byDates = false, byNumbers = false, detailed = false, timed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&](wxString& out) {
@@ -63,6 +67,8 @@ int main(int argc, char** argv) {
       ok = next(fromText) && next(toText);
     } else if (arg == "--detailed") {
       detailed = true;
+    } else if (arg == "--time") {
+      timed = true;
     } else if (arg == "--now") {
       ok = next(now);
     } else {
@@ -80,7 +86,8 @@ int main(int argc, char** argv) {
   } else if (options.device.className.IsEmpty()) {
     return Usage("give --class or --catalog with --device");
   }
-  if (!flagsText.IsEmpty() && !ParseFlags(flagsText, options.device.flags)) return Usage("unknown flag in --flags");
+  if (!flagsText.IsEmpty() && !ParseFlags(flagsText, options.device.flags))
+    return Usage("unknown flag in --flags");
   if (byNumbers) {
     long from = 0, to = 0;
     if (!fromText.ToLong(&from) || !toText.ToLong(&to)) return Usage("--numbers takes two whole numbers");
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
 
   RunResult result;
   if (!RunReport(options, result, error)) return Usage(error.utf8_str().data());
+  if (timed) std::cerr << "build: " << result.buildMs << " ms\n";
   std::cout << FormatRunResult(result);
   return 0;
 }

@@ -37,7 +37,8 @@ bool ParseDay(const wxString& text, int& year, int& month, int& day) {
   long y = 0, m = 0, d = 0;
   wxStringTokenizer parts(text, "-");
   if (parts.CountTokens() != 3) return false;
-  if (!parts.GetNextToken().ToLong(&y) || !parts.GetNextToken().ToLong(&m) || !parts.GetNextToken().ToLong(&d))
+  if (!parts.GetNextToken().ToLong(&y) || !parts.GetNextToken().ToLong(&m) ||
+      !parts.GetNextToken().ToLong(&d))
     return false;
   year = static_cast<int>(y);
   month = static_cast<int>(m);
@@ -66,7 +67,9 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   if (!source->Load(options.dataPath, error)) return false;
   const FixedClock clock(options.now);
   result = RunResult();
+  const uint64_t start = TickCountMs();
   result.code = source->BuildReport(result.lines, options.request, result.errorText);
+  result.buildMs = TickCountMs() - start;
   if (result.code == 0) result.title = options.request.title;
   return true;
 }

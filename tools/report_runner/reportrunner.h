@@ -28,7 +28,8 @@ class ReportSource {
   [[nodiscard]] virtual bool Load(const wxString& path, wxString& error) = 0;
   // The device's report operation: 0 with `lines` replaced by the report,
   // or -9 with `errorText` set.
-  [[nodiscard]] virtual int BuildReport(wxArrayString& lines, ReportRequest& request, wxString& errorText) = 0;
+  [[nodiscard]] virtual int BuildReport(wxArrayString& lines, ReportRequest& request,
+                                        wxString& errorText) = 0;
 };
 
 using ReportSourceFactory = std::function<std::unique_ptr<ReportSource>(const DeviceDesc& device)>;
@@ -52,6 +53,7 @@ struct RunResult {
   wxString errorText;
   wxString title;
   wxArrayString lines;
+  uint64_t buildMs = 0;  // time of the report operation alone
 };
 
 // Loads the file and builds the report. False (with `error`) when the run
@@ -65,7 +67,8 @@ std::string FormatRunResult(const RunResult& result);
 // A request by numbers (kind 0) or by dates "YYYY-MM-DD" (kind 1, from at
 // 00:00:00, to at 23:59:59); false for a date that is not one.
 [[nodiscard]] bool RequestByNumbers(ReportRequest& request, int from, int to, bool detailed);
-[[nodiscard]] bool RequestByDates(ReportRequest& request, const wxString& from, const wxString& to, bool detailed);
+[[nodiscard]] bool RequestByDates(ReportRequest& request, const wxString& from, const wxString& to,
+                                  bool detailed);
 // "YYYY-MM-DD HH:MM:SS" local time; invalid when it is not one.
 wxDateTime ParseNow(const wxString& text);
 // Flags: a number (decimal or 0x...) or FLAG_ names joined by "," or "|";
@@ -73,5 +76,5 @@ wxDateTime ParseNow(const wxString& text);
 [[nodiscard]] bool ParseFlags(const wxString& text, uint32_t& flags);
 // The entry of a signed catalogue (devices.jz, not verified here) whose
 // devName is `name` (and whose connection is `connection` when not empty).
-[[nodiscard]] bool FindCatalogEntry(const wxString& catalogPath, const wxString& name, const wxString& connection,
-                                    DeviceDesc& entry, wxString& error);
+[[nodiscard]] bool FindCatalogEntry(const wxString& catalogPath, const wxString& name,
+                                    const wxString& connection, DeviceDesc& entry, wxString& error);
