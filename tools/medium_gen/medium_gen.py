@@ -157,6 +157,20 @@ def vat_index(letter):
     return RATE_LETTERS.index(letter)
 
 
+def strip_esc(text, keep_line_ends):
+    """Drops every ESC with the character after it, and line ends unless kept."""
+    out = []
+    i = 0
+    while i < len(text):
+        if text[i] == ESC:
+            i += 2
+            continue
+        if text[i] != "\n" or keep_line_ends:
+            out.append(text[i])
+        i += 1
+    return "".join(out)
+
+
 def fit(label, value, width=40):
     if len(label) + len(value) < width:
         return label + " " * (width - len(label) - len(value)) + value
@@ -324,6 +338,8 @@ class DayBuilder:
         self.stream_damage = stream_damage
         self.s.overlong = stream_damage.get("overlong")
         self.s.short_graphic = stream_damage.get("short_graphic")
+        self.recent = []  # printed lines since the last item, oldest first
+        self.last_line = ""
         self.day_sales = {"receipt": [0] * 7, "invoice": [0] * 7, "receipts": 0, "invoices": 0,
                           "cancelled": 0, "cancelled_amount": 0}
 
@@ -348,12 +364,52 @@ class DayBuilder:
     def close_doc(self, end):
         if self.cur is not None:
             self.cur["length"] = end - self.cur["start"]
+            self.cur.pop("_cancel_after_item", None)
+            for item in self.cur["items"]:
+                item.pop("_state", None)
             self.cur = None
 
     def text(self, line):
         self.s.text(line)
+        self.last_line = line
+        self.recent.append(line)
         if self.cur is not None:
             self.cur["text_lines"].append(line)
+            self.continue_item(line)
+
+    # How a reader attaches printed lines to a sold item: the look-back over
+    # the recent lines when the 'A' record comes, and the continuation of the
+    # item by the lines after it. The manifest's item text follows them.
+    def continue_item(self, line):
+        items = self.cur["items"]
+        if not items or self.cur.get("_cancel_after_item"):
+            return
+        item = items[-1]
+        state = item["_state"]
+        if state == 1:
+            goes_on = line.startswith(" ") or line.startswith(ESC + "! ") or \
+                "RABAT" in line.upper() or "NARZUT" in line.upper()
+        elif state == 2:
+            goes_on = line.startswith("  ") or line.startswith(ESC + "!  ")
+        else:
+            return
+        if goes_on:
+            item["text"] = strip_esc(item["text"] + "\n" + line, True)
+            item["_state"] = 2
+        else:
+            item["_state"] = 0
+
+    def look_back(self, label):
+        wanted = label.upper()
+        acc = ""
+        for line in reversed(self.recent):
+            acc = line + ("\n" + acc if acc else "")
+            if line.upper().startswith(wanted) or strip_esc(acc, False).upper().startswith(wanted):
+                break
+        if not acc:
+            acc = self.last_line
+        self.recent = []
+        return strip_esc(acc, True)
 
     def stamp(self, code, seconds):
         self.s.stamp(code, seconds)
@@ -455,22 +511,26 @@ class DayBuilder:
                 lines.append(fit("  ", amount_text))
             for line in lines:
                 self.text(line)
-            self.s.item(idx, it.get("label", label))
-            item_offset = self.s.records[-1][1]
-            text = "\n".join(lines)
+            item_label = it.get("label", label)
+            self.s.item(idx, item_label)
+            item = {"label": item_label, "vat": idx, "text": self.look_back(item_label), "_state": 1,
+                    "offset": self.s.records[-1][1]}
+            self.cur["items"].append(item)
+            self.cur["_cancel_after_item"] = False
+            printed = "\n".join(lines)
             discount = it.get("discount")
             if discount is not None:
                 disc = grosze(discount)
                 line = fit(" RABAT", "-%s %s" % (money(disc), RATE_LETTERS[idx]))
                 self.text(line)
-                text += "\n" + line
+                printed += "\n" + line
                 value -= disc
             for extra in it.get("continuation", []):
                 self.text(extra)
-                text += "\n" + extra
+            if "label" not in it and not it.get("continuation") and item["text"] != printed:
+                raise GenError("internal: item %r would read as %r, printed %r" % (label, item["text"], printed))
+            item["value"] = value
             per_rate[idx] += value
-            self.cur["items"].append({"label": it.get("label", label), "vat": idx, "text": text,
-                                      "value": value, "offset": item_offset})
         total = sum(per_rate)
         self.text("-" * 40)
         for i in range(7):
@@ -482,6 +542,7 @@ class DayBuilder:
             when = self.m.next_time({}, self.day, step=30)
             self.text(centre("ANULOWANO"))
             self.stamp("C", when)
+            self.cur["_cancel_after_item"] = True
             self.cur["cancelled"] = True
         self.graphics([g for g in d.get("graphics", []) if g.get("where", "top") == "bottom"])
         rno = self.m.next_receipt_number(d)
@@ -618,7 +679,7 @@ class DayBuilder:
 
     def build(self):
         for line in self.day.get("leading_lines", []):
-            self.s.text(line)
+            self.text(line)
         for d in self.day.get("documents", []):
             kind = d.get("kind", "receipt")
             if kind == "receipt":
