@@ -48,6 +48,12 @@ const std::vector<DamageCase>& DamageCases() {
        "closed.json",
        {"upper-names"},
        kClosed + " end=0 history=0 days=0 | 0421.DAY=0 0422.DAY=0"},
+      // The register directory is found whatever its case; the digests take
+      // the unique number as the identity file spells it.
+      {"lower-case unique number, names upper-cased",
+       R"({"unique_number": "Abc1234567", "days": [{"number": 7, "documents": [{"kind": "daily_report"}]}]})",
+       {"upper-names"},
+       "id=0 un=Abc1234567 vol=1 flag=1 code=0 end=- history=0 days=0 | 0007.DAY=0"},
       // Either built-in key is accepted.
       {"every file signed with the second key",
        "closed.json",
