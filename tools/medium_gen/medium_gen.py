@@ -925,11 +925,10 @@ class Writer:
                            "size": len(ident)})
 
         medium = Medium(desc)
-        manifest = {"unique_number": un, "device_code": medium.device_code if flag_word else -1,
-                    "flag_word": flag_word, "identity_file": identity_name,
-                    "summary_layout": summary_layout(medium.device_code if flag_word else -1)}
-        if not flag_word:
-            medium.device_code = -1
+        # The device code a reader sees: the identity file's, or -1 without one.
+        medium.device_code = (desc.get("device_code") or 0) if flag_word else -1
+        manifest = {"unique_number": un, "device_code": medium.device_code, "flag_word": flag_word,
+                    "identity_file": identity_name, "summary_layout": summary_layout(medium.device_code)}
         if unsafe_unique_number(un):
             manifest.update({"register_dir": None, "unsafe_unique_number": True, "files": self.files,
                              "days": [], "damage": self.notes})
