@@ -17,7 +17,6 @@
 
 namespace {
 
-using mediumtest::Generate;
 using mediumtest::Outcome;
 
 // basic.json: open volume 2 of ABC1234567 with daily reports 41 to 43, one
@@ -187,13 +186,14 @@ const std::vector<DamageCase>& DamageCases() {
 }
 
 TEST(MediumDamage, EachSwitchGivesTheOutcomeOfTheFileFormat) {
-  for (const DamageCase& c : DamageCases()) {
-    SCOPED_TRACE(c.story);
-    testsupport::TempDir dir;
-    const std::string medium = dir / "medium";
-    const std::string error = Generate(medium, c.description, c.damages);
-    ASSERT_EQ(error, "");
-    EXPECT_EQ(Outcome(medium), c.expected);
+  testsupport::TempDir dir;
+  std::vector<mediumtest::Job> jobs;
+  for (const DamageCase& c : DamageCases())
+    jobs.push_back({dir / ("m" + std::to_string(jobs.size())), c.description, c.damages});
+  ASSERT_EQ(mediumtest::GenerateAll(jobs), "");
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(DamageCases()[i].story);
+    EXPECT_EQ(Outcome(jobs[i].out), DamageCases()[i].expected);
   }
 }
 
@@ -239,12 +239,13 @@ TEST(MediumDamage, IdentityFileVariants) {
       {"unique number with a control character", R"({"unique_number_hex": "4142094344", "days": []})",
        "id=1001 un="},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.story);
-    testsupport::TempDir dir;
-    const std::string medium = dir / "medium";
-    ASSERT_EQ(Generate(medium, c.description), "");
-    EXPECT_EQ(Outcome(medium), c.expected);
+  testsupport::TempDir dir;
+  std::vector<mediumtest::Job> jobs;
+  for (const Case& c : cases) jobs.push_back({dir / ("m" + std::to_string(jobs.size())), c.description, {}});
+  ASSERT_EQ(mediumtest::GenerateAll(jobs), "");
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(cases[i].story);
+    EXPECT_EQ(Outcome(jobs[i].out), cases[i].expected);
   }
 }
 

@@ -1183,6 +1183,39 @@ def large_description(days, receipts, seed, device_code):
 
 # ---------------------------------------------------------------- main
 
+def generate(desc, out, keys, damages, manifest_path=None, force=False):
+    """Writes one medium and its manifest."""
+    if os.path.exists(out) and os.listdir(out):
+        if not force:
+            raise GenError("output directory %s is not empty (use --force)" % out)
+        shutil.rmtree(out)
+    os.makedirs(out, exist_ok=True)
+    manifest = Writer(desc, out, keys, parse_damage(damages)).run()
+    with open(manifest_path or os.path.normpath(out) + ".manifest.json", "w", encoding="utf-8") as f:
+        json.dump(manifest, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def load_description(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def run_batch(path, keys, force):
+    """A JSON list of jobs {"description": path or object, "out", "damage": [...], "manifest"}."""
+    jobs = load_description(path)
+    if not isinstance(jobs, list):
+        raise GenError("batch file %s must hold a list of jobs" % path)
+    for i, job in enumerate(jobs):
+        try:
+            desc = job["description"]
+            if not isinstance(desc, dict):
+                desc = load_description(desc)
+            generate(desc, job["out"], keys, job.get("damage", []), job.get("manifest"), force)
+        except (GenError, OSError, KeyError, ValueError, TypeError) as e:
+            raise GenError("batch job %d (%s): %s" % (i, job.get("out") if isinstance(job, dict) else "?", e))
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description="Write a signed electronic-copy medium and its manifest.")
     ap.add_argument("--description", help="JSON description of the medium (see README.md)")
@@ -1191,6 +1224,7 @@ def main(argv=None):
     ap.add_argument("--manifest", help="manifest path (default: OUT.manifest.json beside the medium)")
     ap.add_argument("--damage", action="append", default=[], help="damage switch (repeatable; see README.md)")
     ap.add_argument("--force", action="store_true", help="empty an existing output directory first")
+    ap.add_argument("--batch", metavar="JOBS", help="write every medium of a JSON list of jobs (see README.md)")
     ap.add_argument("--large", action="store_true", help="synthesise a busy medium instead of --description")
     ap.add_argument("--days", type=int, default=300)
     ap.add_argument("--receipts", type=int, default=300, help="receipts per day (large mode)")
@@ -1202,24 +1236,18 @@ def main(argv=None):
         if a.make_keys:
             make_keys(a.make_keys)
             return 0
+        if a.batch:
+            if not a.keys:
+                ap.error("--batch needs --keys")
+            run_batch(a.batch, Keys(a.keys), a.force)
+            return 0
         if not a.out or not a.keys or not (a.description or a.large):
-            ap.error("--out, --keys and --description (or --large) are needed")
+            ap.error("--out, --keys and --description (or --large or --batch) are needed")
         if a.large:
             desc = large_description(a.days, a.receipts, a.seed, a.device_code)
         else:
-            with open(a.description, encoding="utf-8") as f:
-                desc = json.load(f)
-        if os.path.exists(a.out) and os.listdir(a.out):
-            if not a.force:
-                raise GenError("output directory %s is not empty (use --force)" % a.out)
-            shutil.rmtree(a.out)
-        os.makedirs(a.out, exist_ok=True)
-        writer = Writer(desc, a.out, Keys(a.keys), parse_damage(a.damage))
-        manifest = writer.run()
-        manifest_path = a.manifest or os.path.normpath(a.out) + ".manifest.json"
-        with open(manifest_path, "w", encoding="utf-8") as f:
-            json.dump(manifest, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+            desc = load_description(a.description)
+        generate(desc, a.out, Keys(a.keys), a.damage, a.manifest, a.force)
         return 0
     except (GenError, OSError, KeyError, ValueError, json.JSONDecodeError, subprocess.CalledProcessError) as e:
         print("medium_gen: error: %s" % e, file=sys.stderr)
