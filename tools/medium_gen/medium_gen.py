@@ -554,8 +554,11 @@ class DayBuilder:
         self.cur["per_rate"] = per_rate
         key = "receipt" if kind == DOC_RECEIPT else "invoice"
         if cancelled:
-            self.day_sales["cancelled"] += 1
-            self.day_sales["cancelled_amount"] += total
+            # The receipt block counts cancelled receipts; a cancelled invoice
+            # adds to nothing.
+            if kind == DOC_RECEIPT:
+                self.day_sales["cancelled"] += 1
+                self.day_sales["cancelled_amount"] += total
         else:
             for i in range(7):
                 self.day_sales[key][i] += per_rate[i]
