@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test tier:
 #   1. house rules (formatting, literal rule)
-#   2. the full build: quick, gui, fuzz and slow tests
-#   3. the engine again under the address and undefined-behaviour sanitizers
-#   4. the fuzz targets (clang, libFuzzer), each for a bounded time
+#   2. the engine under the address and undefined-behaviour sanitizers
+#   3. the fuzz targets (clang, libFuzzer), each for a bounded time
+#   4. the full build: quick, gui and slow tests (its ctest summary closes the run)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -12,12 +12,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 bash scripts/install-deps.sh
 bash scripts/lint.sh
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
-
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON
-(cd build-asan && ctest --output-on-failure -j "$jobs" -L 'quick|fuzz' --timeout 900)
+(cd build-asan && ctest --output-on-failure -j "$jobs" -L quick --timeout 900)
 
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON \
   -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON
-(cd build-fuzz && ctest --output-on-failure -L fuzz --timeout 1800 --no-tests=ignore)
+(cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 1800 --no-tests=ignore)
+
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 900)

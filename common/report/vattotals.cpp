@@ -1,0 +1,146 @@
+// VAT from gross amounts and the periodic-report folding (see vattotals.h).
+#include "vattotals.h"
+
+#include "reportutils.h"
+
+namespace {
+
+bool IsPackedBcdByte(unsigned byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
+
+bool IsNegative(const BcdAmount12& amount) { return amount[0] >= 0x50; }
+
+int32_t WrappingAdd(int32_t sum, int64_t value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(value));
+}
+
+BcdAmount12 Widened(const BcdAmount6& amount) {
+  BcdAmount12 wide;
+  BcdWiden6To12(wide, amount);
+  return wide;
+}
+
+// Adds the amounts of one block at the current rates; false when a VAT was
+// refused.
+bool AccumulateBlock(PeriodicReportTotals::Block& block,
+                     const std::array<BcdAmount12, kVatRateCount>& amounts, const VatRates& rates) {
+  bool allComputed = true;
+  for (int i = 0; i < kVatRateCount; ++i) {
+    const BcdAmount12& amount = amounts[i];
+    if (BcdIsZero12(amount)) continue;
+    if (rates[i] == kVatRateExempt) {
+      BcdAdd12(block.exempt, amount);
+      continue;
+    }
+    BcdAdd12(block.gross[i], amount);
+    BcdAmount6 vat;
+    if (VatFromGross(&vat, nullptr, amount, rates[i]) != 0) {
+      allComputed = false;
+      continue;
+    }
+    BcdAdd6To12(block.vat[i], vat);
+  }
+  return allComputed;
+}
+
+}  // namespace
+
+void RateToBcd6(BcdAmount6& out, uint16_t rate) {
+  BcdClear6(out);
+  out[4] = static_cast<uint8_t>(rate >> 8);
+  out[5] = static_cast<uint8_t>(rate & 0xFF);
+}
+
+int BcdDivideRounded(BcdAmount6& out, const BcdAmount12& dividend, const BcdAmount12& divisor) {
+  BcdAmount12 quotient;
+  BcdAmount12 remainder;
+  if (BcdDivide12(quotient, dividend, divisor, remainder) != 0) return 1;
+  BcdAmount12 rest = divisor;  // divisor - remainder
+  BcdSubtract12(rest, remainder);
+  if (BcdCompare12(rest, remainder) <= 0) BcdIncrement12(quotient);
+  return BcdNarrow12To6(out, quotient);
+}
+
+int VatFromGross(BcdAmount6* vat, BcdAmount6* net, const BcdAmount12& gross, uint16_t rate) {
+  BcdAmount6 vatPart;
+  BcdClear6(vatPart);
+  BcdAmount6 gross6;
+  bool ok = BcdNarrow12To6(gross6, gross) == 0;
+  const bool noVat = rate == 0 || rate == kVatRateExempt || rate == kVatRateUnused;
+  if (ok && !noVat) {
+    ok = IsPackedBcdByte(rate >> 8) && IsPackedBcdByte(rate & 0xFF);
+    if (ok) {
+      // VAT = |gross| * rate / (100,00 + rate); the product has four
+      // decimals, the quotient two. |gross| < 5 * 10^11 and rate < 10^4 keep
+      // the product far inside the division's contract.
+      const bool negative = IsNegative(gross);
+      BcdAmount12 magnitude = gross;
+      if (negative) BcdNegate(magnitude.data(), 12);
+      BcdAmount6 rate6;
+      RateToBcd6(rate6, rate);
+      const BcdAmount12 rate12 = Widened(rate6);
+      BcdAmount12 product;
+      BcdMultiply12(product, magnitude, rate12);
+      BcdAmount12 divisor;
+      ok = BcdPowerOfTen12(divisor, 4) == 0;
+      if (ok) {
+        BcdAdd12(divisor, rate12);
+        ok = BcdDivideRounded(vatPart, product, divisor) == 0;
+      }
+      if (ok && negative) BcdNegate(vatPart.data(), 6);
+    }
+  }
+  if (!ok) {
+    if (vat != nullptr) BcdClear6(*vat);
+    if (net != nullptr) BcdClear6(*net);
+    return 1;
+  }
+  if (vat != nullptr) *vat = vatPart;
+  if (net != nullptr) {
+    *net = gross6;
+    BcdSubtract6(*net, vatPart);
+  }
+  return 0;
+}
+
+void TrackVatRateChanges(const VatRates& rates, VatRateHistory& history) {
+  for (int i = 0; i < kVatRateCount; ++i) {
+    const uint32_t bit = 1u << i;
+    const uint16_t rate = rates[i];
+    if (rate == kVatRateExempt) {
+      history.exempt |= bit;
+    } else if (rate != kVatRateUnused) {
+      history.active |= bit;
+      if (history.first[i] == kVatRateUnused) {
+        history.first[i] = rate;
+      } else if (history.first[i] != rate) {
+        history.changed |= bit;
+      }
+      if (rate != 0) history.nonZero |= bit;
+    }
+  }
+  history.current = rates;
+}
+
+int AccumulateDailyTotals(PeriodicReportTotals& totals, const DailySummaryTotals& day,
+                          const VatRateHistory& history, int deviceCode) {
+  if (DeviceCodeReportFlags(deviceCode) & 1u) {
+    totals.ch = WrappingAdd(totals.ch, day.ch);
+  } else if (day.ch != 0) {
+    totals.ch = WrappingAdd(totals.ch, 1);
+  }
+  totals.tt = WrappingAdd(totals.tt, day.tt);
+  totals.tw = WrappingAdd(totals.tw, day.tw);
+
+  bool allComputed = AccumulateBlock(totals.bi, day.bi, history.current);
+  allComputed = AccumulateBlock(totals.fv, day.fv, history.current) && allComputed;
+  allComputed = AccumulateBlock(totals.px, day.px, history.current) && allComputed;
+
+  totals.biCO = WrappingAdd(totals.biCO, day.biCO);
+  totals.biCC = WrappingAdd(totals.biCC, day.biCC);
+  totals.rc = WrappingAdd(totals.rc, day.rc);
+  BcdAdd6To12(totals.biCA, day.biCA);
+  totals.qu = WrappingAdd(totals.qu, day.qu);
+  BcdAdd6To12(totals.pa, day.pa);
+  totals.fvCO = WrappingAdd(totals.fvCO, day.fvCO);
+  return allComputed ? 0 : 1;
+}

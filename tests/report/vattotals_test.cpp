@@ -1,0 +1,355 @@
+// VAT from gross amounts against hand-computed cases, the rate history and
+// the folding of daily reports into the periodic-report totals.
+#include "vattotals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Test-side packed BCD, written from the format (two digits per byte, most
+// significant first, negatives in ten's complement), not with the library.
+template <size_t N>
+std::array<uint8_t, N> Bcd(int64_t cents) {
+  std::array<uint8_t, N> out{};
+  // Ten's complement over 2N digits: -x is 10^(2N) - x, i.e. the nine's
+  // complement of x - 1.
+  const bool negative = cents < 0;
+  uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) : static_cast<uint64_t>(cents);
+  for (size_t i = N; i-- > 0;) {
+    unsigned lo = magnitude % 10;
+    magnitude /= 10;
+    unsigned hi = magnitude % 10;
+    magnitude /= 10;
+    if (negative) {
+      lo = 9 - lo;
+      hi = 9 - hi;
+    }
+    out[i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+  return out;
+}
+BcdAmount6 B6(int64_t cents) { return Bcd<6>(cents); }
+BcdAmount12 B12(int64_t cents) { return Bcd<12>(cents); }
+
+// Reads a test amount back (values that fit int64 only).
+template <size_t N>
+int64_t Cents(const std::array<uint8_t, N>& amount) {
+  const bool negative = amount[0] >= 0x50;
+  int64_t value = 0;
+  for (uint8_t byte : amount) {
+    unsigned hi = byte >> 4, lo = byte & 0x0F;
+    if (negative) {
+      hi = 9 - hi;
+      lo = 9 - lo;
+    }
+    value = value * 100 + hi * 10 + lo;
+  }
+  return negative ? -(value + 1) : value;
+}
+
+constexpr uint16_t kRate23 = 0x2300;
+constexpr uint16_t kRate22 = 0x2200;
+constexpr uint16_t kRate8 = 0x0800;
+constexpr uint16_t kRate5 = 0x0500;
+constexpr uint16_t kRate0 = 0x0000;
+
+}  // namespace
+
+TEST(VatFromGross, HandComputedCases) {
+  struct Case {
+    const char* story;
+    int64_t gross;  // cents
+    uint16_t rate;
+    int64_t vat;  // cents
+  };
+  const Case cases[] = {
+      {"123,00 at 23 %", 12300, kRate23, 2300},
+      {"108,00 at 8 %", 10800, kRate8, 800},
+      {"105,00 at 5 %", 10500, kRate5, 500},
+      {"0,01 at 23 %: 0,0019 rounds down", 1, kRate23, 0},
+      {"0,08 at 23 %: 0,01496 (just below half a cent) rounds down", 8, kRate23, 1},
+      {"1,15 at 23 %: 0,21504 (just above half) rounds up", 115, kRate23, 22},
+      {"0,63 at 0,80 %: exactly 0,005 rounds up", 63, 0x0080, 1},
+      {"3,16 at 1,12 %: exactly 0,035 rounds up", 316, 0x0112, 4},
+      {"99,99 %: 199,99 gives 99,99", 19999, 0x9999, 9999},
+      {"largest six-byte gross at 23 %", 499999999999LL, kRate23, 93495934959LL},
+      {"negative gross: the negated VAT of its magnitude", -12300, kRate23, -2300},
+      {"negative exact half rounds away from zero", -63, 0x0080, -1},
+      {"rate 0: no VAT", 12300, kRate0, 0},
+      {"exempt 0xEEEE: no VAT", 12300, kVatRateExempt, 0},
+      {"unused 0xFFFF: no VAT, net is the gross", 12300, kVatRateUnused, 0},
+      {"zero gross", 0, kRate23, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    BcdAmount6 vat = B6(777);
+    BcdAmount6 net = B6(777);
+    ASSERT_EQ(VatFromGross(&vat, &net, B12(c.gross), c.rate), 0);
+    EXPECT_EQ(Cents(vat), c.vat);
+    EXPECT_EQ(Cents(net), c.gross - c.vat);
+
+    // Either output may be absent.
+    BcdAmount6 only;
+    ASSERT_EQ(VatFromGross(&only, nullptr, B12(c.gross), c.rate), 0);
+    EXPECT_EQ(Cents(only), c.vat);
+    ASSERT_EQ(VatFromGross(nullptr, &only, B12(c.gross), c.rate), 0);
+    EXPECT_EQ(Cents(only), c.gross - c.vat);
+  }
+}
+
+TEST(VatFromGross, RefusalsClearTheOutputs) {
+  struct Case {
+    const char* story;
+    BcdAmount12 gross;
+    uint16_t rate;
+  };
+  BcdAmount12 lowHalfNegative = B12(0);
+  lowHalfNegative[6] = 0x50;  // positive twelve-byte value whose low half reads as negative
+  const Case cases[] = {
+      {"gross of 5 000 000 000,00 does not fit six bytes", B12(500000000000LL), kRate23},
+      {"too large even at rate 0", B12(500000000000LL), kRate0},
+      {"too large at the unused rate", B12(500000000000LL), kVatRateUnused},
+      {"too negative", B12(-500000000001LL), kRate23},
+      {"low half reads as negative", lowHalfNegative, kRate23},
+      {"rate byte not packed BCD", B12(12300), 0x23A0},
+      {"high rate byte not packed BCD", B12(12300), 0xE300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    BcdAmount6 vat = B6(777);
+    BcdAmount6 net = B6(777);
+    EXPECT_EQ(VatFromGross(&vat, &net, c.gross, c.rate), 1);
+    EXPECT_EQ(Cents(vat), 0);
+    EXPECT_EQ(Cents(net), 0);
+    EXPECT_EQ(VatFromGross(nullptr, nullptr, c.gross, c.rate), 1);
+  }
+}
+
+TEST(VatFromGross, RateAsAmountAndRoundedDivision) {
+  BcdAmount6 rate;
+  RateToBcd6(rate, kRate23);
+  EXPECT_EQ(Cents(rate), 2300);
+  RateToBcd6(rate, 0x0005);
+  EXPECT_EQ(Cents(rate), 5);
+
+  struct Case {
+    int64_t dividend;
+    int64_t divisor;
+    int64_t quotient;
+  };
+  const Case cases[] = {
+      {5, 2, 3},   // remainder 1, divisor - remainder 1: half, rounds up
+      {4, 3, 1},   // remainder 1, divisor - remainder 2: rounds down
+      {5, 3, 2},   // remainder 2 > 1,5
+      {7, 7, 1},   // exact
+      {0, 9, 0},   // zero dividend
+      {14, 4, 4},  // 3,5 rounds up
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dividend) + " / " + std::to_string(c.divisor));
+    BcdAmount6 out = B6(-1);
+    ASSERT_EQ(BcdDivideRounded(out, B12(c.dividend), B12(c.divisor)), 0);
+    EXPECT_EQ(Cents(out), c.quotient);
+  }
+
+  // Refusals leave the output as it was.
+  BcdAmount6 out = B6(42);
+  EXPECT_EQ(BcdDivideRounded(out, B12(1000000000000000LL), B12(1)), 1);  // quotient does not fit six bytes
+  EXPECT_EQ(BcdDivideRounded(out, B12(5), B12(0)), 1);                   // zero divisor
+  EXPECT_EQ(Cents(out), 42);
+}
+
+TEST(VatRateHistory, TracksChanges) {
+  const VatRates unused{kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
+                        kVatRateUnused, kVatRateUnused, kVatRateUnused};
+  VatRateHistory h;
+  EXPECT_EQ(h.current, unused);
+  EXPECT_EQ(h.first, unused);
+  EXPECT_EQ(h.changed | h.exempt | h.nonZero | h.active, 0u);
+
+  // A 23 %, B 8 %, C 0 %, D exempt, E-G unused.
+  const VatRates first{kRate23,        kRate8,         kRate0,        kVatRateExempt,
+                       kVatRateUnused, kVatRateUnused, kVatRateUnused};
+  TrackVatRateChanges(first, h);
+  EXPECT_EQ(h.active, 0b0111u);
+  EXPECT_EQ(h.nonZero, 0b0011u);
+  EXPECT_EQ(h.exempt, 0b1000u);
+  EXPECT_EQ(h.changed, 0u);
+  EXPECT_EQ(h.current, first);
+  EXPECT_EQ(h.first[0], kRate23);
+  EXPECT_EQ(h.first[3], kVatRateUnused);  // the exempt letter is not active
+
+  // A becomes 22 %, D becomes 5 % (first seen active now), G becomes 0 %.
+  const VatRates second{kRate22, kRate8, kRate0, kRate5, kVatRateUnused, kVatRateUnused, kRate0};
+  TrackVatRateChanges(second, h);
+  EXPECT_EQ(h.changed, 0b0001u);
+  EXPECT_EQ(h.active, 0b1001111u);
+  EXPECT_EQ(h.nonZero, 0b0001011u);
+  EXPECT_EQ(h.exempt, 0b1000u);  // never cleared
+  EXPECT_EQ(h.first[0], kRate23);
+  EXPECT_EQ(h.first[3], kRate5);
+  EXPECT_EQ(h.current, second);
+
+  // Back to 23 %: still changed. B going unused changes nothing, but the
+  // current set is copied as given.
+  const VatRates third{kRate23, kVatRateUnused, kRate0, kRate5, kVatRateUnused, kVatRateUnused, kRate0};
+  TrackVatRateChanges(third, h);
+  EXPECT_EQ(h.changed, 0b0001u);
+  EXPECT_EQ(h.active, 0b1001111u);
+  EXPECT_EQ(h.current, third);
+  EXPECT_EQ(h.first[1], kRate8);
+}
+
+namespace {
+
+// One daily report with amounts (cents) for the given letters of BI, FV, PX.
+DailySummaryTotals Day(std::array<int64_t, 7> bi, std::array<int64_t, 7> fv, std::array<int64_t, 7> px) {
+  DailySummaryTotals d;
+  for (int i = 0; i < kVatRateCount; ++i) {
+    d.bi[i] = B12(bi[i]);
+    d.fv[i] = B12(fv[i]);
+    d.px[i] = B12(px[i]);
+  }
+  return d;
+}
+
+}  // namespace
+
+TEST(AccumulateDailyTotals, FoldsDaysAcrossARateChange) {
+  // Days 1 and 2 under A 23 %, B 8 %, C 0 %, D exempt; then a rate change to
+  // A 22 %, D 5 %; day 3 under the new rates.
+  const VatRates before{kRate23,        kRate8,         kRate0,        kVatRateExempt,
+                        kVatRateUnused, kVatRateUnused, kVatRateUnused};
+  const VatRates after{kRate22, kRate8, kRate0, kRate5, kVatRateUnused, kVatRateUnused, kVatRateUnused};
+
+  DailySummaryTotals day1 =
+      Day({12300, 10800, 1000, 5000, 0, 0, 0}, {24600, 0, 0, 0, 0, 0, 0}, {0, 5400, 0, 0, 0, 0, 0});
+  day1.biCO = 10;
+  day1.biCC = 1;
+  day1.biCA = B6(150);
+  day1.ch = 3;
+  day1.fvCO = 2;
+  day1.pa = B6(2000);
+  day1.qu = 4;
+  day1.rc = 1;
+  day1.tt = 100;
+  day1.tw = 7;
+
+  DailySummaryTotals day2 = Day({115, 0, 0, 2500, 0, 0, 0}, {}, {});
+  day2.biCO = 5;
+  day2.ch = 0;
+  day2.tt = 50;
+  day2.biCA = B6(-50);
+
+  DailySummaryTotals day3 = Day({12200, 21600, 0, 10500, 0, 0, 0}, {0, 0, 0, 2100, 0, 0, 0}, {});
+  day3.biCO = 8;
+  day3.biCC = 2;
+  day3.ch = 5;
+  day3.fvCO = 1;
+  day3.pa = B6(500);
+  day3.rc = 2;
+  day3.tw = 3;
+
+  VatRateHistory h;
+  PeriodicReportTotals t;
+  const int code = 20;  // CH is a count to be summed
+  TrackVatRateChanges(before, h);
+  EXPECT_EQ(AccumulateDailyTotals(t, day1, h, code), 0);
+  EXPECT_EQ(AccumulateDailyTotals(t, day2, h, code), 0);
+  TrackVatRateChanges(after, h);
+  EXPECT_EQ(AccumulateDailyTotals(t, day3, h, code), 0);
+
+  // BI gross: A 123,00 + 1,15 + 122,00; B 108,00 + 216,00; C 10,00; D only
+  // day 3's 105,00 (days 1 and 2 went to exempt: 50,00 + 25,00).
+  // BI VAT: A 23,00 + 0,22 (1,15 at 23 %) + 22,00 (122,00 at 22 %);
+  // B 8,00 + 16,00; C 0; D 5,00.
+  const int64_t biGross[7] = {24615, 32400, 1000, 10500, 0, 0, 0};
+  const int64_t biVat[7] = {4522, 2400, 0, 500, 0, 0, 0};
+  for (int i = 0; i < kVatRateCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Cents(t.bi.gross[i]), biGross[i]);
+    EXPECT_EQ(Cents(t.bi.vat[i]), biVat[i]);
+  }
+  EXPECT_EQ(Cents(t.bi.exempt), 7500);
+
+  // FV: A 246,00 at 23 % (VAT 46,00); D 21,00 at 5 % (VAT 1,00).
+  EXPECT_EQ(Cents(t.fv.gross[0]), 24600);
+  EXPECT_EQ(Cents(t.fv.vat[0]), 4600);
+  EXPECT_EQ(Cents(t.fv.gross[3]), 2100);
+  EXPECT_EQ(Cents(t.fv.vat[3]), 100);
+  EXPECT_EQ(Cents(t.fv.exempt), 0);
+  // PX: B 54,00 at 8 % (VAT 4,00).
+  EXPECT_EQ(Cents(t.px.gross[1]), 5400);
+  EXPECT_EQ(Cents(t.px.vat[1]), 400);
+  EXPECT_EQ(Cents(t.px.gross[0]), 0);
+
+  EXPECT_EQ(Cents(t.biCA), 100);
+  EXPECT_EQ(Cents(t.pa), 2500);
+  EXPECT_EQ(t.biCO, 23);
+  EXPECT_EQ(t.biCC, 3);
+  EXPECT_EQ(t.fvCO, 3);
+  EXPECT_EQ(t.ch, 8);
+  EXPECT_EQ(t.qu, 4);
+  EXPECT_EQ(t.rc, 3);
+  EXPECT_EQ(t.tt, 150);
+  EXPECT_EQ(t.tw, 10);
+}
+
+TEST(AccumulateDailyTotals, ChSumOrDayCountByDeviceCode) {
+  struct Case {
+    int code;
+    int32_t expected;  // over CH values 3, 0, 5
+  };
+  const Case cases[] = {{20, 8}, {26, 8}, {34, 8}, {27, 2}, {5, 2}, {256, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    VatRateHistory h;
+    PeriodicReportTotals t;
+    for (int32_t ch : {3, 0, 5}) {
+      DailySummaryTotals d;
+      d.ch = ch;
+      EXPECT_EQ(AccumulateDailyTotals(t, d, h, c.code), 0);
+    }
+    EXPECT_EQ(t.ch, c.expected);
+  }
+}
+
+TEST(AccumulateDailyTotals, UnusedLetterAndRefusedVat) {
+  VatRateHistory h;
+  TrackVatRateChanges(
+      {kRate23, kVatRateUnused, 0x23A0, kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused}, h);
+  // B is unused: its sales count as gross with no VAT. C's rate is not
+  // packed BCD and G's amount does not fit six bytes: both grosses are added,
+  // their VAT is refused and the caller is told; the rest is still added.
+  DailySummaryTotals d = Day({12300, 5000, 1000, 0, 0, 0, 500000000000LL}, {}, {});
+  d.biCO = 1;
+  d.tt = 2;
+  PeriodicReportTotals t;
+  EXPECT_EQ(AccumulateDailyTotals(t, d, h, 20), 1);
+  EXPECT_EQ(Cents(t.bi.gross[0]), 12300);
+  EXPECT_EQ(Cents(t.bi.vat[0]), 2300);
+  EXPECT_EQ(Cents(t.bi.gross[1]), 5000);
+  EXPECT_EQ(Cents(t.bi.vat[1]), 0);
+  EXPECT_EQ(Cents(t.bi.gross[2]), 1000);
+  EXPECT_EQ(Cents(t.bi.vat[2]), 0);
+  EXPECT_EQ(Cents(t.bi.gross[6]), 500000000000LL);
+  EXPECT_EQ(Cents(t.bi.vat[6]), 0);
+  EXPECT_EQ(t.biCO, 1);
+  EXPECT_EQ(t.tt, 2);
+}
+
+TEST(AccumulateDailyTotals, CountersWrapInsteadOfOverflowing) {
+  VatRateHistory h;
+  PeriodicReportTotals t;
+  t.tt = INT32_MAX;
+  t.biCO = INT32_MIN;
+  DailySummaryTotals d;
+  d.tt = 1;
+  d.biCO = -1;
+  EXPECT_EQ(AccumulateDailyTotals(t, d, h, 20), 0);
+  EXPECT_EQ(t.tt, INT32_MIN);
+  EXPECT_EQ(t.biCO, INT32_MAX);
+}
