@@ -379,7 +379,7 @@ class DayBuilder:
 
     # How a reader attaches printed lines to a sold item: the look-back over
     # the recent lines when the 'A' record comes, and the continuation of the
-    # item by the lines after it. The manifest's item text follows them.
+    # item by the lines after it. The manifest's read_text follows them.
     def continue_item(self, line):
         items = self.cur["items"]
         if not items or self.cur.get("_cancel_after_item"):
@@ -394,7 +394,7 @@ class DayBuilder:
         else:
             return
         if goes_on:
-            item["text"] = strip_esc(item["text"] + "\n" + line, True)
+            item["read_text"] = strip_esc(item["read_text"] + "\n" + line, True)
             item["_state"] = 2
         else:
             item["_state"] = 0
@@ -513,8 +513,8 @@ class DayBuilder:
                 self.text(line)
             item_label = it.get("label", label)
             self.s.item(idx, item_label)
-            item = {"label": item_label, "vat": idx, "text": self.look_back(item_label), "_state": 1,
-                    "offset": self.s.records[-1][1]}
+            item = {"label": item_label, "vat": idx, "text": "", "read_text": self.look_back(item_label),
+                    "_state": 1, "offset": self.s.records[-1][1]}
             self.cur["items"].append(item)
             self.cur["_cancel_after_item"] = False
             printed = "\n".join(lines)
@@ -527,8 +527,10 @@ class DayBuilder:
                 value -= disc
             for extra in it.get("continuation", []):
                 self.text(extra)
-            if "label" not in it and not it.get("continuation") and item["text"] != printed:
-                raise GenError("internal: item %r would read as %r, printed %r" % (label, item["text"], printed))
+                printed += "\n" + extra
+            item["text"] = printed
+            if "label" not in it and not it.get("continuation") and item["read_text"] != printed:
+                raise GenError("internal: item %r would read as %r, printed %r" % (label, item["read_text"], printed))
             item["value"] = value
             per_rate[idx] += value
         total = sum(per_rate)
