@@ -51,6 +51,18 @@ TEST(VerifyDayFiles, EveryNumberNeedsItsOwnFile) {
   }
 }
 
+// Only the path below the register directory is searched: a directory above
+// it whose name looks like a daily-report file does not stand in for one.
+TEST(VerifyDayFiles, DirectoriesAboveTheRegisterDoNotCount) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "0001.day/ABC1234567");
+  testsupport::WriteFileBytes(dir / "0001.day/ABC1234567/0002.day", {0x44});
+  const wxString reg = wxString::FromUTF8(dir / "0001.day/ABC1234567");
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 1), NKE_MEDIUM_FILE_ERROR);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 2, 2), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg + "/", 2, 2), NKE_OK);
+}
+
 TEST(VerifyDayFiles, MissingDirectoryAndWideRanges) {
   EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles("/nonexistent/medium/ABC", 1, 1), NKE_MEDIUM_FILE_ERROR);
   EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles("/nonexistent/medium/ABC", 2, 1), NKE_OK);

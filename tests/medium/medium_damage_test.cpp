@@ -17,7 +17,6 @@
 
 namespace {
 
-using mediumtest::Generate;
 using mediumtest::Outcome;
 
 // basic.json: open volume 2 of ABC1234567 with daily reports 41 to 43, one
@@ -48,6 +47,12 @@ const std::vector<DamageCase>& DamageCases() {
        "closed.json",
        {"upper-names"},
        kClosed + " end=0 history=0 days=0 | 0421.DAY=0 0422.DAY=0"},
+      // The register directory is found whatever its case; the digests take
+      // the unique number as the identity file spells it.
+      {"lower-case unique number, names upper-cased",
+       R"({"unique_number": "Abc1234567", "days": [{"number": 7, "documents": [{"kind": "daily_report"}]}]})",
+       {"upper-names"},
+       "id=0 un=Abc1234567 vol=1 flag=1 code=0 end=- history=0 days=0 | 0007.DAY=0"},
       // Either built-in key is accepted.
       {"every file signed with the second key",
        "closed.json",
@@ -181,13 +186,14 @@ const std::vector<DamageCase>& DamageCases() {
 }
 
 TEST(MediumDamage, EachSwitchGivesTheOutcomeOfTheFileFormat) {
-  for (const DamageCase& c : DamageCases()) {
-    SCOPED_TRACE(c.story);
-    testsupport::TempDir dir;
-    const std::string medium = dir / "medium";
-    const std::string error = Generate(medium, c.description, c.damages);
-    ASSERT_EQ(error, "");
-    EXPECT_EQ(Outcome(medium), c.expected);
+  testsupport::TempDir dir;
+  std::vector<mediumtest::Job> jobs;
+  for (const DamageCase& c : DamageCases())
+    jobs.push_back({dir / ("m" + std::to_string(jobs.size())), c.description, c.damages});
+  ASSERT_EQ(mediumtest::GenerateAll(jobs), "");
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(DamageCases()[i].story);
+    EXPECT_EQ(Outcome(jobs[i].out), DamageCases()[i].expected);
   }
 }
 
@@ -233,13 +239,30 @@ TEST(MediumDamage, IdentityFileVariants) {
       {"unique number with a control character", R"({"unique_number_hex": "4142094344", "days": []})",
        "id=1001 un="},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.story);
-    testsupport::TempDir dir;
-    const std::string medium = dir / "medium";
-    ASSERT_EQ(Generate(medium, c.description), "");
-    EXPECT_EQ(Outcome(medium), c.expected);
+  testsupport::TempDir dir;
+  std::vector<mediumtest::Job> jobs;
+  for (const Case& c : cases) jobs.push_back({dir / ("m" + std::to_string(jobs.size())), c.description, {}});
+  ASSERT_EQ(mediumtest::GenerateAll(jobs), "");
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(cases[i].story);
+    EXPECT_EQ(Outcome(jobs[i].out), cases[i].expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The staged installation carries a demo medium that this build accepts.
+TEST(DemoMedium, StagedMediumVerifies) {
+#if MERAK_MEDIUM_TEST_KEYS
+  EXPECT_EQ(
+      mediumtest::Outcome(testsupport::StageDir() + "/demo_medium"),
+      "id=0 un=DEM1234567 vol=2 flag=1 code=0 end=- history=0 days=0 | 0251.day=0 0252.day=0 0253.day=0 "
+      "0254.day=0 0255.day=0");
+#else
+  GTEST_SKIP() << "maker's medium keys built in: no demo medium";
+#endif
 }
 
 }  // namespace

@@ -16,21 +16,48 @@ namespace mediumtest {
 
 std::string KeyPath(const std::string& name) { return std::string(MERAK_MEDIUM_KEY_DIR) + "/" + name; }
 
-std::string Generate(const std::string& out, const std::string& description,
-                     const std::vector<std::string>& damages) {
-  std::string descPath = testsupport::SourceDir() + "/tools/medium_gen/examples/" + description;
-  if (!description.empty() && description[0] == '{') {
-    descPath = out + ".json";
-    testsupport::WriteFileText(descPath, description);
+static std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
   }
-  std::string command = std::string("'") + MERAK_PYTHON + "' '" + testsupport::SourceDir() +
-                        "/tools/medium_gen/medium_gen.py' --description '" + descPath + "' --out '" + out +
-                        "' --keys '" + MERAK_MEDIUM_KEY_DIR + "'";
-  for (const std::string& damage : damages) command += " --damage '" + damage + "'";
+  return out + "\"";
+}
+
+static std::string RunGenerator(const std::string& arguments) {
+  const std::string command = std::string("'") + MERAK_PYTHON + "' '" + testsupport::SourceDir() +
+                              "/tools/medium_gen/medium_gen.py' --keys '" + MERAK_MEDIUM_KEY_DIR + "' " +
+                              arguments;
   std::string output;
   const int status = testsupport::RunCommand(command + " 2>&1", &output);
   if (status != 0) return "generator failed (" + std::to_string(status) + "): " + output;
   return std::string();
+}
+
+std::string GenerateAll(const std::vector<Job>& jobs) {
+  if (jobs.empty()) return std::string();
+  std::string list = "[";
+  for (const Job& job : jobs) {
+    if (list.size() > 1) list += ",\n";
+    list += "{\"out\": " + Quoted(job.out) + ", \"description\": ";
+    if (!job.description.empty() && job.description[0] == '{')
+      list += job.description;
+    else
+      list += Quoted(testsupport::SourceDir() + "/tools/medium_gen/examples/" + job.description);
+    list += ", \"damage\": [";
+    for (size_t i = 0; i < job.damages.size(); ++i) list += (i ? ", " : "") + Quoted(job.damages[i]);
+    list += "]}";
+  }
+  list += "]";
+  const std::string batch = jobs.front().out + ".jobs.json";
+  testsupport::WriteFileText(batch, list);
+  return RunGenerator("--batch '" + batch + "'");
+}
+
+std::string Generate(const std::string& out, const std::string& description,
+                     const std::vector<std::string>& damages) {
+  return GenerateAll({Job{out, description, damages}});
 }
 
 static int32_t Le32At(const std::vector<uint8_t>& bytes, size_t at) {

@@ -15,6 +15,17 @@ namespace mediumtest {
 std::string Generate(const std::string& out, const std::string& description,
                      const std::vector<std::string>& damages = {});
 
+// One medium of a batch.
+struct Job {
+  std::string out;
+  std::string description;  // as for Generate
+  std::vector<std::string> damages;
+};
+
+// Writes every medium of `jobs` in one generator run. Returns the
+// generator's error text, empty on success.
+std::string GenerateAll(const std::vector<Job>& jobs);
+
 // The path of a test key file (medium_key1.pem, medium_key2.pem,
 // medium_foreign.pem).
 std::string KeyPath(const std::string& name);

@@ -30,8 +30,9 @@ wxString W(const std::string& path) { return wxString::FromUTF8(path); }
 class MediumSignature : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Generate(dir_ / "basic", "basic.json"), "");
-    ASSERT_EQ(Generate(dir_ / "closed", "closed.json"), "");
+    ASSERT_EQ(
+        mediumtest::GenerateAll({{dir_ / "basic", "basic.json", {}}, {dir_ / "closed", "closed.json", {}}}),
+        "");
   }
   std::string Basic(const std::string& name) const { return dir_ / ("basic/ABC1234567/" + name); }
   std::string Closed(const std::string& name) const { return dir_ / ("closed/XYZ0000042/" + name); }
@@ -280,8 +281,9 @@ PublicKey ReadPublicKey(const std::string& name) {
 
 TEST(MediumKeys, SignaturesVerifyOnlyUnderTheirKey) {
   TempDir dir;
-  ASSERT_EQ(Generate(dir / "foreign", "basic.json", {"wrong-key"}), "");
-  ASSERT_EQ(Generate(dir / "second", "basic.json", {"second-key"}), "");
+  ASSERT_EQ(mediumtest::GenerateAll({{dir / "foreign", "basic.json", {"wrong-key"}},
+                                     {dir / "second", "basic.json", {"second-key"}}}),
+            "");
   // The digest of dunmar.dat is SHA-1 of the file: take it with openssl.
   const auto digestOf = [](const std::string& file) {
     std::string out;

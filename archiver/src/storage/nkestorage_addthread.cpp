@@ -11,7 +11,14 @@
 int NKEStorageAddThread::VerifyDayFiles(const wxString& registerDir, int first, int last) {
   const std::string dir = nkemedium::NativePath(registerDir);
   std::vector<std::string> files = dir.empty() ? std::vector<std::string>() : nkemedium::ListDayFiles(dir);
-  for (std::string& path : files) path = nkemedium::UpperAscii(path);
+  // Names are looked for in the path below the register directory, so the
+  // directories above it (wherever the user keeps the medium) cannot stand
+  // in for a missing file.
+  for (std::string& path : files) {
+    size_t skip = path.compare(0, dir.size(), dir) == 0 ? dir.size() : 0;
+    while (skip < path.size() && path[skip] == '/') ++skip;
+    path = nkemedium::UpperAscii(path.substr(skip));
+  }
   // Every number either takes a file off the list or ends the check, so the
   // loop runs at most one step more than there are files.
   for (long long n = first; n <= last; ++n) {
