@@ -17,6 +17,10 @@ function(merak_wx_target name libs)
   foreach(f IN LISTS cflags)
     if(f MATCHES "^-I(.*)")
       list(APPEND incs "${CMAKE_MATCH_1}")
+    elseif(f STREQUAL "-DwxUSE_GUI=0")
+      # Left out on purpose: it would leak into every GUI layer that links an
+      # engine library and break the toolkit's GUI headers there. Engine code
+      # simply includes no GUI header.
     elseif(f MATCHES "^-D(.*)")
       list(APPEND defs "${CMAKE_MATCH_1}")
     else()
