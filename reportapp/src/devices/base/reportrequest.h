@@ -13,10 +13,10 @@
 struct ReportTotals;
 
 struct ReportRequest {
-  int kind = 0;      // 0: range of daily-report numbers, 1: range of dates
-  int detailed = 0;  // bit 0: the detailed fiscal report
-  DateRecord from;   // kind 1: first day at 00:00:00; cleared for kind 0
-  DateRecord to;     // kind 1: last day at 23:59:59; cleared for kind 0
+  int kind = 0;         // 0: range of daily-report numbers, 1: range of dates
+  int detailed = 0;     // bit 0: the detailed fiscal report
+  DateRecord from;      // kind 1: first day at 00:00:00; cleared for kind 0
+  DateRecord to;        // kind 1: last day at 23:59:59; cleared for kind 0
   int fromNumber = -1;  // kind 0: 1 <= fromNumber <= toNumber <= report count
   int toNumber = -1;
   // Working fields of the report builders.
