@@ -100,7 +100,8 @@ DEVSIM_EXPORT int Port_SetBaudRate(uint32_t speed) {
 DEVSIM_EXPORT const char* ErrorMessage(int error) {
   auto lock = Sim().Lock();
   const char* text = Sim().ErrorString(error);
-  Sim().Log("ErrorMessage %s -> \"%s\"", devsim::HexStatus(error).c_str(), devsim::Cp1250ToUtf8(text).c_str());
+  Sim().Log("ErrorMessage %s -> \"%s\"", devsim::HexStatus(error).c_str(),
+            devsim::Cp1250ToUtf8(text).c_str());
   return text;
 }
 

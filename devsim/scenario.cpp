@@ -204,7 +204,8 @@ Fault ParseFault(const rapidjson::Value& f, const std::string& what) {
     fault.hasKey = true;
     fault.key = Int(*v, what + ".key");
   }
-  if (const rapidjson::Value* v = Member(f, "count")) fault.count = static_cast<int>(Int(*v, what + ".count"));
+  if (const rapidjson::Value* v = Member(f, "count"))
+    fault.count = static_cast<int>(Int(*v, what + ".count"));
   if (const rapidjson::Value* v = Member(f, "error")) {
     fault.hasError = true;
     fault.error = static_cast<int>(Int(*v, what + ".error"));
@@ -241,7 +242,8 @@ void Parse(const std::string& path, Scenario& s) {
 
   if (const rapidjson::Value* d = Member(doc, "device")) {
     if (!d->IsObject()) throw Failure{"device: not an object"};
-    if (const rapidjson::Value* v = Member(*d, "uniqueNumber")) s.uniqueNumber = Text(*v, "device.uniqueNumber");
+    if (const rapidjson::Value* v = Member(*d, "uniqueNumber"))
+      s.uniqueNumber = Text(*v, "device.uniqueNumber");
     if (const rapidjson::Value* v = Member(*d, "model")) s.model = Text(*v, "device.model");
     if (const rapidjson::Value* v = Member(*d, "firmware")) s.firmware = Text(*v, "device.firmware");
     if (const rapidjson::Value* v = Member(*d, "modelCode")) {
@@ -274,7 +276,8 @@ void Parse(const std::string& path, Scenario& s) {
     if (const rapidjson::Value* v = Member(*d, "statusWord3")) {
       s.statusWord3 = static_cast<uint32_t>(Int(*v, "device.statusWord3"));
     }
-    if (const rapidjson::Value* v = Member(*d, "lbserm")) s.lbsermResult = static_cast<int>(Int(*v, "device.lbserm"));
+    if (const rapidjson::Value* v = Member(*d, "lbserm"))
+      s.lbsermResult = static_cast<int>(Int(*v, "device.lbserm"));
   }
   if (const rapidjson::Value* v = Member(doc, "recordsFile")) {
     const std::string file = Resolve(dir, Text(*v, "recordsFile"));
@@ -314,7 +317,8 @@ void Parse(const std::string& path, Scenario& s) {
   if (const rapidjson::Value* v = Member(doc, "faults")) {
     if (!v->IsArray()) throw Failure{"faults: not an array"};
     int i = 0;
-    for (const auto& f : v->GetArray()) s.faults.push_back(ParseFault(f, "faults[" + std::to_string(i++) + "]"));
+    for (const auto& f : v->GetArray())
+      s.faults.push_back(ParseFault(f, "faults[" + std::to_string(i++) + "]"));
   }
   if (const rapidjson::Value* v = Member(doc, "callLog")) s.callLog = Resolve(dir, Text(*v, "callLog"));
 }

@@ -88,8 +88,8 @@ struct Scenario {
   std::map<int, std::string> errors;
 
   // Timing on the virtual clock.
-  int latencyMs = 10;    // from post to completion
-  int idleStepMs = 250;  // how far an empty response poll moves the clock
+  int latencyMs = 10;               // from post to completion
+  int idleStepMs = 250;             // how far an empty response poll moves the clock
   bool reversedCompletion = false;  // ready responses newest first
 
   std::vector<Fault> faults;

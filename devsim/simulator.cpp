@@ -153,23 +153,23 @@ const char* Simulator::ErrorString(int error) {
   if (it != s.errors.end()) {
     text = it->second;
   } else if (error == 0) {
-    text = "Brak błędu";
+    text = u8"Brak błędu";
   } else if (error == 0x10003) {
-    text = "Przekroczony czas oczekiwania na odpowiedź urządzenia";
+    text = u8"Przekroczony czas oczekiwania na odpowiedź urządzenia";
   } else if (error == kStatusPending) {
     text = "Polecenie w trakcie realizacji";
   } else if (error == kStatusUnknownCommand) {
     text = "Nieznane polecenie";
   } else if (error == kStatusBadParams) {
-    text = "Błędne parametry polecenia";
+    text = u8"Błędne parametry polecenia";
   } else if (error == kErrorNoScenario) {
-    text = "Symulator: brak lub błędny scenariusz";
+    text = u8"Symulator: brak lub błędny scenariusz";
   } else if (error == kErrorBadObject) {
     text = "Symulator: nieznany uchwyt";
   } else if (error == kErrorPortNotOpen) {
     text = "Port nie jest otwarty";
   } else {
-    text = "Błąd urządzenia " + HexStatus(error);
+    text = u8"Błąd urządzenia " + HexStatus(error);
   }
   return texts_.insert(Utf8ToCp1250(text)).first->c_str();
 }
@@ -191,17 +191,23 @@ std::string Simulator::MemoryHex(uint64_t offset, int length) {
 
 std::string Simulator::HandleName(void* p) {
   const int id = Decode(p, kHandleBase);
-  return p == nullptr ? "null" : id != 0 ? "H" + std::to_string(id) : "?" + std::to_string(reinterpret_cast<uintptr_t>(p));
+  return p == nullptr ? "null"
+         : id != 0    ? "H" + std::to_string(id)
+                      : "?" + std::to_string(reinterpret_cast<uintptr_t>(p));
 }
 
 std::string Simulator::DeviceName(void* p) {
   const int id = Decode(p, kDeviceBase);
-  return p == nullptr ? "null" : id != 0 ? "D" + std::to_string(id) : "?" + std::to_string(reinterpret_cast<uintptr_t>(p));
+  return p == nullptr ? "null"
+         : id != 0    ? "D" + std::to_string(id)
+                      : "?" + std::to_string(reinterpret_cast<uintptr_t>(p));
 }
 
 std::string Simulator::RequestName(void* p) {
   const int id = Decode(p, kRequestBase);
-  return p == nullptr ? "null" : id != 0 ? "R" + std::to_string(id) : "?" + std::to_string(reinterpret_cast<uintptr_t>(p));
+  return p == nullptr ? "null"
+         : id != 0    ? "R" + std::to_string(id)
+                      : "?" + std::to_string(reinterpret_cast<uintptr_t>(p));
 }
 
 Handle* Simulator::FindHandle(void* p) {
@@ -405,8 +411,8 @@ void Simulator::PostRequest(void* request, int flags) {
   }
   if (faulted && fault.latencyMs >= 0) effect += " latency " + std::to_string(fault.latencyMs);
   const std::string key = r->hasKey ? " key " + std::to_string(r->key) : "";
-  Log("QEL_PostRequest %s %d cmd %s%s%s", RequestName(request).c_str(), flags, r->command.c_str(), key.c_str(),
-      effect.c_str());
+  Log("QEL_PostRequest %s %d cmd %s%s%s", RequestName(request).c_str(), flags, r->command.c_str(),
+      key.c_str(), effect.c_str());
 }
 
 void Simulator::WaitForRequestCompleted(void* request, int timeoutMs) {
@@ -464,11 +470,11 @@ void* Simulator::GetNextResponse(void* device) {
       if (!r.hang) nextCompletion = std::min(nextCompletion, r.completeTime);
       continue;
     }
-    const bool better = best == nullptr ||
-                        (scenario_.reversedCompletion
-                             ? r.id > best->id
-                             : (r.completeTime < best->completeTime ||
-                                (r.completeTime == best->completeTime && r.id < best->id)));
+    const bool better =
+        best == nullptr ||
+        (scenario_.reversedCompletion ? r.id > best->id
+                                      : (r.completeTime < best->completeTime ||
+                                         (r.completeTime == best->completeTime && r.id < best->id)));
     if (better) best = &r;
   }
   if (best == nullptr) {
@@ -513,7 +519,8 @@ int Simulator::PopValue(const char* function, void* request, char type, Value* o
   Request* r = FindRequest(request);
   if (r == nullptr || !r->posted || !Complete(*r) || r->next >= r->values.size() ||
       r->values[r->next].type != type) {
-    Log("%s %s -> 1%s", function, RequestName(request).c_str(), r == nullptr ? " MISUSE unknown request" : "");
+    Log("%s %s -> 1%s", function, RequestName(request).c_str(),
+        r == nullptr ? " MISUSE unknown request" : "");
     return 1;
   }
   *out = r->values[r->next++];

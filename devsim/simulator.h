@@ -104,7 +104,8 @@ class Simulator {
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // The first fault that matches and still has uses, with one use taken.
-  bool TakeFault(const std::string& function, const std::string& command, bool hasKey, int64_t key, Fault* out);
+  bool TakeFault(const std::string& function, const std::string& command, bool hasKey, int64_t key,
+                 Fault* out);
 
   // A library-owned text for an error number, Windows-1250; stays valid.
   const char* ErrorString(int error);

@@ -23,7 +23,9 @@ class CountingLoader : public DynLibLoader {
     ++opens;
     return SystemDynLibLoader().Open(fileName);
   }
-  void* Symbol(void* library, const char* name) override { return SystemDynLibLoader().Symbol(library, name); }
+  void* Symbol(void* library, const char* name) override {
+    return SystemDynLibLoader().Symbol(library, name);
+  }
   int opens = 0;
 };
 

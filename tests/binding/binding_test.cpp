@@ -45,7 +45,7 @@ struct ProbeRun {
 // source: a file that is no library) into a fresh directory and runs the
 // probe from another working directory.
 ProbeRun RunProbe(const std::map<std::string, std::string>& libraries, const std::string& steps,
-             const std::string& env = "") {
+                  const std::string& env = "") {
   TempDir dir;
   EXPECT_EQ(RunCommand("cp '" + Env("BINDING_PROBE") + "' '" + (dir / "binding_probe") + "'"), 0);
   for (const auto& lib : libraries) {
@@ -56,8 +56,8 @@ ProbeRun RunProbe(const std::map<std::string, std::string>& libraries, const std
     }
   }
   ProbeRun run;
-  run.exit = RunCommand("cd / && env -u LD_LIBRARY_PATH " + env + " '" + (dir / "binding_probe") + "' " + steps +
-                            " 2>'" + (dir / "stderr.txt") + "'",
+  run.exit = RunCommand("cd / && env -u LD_LIBRARY_PATH " + env + " '" + (dir / "binding_probe") + "' " +
+                            steps + " 2>'" + (dir / "stderr.txt") + "'",
                         &run.out);
   run.err = ReadText(dir / "stderr.txt");
   return run;
@@ -108,8 +108,8 @@ TEST(Binding, MissingLibraryOrNameEndsTheProgramWithExitCode1) {
     std::string file;
   } cases[] = {
       {"no libdunmar.so", without("libdunmar.so"), "dunmar", "libdunmar.so"},
-      {"libdunmar.so lacks QEL_PopResponseValueCurrency, never called", replaced("libdunmar.so", Env("DEVSIM_NOCURRENCY")),
-       "dunmar", "libdunmar.so"},
+      {"libdunmar.so lacks QEL_PopResponseValueCurrency, never called",
+       replaced("libdunmar.so", Env("DEVSIM_NOCURRENCY")), "dunmar", "libdunmar.so"},
       {"libvextal.so is no library", replaced("libvextal.so", ""), "vextal", "libvextal.so"},
       {"no libQuorinServiceLibrary.so, after another family bound", without("libQuorinServiceLibrary.so"),
        "vextal quorin", "libQuorinServiceLibrary.so"},
@@ -170,7 +170,7 @@ TEST(Binding, BindLibraryStopsAtTheFirstMissingName) {
 }
 
 // The three tables: 28, 19 and 13 distinct names, every row with its own
-// variable, and every staged stand-in exports all of them.
+// variable, and every staged stand-in exports exactly these names.
 TEST(Binding, TablesNameEveryFunctionOnce) {
   const struct {
     MakerLibrary library;
@@ -189,11 +189,22 @@ TEST(Binding, TablesNameEveryFunctionOnce) {
     }
     EXPECT_EQ(names.size(), rows);
     EXPECT_EQ(targets.size(), rows);
-    void* lib = SystemDynLibLoader().Open(wxString::FromUTF8(Staged(std::string(MakerLibraryFileName(t.library).utf8_str()))));
+    void* lib = SystemDynLibLoader().Open(
+        wxString::FromUTF8(Staged(std::string(MakerLibraryFileName(t.library).utf8_str()))));
     ASSERT_NE(lib, nullptr);
     for (const std::string& name : names) {
       EXPECT_NE(SystemDynLibLoader().Symbol(lib, name.c_str()), nullptr) << name;
     }
+    // ... and nothing else.
+    std::string exported;
+    ASSERT_EQ(RunCommand("nm -D --defined-only '" +
+                             Staged(std::string(MakerLibraryFileName(t.library).utf8_str())) +
+                             "' | awk '{print $3}' | sort",
+                         &exported),
+              0);
+    std::string expected;
+    for (const std::string& name : names) expected += name + "\n";
+    EXPECT_EQ(exported, expected);
   }
   EXPECT_EQ(MakerLibraryFatalMessage(MakerLibrary::Dunmar), wxString::FromUTF8(kDunmarMessage.c_str()));
 }

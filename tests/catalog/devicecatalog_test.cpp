@@ -59,7 +59,8 @@ DeviceCatalog ReadCatalogText(const TempDir& dir, const std::string& json, bool*
 DeviceDesc OneEntry(const std::string& deviceJson) {
   TempDir dir;
   bool ok = false;
-  DeviceCatalog c = ReadCatalogText(dir, R"({"catalog":[{"type":"zelka","devices":[)" + deviceJson + "]}]}", &ok);
+  DeviceCatalog c =
+      ReadCatalogText(dir, R"({"catalog":[{"type":"zelka","devices":[)" + deviceJson + "]}]}", &ok);
   EXPECT_TRUE(ok);
   if (c.m_catalogue["zelka"].size() != 1) {
     ADD_FAILURE() << "no entry taken from " << deviceJson;
@@ -70,7 +71,7 @@ DeviceDesc OneEntry(const std::string& deviceJson) {
 
 TEST(DeviceCatalog, ReadsEveryMemberOfAnEntry) {
   const DeviceDesc d = OneEntry(
-      R"({"className":"ZelkaKasa","devName":"Kasa Żelka 2","connection":"RS232","protocolType":"PROTO_QUORIN",)"
+      R"({"className":"ZelkaKasa","devName":"Kasa \u017belka 2","connection":"RS232","protocolType":"PROTO_QUORIN",)"
       R"("defParams":"COM1,9600,8,N,1,H,","reqMode":"WORKMODE_PHARMACY","flags":["FLAG_NO_EJ","FLAG_APTEKA"]})");
   EXPECT_EQ(d.className, "ZelkaKasa");
   EXPECT_EQ(d.devName, wxString::FromUTF8("Kasa Żelka 2"));
@@ -104,12 +105,29 @@ TEST(DeviceCatalog, OptionalMembersAndUnknownNames) {
     EXPECT_TRUE(d.defParams.empty());
   }
   // Every one of the 24 flag names ORs its own bit.
-  const char* names[] = {"FLAG_RTSCTS_ONLY",      "FLAG_NO_EJ",         "FLAG_NO_FV_PRN",   "FLAG_NO_FV_MF",
-                         "FLAG_KWITY_PARKING",    "FLAG_APTEKA",        "FLAG_APTEKA_EXT",  "FLAG_HEAD_SEKCJA",
-                         "FLAG_ONLY_ACTIVE_TOTALS", "FLAG_KOD_ZEROWANIA", "FLAG_ALWAYS_8_BIT", "FLAG_DATA_STARTSTOP",
-                         "FLAG_ID_SET2",          "FLAG_FM_1MEG",       "FLAG_MULTIMODE",   "FLAG_FREE_IS_ZERO",
-                         "FLAG_HOMOL_2015",       "FLAG_ENABLE_STOP_BITS", "FLAG_BILET_2015", "FLAG_FM_512K_2015",
-                         "FLAG_FM_256K",          "FLAG_FM_START_1MEG", "FLAG_CLOSURE_SHORT_DATE",
+  const char* names[] = {"FLAG_RTSCTS_ONLY",
+                         "FLAG_NO_EJ",
+                         "FLAG_NO_FV_PRN",
+                         "FLAG_NO_FV_MF",
+                         "FLAG_KWITY_PARKING",
+                         "FLAG_APTEKA",
+                         "FLAG_APTEKA_EXT",
+                         "FLAG_HEAD_SEKCJA",
+                         "FLAG_ONLY_ACTIVE_TOTALS",
+                         "FLAG_KOD_ZEROWANIA",
+                         "FLAG_ALWAYS_8_BIT",
+                         "FLAG_DATA_STARTSTOP",
+                         "FLAG_ID_SET2",
+                         "FLAG_FM_1MEG",
+                         "FLAG_MULTIMODE",
+                         "FLAG_FREE_IS_ZERO",
+                         "FLAG_HOMOL_2015",
+                         "FLAG_ENABLE_STOP_BITS",
+                         "FLAG_BILET_2015",
+                         "FLAG_FM_512K_2015",
+                         "FLAG_FM_256K",
+                         "FLAG_FM_START_1MEG",
+                         "FLAG_CLOSURE_SHORT_DATE",
                          "FLAG_RO_SHORT_ELEKTR"};
   for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
     EXPECT_EQ(DeviceFlagFromName(names[i]), 1u << i) << names[i];
@@ -119,17 +137,21 @@ TEST(DeviceCatalog, OptionalMembersAndUnknownNames) {
 TEST(DeviceCatalog, SkipsGroupsAndDevicesThatLackRequiredMembers) {
   TempDir dir;
   bool ok = false;
-  const std::string json = R"({"catalog":[)"
-                           R"("not a group",)"
-                           R"({"type":"tv"},)"
-                           R"({"devices":[)" + Device("A", "A", "RS232") + R"(]},)"
-                           R"({"type":"tv","devices":"none"},)"
-                           R"({"type":"oravi","devices":[)"
-                           R"({"className":"B","devName":"B","connection":"RS232"},)"  // no protocolType
-                           R"(7,)" +
-                           Device("C", "C", "RS232") + "," +
-                           R"({"className":"D","devName":5,"connection":"RS232","protocolType":"PROTO_CASH"}]},)"
-                           R"({"type":"oravi","devices":[)" + Device("E", "E", "TCP/IP") + "]}]}";
+  const std::string json =
+      R"({"catalog":[)"
+      R"("not a group",)"
+      R"({"type":"tv"},)"
+      R"({"devices":[)" +
+      Device("A", "A", "RS232") +
+      R"(]},)"
+      R"({"type":"tv","devices":"none"},)"
+      R"({"type":"oravi","devices":[)"
+      R"({"className":"B","devName":"B","connection":"RS232"},)"  // no protocolType
+      R"(7,)" +
+      Device("C", "C", "RS232") + "," +
+      R"({"className":"D","devName":5,"connection":"RS232","protocolType":"PROTO_CASH"}]},)"
+      R"({"type":"oravi","devices":[)" +
+      Device("E", "E", "TCP/IP") + "]}]}";
   DeviceCatalog c = ReadCatalogText(dir, json, &ok);
   ASSERT_TRUE(ok);
   ASSERT_EQ(c.m_catalogue.size(), 1u);
@@ -152,11 +174,13 @@ TEST(DeviceCatalog, RefusesFilesThatAreNoCatalogue) {
       {"not JSON", Gzip("catalog: none"), false},
       {"JSON cut short", Gzip(R"({"catalog":[{"type":"tv")"), false},
       {"not gzip", std::vector<uint8_t>{'{', '}'}, false},
-      {"gzip member cut short", [] {
+      {"gzip member cut short",
+       [] {
          auto g = Gzip(R"({"catalog":[]})");
          g.resize(g.size() - 6);
          return g;
-       }(), false},
+       }(),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -205,14 +229,14 @@ TEST(DeviceCatalog, CapsFileNeedsVersionDevicesAndBrand) {
 // not allow.
 TEST(DeviceCatalog, DeviceListOffersAllowedClassesSortedWithOneNamePerModel) {
   TempDir dir;
-  const std::string json =
-      R"({"catalog":[)"
-      R"({"type":"zelka","devices":[)" +
-      Device("ZelkaA", "Kasa Mini", "RS232") + "," + Device("ZelkaA", "Kasa Mini", "TCP/IP") + "," +
-      Device("ZelkaB", "Zeta", "RS232") + "]}," + R"({"type":"oravi","devices":[)" +
-      Device("OraviA", "kasa mini", "RS232") + "," + Device("Hidden", "Aaa Hidden", "RS232") + "]}," +
-      R"({"type":"tv","devices":[)" + Device("TvA", "Drukarka", "TCP/IP") + "," +
-      Device("TvA", "Kasa Mini", "RS232") + "]}]}";
+  const std::string json = R"({"catalog":[)"
+                           R"({"type":"zelka","devices":[)" +
+                           Device("ZelkaA", "Kasa Mini", "RS232") + "," +
+                           Device("ZelkaA", "Kasa Mini", "TCP/IP") + "," + Device("ZelkaB", "Zeta", "RS232") +
+                           "]}," + R"({"type":"oravi","devices":[)" + Device("OraviA", "kasa mini", "RS232") +
+                           "," + Device("Hidden", "Aaa Hidden", "RS232") + "]}," +
+                           R"({"type":"tv","devices":[)" + Device("TvA", "Drukarka", "TCP/IP") + "," +
+                           Device("TvA", "Kasa Mini", "RS232") + "]}]}";
   bool ok = false;
   DeviceCatalog c = ReadCatalogText(dir, json, &ok);
   ASSERT_TRUE(ok);
@@ -228,8 +252,8 @@ TEST(DeviceCatalog, DeviceListOffersAllowedClassesSortedWithOneNamePerModel) {
   // Upper case sorts before lower case; equal names keep the group order
   // (keys in byte order: oravi, tv, zelka) and the file order within one.
   const std::vector<std::string> expected = {
-      "Drukarka/TCP/IP/TvA", "Kasa Mini/RS232/TvA", "Kasa Mini/RS232/ZelkaA", "Kasa Mini/TCP/IP/ZelkaA",
-      "Zeta/RS232/ZelkaB",   "kasa mini/RS232/OraviA",
+      "Drukarka/TCP/IP/TvA",     "Kasa Mini/RS232/TvA", "Kasa Mini/RS232/ZelkaA",
+      "Kasa Mini/TCP/IP/ZelkaA", "Zeta/RS232/ZelkaB",   "kasa mini/RS232/OraviA",
   };
   EXPECT_EQ(list, expected);
   const std::vector<wxString> names = {"Drukarka", "Kasa Mini", "Zeta"};
@@ -258,8 +282,8 @@ TEST(DeviceCatalog, SignedFixtures) {
   TempDir dir;
   auto sign = [&](const std::string& name, const std::string& content) {
     WriteFileBytes(dir / (name + ".jz"), Gzip(content));
-    ASSERT_EQ(RunCommand("openssl dgst -sha256 -sign '" + std::string(key) + "' -out '" + (dir / (name + ".sign")) +
-                         "' '" + (dir / (name + ".jz")) + "' 2>&1"),
+    ASSERT_EQ(RunCommand("openssl dgst -sha256 -sign '" + std::string(key) + "' -out '" +
+                         (dir / (name + ".sign")) + "' '" + (dir / (name + ".jz")) + "' 2>&1"),
               0);
   };
   sign("devices", R"({"catalog":[{"type":"zelka","devices":[)" + Device("ZelkaA", "Kasa", "RS232") + "]}]}");

@@ -99,7 +99,7 @@ class DunmarTest : public ::testing::Test {
 
 TEST_F(DunmarTest, SingleRequestsAnswerTheIdentity) {
   Session s(R"({"device":{"uniqueNumber":"ABC1234567","modelCode":17,
-               "header":[{"attribute":3,"text":"Sklep Łąka"},"NIP 1"]}})");
+               "header":[{"attribute":3,"text":"Sklep \u0141\u0105ka"},"NIP 1"]}})");
   DunmarDevice d;
   ASSERT_NE(d.device, nullptr);
   int status = -1;
@@ -150,7 +150,7 @@ TEST_F(DunmarTest, SingleRequestsAnswerTheIdentity) {
 }
 
 TEST_F(DunmarTest, ErrorTextsComeFromTheScenarioInTheSystemCodePage) {
-  Session s(R"({"errors":{"0x430033":"Uszkodzony rekord żółty","17":"Brak papieru"}})");
+  Session s(R"({"errors":{"0x430033":"Uszkodzony rekord \u017c\u00f3\u0142ty","17":"Brak papieru"}})");
   // Every device session reads the scenario again.
   DunmarDevice d;
   EXPECT_STREQ(g_dunmar.GetErrorString(0x430033, "pl"), "Uszkodzony rekord \xBF\xF3\xB3ty");
@@ -302,11 +302,12 @@ TEST_F(DunmarTest, MemoryBlocksAndGarbledAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    std::string faults = *c.answer ? R"(,"faults":[{"command":5000,"key":4096,"answer":")" + std::string(c.answer) +
-                                         R"(","pair":1}])"
+    std::string faults = *c.answer ? R"(,"faults":[{"command":5000,"key":4096,"answer":")" +
+                                         std::string(c.answer) + R"(","pair":1}])"
                                    : "";
-    Session s(R"({"memory":{"size":8192,"base":4096,"patches":[{"offset":0,"hex":"01 02 03 04 05 06 07 08"}]})" +
-              faults + "}");
+    Session s(
+        R"({"memory":{"size":8192,"base":4096,"patches":[{"offset":0,"hex":"01 02 03 04 05 06 07 08"}]})" +
+        faults + "}");
     DunmarDevice d;
     QEL_REQUEST r = g_dunmar.CreateRequest(d.device, QEL_CMD_READ_MEMORY);
     g_dunmar.PushRequestParamByte(r, 3);
@@ -394,7 +395,8 @@ TEST_F(DunmarTest, MisuseIsLogged) {
 
 TEST(Vextal, NamedRequestsAndTheShiftedMemory) {
   Bind(MakerLibrary::Vextal);
-  Session s(R"({"device":{"model":"MURVA QT","firmware":"2.01","header":["Apteka Źródło","ul. Krótka 1"],
+  Session s(
+      R"({"device":{"model":"MURVA QT","firmware":"2.01","header":["Apteka \u0179r\u00f3d\u0142o","ul. Kr\u00f3tka 1"],
                           "printerStatus":3,"printerStatus2":7},
                "memory":{"size":512,"base":"0x100000","patches":[{"offset":256,"hex":"ABCD"}]},
                "faults":[{"command":"!peekmem","key":1048832,"status":"0x30001","count":1}]})");
@@ -420,7 +422,9 @@ TEST(Vextal, NamedRequestsAndTheShiftedMemory) {
   QEL_REQUEST hdr = single("hdrget");
   ASSERT_EQ(g_vextal.GetRequestStatus(hdr), 0);
   ASSERT_EQ(g_vextal.GetResponseValue(hdr, "tx", buffer, sizeof buffer), 0);
-  EXPECT_STREQ(buffer, "Apteka \x8Fr\xF3" "d\xB3o\nul. Kr\xF3tka 1");
+  EXPECT_STREQ(buffer,
+               "Apteka \x8Fr\xF3"
+               "d\xB3o\nul. Kr\xF3tka 1");
   EXPECT_NE(g_vextal.GetResponseValue(hdr, "nm", buffer, sizeof buffer), 0);
   g_vextal.DestroyRequest(hdr);
   QEL_REQUEST sid = single("sid");
@@ -473,7 +477,8 @@ TEST(Vextal, NamedRequestsAndTheShiftedMemory) {
 
 TEST(Quorin, PortCommandsAndMemoryRetries) {
   Bind(MakerLibrary::Quorin);
-  Session s(R"({"device":{"model":"QUORIN O","firmware":"1.10","header":["Księgarnia","Łódź"],
+  Session s(
+      R"({"device":{"model":"QUORIN O","firmware":"1.10","header":["Ksi\u0119garnia","\u0141\u00f3d\u017a"],
                           "statusWord3":1,"lbserm":-25},
                "memory":{"size":1024,"patches":[{"offset":256,"hex":"5A"}]},
                "latencyMs":2,
@@ -490,7 +495,9 @@ TEST(Quorin, PortCommandsAndMemoryRetries) {
   EXPECT_EQ(status.word[2], 1u);
   EXPECT_EQ(g_quorin.LBSERM(3), -25);
   ASSERT_EQ(g_quorin.LBGETHDR(&text), 0);
-  EXPECT_STREQ(text, "Ksi\x91garnia\n\x9C\xA2" "d\xA6");
+  EXPECT_STREQ(text,
+               "Ksi\x91garnia\n\x9C\xA2"
+               "d\xA6");
   QslIdentity id{};
   ASSERT_EQ(g_quorin.LBIDRQ(&id), 0);
   EXPECT_STREQ(id.modelName, "QUORIN O");
@@ -536,6 +543,61 @@ TEST(DevsimText, Cp1250AgreesWithTheProgramsTable) {
   }
   EXPECT_EQ(devsim::Utf8ToCp1250("\xE2\x82\xAC x \xE4\xB8\xAD"), "\x80 x ?");  // euro; a CJK sign has no byte
   EXPECT_EQ(devsim::Utf8ToCp1250("a\xC3"), "a?");                              // cut sequence
+}
+
+}  // namespace
+
+namespace {
+
+// Without DEVSIM_SCENARIO each staged library follows its demo scenario in
+// stage/devsim/, so the staged installation reads every device family.
+TEST(DemoScenarios, StagedLibrariesServeTheirDemoDevices) {
+  Bind(MakerLibrary::Dunmar);
+  Bind(MakerLibrary::Vextal);
+  Bind(MakerLibrary::Quorin);
+  unsetenv("DEVSIM_SCENARIO");
+  unsetenv("DEVSIM_LOG");
+
+  {
+    DunmarDevice d;
+    ASSERT_NE(d.device, nullptr);
+    int status = -1;
+    QEL_REQUEST unique = d.Single(QEL_CMD_UNIQUE_NUMBER, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(PopString(unique), "ZEL1234567");
+    g_dunmar.DestroyRequest(unique);
+    QEL_REQUEST record = g_dunmar.CreateRequest(d.device, QEL_CMD_RECORD);
+    g_dunmar.PushRequestParamWord(record, 0);
+    g_dunmar.PostRequest(record, 0);
+    g_dunmar.WaitForRequestCompleted(record, 5000);
+    EXPECT_EQ(g_dunmar.GetRequestStatus(record), 0);
+    EXPECT_GE(g_dunmar.GetResponseValueCount(record), 6);
+    g_dunmar.DestroyRequest(record);
+  }
+  {
+    QEL_HANDLE h = g_vextal.CreateDeviceHandle(QEL_KIND_SERIAL);
+    ASSERT_NE(h, nullptr);
+    QEL_DEVICE dev = g_vextal.OpenDevice(h);
+    ASSERT_NE(dev, nullptr);
+    QEL_REQUEST sid = g_vextal.CreateRequest(dev, "sid");
+    g_vextal.PostRequest(sid, 0);
+    g_vextal.WaitForRequestCompleted(sid, 5000);
+    char buffer[4096];
+    ASSERT_EQ(g_vextal.GetResponseValue(sid, "nm", buffer, sizeof buffer), 0);
+    EXPECT_STRNE(buffer, "");
+    g_vextal.DestroyRequest(sid);
+    g_vextal.CloseDevice(dev);
+    g_vextal.DestroyDeviceHandle(h);
+  }
+  {
+    ASSERT_EQ(g_quorin.Port_Open("COM1", 9600), 0);
+    const char* header = nullptr;
+    ASSERT_EQ(g_quorin.LBGETHDR(&header), 0);
+    EXPECT_STRNE(header, "");
+    ASSERT_EQ(g_quorin.SVCRDMEM(0, 256, &header), 0);
+    EXPECT_EQ(std::string(header).size(), 512u);
+    g_quorin.Port_Close();
+  }
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ bool ReadDevice(const rapidjson::Value& d, DeviceDesc* out) {
   const rapidjson::Value* devName = StringMember(d, "devName");
   const rapidjson::Value* connection = StringMember(d, "connection");
   const rapidjson::Value* protocol = StringMember(d, "protocolType");
-  if (className == nullptr || devName == nullptr || connection == nullptr || protocol == nullptr) return false;
+  if (className == nullptr || devName == nullptr || connection == nullptr || protocol == nullptr)
+    return false;
 
   DeviceDesc entry;
   entry.className = Cp1250ToString(Bytes(*className));
@@ -167,8 +168,9 @@ void DeviceCatalog::BuildDeviceList() {
     }
   }
   for (const DeviceDesc& entry : m_deviceList) {
-    const bool known = std::any_of(m_deviceNames.begin(), m_deviceNames.end(),
-                                   [&entry](const wxString& name) { return name.IsSameAs(entry.devName, false); });
+    const bool known =
+        std::any_of(m_deviceNames.begin(), m_deviceNames.end(),
+                    [&entry](const wxString& name) { return name.IsSameAs(entry.devName, false); });
     if (!known) m_deviceNames.push_back(entry.devName);
   }
 }
