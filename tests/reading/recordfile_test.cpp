@@ -76,7 +76,7 @@ TEST(RecordFile, ReadSaveLoadRestoresEveryRecord) {
       u8"{\"device\": {\"uniqueNumber\": \"ZEL0001\", \"header\": [\"  Sklep \\\"Pod Lipą\\\" \", "
       "\"NIP 123\"]}, \"completionOrder\": \"reversed\", \"records\": ["
       "{\"index\": 9, \"type\": 2, \"date\": \"2024-01-02 21:05\", \"fields\": [[\"V\", 1], "
-      "[\"L\", 4294967295], [\"N\", \"2830\"], [\"S\", \"Żółw\"], [\"B\", 7]]},"
+      u8"[\"L\", 4294967295], [\"N\", \"2830\"], [\"S\", \"Żółw\"], [\"B\", 7]]},"
       "{\"index\": 3, \"type\": 1, \"date\": \"2023-12-31 23:59\"}]}");
   RecordingMonitor monitor;
   int rc = -99;
