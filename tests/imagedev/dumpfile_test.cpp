@@ -287,6 +287,7 @@ TEST(DumpFile, SaveResults) {
       {"parent directory", "..", &image, DumpKey(), kSaveBadName},
       {"path separator", "a/b", &image, DumpKey(), kSaveBadName},
       {"back slash", "a\\b", &image, DumpKey(), kSaveBadName},
+      {"drive colon", "C:ABC", &image, DumpKey(), kSaveBadName},
       {"leading dot", ".ABC", &image, DumpKey(), kSaveBadName},
       {"dot dot inside", "A..B", &image, DumpKey(), kSaveBadName},
       {"control character", "AB\tC", &image, DumpKey(), kSaveBadName},

@@ -2,6 +2,7 @@
 #include "dumpfile.h"
 
 #include "cp1250.h"
+#include "uniquenumber.h"
 
 #include <mbedtls/aes.h>
 #include <mbedtls/ctr_drbg.h>
@@ -133,16 +134,6 @@ bool ReadHeaderFile(const wxString& path, wxString& header) {
 
 }  // namespace
 
-bool IsUsableUniqueNumber(const wxString& name) {
-  if (name.empty() || name.length() > 31) return false;
-  if (name[0] == '.' || name.Contains("..")) return false;
-  for (const wxUniChar c : name) {
-    const auto v = c.GetValue();
-    if (v == '/' || v == '\\' || v < 0x20 || (v >= 0x7F && v < 0xA0)) return false;
-  }
-  return true;
-}
-
 bool EncryptImage(const uint8_t* image, uint8_t* out, int imageLength, const DumpKey& key,
                   const wxString& className) {
   assert(image != nullptr && out != nullptr && imageLength > 0 && imageLength % 16 == 0 && key.IsUsable());
@@ -188,7 +179,7 @@ signed char SaveImageFile(const wxString& directory, const wxString& name, bool 
   if (image.data == nullptr || image.size <= 0 || image.size % kImageUnit != 0 ||
       image.size > kMaxImageLength)
     return kSaveNoImage;
-  if (!IsUsableUniqueNumber(name)) return kSaveBadName;
+  if (!IsSafeUniqueNumber(name)) return kSaveBadName;
 
   wxFileName target(directory, name, "fm");
   const wxString path = target.GetFullPath();

@@ -38,7 +38,7 @@ constexpr int kDumpHeaderLength = 128;
 // Results of SaveImageFile.
 constexpr signed char kSaveOk = 0;
 constexpr signed char kSaveExists = 1;         // the file exists and overwrite is false
-constexpr signed char kSaveBadName = -1;       // empty name, or one that may not name a file
+constexpr signed char kSaveBadName = -1;       // a name IsSafeUniqueNumber refuses (empty, path, ...)
 constexpr signed char kSaveCannotCreate = -2;  // the file cannot be created or put in place
 constexpr signed char kSaveShortWrite = -3;    // the file was written short
 constexpr signed char kSaveHeaderFailed = -4;  // the header file cannot be written (the .fm is)
@@ -53,11 +53,6 @@ constexpr signed char kLoadCannotOpen = -1;    // missing, not a regular file, o
 constexpr signed char kLoadShortRead = -2;     // the file was read short
 constexpr signed char kLoadKeyMalformed = -5;  // the dump-key setting is malformed
 constexpr signed char kLoadTooLarge = -9;      // longer than any image, or no memory
-
-// True when a unique number may name a file: not empty, at most 31
-// characters, no path separator ('/' or '\\'), no "..", no leading '.', no
-// control character.
-bool IsUsableUniqueNumber(const wxString& name);
 
 // Fills `out` (imageLength + 128 bytes) in the encrypted format above, with
 // a fresh vector and filler from the CTR-DRBG generator seeded from the
