@@ -85,7 +85,7 @@ TEST(DumpFile, EncryptedRoundTripAndLayout) {
       W("&cFIRMA \xc5\x81\xc3\x93"
         "DZ\n&cul. Kr\xc3\xb3tka 1");  // Polish letters in UTF-8
   ASSERT_EQ(SaveImageFile(W(dir.path()), "ABC1234567", false, g.blob, header, "MURVA_QT", DumpKey()),
-            kSaveOk);
+            kImageSaveOk);
 
   const std::vector<uint8_t> file = ReadFileBytes(dir / "ABC1234567.fm");
   ASSERT_EQ(file.size(), 524416u);
@@ -97,7 +97,7 @@ TEST(DumpFile, EncryptedRoundTripAndLayout) {
   EXPECT_EQ(std::string(hdr.begin(), hdr.end()), std::string(header.utf8_str()) + "\r\n");
 
   Loaded l = Load(dir / "ABC1234567.fm");
-  ASSERT_EQ(l.result, kLoadOk);
+  ASSERT_EQ(l.result, kImageLoadOk);
   EXPECT_FALSE(l.plain);
   EXPECT_EQ(BlobBytes(l.image), BlobBytes(g.blob));
   EXPECT_EQ(l.header, header + "\n") << "both lines come back, each followed by a line feed";
@@ -110,7 +110,8 @@ TEST(DumpFile, OpensslDecryptsTheImageAfterTheHeader) {
   fmtest::Generated g;
   ASSERT_TRUE(fmtest::Generate(DescribeImage("256K"), g)) << g.error;
   TempDir dir;
-  ASSERT_EQ(SaveImageFile(W(dir.path()), "ABC1234567", false, g.blob, "", "QUORIN_O", DumpKey()), kSaveOk);
+  ASSERT_EQ(SaveImageFile(W(dir.path()), "ABC1234567", false, g.blob, "", "QUORIN_O", DumpKey()),
+            kImageSaveOk);
   const std::vector<uint8_t> file = ReadFileBytes(dir / "ABC1234567.fm");
   ASSERT_EQ(file.size(), 262144u + 128u);
   WriteFileBytes(dir / "body.bin", std::vector<uint8_t>(file.begin() + 128, file.end()));
@@ -128,8 +129,8 @@ TEST(DumpFile, EverySaveHasItsOwnVector) {
   FMBlob image;
   FillBlob(image, Pattern(0x40000));
   TempDir a, b;
-  ASSERT_EQ(SaveImageFile(W(a.path()), "X1", false, image, "", "ORAVI_EJ", DumpKey()), kSaveOk);
-  ASSERT_EQ(SaveImageFile(W(b.path()), "X1", false, image, "", "ORAVI_EJ", DumpKey()), kSaveOk);
+  ASSERT_EQ(SaveImageFile(W(a.path()), "X1", false, image, "", "ORAVI_EJ", DumpKey()), kImageSaveOk);
+  ASSERT_EQ(SaveImageFile(W(b.path()), "X1", false, image, "", "ORAVI_EJ", DumpKey()), kImageSaveOk);
   const std::vector<uint8_t> fa = ReadFileBytes(a / "X1.fm"), fb = ReadFileBytes(b / "X1.fm");
   EXPECT_NE(std::vector<uint8_t>(fa.begin(), fa.begin() + 16),
             std::vector<uint8_t>(fb.begin(), fb.begin() + 16));
@@ -154,7 +155,7 @@ TEST(DumpFile, ClassNameIsCutTo15Windows1250Bytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     TempDir dir;
-    ASSERT_EQ(SaveImageFile(W(dir.path()), "N", false, image, "", W(c.className), DumpKey()), kSaveOk);
+    ASSERT_EQ(SaveImageFile(W(dir.path()), "N", false, image, "", W(c.className), DumpKey()), kImageSaveOk);
     const std::vector<uint8_t> file = ReadFileBytes(dir / "N.fm");
     EXPECT_EQ(std::string(file.begin() + 16, file.begin() + 16 + static_cast<long>(c.stored.size())),
               c.stored);
@@ -168,15 +169,15 @@ TEST(DumpFile, AnotherKeyGivesAnImageTheModelRefuses) {
   TempDir dir;
   const DumpKey other = DumpKey::FromHex("00112233445566778899aabbccddeeff", 32);
   ASSERT_TRUE(other.IsUsable());
-  ASSERT_EQ(SaveImageFile(W(dir.path()), "K", false, g.blob, "", "MURVA_QT", other), kSaveOk);
+  ASSERT_EQ(SaveImageFile(W(dir.path()), "K", false, g.blob, "", "MURVA_QT", other), kImageSaveOk);
 
   Loaded wrong = Load(dir / "K.fm");  // default key
-  ASSERT_EQ(wrong.result, kLoadOk) << "the format has no check value";
+  ASSERT_EQ(wrong.result, kImageLoadOk) << "the format has no check value";
   EXPECT_EQ(wrong.image.size, k512K);
   EXPECT_FALSE(FM_QuorinQT(wrong.image, 0).IsValid());
 
   Loaded right = Load(dir / "K.fm", other);
-  ASSERT_EQ(right.result, kLoadOk);
+  ASSERT_EQ(right.result, kImageLoadOk);
   EXPECT_TRUE(FM_QuorinQT(right.image, 0).IsValid());
   EXPECT_EQ(BlobBytes(right.image), BlobBytes(g.blob));
 }
@@ -197,7 +198,7 @@ TEST(DumpFile, PlainImagesLoadAsTheyAre) {
     const std::vector<uint8_t> bytes = Pattern(c.length);
     WriteFileBytes(dir / "plain.bin", bytes);
     Loaded l = Load(dir / "plain.bin");
-    ASSERT_EQ(l.result, kLoadOk);
+    ASSERT_EQ(l.result, kImageLoadOk);
     EXPECT_TRUE(l.plain);
     EXPECT_EQ(BlobBytes(l.image), bytes);
     EXPECT_EQ(l.header, "") << "no .hdr beside it";
@@ -211,18 +212,18 @@ TEST(DumpFile, LoadFailures) {
   WriteFileBytes(dir / "bigdump.fm", std::vector<uint8_t>(0x410080, 0));  // 4 MB + 64 KB + 128
   FMBlob image;
   FillBlob(image, Pattern(0x10000));
-  ASSERT_EQ(SaveImageFile(W(dir.path()), "ok", false, image, "h", "C", DumpKey()), kSaveOk);
+  ASSERT_EQ(SaveImageFile(W(dir.path()), "ok", false, image, "h", "C", DumpKey()), kImageSaveOk);
   struct Case {
     const char* story;
     std::string path;
     DumpKey key;
     signed char result;
   } cases[] = {
-      {"missing file", dir / "none.fm", DumpKey(), kLoadCannotOpen},
-      {"a directory", dir / "adir", DumpKey(), kLoadCannotOpen},
-      {"plain file over 4 MB", dir / "big.bin", DumpKey(), kLoadTooLarge},
-      {"dump-shaped file over 4 MB + 128", dir / "bigdump.fm", DumpKey(), kLoadTooLarge},
-      {"malformed key setting", dir / "ok.fm", DumpKey::Malformed(), kLoadKeyMalformed},
+      {"missing file", dir / "none.fm", DumpKey(), kImageLoadCannotOpen},
+      {"a directory", dir / "adir", DumpKey(), kImageLoadCannotOpen},
+      {"plain file over 4 MB", dir / "big.bin", DumpKey(), kImageLoadTooLarge},
+      {"dump-shaped file over 4 MB + 128", dir / "bigdump.fm", DumpKey(), kImageLoadTooLarge},
+      {"malformed key setting", dir / "ok.fm", DumpKey::Malformed(), kImageLoadKeyMalformed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -256,14 +257,14 @@ TEST(DumpFile, HeaderFileBesideTheImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     TempDir dir;
-    ASSERT_EQ(SaveImageFile(W(dir.path()), "H", false, image, "", "C", DumpKey()), kSaveOk);
+    ASSERT_EQ(SaveImageFile(W(dir.path()), "H", false, image, "", "C", DumpKey()), kImageSaveOk);
     std::remove((dir / "H.hdr").c_str());
     if (c.directory)
       mkdir((dir / "H.hdr").c_str(), 0700);
     else
       WriteFileBytes(dir / "H.hdr", c.hdr);
     Loaded l = Load(dir / "H.fm");
-    ASSERT_EQ(l.result, kLoadOk);
+    ASSERT_EQ(l.result, kImageLoadOk);
     EXPECT_EQ(l.header, W(c.expected));
   }
 }
@@ -283,20 +284,20 @@ TEST(DumpFile, SaveResults) {
     DumpKey key;
     signed char result;
   } cases[] = {
-      {"empty name", "", &image, DumpKey(), kSaveBadName},
-      {"parent directory", "..", &image, DumpKey(), kSaveBadName},
-      {"path separator", "a/b", &image, DumpKey(), kSaveBadName},
-      {"back slash", "a\\b", &image, DumpKey(), kSaveBadName},
-      {"drive colon", "C:ABC", &image, DumpKey(), kSaveBadName},
-      {"leading dot", ".ABC", &image, DumpKey(), kSaveBadName},
-      {"dot dot inside", "A..B", &image, DumpKey(), kSaveBadName},
-      {"control character", "AB\tC", &image, DumpKey(), kSaveBadName},
-      {"32 characters", std::string(32, 'A'), &image, DumpKey(), kSaveBadName},
-      {"no image", "ABC", &empty, DumpKey(), kSaveNoImage},
-      {"image of no whole 64 KB units", "ABC", &odd, DumpKey(), kSaveNoImage},
-      {"image over 4 MB", "ABC", &huge, DumpKey(), kSaveNoImage},
-      {"malformed key setting", "ABC", &image, DumpKey::Malformed(), kSaveKeyMalformed},
-      {"blanks, dots, 31 characters", "ABC.XY 12345678901234567890123", &image, DumpKey(), kSaveOk},
+      {"empty name", "", &image, DumpKey(), kImageSaveBadName},
+      {"parent directory", "..", &image, DumpKey(), kImageSaveBadName},
+      {"path separator", "a/b", &image, DumpKey(), kImageSaveBadName},
+      {"back slash", "a\\b", &image, DumpKey(), kImageSaveBadName},
+      {"drive colon", "C:ABC", &image, DumpKey(), kImageSaveBadName},
+      {"leading dot", ".ABC", &image, DumpKey(), kImageSaveBadName},
+      {"dot dot inside", "A..B", &image, DumpKey(), kImageSaveBadName},
+      {"control character", "AB\tC", &image, DumpKey(), kImageSaveBadName},
+      {"32 characters", std::string(32, 'A'), &image, DumpKey(), kImageSaveBadName},
+      {"no image", "ABC", &empty, DumpKey(), kImageSaveNoImage},
+      {"image of no whole 64 KB units", "ABC", &odd, DumpKey(), kImageSaveNoImage},
+      {"image over 4 MB", "ABC", &huge, DumpKey(), kImageSaveNoImage},
+      {"malformed key setting", "ABC", &image, DumpKey::Malformed(), kImageSaveKeyMalformed},
+      {"blanks, dots, 31 characters", "ABC.XY 12345678901234567890123", &image, DumpKey(), kImageSaveOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -304,7 +305,7 @@ TEST(DumpFile, SaveResults) {
     mkdir((dir / "sub").c_str(), 0700);
     EXPECT_EQ(SaveImageFile(W(dir / "sub"), W(c.name), false, *c.image, "h", "C", c.key), c.result);
     EXPECT_EQ(CountEntries(dir.path()), 1) << "nothing written beside the directory";
-    EXPECT_EQ(CountEntries(dir / "sub"), c.result == kSaveOk ? 2 : 0);
+    EXPECT_EQ(CountEntries(dir / "sub"), c.result == kImageSaveOk ? 2 : 0);
   }
 }
 
@@ -313,22 +314,22 @@ TEST(DumpFile, ExistingFilesAndWriteFailures) {
   FillBlob(first, Pattern(0x10000));
   FillBlob(second, std::vector<uint8_t>(0x10000, 0x5A));
   TempDir dir;
-  ASSERT_EQ(SaveImageFile(W(dir.path()), "U", false, first, "one", "C", DumpKey()), kSaveOk);
+  ASSERT_EQ(SaveImageFile(W(dir.path()), "U", false, first, "one", "C", DumpKey()), kImageSaveOk);
   const std::vector<uint8_t> before = ReadFileBytes(dir / "U.fm");
 
-  EXPECT_EQ(SaveImageFile(W(dir.path()), "U", false, second, "two", "C", DumpKey()), kSaveExists);
+  EXPECT_EQ(SaveImageFile(W(dir.path()), "U", false, second, "two", "C", DumpKey()), kImageSaveExists);
   EXPECT_EQ(ReadFileBytes(dir / "U.fm"), before) << "left as it was";
 
-  EXPECT_EQ(SaveImageFile(W(dir.path()), "U", true, second, "two", "C", DumpKey()), kSaveOk);
+  EXPECT_EQ(SaveImageFile(W(dir.path()), "U", true, second, "two", "C", DumpKey()), kImageSaveOk);
   Loaded l = Load(dir / "U.fm");
   EXPECT_EQ(BlobBytes(l.image), BlobBytes(second));
   EXPECT_EQ(l.header, "two\n");
 
-  EXPECT_EQ(SaveImageFile(W(dir / "missing"), "U", true, second, "", "C", DumpKey()), kSaveCannotCreate);
+  EXPECT_EQ(SaveImageFile(W(dir / "missing"), "U", true, second, "", "C", DumpKey()), kImageSaveCannotCreate);
 
   // A directory where the header goes: the image is written, the header not.
   mkdir((dir / "V.hdr").c_str(), 0700);
-  EXPECT_EQ(SaveImageFile(W(dir.path()), "V", false, second, "x", "C", DumpKey()), kSaveHeaderFailed);
+  EXPECT_EQ(SaveImageFile(W(dir.path()), "V", false, second, "x", "C", DumpKey()), kImageSaveHeaderFailed);
   EXPECT_EQ(ReadFileBytes(dir / "V.fm").size(), 0x10000u + 128u);
 
   // No temporary file is left behind by any of the saves.

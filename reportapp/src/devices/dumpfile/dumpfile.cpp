@@ -50,18 +50,18 @@ wxString WithExtension(const wxString& path, const wxString& ext) {
 
 // Writes `length` bytes to a fresh temporary file beside `path` and renames
 // it over `path` in one step; on any failure the temporary file is removed
-// and `path` is as it was. 0, or kSaveCannotCreate / kSaveShortWrite.
+// and `path` is as it was. 0, or kImageSaveCannotCreate / kImageSaveShortWrite.
 signed char WriteReplacing(const wxString& path, const void* bytes, size_t length) {
   wxFileName target(path);
   wxFile file;
   const wxString temp =
       wxFileName::CreateTempFileName(target.GetPathWithSep() + "." + target.GetFullName(), &file);
-  if (temp.empty() || !file.IsOpened()) return kSaveCannotCreate;
-  signed char result = kSaveOk;
-  if (length > 0 && file.Write(bytes, length) != length) result = kSaveShortWrite;
-  if (!file.Close() && result == kSaveOk) result = kSaveShortWrite;
-  if (result == kSaveOk && wxRename(temp, path) != 0) result = kSaveCannotCreate;
-  if (result != kSaveOk) wxRemoveFile(temp);
+  if (temp.empty() || !file.IsOpened()) return kImageSaveCannotCreate;
+  signed char result = kImageSaveOk;
+  if (length > 0 && file.Write(bytes, length) != length) result = kImageSaveShortWrite;
+  if (!file.Close() && result == kImageSaveOk) result = kImageSaveShortWrite;
+  if (result == kImageSaveOk && wxRename(temp, path) != 0) result = kImageSaveCannotCreate;
+  if (result != kImageSaveOk) wxRemoveFile(temp);
   return result;
 }
 
@@ -173,50 +173,50 @@ bool DecryptImage(const uint8_t* fileBytes, uint8_t* image, int imageLength, con
 signed char SaveImageFile(const wxString& directory, const wxString& name, bool overwrite,
                           const FMBlob& image, const wxString& header, const wxString& className,
                           const DumpKey& key) {
-  if (!key.IsUsable()) return kSaveKeyMalformed;
+  if (!key.IsUsable()) return kImageSaveKeyMalformed;
   // An image that is not whole 64 KB units would not be recognised as
   // encrypted when loaded again; it is refused rather than saved unreadable.
   if (image.data == nullptr || image.size <= 0 || image.size % kImageUnit != 0 ||
       image.size > kMaxImageLength)
-    return kSaveNoImage;
-  if (!IsSafeUniqueNumber(name)) return kSaveBadName;
+    return kImageSaveNoImage;
+  if (!IsSafeUniqueNumber(name)) return kImageSaveBadName;
 
   wxFileName target(directory, name, "fm");
   const wxString path = target.GetFullPath();
-  if (!overwrite && wxFileName::Exists(path)) return kSaveExists;
+  if (!overwrite && wxFileName::Exists(path)) return kImageSaveExists;
 
   std::vector<uint8_t> buffer;
   try {
     buffer.resize(static_cast<size_t>(image.size) + kDumpHeaderLength);
   } catch (const std::bad_alloc&) {
-    return kSaveNoImage;
+    return kImageSaveNoImage;
   }
-  if (!EncryptImage(image.data, buffer.data(), image.size, key, className)) return kSaveNoImage;
+  if (!EncryptImage(image.data, buffer.data(), image.size, key, className)) return kImageSaveNoImage;
 
   wxLogNull quiet;
   const signed char written = WriteReplacing(path, buffer.data(), buffer.size());
-  if (written != kSaveOk) return written;
+  if (written != kImageSaveOk) return written;
 
   const wxScopedCharBuffer utf8 = header.utf8_str();
   std::string line(utf8.data(), utf8.length());
   line += "\r\n";
-  if (WriteReplacing(WithExtension(path, "hdr"), line.data(), line.size()) != kSaveOk)
-    return kSaveHeaderFailed;
-  return kSaveOk;
+  if (WriteReplacing(WithExtension(path, "hdr"), line.data(), line.size()) != kImageSaveOk)
+    return kImageSaveHeaderFailed;
+  return kImageSaveOk;
 }
 
 signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image, bool& plain,
                           const DumpKey& key) {
-  if (!key.IsUsable()) return kLoadKeyMalformed;
+  if (!key.IsUsable()) return kImageLoadKeyMalformed;
   wxLogNull quiet;
-  if (!wxFileName::FileExists(path)) return kLoadCannotOpen;
+  if (!wxFileName::FileExists(path)) return kImageLoadCannotOpen;
   wxFile file;
-  if (!file.Open(path, wxFile::read)) return kLoadCannotOpen;
+  if (!file.Open(path, wxFile::read)) return kImageLoadCannotOpen;
   const wxFileOffset length = file.Length();
-  if (length < 0) return kLoadCannotOpen;
+  if (length < 0) return kImageLoadCannotOpen;
 
   const bool encrypted = length % kImageUnit == kDumpHeaderLength;
-  if (length > kMaxImageLength + (encrypted ? kDumpHeaderLength : 0)) return kLoadTooLarge;
+  if (length > kMaxImageLength + (encrypted ? kDumpHeaderLength : 0)) return kImageLoadTooLarge;
 
   FMBlob loaded;
   if (encrypted) {
@@ -224,22 +224,22 @@ signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image,
     try {
       bytes.resize(static_cast<size_t>(length));
     } catch (const std::bad_alloc&) {
-      return kLoadTooLarge;
+      return kImageLoadTooLarge;
     }
-    if (!ReadExactly(file, bytes.data(), bytes.size())) return kLoadShortRead;
+    if (!ReadExactly(file, bytes.data(), bytes.size())) return kImageLoadShortRead;
     const int imageLength = static_cast<int>(length & ~static_cast<wxFileOffset>(0xFFFF));
     loaded.Resize(imageLength);
-    if (loaded.data == nullptr) return kLoadTooLarge;
-    if (!DecryptImage(bytes.data(), loaded.data, imageLength, key)) return kLoadShortRead;
+    if (loaded.data == nullptr) return kImageLoadTooLarge;
+    if (!DecryptImage(bytes.data(), loaded.data, imageLength, key)) return kImageLoadShortRead;
   } else if (length > 0) {
     loaded.Resize(static_cast<int>(length));
-    if (loaded.data == nullptr) return kLoadTooLarge;
-    if (!ReadExactly(file, loaded.data, static_cast<size_t>(length))) return kLoadShortRead;
+    if (loaded.data == nullptr) return kImageLoadTooLarge;
+    if (!ReadExactly(file, loaded.data, static_cast<size_t>(length))) return kImageLoadShortRead;
   }
   file.Close();
 
   image = std::move(loaded);
   plain = !encrypted;
   (void)ReadHeaderFile(WithExtension(path, "hdr"), header);
-  return kLoadOk;
+  return kImageLoadOk;
 }

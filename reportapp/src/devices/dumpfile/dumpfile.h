@@ -36,23 +36,23 @@ constexpr int kMaxImageLength = 0x400000;
 constexpr int kDumpHeaderLength = 128;
 
 // Results of SaveImageFile.
-constexpr signed char kSaveOk = 0;
-constexpr signed char kSaveExists = 1;         // the file exists and overwrite is false
-constexpr signed char kSaveBadName = -1;       // a name IsSafeUniqueNumber refuses (empty, path, ...)
-constexpr signed char kSaveCannotCreate = -2;  // the file cannot be created or put in place
-constexpr signed char kSaveShortWrite = -3;    // the file was written short
-constexpr signed char kSaveHeaderFailed = -4;  // the header file cannot be written (the .fm is)
-constexpr signed char kSaveKeyMalformed = -5;  // the dump-key setting is malformed
-constexpr signed char kSaveNoImage = -9;       // no image, an image of no whole 64 KB units
-                                               // (or above kMaxImageLength), no memory, or no
-                                               // random source
+constexpr signed char kImageSaveOk = 0;
+constexpr signed char kImageSaveExists = 1;         // the file exists and overwrite is false
+constexpr signed char kImageSaveBadName = -1;       // a name IsSafeUniqueNumber refuses (empty, path, ...)
+constexpr signed char kImageSaveCannotCreate = -2;  // the file cannot be created or put in place
+constexpr signed char kImageSaveShortWrite = -3;    // the file was written short
+constexpr signed char kImageSaveHeaderFailed = -4;  // the header file cannot be written (the .fm is)
+constexpr signed char kImageSaveKeyMalformed = -5;  // the dump-key setting is malformed
+constexpr signed char kImageSaveNoImage = -9;       // no image, an image of no whole 64 KB units
+                                                    // (or above kMaxImageLength), no memory, or no
+                                                    // random source
 
 // Results of LoadImageFile.
-constexpr signed char kLoadOk = 0;
-constexpr signed char kLoadCannotOpen = -1;    // missing, not a regular file, or unreadable
-constexpr signed char kLoadShortRead = -2;     // the file was read short
-constexpr signed char kLoadKeyMalformed = -5;  // the dump-key setting is malformed
-constexpr signed char kLoadTooLarge = -9;      // longer than any image, or no memory
+constexpr signed char kImageLoadOk = 0;
+constexpr signed char kImageLoadCannotOpen = -1;    // missing, not a regular file, or unreadable
+constexpr signed char kImageLoadShortRead = -2;     // the file was read short
+constexpr signed char kImageLoadKeyMalformed = -5;  // the dump-key setting is malformed
+constexpr signed char kImageLoadTooLarge = -9;      // longer than any image, or no memory
 
 // Fills `out` (imageLength + 128 bytes) in the encrypted format above, with
 // a fresh vector and filler from the CTR-DRBG generator seeded from the

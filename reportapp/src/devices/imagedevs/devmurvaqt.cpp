@@ -144,12 +144,12 @@ signed char DevMurvaQT::PreparePlainImage() {
     image = std::move(moved);
   }
   const int detected = FM_QuorinQT::DetectMemorySize(image);
-  if (detected == -1) return kLoadNoMemorySize;
+  if (detected == -1) return kImageLoadNoMemorySize;
   if (detected != 0 && detected != image.size) {
     FMBlob cut;
     cut.Resize(detected);
     std::memcpy(cut.data, image.data, static_cast<size_t>(detected));
     image = std::move(cut);
   }
-  return kLoadOk;
+  return kImageLoadOk;
 }

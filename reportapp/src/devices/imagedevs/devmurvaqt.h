@@ -29,6 +29,6 @@ class DevMurvaQT : public ImageDevice {
 
   // With FLAG_FM_START_1MEG a plain image longer than 1 MB loses its first
   // 1 MB; then the memory size is detected and the image cut to it.
-  // kLoadNoMemorySize when none is recognised.
+  // kImageLoadNoMemorySize when none is recognised.
   signed char PreparePlainImage() override;
 };

@@ -66,21 +66,21 @@ wxString ImageDevice::BuildReportLines(wxArrayString& lines, ReportRequest& requ
 signed char ImageDevice::Save(const wxString& directory, bool overwrite) {
   const signed char result = SaveImageFile(directory, GetUniqueNumber(), overwrite, image, headerText,
                                            catalogEntry.className, dumpKey);
-  if (result == kSaveKeyMalformed) SetError(result, MalformedDumpKeyText());
+  if (result == kImageSaveKeyMalformed) SetError(result, MalformedDumpKeyText());
   return result;
 }
 
 signed char ImageDevice::Load(const wxString& path) {
   bool plain = false;
   signed char result = LoadImageFile(path, headerText, image, plain, dumpKey);
-  if (result == kLoadKeyMalformed) SetError(result, MalformedDumpKeyText());
-  if (result != kLoadOk || !plain) return result;
+  if (result == kImageLoadKeyMalformed) SetError(result, MalformedDumpKeyText());
+  if (result != kImageLoadOk || !plain) return result;
   result = PreparePlainImage();
-  if (result != kLoadOk) return result;
+  if (result != kImageLoadOk) return result;
   // The encrypted copy beside the plain image; its outcome is not the load's.
   (void)SaveImageFile(wxFileName(path).GetPath(), GetUniqueNumber(), false, image, headerText,
                       catalogEntry.className, dumpKey);
-  return kLoadOk;
+  return kImageLoadOk;
 }
 
 void ImageDevice::StartImage(int size) {

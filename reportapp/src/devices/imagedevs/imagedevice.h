@@ -23,7 +23,7 @@ constexpr int kMemory1M = 0x100000;
 
 // Load result besides those of LoadImageFile: a plain DevMurvaQT image of no
 // recognisable memory size.
-constexpr signed char kLoadNoMemorySize = -1;
+constexpr signed char kImageLoadNoMemorySize = -1;
 
 class ImageDevice : public BaseDevice {
  public:
