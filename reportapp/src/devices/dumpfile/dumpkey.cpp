@@ -67,6 +67,6 @@ bool ReadDumpKeySetting(const wxString& capsFileName, DumpKey& out) {
 
 wxString MalformedDumpKeyText() {
   return wxString::FromUTF8(
-      "Niepoprawny klucz szyfrowania plików danych (dumpKey w pliku caps.jz): "
-      "wymagane 32 cyfry szesnastkowe. Zapis i odczyt plików pamięci fiskalnej są niemożliwe.");
+      u8"Niepoprawny klucz szyfrowania plików danych (dumpKey w pliku caps.jz): "
+      u8"wymagane 32 cyfry szesnastkowe. Zapis i odczyt plików pamięci fiskalnej są niemożliwe.");
 }
