@@ -210,6 +210,7 @@ TEST(DumpFile, LoadFailures) {
   mkdir((dir / "adir").c_str(), 0700);
   WriteFileBytes(dir / "big.bin", std::vector<uint8_t>(0x400001, 0));
   WriteFileBytes(dir / "bigdump.fm", std::vector<uint8_t>(0x410080, 0));  // 4 MB + 64 KB + 128
+  WriteFileBytes(dir / "headeronly.fm", std::vector<uint8_t>(128, 0));
   FMBlob image;
   FillBlob(image, Pattern(0x10000));
   ASSERT_EQ(SaveImageFile(W(dir.path()), "ok", false, image, "h", "C", DumpKey()), kImageSaveOk);
@@ -224,6 +225,7 @@ TEST(DumpFile, LoadFailures) {
       {"plain file over 4 MB", dir / "big.bin", DumpKey(), kImageLoadTooLarge},
       {"dump-shaped file over 4 MB + 128", dir / "bigdump.fm", DumpKey(), kImageLoadTooLarge},
       {"malformed key setting", dir / "ok.fm", DumpKey::Malformed(), kImageLoadKeyMalformed},
+      {"a dump header without an image", dir / "headeronly.fm", DumpKey(), kImageLoadShortRead},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -218,23 +218,25 @@ signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image,
   const bool encrypted = length % kImageUnit == kDumpHeaderLength;
   if (length > kMaxImageLength + (encrypted ? kDumpHeaderLength : 0)) return kImageLoadTooLarge;
 
+  // A dump of 128 bytes holds a header and no image: cut short.
+  if (encrypted && length == kDumpHeaderLength) return kImageLoadShortRead;
   FMBlob loaded;
-  if (encrypted) {
-    std::vector<uint8_t> bytes;
-    try {
+  std::vector<uint8_t> bytes;
+  try {
+    if (encrypted) {
       bytes.resize(static_cast<size_t>(length));
-    } catch (const std::bad_alloc&) {
-      return kImageLoadTooLarge;
+      loaded.Resize(static_cast<int>(length & ~static_cast<wxFileOffset>(0xFFFF)));
+    } else {
+      loaded.Resize(static_cast<int>(length));
     }
+  } catch (const std::bad_alloc&) {
+    return kImageLoadTooLarge;
+  }
+  if (encrypted) {
     if (!ReadExactly(file, bytes.data(), bytes.size())) return kImageLoadShortRead;
-    const int imageLength = static_cast<int>(length & ~static_cast<wxFileOffset>(0xFFFF));
-    loaded.Resize(imageLength);
-    if (loaded.data == nullptr) return kImageLoadTooLarge;
-    if (!DecryptImage(bytes.data(), loaded.data, imageLength, key)) return kImageLoadShortRead;
-  } else if (length > 0) {
-    loaded.Resize(static_cast<int>(length));
-    if (loaded.data == nullptr) return kImageLoadTooLarge;
-    if (!ReadExactly(file, loaded.data, static_cast<size_t>(length))) return kImageLoadShortRead;
+    if (!DecryptImage(bytes.data(), loaded.data, loaded.size, key)) return kImageLoadShortRead;
+  } else if (length > 0 && !ReadExactly(file, loaded.data, static_cast<size_t>(length))) {
+    return kImageLoadShortRead;
   }
   file.Close();
 

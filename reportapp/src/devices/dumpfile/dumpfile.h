@@ -50,7 +50,7 @@ constexpr signed char kImageSaveNoImage = -9;       // no image, an image of no 
 // Results of LoadImageFile.
 constexpr signed char kImageLoadOk = 0;
 constexpr signed char kImageLoadCannotOpen = -1;    // missing, not a regular file, or unreadable
-constexpr signed char kImageLoadShortRead = -2;     // the file was read short
+constexpr signed char kImageLoadShortRead = -2;     // read short, or a dump of a header and no image
 constexpr signed char kImageLoadKeyMalformed = -5;  // the dump-key setting is malformed
 constexpr signed char kImageLoadTooLarge = -9;      // longer than any image, or no memory
 
