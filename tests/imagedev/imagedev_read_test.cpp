@@ -240,7 +240,7 @@ TEST(ImageRead, SilentDeviceEndsWithAnErrorNotAHang) {
        u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia."},
       {"no device handle", Family::Oravi, R"({"function": "QEL_CreateDeviceHandle"})", -1,
        u8"Nie można utworzyć urządzenia"},
-      {"memory reads fail from the middle on", Family::Quorin, R"({"function": "SVCRDMEM", "error": 50})", -1,
+      {"every memory read fails", Family::Quorin, R"({"function": "SVCRDMEM", "error": 50})", -1,
        u8"Błąd odczytu danych: 50"},
   };
   for (const Case& c : cases) {

@@ -84,7 +84,6 @@ wxThread::ExitCode DevMurvaQT::Entry() {
   const int size = MemorySizeFor(connectionEntry.flags);
   const int shift = DeviceOffsetShift(connectionEntry.flags);
   StartImage(size);
-  cancelRequested = 0;
   progress = 0;
 
   RequestReaderOptions options;

@@ -102,7 +102,6 @@ int DevOraviEJ::MemorySizeFor(uint32_t flags) {
 wxThread::ExitCode DevOraviEJ::Entry() {
   const int size = MemorySizeFor(connectionEntry.flags);
   StartImage(size);
-  cancelRequested = 0;
   progress = 0;
 
   RequestReader reader(*this, QelLibraryOf(g_dunmar), RequestReaderOptions());

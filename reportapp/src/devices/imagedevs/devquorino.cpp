@@ -59,7 +59,6 @@ uint32_t DevQuorinO::PortSpeedWord(const wxString& defParams) {
 wxThread::ExitCode DevQuorinO::Entry() {
   const int size = MemorySizeFor(connectionEntry.flags);
   StartImage(size);
-  cancelRequested = 0;
   progress = 0;
   g_quorin.Port_Close();
   ReadDevice();
