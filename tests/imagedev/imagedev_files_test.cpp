@@ -27,7 +27,7 @@ constexpr int k1M = 0x100000;
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
-TEST(ImageDeviceFiles, SaveAfterAReadAndLoadWithoutTheLibrary) {
+TEST(ImageDeviceFiles, SaveAfterAReadAndLoadIntoADeviceMadeForLoading) {
   for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
     SCOPED_TRACE(FamilyName(family));
     SimSession session(ImageScenario(0));
