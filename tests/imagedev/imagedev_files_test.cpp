@@ -3,6 +3,7 @@
 // printers' plain images that start at 1 MB, the queries of an empty or
 // unrecognised image, and a malformed dump-key setting.
 #include "dumpfile.h"
+#include "fmimage_fixture.h"
 #include "imagedev_fixture.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,48 @@ TEST(ImageDeviceFiles, MalformedKeySettingRefusesSaveAndLoad) {
   other->SetDumpKey(DumpKey::Malformed());
   EXPECT_EQ(other->Load(W(dir / "AB12345678.fm")), kImageLoadKeyMalformed);
   EXPECT_EQ(other->GetErrorText(), MalformedDumpKeyText());
+}
+
+}  // namespace
+
+namespace {
+
+// The report goes through the image model of the loaded image; the header
+// reaches the request.
+TEST(ImageDeviceReport, BuiltFromTheImage) {
+  fmtest::Generated g;
+  ASSERT_TRUE(fmtest::Generate(R"({"memory": "512K", "flags": [], "uniqueSlots": ["PLAB12345678"],
+      "records": [
+        {"type": "fiscal", "date": "2017-01-02 08:00:00", "number": 1, "text": "NIP 525-000-00-00"},
+        {"type": "vat", "date": "2017-01-02 08:05:00", "number": 1,
+         "rates": ["0x2300", "0x0800", "0x0500", "0x0000", "0xEEEE", "0xFFFF", "0xFFFF"]},
+        {"type": "daily", "date": "2017-01-02 20:00:00", "number": 1, "receiptCount": 12,
+         "grossByRate": [12300, 10800, 0, 0, 0, 0, 0], "grossCounter": 23100}]})",
+                               g))
+      << g.error;
+  TempDir dir;
+  WriteFileBytes(dir / "plain.bin", Bytes(g.blob));
+  testsupport::WriteFileText(dir / "plain.hdr", u8"&cSklep\r\n&cul. Krótka 1\r\n");
+  auto device = MakeDevice(Family::Quorin, Entry(Family::Quorin), 1);
+  ASSERT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
+  ASSERT_EQ(device->GetReportCount(), 1);
+
+  ReportRequest request;
+  request.fromNumber = 1;
+  request.toNumber = 1;
+  wxArrayString lines;
+  lines.Add("old");
+  const signed char rc = device->BuildReport(&lines, &request);
+  EXPECT_EQ(Utf8(request.deviceHeader), u8"&cSklep\n&cul. Krótka 1\n");
+#if MERAK_HAVE_IMAGE_REPORT
+  ASSERT_EQ(rc, 0) << Utf8(device->GetErrorText());
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_NE(lines[0], "old");
+#else
+  EXPECT_EQ(rc, kReportFailed);
+  EXPECT_FALSE(device->GetErrorText().empty());
+  EXPECT_EQ(lines.size(), 1u);
+#endif
 }
 
 }  // namespace
