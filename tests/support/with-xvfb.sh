@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Runs a command under its own Xvfb server, started and stopped by process id.
 # Usage: with-xvfb.sh command [args...]
+# The server picks a free display number itself (-displayfd) and reports it
+# once it accepts connections, so runs in parallel never share a display.
 set -u
+numfile=$(mktemp "${TMPDIR:-/tmp}/with-xvfb-XXXXXX")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+pid=$!
 display=""
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    pid=$!
-    # Wait until the server answers (or died because another run took the number).
-    for _ in $(seq 1 50); do
-      if ! kill -0 "$pid" 2>/dev/null; then break; fi
-      if [ -e "/tmp/.X11-unix/X${n}" ]; then display=":${n}"; break; fi
-      sleep 0.1
-    done
-    [ -n "$display" ] && break
-    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+for _ in $(seq 1 100); do
+  # The number counts once its line is complete.
+  if [ "$(wc -l < "$numfile")" -ge 1 ]; then
+    display=":$(head -n 1 "$numfile")"
+    break
   fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
 done
+rm -f "$numfile"
 if [ -z "$display" ]; then
   echo "with-xvfb: could not start Xvfb" >&2
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   exit 1
 fi
 export DISPLAY="$display"

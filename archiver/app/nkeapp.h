@@ -1,0 +1,48 @@
+// The archiver's application object. It lives for the whole run; the other
+// windows reach it through wxGetApp(): the about box reads `version` and
+// `brand`, the main window reads `brand` and reads and writes `config`.
+//
+// States: not started -> log open (or the toolkit's default logging) ->
+// installation data checked -> configuration open -> main window shown ->
+// event loop -> OnExit (log closed, configuration written and deleted).
+// A failed check of the installation data ends the process at once with
+// exit code 18 (signature) or 19 (content), after a "Błąd krytyczny" box.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/string.h>
+
+#include <cstdio>
+
+// Exit codes of a failed start.
+constexpr int kExitBadSignature = 18;
+constexpr int kExitBadInstallData = 19;
+
+class DunmarNKEApp : public wxApp {
+ public:
+  DunmarNKEApp() = default;
+  ~DunmarNKEApp() override;
+
+  // The start-up sequence; true when the main window is up. Does not return
+  // when the installation data fail their checks.
+  bool OnInit() override;
+  // Closes the log file and deletes the configuration object (which writes
+  // pending changes to its file), then the toolkit's default exit.
+  int OnExit() override;
+
+  // Reads caps.jz of the working directory into `version` and `brand`.
+  [[nodiscard]] bool ReadCapsFile();
+
+  // The configuration file's name for a brand: the brand in lower case
+  // followed by "nke.cfg"; a path separator in the brand becomes "_" so the
+  // file always lies in the working directory.
+  static wxString ConfigFileName(const wxString& brand);
+
+  FILE* logFile = nullptr;         // ./applog.log, truncated at start; null when it did not open
+  wxFileConfig* config = nullptr;  // owned; null until created
+  wxString version;                // "version" of caps.jz
+  wxString brand;                  // "brand" of caps.jz; "DUNMAR" when that is empty
+};
+
+wxDECLARE_APP(DunmarNKEApp);

@@ -1,0 +1,114 @@
+// Report text functions of the periodic-report program (see uwtreporttext.h).
+#include "uwtreporttext.h"
+
+#include "reportutils.h"
+
+const char* const kMarkerText = "$!!$437$!!$";
+
+namespace {
+
+constexpr wxChar kShiftOut = 0x0E;  // wide-line code in a device header
+
+bool IsMarker(const wxString& line) { return line.Contains(kMarkerText); }
+
+}  // namespace
+
+void AddMarkerLine(wxArrayString& lines, bool vat) { lines.Add(wxString(kMarkerText) + (vat ? "V" : "R")); }
+
+void DropMarkerLines(wxArrayString& lines) {
+  for (size_t i = lines.GetCount(); i-- > 0;) {
+    if (IsMarker(lines[i])) lines.RemoveAt(i);
+  }
+}
+
+int CountLinesSinceMarker(const wxArrayString& lines, bool countSeparators) {
+  const wxString separator = SeparatorLine40();
+  int count = 0;
+  for (size_t i = lines.GetCount(); i-- > 1;) {
+    if (IsMarker(lines[i])) break;
+    if (countSeparators || lines[i] != separator) ++count;
+  }
+  return count;
+}
+
+wxString SeparatorLine40() { return SeparatorLine(40); }
+
+void CloseBlock(wxArrayString& lines, bool onlyIfOpen) {
+  const wxString separator = SeparatorLine40();
+  if (onlyIfOpen) {
+    for (size_t i = lines.GetCount(); i-- > 0;) {
+      if (IsMarker(lines[i])) continue;
+      if (lines[i].Contains(separator)) return;
+      break;
+    }
+  }
+  lines.Add(separator);
+}
+
+void AddLabelValueLines(wxArrayString& lines, const wxString& label, const wxString& value, int limit) {
+  const wxString line = LabelValueLine(label, value, 40);
+  if (static_cast<long>(line.length()) <= limit) {
+    lines.Add(line);
+    return;
+  }
+  lines.Add(LabelValueLine(label, wxString(), 40));
+  lines.Add(LabelValueLine(wxString(), value, 40));
+}
+
+wxString FormatHeaderLine(const wxString& line) {
+  const bool centre = line.Contains("&c");
+  const bool wide = line.Contains("&w") || line.Find(kShiftOut) != wxNOT_FOUND;
+  wxString out = StripHeaderCodes(line);
+  if (wide) out = SpaceOutLine(out);
+  if (centre) out = CentreText40(out);
+  return out;
+}
+
+wxString StripHeaderCodes(const wxString& line) {
+  wxString out = line;
+  out.Replace("&b", wxString());
+  for (const char* code : {"&c", "&h", "&i", "&u", "&w"}) out.Replace(code, wxString());
+  out.Replace("&&", "&");
+  out.Replace(wxString(kShiftOut), wxString());
+  wxString stripped;
+  stripped.reserve(out.length());
+  for (size_t i = 0; i < out.length(); ++i) {
+    if (out[i] == kEsc) {
+      ++i;  // the ESC and the character after it, if any
+      continue;
+    }
+    stripped += out[i];
+  }
+  return stripped;
+}
+
+wxString SpaceOutLine(const wxString& line) {
+  wxString out;
+  for (size_t i = 0; i < line.length(); ++i) {
+    if (i > 0) out += ' ';
+    out += line[i];
+  }
+  return out;
+}
+
+wxString DeviceModelName(int code) {
+  static const char* const kNames[] = {
+      "MURVA",      "ORAVI 1.01",    "MURVA 1.02",    "ORAVI 1.02",  "ZELKA 3.02",       "MURVA 1.03",
+      "ORAVI 1.03", "MURVA EJ 1.01", "ORAVI EJ 1.01", "TREKKA 1.03", "ZELKA JX EJ 4.0x", "TREKKA 1.04",
+  };
+  if (code < 1 || code > static_cast<int>(sizeof kNames / sizeof kNames[0])) return wxString();
+  return kNames[code - 1];
+}
+
+wxString ProtocolKindName(int kind) {
+  switch (kind) {
+    case 0:
+      return "Drukarkowy DUNMAR";
+    case 1:
+      return "Drukarkowy QUORIN";
+    case 2:
+      return "Kasowy";
+    default:
+      return wxString();
+  }
+}

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Black-box start-up of merak_kolmaris: every case runs the real program in a
+# fresh temporary installation directory (its working directory) under the
+# Xvfb of with-xvfb.sh, and checks the window it shows, its exit code and the
+# files it leaves.
+#
+# Windows are closed with merak_xwin, which waits (bounded) for a top-level
+# window of the exact title and sends it WM_DELETE_WINDOW, as a window
+# manager's close button does: the main window closes (normal end, exit 0),
+# and the fatal "Błąd krytyczny" box is answered, after which the program
+# ends with its exit code. This needs no keyboard focus (there is no window
+# manager) and no test hook in the program. Every run is also bounded by
+# `timeout`, so a box that never appears or a program that never ends fails
+# the case instead of hanging the test.
+#
+# Usage: start_test.sh <merak_kolmaris> <merak_xwin> <merak_signtool>
+#                      <install private key> <foreign private key> <stage dir>
+set -u
+prog=$1 xwin=$2 signtool=$3 key=$4 foreign=$5 stage=$6
+if [ -z "$key" ] || [ ! -f "$key" ]; then
+  echo "skipped: no installation private key in this build"
+  exit 77
+fi
+
+window_timeout=30
+run_timeout=60
+fatal_title=$(printf 'B\xc5\x82\xc4\x85d krytyczny')  # "Błąd krytyczny"
+failures=0
+work=$(mktemp -d "${TMPDIR:-/tmp}/merak-start-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "not ok - $case: $*"; failures=$((failures + 1)); }
+
+# A fresh installation directory with a log left by an earlier run.
+new_install() {
+  dir="$work/$1"
+  mkdir -p "$dir/cache" "$dir/art" "$dir/fonts" "$dir/locale"
+  echo "line of the previous run" > "$dir/applog.log"
+}
+
+# caps.jz from JSON text (any text), signed with the given key.
+make_caps() {
+  printf '%s' "$1" > "$dir/caps.json"
+  "$signtool" pack --any "$dir/caps.json" "$dir/caps.jz" >/dev/null &&
+    "$signtool" sign "$dir/caps.jz" "${2:-$key}" "$dir/caps.sign" >/dev/null ||
+    fail "cannot make the fixture"
+  rm -f "$dir/caps.json"
+}
+
+flip_byte() {  # file offset: xor 0x01 at offset
+  local byte
+  byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
+  printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+# Starts the program in $dir, closes the window titled $1 and sets $rc to the
+# exit code and $size to the window's size ("" when it never appeared).
+run_closing() {
+  (cd "$dir" && exec timeout -k 5 "$run_timeout" "$prog") > "$dir/program.out" 2>&1 &
+  local pid=$!
+  size=$("$xwin" close "$1" "$window_timeout" 2> "$dir/xwin.err") || {
+    size=""
+    fail "no window \"$1\" ($(cat "$dir/xwin.err"))"
+  }
+  wait "$pid"
+  rc=$?
+}
+
+check_log_fresh() {
+  [ -f "$dir/applog.log" ] || fail "applog.log missing"
+  if grep -q "previous run" "$dir/applog.log" 2>/dev/null; then fail "applog.log not truncated"; fi
+}
+
+expect_main_window() {  # title [size]
+  run_closing "$1"
+  [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
+  if [ -n "${2:-}" ] && [ "$size" != "$2" ]; then fail "window $size, expected $2 from the configuration"; fi
+  check_log_fresh
+  [ "$failures" = "$before" ] && echo "ok - $case"
+}
+
+expect_fatal() {  # exit code
+  run_closing "$fatal_title"
+  [ "$rc" = "$1" ] || fail "exit code $rc, expected $1"
+  check_log_fresh
+  [ "$failures" = "$before" ] && echo "ok - $case"
+}
+
+begin() { case=$1; before=$failures; new_install "$2"; }
+
+# ---- starts that show the main window --------------------------------------
+
+begin "staged installation data: default brand, no configuration written" staged
+cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+expect_main_window "DUNMAR Kolmaris"
+if ls "$dir"/*.cfg >/dev/null 2>&1; then fail "a configuration file was written with nothing stored"; fi
+
+begin "empty brand: DUNMAR, layout from dunmarnke.cfg" empty-brand
+make_caps '{"version":"1.0","brand":"","devices":[]}'
+printf '[LAYOUT]\nWINPOSX=10\nWINPOSY=20\nWINSIZEX=640\nWINSIZEY=480\n' > "$dir/dunmarnke.cfg"
+expect_main_window "DUNMAR Kolmaris" 640x480
+
+begin "mixed-case brand: title Xyz, layout from xyznke.cfg only" mixed-brand
+make_caps '{"brand":"Xyz","version":"2.0"}'
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=720\nWINSIZEY=500\n' > "$dir/xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$dir/dunmarnke.cfg"
+expect_main_window "Xyz Kolmaris" 720x500
+
+polish=$(printf '\xc5\x81\xc3\x93D\xc5\xb9')        # "ŁÓDŹ"
+polish_lower=$(printf '\xc5\x82\xc3\xb3d\xc5\xba')  # "łódź"
+begin "Polish brand decoded from UTF-8" polish-brand
+make_caps "{\"version\":\"1\",\"brand\":\"$polish\"}"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=660\nWINSIZEY=470\n' > "$dir/${polish_lower}nke.cfg"
+expect_main_window "$polish Kolmaris" 660x470
+
+begin "brand with a path separator: the configuration stays in the working directory" slash-brand
+make_caps '{"version":"1","brand":"../Xyz"}'
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=680\nWINSIZEY=490\n' > "$dir/.._xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$work/xyznke.cfg"
+expect_main_window "../Xyz Kolmaris" 680x490
+rm -f "$work/xyznke.cfg"
+
+begin "unusable stored layout: the default size" bad-layout
+cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=0\nWINSIZEY=99999999\n' > "$dir/dunmarnke.cfg"
+expect_main_window "DUNMAR Kolmaris" 1024x700
+
+begin "applog.log cannot be opened: the start goes on" log-unwritable
+cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+rm "$dir/applog.log"
+mkdir "$dir/applog.log"
+run_closing "DUNMAR Kolmaris"
+[ "$rc" = 0 ] || fail "exit code $rc, expected 0"
+[ "$failures" = "$before" ] && echo "ok - $case"
+
+# ---- a signature check that fails: exit code 18 ----------------------------
+
+begin "a byte of caps.jz changed after signing" jz-changed
+make_caps '{"version":"1.0","brand":"Xyz"}'
+flip_byte "$dir/caps.jz" 20
+expect_fatal 18
+
+begin "a byte of caps.sign changed" sign-changed
+make_caps '{"version":"1.0","brand":"Xyz"}'
+flip_byte "$dir/caps.sign" 128
+expect_fatal 18
+
+begin "caps.jz missing" jz-missing
+make_caps '{"version":"1.0","brand":"Xyz"}'
+rm "$dir/caps.jz"
+expect_fatal 18
+
+begin "caps.sign missing" sign-missing
+make_caps '{"version":"1.0","brand":"Xyz"}'
+rm "$dir/caps.sign"
+expect_fatal 18
+
+begin "caps.sign made with a foreign key" foreign-key
+make_caps '{"version":"1.0","brand":"Xyz"}' "$foreign"
+expect_fatal 18
+
+# ---- validly signed data that cannot be read: exit code 19 -----------------
+
+begin "signed caps.jz that is not JSON" not-json
+make_caps '{"version":"1.0","brand":'
+expect_fatal 19
+
+begin "signed caps.jz without version" no-version
+make_caps '{"brand":"Xyz","devices":[]}'
+expect_fatal 19
+
+begin "signed caps.jz whose brand is not a string" brand-number
+make_caps '{"version":"1.0","brand":7}'
+expect_fatal 19
+
+begin "signed caps.jz whose root is an array" root-array
+make_caps '[{"version":"1.0","brand":"Xyz"}]'
+expect_fatal 19
+
+if [ "$failures" != 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+exit 0
