@@ -8,7 +8,6 @@
 #include <mbedtls/ctr_drbg.h>
 #include <mbedtls/entropy.h>
 
-#include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -34,7 +33,7 @@ bool RandomBytes(uint8_t* out, size_t length) {
   mbedtls_entropy_init(&entropy);
   mbedtls_ctr_drbg_init(&drbg);
   static const unsigned char kPersonal[] = "merak dump file";
-  bool ok =
+  const bool ok =
       mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy, kPersonal, sizeof kPersonal - 1) == 0 &&
       mbedtls_ctr_drbg_random(&drbg, out, length) == 0;
   mbedtls_ctr_drbg_free(&drbg);
