@@ -351,10 +351,19 @@ void NKEStorageAddThread::RunImport() {
     return;
   }
 
-  // 6. The import proper, and how complete it is.
+  // 6. The import proper, and how complete it is. The volume reads as
+  // partial until its rows are committed and it is marked complete, so an
+  // add that ends between the two (a failed update, a crash) never leaves
+  // rows under a volume that reads as not loaded, which a later add would
+  // load a second time.
+  rc = NKEStorage::UpdateVolumeCacheStatus(uniqnum, current, 2);
+  if (rc != NKE_OK) {
+    result_ = rc;
+    return;
+  }
   const int built = BuildCache(registerDir, uniqnum, current, flags);
   const bool complete = built == NKE_OK || (built == kNothingToImport && !cacheNotCreated_);
-  rc = NKEStorage::UpdateVolumeCacheStatus(uniqnum, current, complete ? 1 : 2);
+  if (complete) rc = NKEStorage::UpdateVolumeCacheStatus(uniqnum, current, 1);
   if (built == kStopped) {
     Message(Utf8("Dodawanie no\xc5\x9bnika zosta\xc5\x82o przerwane. Dane tego no\xc5\x9bnika nie zosta\xc5\x82y "
                  "zapisane, no\xc5\x9bnik ma status DANE CZ\xc4\x98\xc5\x9a" "CIOWE."));
