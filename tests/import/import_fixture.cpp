@@ -38,7 +38,8 @@ AddOutcome Add(const std::string& medium, const std::function<void(int, int)>& h
 
 std::string Sql(const std::string& db, const std::string& sql) {
   std::string out;
-  const int status = testsupport::RunCommand("sqlite3 -batch -separator '|' '" + db + "' '" + sql + "'", &out);
+  const int status =
+      testsupport::RunCommand("sqlite3 -batch -separator '|' '" + db + "' '" + sql + "'", &out);
   EXPECT_EQ(status, 0) << sql << "\n" << out;
   return out;
 }

@@ -61,8 +61,8 @@ const char* const kNoDays = R"({
 
 // One receipt, no report (its summary layout would depend on the code).
 std::string WithDeviceCode(const std::string& code) {
-  return R"({"unique_number": "DEV)" + std::string(code == "null" ? "N" : code) +
-         R"(", "device_code": )" + code + R"(, "current_volume": {"number": 1, "state": 0},
+  return R"({"unique_number": "DEV)" + std::string(code == "null" ? "N" : code) + R"(", "device_code": )" +
+         code + R"(, "current_volume": {"number": 1, "state": 0},
  "history_file": false, "days": [{"number": 1, "documents": [
    {"kind": "receipt", "items": [{"name": "Test", "vat": "A", "price": "1.00"}]}]}]})";
 }
@@ -91,7 +91,8 @@ struct Media {
         {Path("duplicate_41"), "basic.json", {"duplicate-day:41"}},
         {Path("upper"), "basic.json", {"upper-names"}},
     };
-    for (const std::string& code : kDeviceCodes) jobs.push_back({Path("code_" + code), WithDeviceCode(code), {}});
+    for (const std::string& code : kDeviceCodes)
+      jobs.push_back({Path("code_" + code), WithDeviceCode(code), {}});
     error = mediumtest::GenerateAll(jobs);
   }
 };
@@ -115,7 +116,8 @@ class ImportTest : public ::testing::Test {
     return Sql(Db(uniqnum, ext), "SELECT count(*) FROM cache" + where + ";");
   }
   std::string Volumes(const std::string& columns = "volumeid,isclosed,iscached") const {
-    return Sql(archive_.File("registry.sq3"), "SELECT " + columns + " FROM volumes ORDER BY uniqnum,volumeid;");
+    return Sql(archive_.File("registry.sq3"),
+               "SELECT " + columns + " FROM volumes ORDER BY uniqnum,volumeid;");
   }
   Archive archive_;
 };
@@ -173,17 +175,17 @@ Expected FromManifest(const std::string& medium) {
     for (const auto& d : file["documents"].GetArray()) {
       const std::string kind = Str(d, "kind");
       const std::string cancelled = Bool(d, "cancelled") ? "1" : "0";
-      const std::string common = std::to_string(Int(d, "type")) + "|" + std::to_string(Int(d, "number")) + "|" +
-                                 Str(d, "time_text") + "|" + filename + "|" + std::to_string(Int(d, "start")) +
-                                 "|" + std::to_string(Int(d, "length"));
+      const std::string common = std::to_string(Int(d, "type")) + "|" + std::to_string(Int(d, "number")) +
+                                 "|" + Str(d, "time_text") + "|" + filename + "|" +
+                                 std::to_string(Int(d, "start")) + "|" + std::to_string(Int(d, "length"));
       e.documents.push_back(common + "|" + cancelled);
       if (d.HasMember("items") && d["items"].IsArray()) {
         for (const auto& item : d["items"].GetArray()) {
           std::string text = Str(item, "read_text");
           std::replace(text.begin(), text.end(), '\n', '~');
-          e.items.push_back(std::to_string(Int(d, "receipt_number")) + "|" + std::to_string(Int(item, "vat")) +
-                            "|" + text + "|" + (Int(d, "type") == 2 ? "1" : "0") + "|" +
-                            cancelled + "|" + filename);
+          e.items.push_back(std::to_string(Int(d, "receipt_number")) + "|" +
+                            std::to_string(Int(item, "vat")) + "|" + text + "|" +
+                            (Int(d, "type") == 2 ? "1" : "0") + "|" + cancelled + "|" + filename);
         }
       }
       if (subtypes.count(kind))
@@ -240,8 +242,8 @@ TEST_F(ImportTest, StoredFileNameOpensTheDocumentAgain) {
     Archive archive;
     ASSERT_EQ(Add(Medium(medium)).result, 0);
     std::vector<NKEStorageDocDesc> docs;
-    ASSERT_EQ(NKEStorage::GetDocumentList("ABC1234567", wxDateTime(), wxDateTime(), false, -1, -1, false, &docs,
-                                          nullptr),
+    ASSERT_EQ(NKEStorage::GetDocumentList("ABC1234567", wxDateTime(), wxDateTime(), false, -1, -1, false,
+                                          &docs, nullptr),
               NKE_OK);
     ASSERT_EQ(docs.size(), 13u);
     const wxString volumePath = NKEStorage::GetVolumePath("ABC1234567", 2);
@@ -269,7 +271,7 @@ TEST(DocumentFilePath, JoinsEitherSeparatorAndRefusesEscapes) {
   } cases[] = {
       {"", "ABC\\0001.day", dir / "ABC/0001.day"},
       {"", "ABC/0001.day", dir / "ABC/0001.day"},
-      {"/", "ABC\\0001.day", dir / "ABC/0001.day"},  // a trailing separator on the volume's path
+      {"/", "ABC\\0001.day", dir / "ABC/0001.day"},          // a trailing separator on the volume's path
       {"", "abc\\SUB\\0002.day", dir / "ABC/sub/0002.DAY"},  // found without regard to case
       {"", "ABC\\0009.day", dir / "ABC/0009.day"},           // missing: the path as stored
       {"", "..\\ABC\\0001.day", ""},
@@ -291,9 +293,11 @@ TEST_F(ImportTest, RejectedDayFileIsReportedAndTheRestImported) {
     const char* medium;
     std::string message;
   } cases[] = {
-      {"bad_signature_42", u8"Błąd podpisu pliku " + Medium("bad_signature_42") + "/ABC1234567/0042.day. Kod: 1012"},
+      {"bad_signature_42",
+       u8"Błąd podpisu pliku " + Medium("bad_signature_42") + "/ABC1234567/0042.day. Kod: 1012"},
       {"cut_stream_42", u8"Błąd pobierania danych. Plik 0042.day, Kod: 1007, Detale: "},
-      {"unknown_record_42", u8"Błąd odczytu pliku " + Medium("unknown_record_42") + "/ABC1234567/0042.day. Kod: 1006"},
+      {"unknown_record_42",
+       u8"Błąd odczytu pliku " + Medium("unknown_record_42") + "/ABC1234567/0042.day. Kod: 1006"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.medium);
@@ -338,8 +342,10 @@ TEST_F(ImportTest, DuplicatedDayFileIsImportedOnce) {
   const AddOutcome add = Add(Medium("duplicate_41"));
   EXPECT_EQ(add.result, 0);
   const std::string dir = Medium("duplicate_41") + "/ABC1234567/";
-  EXPECT_EQ(add.AllMessages(), u8"Pominięto plik " + dir + u8"kopia/0041.day: raport dobowy nr 41 został już "
-                                   u8"odczytany z pliku " + dir + "0041.day.");
+  EXPECT_EQ(add.AllMessages(), u8"Pominięto plik " + dir +
+                                   u8"kopia/0041.day: raport dobowy nr 41 został już "
+                                   u8"odczytany z pliku " +
+                                   dir + "0041.day.");
   EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq1"), kDocumentsQuery)),
             Sorted(FromManifest(Medium("duplicate_41")).documents));
   EXPECT_EQ(Volumes(), "1|1|0\n2|0|1\n");
@@ -360,9 +366,10 @@ TEST_F(ImportTest, StopBeforeAFileRollsEverythingBack) {
     wxArrayString messages;
     EXPECT_EQ(storage.FinishAdd(&messages), 1011);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].utf8_string(),
-              u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status "
-              u8"DANE CZĘŚCIOWE.");
+    EXPECT_EQ(
+        messages[0].utf8_string(),
+        u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status "
+        u8"DANE CZĘŚCIOWE.");
     for (const char* ext : {".sq1", ".sq2", ".sq3"})
       EXPECT_EQ(Sql(archive.File(std::string("ABC1234567") + ext), "SELECT count(*) FROM cache;"), "0\n");
     EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT volumeid,iscached FROM volumes ORDER BY volumeid;"),
@@ -432,8 +439,9 @@ TEST_F(ImportTest, ClosedMedia) {
   add = Add(Medium("closed_no_end"));
   EXPECT_EQ(add.result, 0);
   EXPECT_EQ(add.AllMessages(), "");
-  EXPECT_EQ(Sql(archive_.File("registry.sq3"), "SELECT volumeid,isclosed,iscached FROM volumes WHERE "
-                                               "uniqnum=\"XYZ0000077\";"),
+  EXPECT_EQ(Sql(archive_.File("registry.sq3"),
+                "SELECT volumeid,isclosed,iscached FROM volumes WHERE "
+                "uniqnum=\"XYZ0000077\";"),
             "1|1|1\n");
 }
 
@@ -446,7 +454,7 @@ TEST_F(ImportTest, MediumWithoutDayFilesIsCompleteWithoutRows) {
 }
 
 TEST_F(ImportTest, DeviceCodeIsFilteredForStorageAndDecoding) {
-  const std::map<std::string, std::string> stored = {{"null", "0"}, {"1", "1"}, {"2", "0"},   {"3", "3"},
+  const std::map<std::string, std::string> stored = {{"null", "0"}, {"1", "1"},  {"2", "0"},   {"3", "3"},
                                                      {"5", "0"},    {"11", "0"}, {"12", "12"}, {"40", "40"}};
   for (const std::string& code : kDeviceCodes) {
     SCOPED_TRACE(code);
@@ -482,11 +490,13 @@ TEST_F(ImportTest, FailedDatabaseOperationLeavesTheArchiveAsItWas) {
   fs::copy(archive_.CacheDir(), saved, fs::copy_options::recursive);
   const auto cacheRows = [&]() {
     std::string out;
-    for (const char* ext : {".sq1", ".sq2", ".sq3"}) out += Sql(Db("ABC1234567", ext), "SELECT * FROM cache;");
+    for (const char* ext : {".sq1", ".sq2", ".sq3"})
+      out += Sql(Db("ABC1234567", ext), "SELECT * FROM cache;");
     return out;
   };
   const std::string before = cacheRows();
-  const std::string volumesBefore = Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
+  const std::string volumesBefore =
+      Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
 
   std::string afterFullImport;
   int failures = 0;
@@ -507,9 +517,11 @@ TEST_F(ImportTest, FailedDatabaseOperationLeavesTheArchiveAsItWas) {
     EXPECT_TRUE(add.result != 0 || !add.messages.empty());
     // Volumes 1 and 2 are as they were but for volume 2's state, which the
     // registration may already have set.
-    const std::string volumes = Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
+    const std::string volumes =
+        Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
     EXPECT_EQ(volumes.substr(0, volumesBefore.size()), volumesBefore);
-    const std::string third = Sql(archive_.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=3;");
+    const std::string third =
+        Sql(archive_.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=3;");
     const std::string rows = cacheRows();
     if (rows == before) {
       EXPECT_NE(third, "1\n");
@@ -570,7 +582,8 @@ TEST_F(ImportTest, AddsNotFinishedAreStoppedAndJoined) {
     NKEStorage storage;
     ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("basic")),
                                [&](int index, int) {
-                                 while (index == 0 && !release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                 while (index == 0 && !release)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                }),
               NKE_OK);
     EXPECT_TRUE(storage.IsAddRunning());
@@ -580,7 +593,8 @@ TEST_F(ImportTest, AddsNotFinishedAreStoppedAndJoined) {
     ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("closed"))), NKE_OK);
   }  // the destructor stops and joins the second
   EXPECT_EQ(Count("ABC1234567", ".sq1"), "0\n");
-  EXPECT_EQ(Sql(archive_.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2 AND uniqnum=\"ABC1234567\";"),
+  EXPECT_EQ(Sql(archive_.File("registry.sq3"),
+                "SELECT iscached FROM volumes WHERE volumeid=2 AND uniqnum=\"ABC1234567\";"),
             "2\n");
 }
 

@@ -31,7 +31,9 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <new>
 #include <string>
@@ -82,6 +84,45 @@ long long FileNumber(const std::string& name) {
   return n;
 }
 
+// Decodes a whole daily-report file into `decoder`, as one decoder keeping
+// the text lines would, but keeps them only where they are read: in the
+// documents that may be reports (types 0 and 3; their text decides the
+// subtype and is stored). The file is decoded once without text lines and
+// each such document again, alone, from the same bytes; should one of them
+// not come out as the same document, the whole file is decoded again with
+// text lines. Result as documentFileDecoder::DecodeFile.
+int DecodeDayFile(const std::string& nativePath, int deviceCode, documentFileDecoder& decoder) {
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(nativePath, std::ios::binary | std::ios::ate);
+    if (!in) return kDecodeCannotOpen;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return kDecodeCannotOpen;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return kDecodeCannotOpen;
+  }
+  decoder.keepTextLines = false;
+  const int rc = decoder.DecodeBuffer(bytes.data(), bytes.size(), -1, -1, deviceCode, 0);
+  if (rc != kDecodeOk) return rc;
+  for (decodedDocument& doc : decoder.documents) {
+    if (doc.type != 0 && doc.type != 3) continue;
+    documentFileDecoder alone;
+    alone.keepTextLines = true;
+    if (alone.DecodeBuffer(bytes.data(), bytes.size(), doc.start, doc.length, deviceCode, 0) == kDecodeOk &&
+        !alone.documents.empty() && alone.documents[0].start == doc.start &&
+        alone.documents[0].length == doc.length && alone.documents[0].type == doc.type &&
+        alone.documents[0].number == doc.number) {
+      doc.lines = std::move(alone.documents[0].lines);
+      continue;
+    }
+    decoder.documents.clear();
+    decoder.keepTextLines = true;
+    return decoder.DecodeBuffer(bytes.data(), bytes.size(), -1, -1, deviceCode, 0);
+  }
+  return kDecodeOk;
+}
+
 // The three prepared inserts of one import.
 struct CacheInserts {
   wxSQLite3Statement documents;
@@ -121,7 +162,8 @@ int NKEStorage::UpdateVolumeCacheStatus(const wxString& uniqnum, int volumeid, i
     if (tables != NKE_OK) return tables;
     try {
       nkefault::DatabaseOperation();
-      wxSQLite3Statement st = db.PrepareStatement("UPDATE volumes SET iscached=? WHERE uniqnum=? AND volumeid=?;");
+      wxSQLite3Statement st =
+          db.PrepareStatement("UPDATE volumes SET iscached=? WHERE uniqnum=? AND volumeid=?;");
       st.Bind(1, state);
       st.Bind(2, uniqnum);
       st.Bind(3, volumeid);
@@ -163,7 +205,8 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
   // 1. The databases and their tables.
   const int created = NKEStorage::CreateCacheFiles(uniqnum);
   if (created != NKE_OK) {
-    Message(wxString::Format(Utf8("Nie mo\xc5\xbcna utworzy\xc4\x87 plik\xc3\xb3w bazy danych. Kod: %d"), created));
+    Message(wxString::Format(Utf8("Nie mo\xc5\xbcna utworzy\xc4\x87 plik\xc3\xb3w bazy danych. Kod: %d"),
+                             created));
     cacheNotCreated_ = true;
     return kNothingToImport;
   }
@@ -199,9 +242,10 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
                                         ".cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,"
                                         "cancelled) VALUES (?,?,?,?,?,?,?,?,?);");
     nkefault::DatabaseOperation();
-    inserts.reports = db.PrepareStatement(wxString("INSERT INTO ") + nkedb::kReportsSchema +
-                                          ".cache (volumeid,doctype,subdoctype,docnumber,data,filename,offset,"
-                                          "length,recdata,rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
+    inserts.reports =
+        db.PrepareStatement(wxString("INSERT INTO ") + nkedb::kReportsSchema +
+                            ".cache (volumeid,doctype,subdoctype,docnumber,data,filename,offset,"
+                            "length,recdata,rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
   } catch (const wxSQLite3Exception& e) {
     // Closing the connection discards a transaction that was begun.
     CloseCacheSet(db, inserts);
@@ -227,38 +271,51 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
     const int signature = NKEStorage::CheckFileSignature(path, uniqnum, volumeid);
     if (signature != NKE_OK) {
       ++rejected;
-      Message(Utf8("B\xc5\x82\xc4\x85" "d podpisu pliku ") + path + wxString::Format(". Kod: %d", signature));
+      Message(Utf8("B\xc5\x82\xc4\x85"
+                   "d podpisu pliku ") +
+              path + wxString::Format(". Kod: %d", signature));
       continue;
     }
     const long long number = FileNumber(native.filename().native());
     const auto earlier = imported.find(number);
     if (earlier != imported.end()) {
       Message(Utf8("Pomini\xc4\x99to plik ") + path +
-              wxString::Format(Utf8(": raport dobowy nr %lld zosta\xc5\x82 ju\xc5\xbc odczytany z pliku "), number) +
+              wxString::Format(Utf8(": raport dobowy nr %lld zosta\xc5\x82 ju\xc5\xbc odczytany z pliku "),
+                               number) +
               earlier->second + ".");
       continue;
     }
     documentFileDecoder decoder;
-    decoder.keepTextLines = true;
-    const int decoded = decoder.DecodeFile(path, -1, -1, deviceCode, 0);
+    const int decoded = DecodeDayFile(files[index], deviceCode, decoder);
     if (decoded != kDecodeOk) {
       ++rejected;
       if (decoded >= 2000 && decoded <= 2200)
-        Message(Utf8("B\xc5\x82\xc4\x85" "d pobierania danych. Plik ") + nkemedium::TextPath(native.filename()) +
+        Message(Utf8("B\xc5\x82\xc4\x85"
+                     "d pobierania danych. Plik ") +
+                nkemedium::TextPath(native.filename()) +
                 wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
       else
-        Message(Utf8("B\xc5\x82\xc4\x85" "d odczytu pliku ") + path + wxString::Format(". Kod: %d", decoded));
+        Message(Utf8("B\xc5\x82\xc4\x85"
+                     "d odczytu pliku ") +
+                path + wxString::Format(". Kod: %d", decoded));
       continue;
     }
     imported.emplace(number, path);
     if (result != NKE_OK) continue;  // a failed row: the rest is only checked
 
     const fs::path parent = native.parent_path().filename();
-    const wxString filename = parent.empty() ? nkemedium::TextPath(native.filename())
-                                             : nkemedium::TextPath(parent) + "\\" +
-                                                   nkemedium::TextPath(native.filename());
+    const wxString filename =
+        parent.empty() ? nkemedium::TextPath(native.filename())
+                       : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(native.filename());
+    // Texts bound to many rows are converted to UTF-8 once.
+    const wxScopedCharBuffer filenameUtf8 = filename.utf8_str();
     for (const decodedDocument& doc : decoder.documents) {
-      const wxString data = nkedb::DateTimeText(VolumeDateTime(doc.time));
+      // The device's own clock by calendar arithmetic: the text the device
+      // printed, also in the hour a local daylight-saving change skips.
+      const DateRecord when(doc.time);
+      char data[32];
+      std::snprintf(data, sizeof data, "%04d-%02d-%02d %02d:%02d:%02d", when.tm_year + 1900, when.tm_mon + 1,
+                    when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
       const char* failureText = kUpdateText;
       try {
         wxSQLite3Statement& d = inserts.documents;
@@ -266,7 +323,7 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
         d.Bind(2, doc.type);
         d.Bind(3, doc.number);
         d.Bind(4, data);
-        d.Bind(5, filename);
+        d.Bind(5, filenameUtf8.data());
         d.Bind(6, wxLongLong(doc.start));
         d.Bind(7, wxLongLong(doc.length));
         d.Bind(8, doc.cancelled);
@@ -290,7 +347,7 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
             s.Bind(4, data);
             s.Bind(5, receiptNumber);
             s.Bind(6, line.text);
-            s.Bind(7, filename);
+            s.Bind(7, filenameUtf8.data());
             s.Bind(8, doc.type == 2 ? 1 : 0);
             s.Bind(9, doc.cancelled);
             nkefault::DatabaseOperation();
@@ -309,7 +366,7 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
           r.Bind(3, subtype);
           r.Bind(4, doc.number);
           r.Bind(5, data);
-          r.Bind(6, filename);
+          r.Bind(6, filenameUtf8.data());
           r.Bind(7, wxLongLong(doc.start));
           r.Bind(8, wxLongLong(doc.length));
           r.Bind(9, ReportSummary(doc, subtype));

@@ -61,7 +61,9 @@ wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 
 // The device codes whose summary layout the import keeps; every other code
 // (negative ones included) is stored and decoded as 0.
-int FilterDeviceCode(int code) { return (code == 1 || code == 3 || code == 4 || code == 9 || code >= 12) ? code : 0; }
+int FilterDeviceCode(int code) {
+  return (code == 1 || code == 3 || code == 4 || code == 9 || code >= 12) ? code : 0;
+}
 
 // Reads the fields of one volume record after its volume number. `fileName`
 // names the file in the messages; `end` is called between the state and the
@@ -71,7 +73,10 @@ template <class StateCheck>
 int ReadVolumeFields(InFile& file, const char* fileName, NKEStorageVolDesc& volume, wxString& message,
                      const StateCheck& afterState) {
   const auto fail = [&](const char* tag) {
-    message = Utf8("B\xc5\x82\xc4\x85" "d w pliku pliku ") + fileName + " " + tag + " ";
+    message = Utf8(
+                  "B\xc5\x82\xc4\x85"
+                  "d w pliku pliku ") +
+              fileName + " " + tag + " ";
     return NKE_MEDIUM_NOT_FOUND;
   };
   unsigned char state = 0;
@@ -230,7 +235,9 @@ void NKEStorageAddThread::RunImport() {
   int deviceCode = -1;
   const int id = NKEStorage::VolumeId(mediumDir_, uniqnum, current, nullptr, &deviceCode);
   if (id != NKE_OK) {
-    Message(wxString::Format(Utf8("Nieprawid\xc5\x82owy no\xc5\x9bnik, kod %d, \xc5\x9b" "cie\xc5\xbcka: "), id) +
+    Message(wxString::Format(Utf8("Nieprawid\xc5\x82owy no\xc5\x9bnik, kod %d, \xc5\x9b"
+                                  "cie\xc5\xbcka: "),
+                             id) +
             mediumDir_);
     result_ = id;
     return;
@@ -261,7 +268,9 @@ void NKEStorageAddThread::RunImport() {
     uint32_t volumeNumber = 0;  // the record keeps the number VolumeId read
     int rc = file.ReadLe32(volumeNumber) ? NKE_OK : NKE_MEDIUM_NOT_FOUND;
     if (rc != NKE_OK) {
-      message = Utf8("B\xc5\x82\xc4\x85" "d w pliku pliku current.dat (2) ");
+      message = Utf8(
+          "B\xc5\x82\xc4\x85"
+          "d w pliku pliku current.dat (2) ");
     } else {
       rc = ReadVolumeFields(file, "current.dat", currentVolume, message, [&](const NKEStorageVolDesc& v) {
         if (v.isclosed == 0) return static_cast<int>(NKE_OK);
@@ -269,8 +278,9 @@ void NKEStorageAddThread::RunImport() {
         if (endSig.empty()) return static_cast<int>(NKE_OK);
         const int check = NKEStorage::CheckFileSignature(endSig, wxString(), 0);
         if (check != NKE_OK)
-          message = wxString::Format(
-              Utf8("B\xc5\x82\xc4\x85" "d podpisu zakonczonego nosnika. Kod: %d "), check);
+          message = wxString::Format(Utf8("B\xc5\x82\xc4\x85"
+                                          "d podpisu zakonczonego nosnika. Kod: %d "),
+                                     check);
         return check;
       });
     }
@@ -282,7 +292,9 @@ void NKEStorageAddThread::RunImport() {
   }
   int rc = NKEStorage::CheckFileSignature(currentPath, uniqnum, current);
   if (rc != NKE_OK) {
-    Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85" "d podpisu current.dat. Kod: %d "), rc));
+    Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
+                                  "d podpisu current.dat. Kod: %d "),
+                             rc));
     result_ = rc;
     return;
   }
@@ -290,7 +302,9 @@ void NKEStorageAddThread::RunImport() {
   // 3. Every daily-report file of the volume's range is present.
   rc = VerifyDayFiles(registerDir, currentVolume.numfrom, currentVolume.numto);
   if (rc != NKE_OK) {
-    Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85" "d ilo\xc5\x9b" "ci plik\xc3\xb3w raport\xc3\xb3w dobowych. Kod: %d "),
+    Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
+                                  "d ilo\xc5\x9b"
+                                  "ci plik\xc3\xb3w raport\xc3\xb3w dobowych. Kod: %d "),
                              rc));
     result_ = rc;
     return;
@@ -314,7 +328,9 @@ void NKEStorageAddThread::RunImport() {
         uint32_t number = 0;
         rc = file.ReadLe32(number) ? NKE_OK : NKE_MEDIUM_NOT_FOUND;
         if (rc != NKE_OK) {
-          message = Utf8("B\xc5\x82\xc4\x85" "d w pliku pliku history.dat (2) ");
+          message = Utf8(
+              "B\xc5\x82\xc4\x85"
+              "d w pliku pliku history.dat (2) ");
         } else {
           volume.volumeid = static_cast<int32_t>(number);
           rc = ReadVolumeFields(file, "history.dat", volume, message,
@@ -332,7 +348,9 @@ void NKEStorageAddThread::RunImport() {
     }
     rc = NKEStorage::CheckFileSignature(historyPath, uniqnum, current);
     if (rc != NKE_OK) {
-      Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85" "d podpisu history.dat. Kod: %d "), rc));
+      Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
+                                    "d podpisu history.dat. Kod: %d "),
+                               rc));
       result_ = rc;
       return;
     }
@@ -365,8 +383,10 @@ void NKEStorageAddThread::RunImport() {
   const bool complete = built == NKE_OK || (built == kNothingToImport && !cacheNotCreated_);
   if (complete) rc = NKEStorage::UpdateVolumeCacheStatus(uniqnum, current, 1);
   if (built == kStopped) {
-    Message(Utf8("Dodawanie no\xc5\x9bnika zosta\xc5\x82o przerwane. Dane tego no\xc5\x9bnika nie zosta\xc5\x82y "
-                 "zapisane, no\xc5\x9bnik ma status DANE CZ\xc4\x98\xc5\x9a" "CIOWE."));
+    Message(
+        Utf8("Dodawanie no\xc5\x9bnika zosta\xc5\x82o przerwane. Dane tego no\xc5\x9bnika nie zosta\xc5\x82y "
+             "zapisane, no\xc5\x9bnik ma status DANE CZ\xc4\x98\xc5\x9a"
+             "CIOWE."));
     result_ = kStopped;
   }
   if (rc != NKE_OK) result_ = rc;
@@ -377,15 +397,19 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
     int storedClosed = 0;
     const int exists = NKEStorage::CheckExists(volume.uniqnum, volume.volumeid, nullptr, &storedClosed);
     if (exists > 998) {
-      Message(wxString::Format(
-          Utf8("Ostrze\xc5\xbc" "enie: B\xc5\x82\xc4\x85" "d kwerendy sprawdzaj\xc4\x85" "cej istnienie voluminu. Kod %d"),
-          exists));
+      Message(wxString::Format(Utf8("Ostrze\xc5\xbc"
+                                    "enie: B\xc5\x82\xc4\x85"
+                                    "d kwerendy sprawdzaj\xc4\x85"
+                                    "cej istnienie voluminu. Kod %d"),
+                               exists));
       return NKE_OK;
     }
     if (exists == 0) {
       const int rc = NKEStorage::AddVolumeToIndex(volume);
       if (rc > 998) {
-        Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85" "d dodawania voluminu. Kod %d"), rc));
+        Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
+                                      "d dodawania voluminu. Kod %d"),
+                                 rc));
         return rc;
       }
       continue;
@@ -399,7 +423,9 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
       continue;
     const int rc = NKEStorage::UpdateVolumeStatus(volume.uniqnum, volume.volumeid, 2);
     if (rc != NKE_OK) {
-      Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85" "d aktualizacji statusu voluminu. Kod %d"), rc));
+      Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
+                                    "d aktualizacji statusu voluminu. Kod %d"),
+                               rc));
       return rc;
     }
   }

@@ -77,7 +77,8 @@ class NKEStorageAddThread : public wxThread {
   // three cache databases in one transaction. NKE_OK, kNothingToImport,
   // kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR, kStopped or
   // NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave rows.
-  [[nodiscard]] int BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid, int deviceCode);
+  [[nodiscard]] int BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
+                               int deviceCode);
 
   bool IsRunning() const { return running_.load(); }
   void RequestStop() { stop_.store(true); }
