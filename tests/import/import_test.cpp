@@ -6,6 +6,7 @@
 #include "import_fixture.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
+#include "nkestorage_addthread.h"
 #include "nkestorage_faults.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -413,7 +415,7 @@ TEST_F(ImportTest, ContinuingMediumAndSecondAddOfTheSameMedium) {
   // The same medium again, from another directory: the registered row keeps
   // its path and state, and the documents are imported once more (the main
   // window deletes a loaded volume before such an add).
-  const std::string copy = archive_.Temp() / "copy";
+  const std::string copy = archive_.Temp() / "it's a copy";  // stored as it is
   fs::copy(Medium("basic"), copy, fs::copy_options::recursive);
   EXPECT_EQ(Add(copy).result, 0);
   EXPECT_EQ(Volumes("volumeid,isclosed,iscached,path"),
@@ -467,6 +469,15 @@ TEST_F(ImportTest, DeviceCodeIsFilteredForStorageAndDecoding) {
               stored.at(code) + "|1\n");
     EXPECT_EQ(Count(uniqnum, ".sq2"), "1\n");
   }
+}
+
+TEST_F(ImportTest, FailedRegistryLookUpImportsNothing) {
+  // A registry whose table lacks the volume columns: the look-up fails.
+  Sql(archive_.File("registry.sq3"), "CREATE TABLE volumes (id INTEGER PRIMARY KEY, uniqnum TEXT);");
+  const AddOutcome add = Add(Medium("basic"));
+  EXPECT_EQ(add.result, 1004);
+  EXPECT_EQ(add.AllMessages(), u8"Ostrzeżenie: Błąd kwerendy sprawdzającej istnienie voluminu. Kod 1004");
+  EXPECT_FALSE(fs::exists(Db("ABC1234567", ".sq1")));
 }
 
 // ---- The cache databases cannot be had ----
@@ -534,6 +545,28 @@ TEST_F(ImportTest, FailedDatabaseOperationLeavesTheArchiveAsItWas) {
     ASSERT_LT(n, 1000);
   }
   EXPECT_GT(failures, 10);
+}
+
+// The day-file check files every path under each name it may serve.
+TEST(VerifyDayFiles, ManyFilesAndNamesInsideDirectoryNames) {
+  testsupport::TempDir dir;
+  for (int n = 1; n <= 2000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%04d.day", n);
+    testsupport::WriteFileText(dir.path() + name, "");
+  }
+  const wxString reg = wxString::FromUTF8(dir.path());
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 2000), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 2001), NKE_MEDIUM_FILE_ERROR);
+  fs::remove(dir / "1500.day");
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 2000), NKE_MEDIUM_FILE_ERROR);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1501, 2000), NKE_OK);
+  // One file serves one number, also when its path names two.
+  fs::create_directories(dir / "3000.day");
+  testsupport::WriteFileText(dir / "3000.day/3001.DAY", "");
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 3000, 3000), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 3001, 3001), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 3000, 3001), NKE_MEDIUM_FILE_ERROR);
 }
 
 // ---- The add operations ----

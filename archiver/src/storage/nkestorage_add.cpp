@@ -368,6 +368,13 @@ void NKEStorageAddThread::RunImport() {
     result_ = rc;
     return;
   }
+  // After a failed look-up the current volume may not be registered; rows
+  // imported for it would show in no list and be loaded again by the next
+  // add, so nothing is imported.
+  if (lookupFailure_ != 0) {
+    result_ = lookupFailure_;
+    return;
+  }
 
   // 6. The import proper, and how complete it is. The volume reads as
   // partial until its rows are committed and it is marked complete, so an
@@ -397,6 +404,7 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
     int storedClosed = 0;
     const int exists = NKEStorage::CheckExists(volume.uniqnum, volume.volumeid, nullptr, &storedClosed);
     if (exists > 998) {
+      lookupFailure_ = exists;
       Message(wxString::Format(Utf8("Ostrze\xc5\xbc"
                                     "enie: B\xc5\x82\xc4\x85"
                                     "d kwerendy sprawdzaj\xc4\x85"

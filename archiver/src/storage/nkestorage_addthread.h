@@ -70,7 +70,8 @@ class NKEStorageAddThread : public wxThread {
 
   // Registers the volumes in order (see the .cpp). NKE_OK, or the code of a
   // failed insert or state update; a failed look-up stops the loop with a
-  // message and NKE_OK.
+  // message and NKE_OK (the add then ends with the look-up's code before it
+  // imports anything).
   [[nodiscard]] int AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes);
 
   // Imports every daily-report file below `registerDir` into the register's
@@ -105,6 +106,8 @@ class NKEStorageAddThread : public wxThread {
   // Set by BuildCache when kNothingToImport means the cache databases could
   // not be created (the volume is then not complete).
   bool cacheNotCreated_ = false;
+  // Set by AddVolumeList to the code of a failed registry look-up.
+  int lookupFailure_ = 0;
   bool started_ = false;
   bool joined_ = false;
 };
