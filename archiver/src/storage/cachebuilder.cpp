@@ -37,6 +37,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -122,6 +123,26 @@ int DecodeDayFile(const std::string& nativePath, int deviceCode, documentFileDec
   }
   return kDecodeOk;
 }
+
+// The stored names of item labels (upper-cased, trimmed, UTF-8), kept for
+// the labels met before: a register sells the same goods again and again.
+// Bounded: the table starts afresh when it has grown large.
+class StoredNames {
+ public:
+  const char* Stored(const wxString& label) {
+    const std::wstring key = label.ToStdWstring();
+    const auto found = names_.find(key);
+    if (found != names_.end()) return found->second.c_str();
+    if (names_.size() >= kMaxNames) names_.clear();
+    wxString towar = PolishUpper(label);
+    towar.Trim(true).Trim(false);
+    return names_.emplace(key, towar.utf8_string()).first->second.c_str();
+  }
+
+ private:
+  static constexpr size_t kMaxNames = 20000;
+  std::unordered_map<std::wstring, std::string> names_;
+};
 
 // The three prepared inserts of one import.
 struct CacheInserts {
@@ -259,7 +280,8 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
   int result = NKE_OK;
   int rejected = 0;
   const int total = static_cast<int>(files.size());
-  std::map<long long, wxString> imported;  // report number -> the file that supplied it
+  std::map<long long, wxString> imported;
+  StoredNames names;  // report number -> the file that supplied it
   for (int index = 0; index < total; ++index) {
     if (hook_) hook_(index, total);
     if (StopRequested()) {
@@ -338,11 +360,9 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
           }
           for (const documentLine& line : doc.lines) {
             if (line.type != kRecItem) continue;
-            wxString towar = PolishUpper(line.label);
-            towar.Trim(true).Trim(false);
             wxSQLite3Statement& s = inserts.items;
             s.Bind(1, volumeid);
-            s.Bind(2, towar);
+            s.Bind(2, names.Stored(line.label));
             s.Bind(3, static_cast<int>(static_cast<uint8_t>(line.vatIndex)));
             s.Bind(4, data);
             s.Bind(5, receiptNumber);
