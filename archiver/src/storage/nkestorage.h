@@ -105,8 +105,8 @@ class NKEStorage {
                                           const unsigned char* modulus, const unsigned char* exponent);
 
   // True when a unique number read from a medium may name a directory or a
-  // file: not empty, at most 31 characters, no path or drive separator
-  // ('/', '\\', ':'), no "..", no leading '.', no control character.
+  // file: the check of uniquenumber.h (common_text), which every program
+  // shares.
   [[nodiscard]] static bool IsSafeUniqueNumber(const wxString& uniqueNumber);
 
   // The path of the entry `name` in `dir`: the exact name when it exists,

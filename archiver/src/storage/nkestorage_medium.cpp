@@ -17,6 +17,7 @@
 #include "cp1250.h"
 #include "medium_keys.h"
 #include "nkestorage_mediumfiles.h"
+#include "uniquenumber.h"
 
 #include <mbedtls/rsa.h>
 #include <mbedtls/sha1.h>
@@ -129,13 +130,7 @@ void LogGlobal(const wxString& text) { wxLogMessage("%s", text); }
 }  // namespace
 
 bool NKEStorage::IsSafeUniqueNumber(const wxString& uniqueNumber) {
-  if (uniqueNumber.empty() || uniqueNumber.length() > 31) return false;
-  if (uniqueNumber[0] == '.' || uniqueNumber.Contains("..")) return false;
-  for (wxUniChar c : uniqueNumber) {
-    const wxUint32 code = c.GetValue();
-    if (code < 32 || code == 127 || c == '/' || c == '\\' || c == ':') return false;
-  }
-  return true;
+  return ::IsSafeUniqueNumber(uniqueNumber);
 }
 
 wxString NKEStorage::FindMediumFile(const wxString& dir, const wxString& name) {

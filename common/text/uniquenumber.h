@@ -1,9 +1,12 @@
-// The check a device's unique number passes before it names a file or a
-// directory. Real unique numbers hold letters, digits, blanks and dots
-// ("ABC1234567", "ABC.XY"), up to 31 characters.
+// The check a unique number read from a medium, a device or a data file
+// passes before it names a file or a directory. Real unique numbers hold
+// letters, digits, blanks and dots ("ABC1234567", "ABC.XY"), up to 31
+// characters.
 #pragma once
 
 #include <wx/string.h>
+
+#include <cstddef>
 
 // Longest unique number accepted as a file name.
 constexpr size_t kMaxUniqueNumberLength = 31;

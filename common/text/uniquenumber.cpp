@@ -1,4 +1,4 @@
-// Unique-number check for file names.
+// Unique-number check for file and directory names.
 #include "uniquenumber.h"
 
 bool IsSafeUniqueNumber(const wxString& uniqueNumber) {
