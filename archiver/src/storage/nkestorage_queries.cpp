@@ -39,15 +39,55 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
   return NKEStorage::CreateMainTables(db);
 }
 
-// Opens a cache database for a list query; an open failure is logged.
-bool OpenCacheForQuery(wxSQLite3Database& db, const wxString& uniqnum, const char* extension,
-                       const char* function) {
+// The statements of one operation on a database opened for it: they return
+// the operation's result code and may throw wxSQLite3Exception.
+using Statements = std::function<int(wxSQLite3Database&)>;
+
+// Runs `statements` on the registry for `function`. Returns NKE_OK without
+// running them when the registry was just created (it is empty), the open
+// failure's code (logged only with `logOpenFailure`), NKE_STATEMENT_ERROR
+// when a statement fails (logged as `statementText` and the message),
+// NKE_OUT_OF_MEMORY, else what the statements return.
+[[nodiscard]] int WithRegistry(const char* function, bool logOpenFailure, const char* statementText,
+                               const Statements& statements) {
   try {
-    nkedb::OpenCache(db, uniqnum, extension);
-    return true;
-  } catch (const wxSQLite3Exception& e) {
-    nkedb::LogWarning(function, kOpenDatabaseText + e.GetMessage());
-    return false;
+    wxSQLite3Database db;
+    const int rc = OpenRegistry(db, function, logOpenFailure);
+    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
+    if (rc != NKE_OK) return rc;
+    try {
+      return statements(db);
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(function, statementText + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+// Runs the list query `statements` on the cache database <uniqnum><extension>
+// for `function`. Returns NKE_DB_ERROR when the database does not open or a
+// statement fails (both logged), NKE_OUT_OF_MEMORY, else what the
+// statements return.
+[[nodiscard]] int WithCache(const char* function, const wxString& uniqnum, const char* extension,
+                            const Statements& statements) {
+  try {
+    wxSQLite3Database db;
+    try {
+      nkedb::OpenCache(db, uniqnum, extension);
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(function, kOpenDatabaseText + e.GetMessage());
+      return NKE_DB_ERROR;
+    }
+    try {
+      return statements(db);
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(function, kSelectText + e.GetMessage());
+      return NKE_DB_ERROR;
+    }
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
   }
 }
 
@@ -58,143 +98,98 @@ wxString ListStatement(const wxString& selection, const wxArrayString& condition
   return sql + ordering;
 }
 
+// Runs the registry statement `sql` on one volume's row, with the unique
+// number and the volume number bound as its two parameters. Throws
+// wxSQLite3Exception.
+void ExecuteForVolume(wxSQLite3Database& registry, const char* sql, const wxString& uniqnum, int volumeid) {
+  wxSQLite3Statement st = registry.PrepareStatement(sql);
+  st.Bind(1, uniqnum);
+  st.Bind(2, volumeid);
+  st.ExecuteUpdate();
+}
+
 // Registry update of one volume's row: "UPDATE volumes SET <column>=? WHERE
 // uniqnum=? AND volumeid=?;" with the value, the unique number and the
 // volume number bound in this order.
 template <class Value>
 int UpdateVolumeColumn(const char* function, const char* sql, const Value& value, const wxString& uniqnum,
                        int volumeid) {
-  try {
-    wxSQLite3Database db;
-    const int rc = OpenRegistry(db, function, false);
-    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
-    if (rc != NKE_OK) return rc;
-    try {
-      wxSQLite3Statement st = db.PrepareStatement(sql);
-      st.Bind(1, value);
-      st.Bind(2, uniqnum);
-      st.Bind(3, volumeid);
-      st.ExecuteUpdate();
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(function, kUpdateText + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
-    }
+  return WithRegistry(function, false, kUpdateText, [&](wxSQLite3Database& db) {
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, value);
+    st.Bind(2, uniqnum);
+    st.Bind(3, volumeid);
+    st.ExecuteUpdate();
     return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  });
 }
 
 }  // namespace
 
 int NKEStorage::CheckExists(const wxString& uniqnum, int volumeid, int* iscached, int* isclosed) {
-  static const char* const kFunction = "NKEStorage::CheckExists";
-  try {
-    wxSQLite3Database db;
-    const int rc = OpenRegistry(db, kFunction, false);
-    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
-    if (rc != NKE_OK) return rc;
-    try {
-      wxSQLite3Statement st =
-          db.PrepareStatement("SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
-      st.Bind(1, uniqnum);
-      st.Bind(2, volumeid);
-      wxSQLite3ResultSet rs = st.ExecuteQuery();
-      if (rs.Eof()) return NKE_OK;
-      if (iscached) *iscached = rs.GetInt("iscached", 0);
-      if (isclosed) *isclosed = rs.GetInt("isclosed", 0);
-      return NKE_FOUND;
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
-    }
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  return WithRegistry("NKEStorage::CheckExists", false, kSelectText, [&](wxSQLite3Database& db) {
+    wxSQLite3Statement st =
+        db.PrepareStatement("SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
+    st.Bind(1, uniqnum);
+    st.Bind(2, volumeid);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (rs.Eof()) return NKE_OK;
+    if (iscached) *iscached = rs.GetInt("iscached", 0);
+    if (isclosed) *isclosed = rs.GetInt("isclosed", 0);
+    return NKE_FOUND;
+  });
 }
 
 int NKEStorage::EnumCashregs(wxArrayString* out) {
-  static const char* const kFunction = "NKEStorage::EnumCashregs";
   assert(out);
-  try {
-    wxSQLite3Database db;
-    const int rc = OpenRegistry(db, kFunction, true);
-    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
-    if (rc != NKE_OK) return rc;
-    try {
-      wxSQLite3ResultSet rs =
-          db.ExecuteQuery("SELECT uniqnum FROM volumes GROUP BY uniqnum ORDER BY uniqnum;");
-      while (rs.NextRow()) out->Add(rs.GetString("uniqnum", wxString()));
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
-    }
+  return WithRegistry("NKEStorage::EnumCashregs", true, kSelectText, [&](wxSQLite3Database& db) {
+    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT uniqnum FROM volumes GROUP BY uniqnum ORDER BY uniqnum;");
+    while (rs.NextRow()) out->Add(rs.GetString("uniqnum", wxString()));
     return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  });
 }
 
 int NKEStorage::EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDesc>* out, int volumeid) {
-  static const char* const kFunction = "NKEStorage::EnumVolumes";
   assert(out);
-  try {
-    wxSQLite3Database db;
-    const int rc = OpenRegistry(db, kFunction, true);
-    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
-    if (rc != NKE_OK) return rc;
-    try {
-      wxString sql = "SELECT * FROM volumes WHERE uniqnum=?";
-      if (volumeid >= 0) sql += " AND volumeid=?";
-      sql += " ORDER BY volumeid;";
-      wxSQLite3Statement st = db.PrepareStatement(sql);
-      st.Bind(1, uniqnum);
-      if (volumeid >= 0) st.Bind(2, volumeid);
-      wxSQLite3ResultSet rs = st.ExecuteQuery();
-      while (rs.NextRow()) {
-        NKEStorageVolDesc v;
-        v.nodekind = 1;
-        v.uniqnum = rs.GetString("uniqnum", wxString());
-        v.volumeid = rs.GetInt("volumeid", 0);
-        v.numfrom = rs.GetInt("numfrom", 0);
-        v.numto = rs.GetInt("numto", 0);
-        v.isclosed = rs.GetInt("isclosed", 0);
-        v.iscached = rs.GetInt("iscached", 0);
-        v.flags = rs.GetInt("flags", 0);
-        v.path = rs.GetString("path", wxString());
-        v.datefrom = nkedb::ParseDate(rs.GetString("datefrom", wxString()));
-        v.dateto = nkedb::ParseDate(rs.GetString("dateto", wxString()));
-        out->push_back(v);
-      }
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
+  return WithRegistry("NKEStorage::EnumVolumes", true, kSelectText, [&](wxSQLite3Database& db) {
+    wxString sql = "SELECT * FROM volumes WHERE uniqnum=?";
+    if (volumeid >= 0) sql += " AND volumeid=?";
+    sql += " ORDER BY volumeid;";
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, uniqnum);
+    if (volumeid >= 0) st.Bind(2, volumeid);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+      NKEStorageVolDesc v;
+      v.nodekind = 1;
+      v.uniqnum = rs.GetString("uniqnum", wxString());
+      v.volumeid = rs.GetInt("volumeid", 0);
+      v.numfrom = rs.GetInt("numfrom", 0);
+      v.numto = rs.GetInt("numto", 0);
+      v.isclosed = rs.GetInt("isclosed", 0);
+      v.iscached = rs.GetInt("iscached", 0);
+      v.flags = rs.GetInt("flags", 0);
+      v.path = rs.GetString("path", wxString());
+      v.datefrom = nkedb::ParseDate(rs.GetString("datefrom", wxString()));
+      v.dateto = nkedb::ParseDate(rs.GetString("dateto", wxString()));
+      out->push_back(v);
     }
     return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  });
 }
 
 wxString NKEStorage::GetVolumePath(const wxString& uniqnum, int volumeid) {
-  static const char* const kFunction = "NKEStorage::GetVolumePath";
-  try {
-    wxSQLite3Database db;
-    if (OpenRegistry(db, kFunction, false) != NKE_OK) return wxString();
-    try {
-      wxSQLite3Statement st = db.PrepareStatement("SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
-      st.Bind(1, uniqnum);
-      st.Bind(2, volumeid);
-      wxSQLite3ResultSet rs = st.ExecuteQuery();
-      if (rs.Eof()) return wxString();
-      return rs.GetString("path", wxString());
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
-      return wxString();
-    }
-  } catch (const std::bad_alloc&) {
-    return wxString();
-  }
+  // Empty for an unknown volume and on any failure.
+  wxString path;
+  const int rc = WithRegistry("NKEStorage::GetVolumePath", false, kSelectText, [&](wxSQLite3Database& db) {
+    wxSQLite3Statement st = db.PrepareStatement("SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
+    st.Bind(1, uniqnum);
+    st.Bind(2, volumeid);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (!rs.Eof()) path = rs.GetString("path", wxString());
+    return NKE_OK;
+  });
+  return rc == NKE_OK ? path : wxString();
 }
 
 int NKEStorage::UpdateVolumePath(const wxString& uniqnum, int volumeid, const wxString& path) {
@@ -215,48 +210,39 @@ namespace {
 int DocumentQuery(const char* function, const wxString& uniqnum, const char* extension, bool reports,
                   const wxArrayString& conditions, const std::function<void(wxSQLite3Statement&)>& bind,
                   bool countOnly, std::vector<NKEStorageDocDesc>* out, int* count) {
-  try {
-    wxSQLite3Database db;
-    if (!OpenCacheForQuery(db, uniqnum, extension, function)) return NKE_DB_ERROR;
-    try {
-      wxSQLite3Statement st = db.PrepareStatement(
-          ListStatement(countOnly ? "count(*) AS ile" : "*", conditions, countOnly ? "" : " ORDER BY data;"));
-      bind(st);
-      wxSQLite3ResultSet rs = st.ExecuteQuery();
-      if (countOnly) {
-        assert(count);
-        *count = rs.Eof() ? 0 : rs.GetInt("ile", 0);
-        return NKE_OK;
+  return WithCache(function, uniqnum, extension, [&](wxSQLite3Database& db) {
+    wxSQLite3Statement st = db.PrepareStatement(
+        ListStatement(countOnly ? "count(*) AS ile" : "*", conditions, countOnly ? "" : " ORDER BY data;"));
+    bind(st);
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    if (countOnly) {
+      assert(count);
+      *count = rs.Eof() ? 0 : rs.GetInt("ile", 0);
+      return NKE_OK;
+    }
+    assert(out);
+    while (rs.NextRow()) {
+      NKEStorageDocDesc d;
+      d.id = rs.GetInt("id", -1);
+      d.volumeid = rs.GetInt("volumeid", -1);
+      d.doctype = rs.GetInt("doctype", -1);
+      d.docnumber = rs.GetInt("docnumber", -1);
+      d.offset = rs.GetInt("offset", -1);
+      d.length = rs.GetInt("length", -1);
+      d.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
+      d.filename = rs.GetString("filename", wxString());
+      if (reports) {
+        d.cancelled = 0;
+        d.subdoctype = rs.GetInt("subdoctype", -1);
+        d.recdata = rs.GetString("recdata", wxString());
+        d.rectxt = rs.GetString("rectxt", wxString());
+      } else {
+        d.cancelled = rs.GetInt("cancelled", -1);
       }
-      assert(out);
-      while (rs.NextRow()) {
-        NKEStorageDocDesc d;
-        d.id = rs.GetInt("id", -1);
-        d.volumeid = rs.GetInt("volumeid", -1);
-        d.doctype = rs.GetInt("doctype", -1);
-        d.docnumber = rs.GetInt("docnumber", -1);
-        d.offset = rs.GetInt("offset", -1);
-        d.length = rs.GetInt("length", -1);
-        d.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
-        d.filename = rs.GetString("filename", wxString());
-        if (reports) {
-          d.cancelled = 0;
-          d.subdoctype = rs.GetInt("subdoctype", -1);
-          d.recdata = rs.GetString("recdata", wxString());
-          d.rectxt = rs.GetString("rectxt", wxString());
-        } else {
-          d.cancelled = rs.GetInt("cancelled", -1);
-        }
-        out->push_back(d);
-      }
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(function, kSelectText + e.GetMessage());
-      return NKE_DB_ERROR;
+      out->push_back(d);
     }
     return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  });
 }
 
 }  // namespace
@@ -310,94 +296,74 @@ int NKEStorage::GetDocumentReportsList(const wxString& uniqnum, const wxDateTime
 int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
                              const wxString& towar, int stawka, bool includeCancelled,
                              std::vector<NKEStorageItemDesc>* out, bool useDates) {
-  static const char* const kFunction = "NKEStorage::GetItemsList";
   assert(out);
-  try {
-    wxSQLite3Database db;
-    if (!OpenCacheForQuery(db, uniqnum, ".sq2", kFunction)) return NKE_DB_ERROR;
-    try {
-      wxString sql = "SELECT * FROM cache WHERE stawka = ? AND towar = ? ";
-      if (!includeCancelled) sql += " AND cancelled = 0 ";
-      if (useDates) sql += " AND date(data) <= ? AND date(data) >= ? ";
-      sql += " ORDER BY data,parnumber;";
-      wxSQLite3Statement st = db.PrepareStatement(sql);
-      st.Bind(1, stawka);
-      st.Bind(2, towar);
-      if (useDates) {
-        st.Bind(3, nkedb::DateText(to));
-        st.Bind(4, nkedb::DateText(from));
-      }
-      wxSQLite3ResultSet rs = st.ExecuteQuery();
-      while (rs.NextRow()) {
-        NKEStorageItemDesc item;
-        item.volumeid = rs.GetInt("volumeid", -1);
-        item.stawka = rs.GetInt("stawka", -1);
-        item.parnumber = rs.GetInt("parnumber", -1);
-        item.isfv = rs.GetInt("isfv", -1);
-        item.cancelled = rs.GetInt("cancelled", -1);
-        item.towar = rs.GetString("towar", wxString());
-        item.parline = rs.GetString("parline", wxString());
-        item.filename = rs.GetString("filename", wxString());
-        item.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
-        out->push_back(item);
-      }
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
-      return NKE_DB_ERROR;
+  return WithCache("NKEStorage::GetItemsList", uniqnum, ".sq2", [&](wxSQLite3Database& db) {
+    wxString sql = "SELECT * FROM cache WHERE stawka = ? AND towar = ? ";
+    if (!includeCancelled) sql += " AND cancelled = 0 ";
+    if (useDates) sql += " AND date(data) <= ? AND date(data) >= ? ";
+    sql += " ORDER BY data,parnumber;";
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    st.Bind(1, stawka);
+    st.Bind(2, towar);
+    if (useDates) {
+      st.Bind(3, nkedb::DateText(to));
+      st.Bind(4, nkedb::DateText(from));
+    }
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+      NKEStorageItemDesc item;
+      item.volumeid = rs.GetInt("volumeid", -1);
+      item.stawka = rs.GetInt("stawka", -1);
+      item.parnumber = rs.GetInt("parnumber", -1);
+      item.isfv = rs.GetInt("isfv", -1);
+      item.cancelled = rs.GetInt("cancelled", -1);
+      item.towar = rs.GetString("towar", wxString());
+      item.parline = rs.GetString("parline", wxString());
+      item.filename = rs.GetString("filename", wxString());
+      item.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
+      out->push_back(item);
     }
     return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  });
 }
 
 int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
                             const wxString& pattern, int stawka, int mode, bool includeCancelled,
                             std::vector<NKEStoragePairDesc>* out, bool useDates) {
-  static const char* const kFunction = "NKEStorage::GetPairList";
   assert(out);
-  try {
-    wxSQLite3Database db;
-    if (!OpenCacheForQuery(db, uniqnum, ".sq2", kFunction)) return NKE_DB_ERROR;
-    try {
-      wxString sql = "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1 ";
-      if (mode == 1)
-        sql += " AND towar like ? ";
-      else if (!pattern.empty())
-        sql += " AND stawka = ? AND towar like ? ";
-      else
-        sql += " AND stawka = ? ";
-      if (!includeCancelled) sql += " AND cancelled = 0 ";
-      if (useDates) sql += " AND (date(data) <= ? AND date(data) >= ?) ";
-      sql += " GROUP BY towar,stawka;";
-      wxSQLite3Statement st = db.PrepareStatement(sql);
-      int n = 1;
-      if (mode == 1) {
-        st.Bind(n++, PolishUpper(pattern));
-      } else {
-        st.Bind(n++, stawka);
-        if (!pattern.empty()) st.Bind(n++, pattern);
-      }
-      if (useDates) {
-        st.Bind(n++, nkedb::DateText(to));
-        st.Bind(n++, nkedb::DateText(from));
-      }
-      wxSQLite3ResultSet rs = st.ExecuteQuery();
-      while (rs.NextRow()) {
-        NKEStoragePairDesc pair;
-        pair.towar = rs.GetString("towar", wxString());
-        pair.stawka = rs.GetInt("stawka", -1);
-        pair.ilosc = rs.GetInt("ilosc", 0);
-        out->push_back(pair);
-      }
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
-      return NKE_DB_ERROR;
+  return WithCache("NKEStorage::GetPairList", uniqnum, ".sq2", [&](wxSQLite3Database& db) {
+    wxString sql = "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1 ";
+    if (mode == 1)
+      sql += " AND towar like ? ";
+    else if (!pattern.empty())
+      sql += " AND stawka = ? AND towar like ? ";
+    else
+      sql += " AND stawka = ? ";
+    if (!includeCancelled) sql += " AND cancelled = 0 ";
+    if (useDates) sql += " AND (date(data) <= ? AND date(data) >= ?) ";
+    sql += " GROUP BY towar,stawka;";
+    wxSQLite3Statement st = db.PrepareStatement(sql);
+    int n = 1;
+    if (mode == 1) {
+      st.Bind(n++, PolishUpper(pattern));
+    } else {
+      st.Bind(n++, stawka);
+      if (!pattern.empty()) st.Bind(n++, pattern);
+    }
+    if (useDates) {
+      st.Bind(n++, nkedb::DateText(to));
+      st.Bind(n++, nkedb::DateText(from));
+    }
+    wxSQLite3ResultSet rs = st.ExecuteQuery();
+    while (rs.NextRow()) {
+      NKEStoragePairDesc pair;
+      pair.towar = rs.GetString("towar", wxString());
+      pair.stawka = rs.GetInt("stawka", -1);
+      pair.ilosc = rs.GetInt("ilosc", 0);
+      out->push_back(pair);
     }
     return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
+  });
 }
 
 wxString NKEStorage::DelVolumeWarningTitle() {
@@ -462,11 +428,7 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
     if (failures == 0) {
       // 2. Every cache row is gone: the registry row goes too.
       try {
-        wxSQLite3Statement st =
-            registry.PrepareStatement("DELETE FROM volumes WHERE uniqnum=? AND volumeid=?;");
-        st.Bind(1, uniqnum);
-        st.Bind(2, volumeid);
-        st.ExecuteUpdate();
+        ExecuteForVolume(registry, "DELETE FROM volumes WHERE uniqnum=? AND volumeid=?;", uniqnum, volumeid);
       } catch (const wxSQLite3Exception& e) {
         nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
         return NKE_VOLUME_NOT_DELETED;
@@ -477,11 +439,8 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
     // 3. Some cache rows may remain: the volume stays, marked partial.
     if (warn) warn(DelVolumeWarningTitle(), DelVolumeWarningText());
     try {
-      wxSQLite3Statement st =
-          registry.PrepareStatement("UPDATE volumes SET iscached=2 WHERE uniqnum=? AND volumeid=?;");
-      st.Bind(1, uniqnum);
-      st.Bind(2, volumeid);
-      st.ExecuteUpdate();
+      ExecuteForVolume(registry, "UPDATE volumes SET iscached=2 WHERE uniqnum=? AND volumeid=?;", uniqnum,
+                       volumeid);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(kFunction, kUpdateText + e.GetMessage());
     }
