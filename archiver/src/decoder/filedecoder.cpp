@@ -56,6 +56,16 @@ namespace {
 
 const wxUniChar kEsc(0x1B);
 
+// Texts compared or joined on every text line, built once (a narrow literal
+// would be converted through the locale on each use).
+const wxString kLineEnd(L"\n");
+const wxString kIndent1(L" ");
+const wxString kIndent2(L"  ");
+const wxString kEscIndent1 = wxString(kEsc) + L"! ";
+const wxString kEscIndent2 = wxString(kEsc) + L"!  ";
+const wxString kDiscount(L"RABAT");
+const wxString kSurcharge(L"NARZUT");
+
 // StripEscCodes leaves no ESC in its result: every ESC goes with the
 // character after it, a lone ESC at the end too.
 wxString StripEsc(const wxString& text, bool keepLineEnds) { return StripEscCodes(text, keepLineEnds); }
@@ -129,7 +139,7 @@ class StreamDecoder {
   int Summary(documentLine& rec, int layout);
   int Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool& done);
   int Item(documentLine& rec);
-  void TextLine(const wxString& line, size_t p);
+  void TextLine(wxString line, size_t p);
   void Continuation(const wxString& line);
   wxString LookBack(const wxString& label);
 
@@ -385,18 +395,20 @@ void StreamDecoder::Continuation(const wxString& line) {
   documentLine& item = doc_.lines[static_cast<size_t>(lastItem_)];
   bool continues;
   if (item.continuationState == 1) {
-    const wxString up = PolishUpper(line);
-    continues = line.StartsWith(" ") || line.StartsWith(wxString(kEsc) + "! ") || up.Contains("RABAT") ||
-                up.Contains("NARZUT");
+    continues = line.StartsWith(kIndent1) || line.StartsWith(kEscIndent1);
+    if (!continues) {
+      const wxString up = PolishUpper(line);
+      continues = up.Contains(kDiscount) || up.Contains(kSurcharge);
+    }
   } else if (item.continuationState == 2) {
-    continues = line.StartsWith("  ") || line.StartsWith(wxString(kEsc) + "!  ");
+    continues = line.StartsWith(kIndent2) || line.StartsWith(kEscIndent2);
   } else {
     return;
   }
   if (continues) {
     // The item's text holds no ESC (it was stripped), so stripping the joined
     // text only strips the new line.
-    item.text += "\n";
+    item.text += kLineEnd;
     item.text += StripEsc(line, true);
     item.continuationState = 2;
   } else {
@@ -404,7 +416,7 @@ void StreamDecoder::Continuation(const wxString& line) {
   }
 }
 
-void StreamDecoder::TextLine(const wxString& line, size_t p) {
+void StreamDecoder::TextLine(wxString line, size_t p) {
   lastText_ = line;
   recent_.push_back(line);
   Continuation(line);
@@ -412,7 +424,7 @@ void StreamDecoder::TextLine(const wxString& line, size_t p) {
     documentLine rec;
     rec.type = kRecText;
     rec.offset = static_cast<int64_t>(p);
-    rec.text = line;
+    rec.text = std::move(line);
     Append(std::move(rec));
   }
 }
@@ -446,7 +458,7 @@ wxString StreamDecoder::LookBack(const wxString& label) {
   while (last > first && recent_[last - 1].empty()) --last;
   wxString accumulated;
   for (size_t i = first; i < last; ++i) {
-    if (i > first) accumulated += "\n";
+    if (i > first) accumulated += kLineEnd;
     accumulated += recent_[i];
   }
   if (accumulated.empty()) {
@@ -495,7 +507,7 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
       case kRecText: {
         wxString line;
         if ((rc = Text(line, 2063, 2064, 2065))) return rc;
-        TextLine(line, p);
+        TextLine(std::move(line), p);
         break;
       }
       case kRecItem:
