@@ -172,13 +172,7 @@ int NKEStorage::UpdateVolumeCacheStatus(const wxString& uniqnum, int volumeid, i
   static const char* const kFunction = "NKEStorage::UpdateVolumeCacheStatus";
   try {
     wxSQLite3Database db;
-    try {
-      nkefault::DatabaseOperation();
-      nkedb::Open(db, RegistryPath());
-    } catch (const wxSQLite3Exception&) {
-      return NKE_DB_ERROR;
-    }
-    const int tables = CreateMainTables(db);
+    const int tables = nkedb::OpenRegistryForAdd(db);
     if (tables == NKE_REGISTRY_CREATED) return NKE_OK;
     if (tables != NKE_OK) return tables;
     try {

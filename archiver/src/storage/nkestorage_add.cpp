@@ -144,13 +144,7 @@ int NKEStorage::AddVolumeToIndex(const NKEStorageVolDesc& volume) {
   static const char* const kFunction = "NKEStorage::AddVolumeToIndex";
   try {
     wxSQLite3Database db;
-    try {
-      nkefault::DatabaseOperation();
-      nkedb::Open(db, RegistryPath());
-    } catch (const wxSQLite3Exception&) {
-      return NKE_DB_ERROR;
-    }
-    const int tables = CreateMainTables(db);
+    const int tables = nkedb::OpenRegistryForAdd(db);
     if (tables != NKE_OK && tables != NKE_REGISTRY_CREATED) return tables;
     try {
       nkefault::DatabaseOperation();

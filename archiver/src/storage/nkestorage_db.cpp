@@ -8,6 +8,7 @@
 // object destroyed (the file closed) before the operation returns.
 #include "nkestorage.h"
 #include "nkestorage_db.h"
+#include "nkestorage_faults.h"
 
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
@@ -140,6 +141,16 @@ int NKEStorage::CreateMainTables(wxSQLite3Database& db) {
     }
   }
   return NKE_OK;
+}
+
+int nkedb::OpenRegistryForAdd(wxSQLite3Database& db) {
+  try {
+    nkefault::DatabaseOperation();
+    Open(db, NKEStorage::RegistryPath());
+  } catch (const wxSQLite3Exception&) {
+    return NKE_DB_ERROR;
+  }
+  return NKEStorage::CreateMainTables(db);
 }
 
 int NKEStorage::CreateDBFile(const wxString& uniqnum, const wxString& extension,

@@ -43,6 +43,11 @@ void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& e
 // Throws wxSQLite3Exception.
 void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum);
 
+// Opens the registry for a step of an add (a counted fault point) and makes
+// sure of its table: NKE_OK, NKE_REGISTRY_CREATED (empty registry), NKE_DB_ERROR
+// when it does not open (not logged) or the code of CreateMainTables.
+[[nodiscard]] int OpenRegistryForAdd(wxSQLite3Database& db);
+
 // A warning log record whose function is `function` (e.g.
 // "NKEStorage::CheckExists").
 void LogWarning(const char* function, const wxString& text);

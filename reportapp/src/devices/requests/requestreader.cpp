@@ -10,7 +10,12 @@
 #include <algorithm>
 #include <cassert>
 
-QelLibrary QelLibraryOf(const DunmarFunctions& f) {
+namespace {
+
+// The request-scheme functions both request libraries bind under the same
+// names.
+template <class Functions>
+QelLibrary QelLibraryOfFunctions(const Functions& f) {
   QelLibrary q;
   q.CreateDeviceHandle = f.CreateDeviceHandle;
   q.SetDeviceParam = f.SetDeviceParam;
@@ -29,24 +34,11 @@ QelLibrary QelLibraryOf(const DunmarFunctions& f) {
   return q;
 }
 
-QelLibrary QelLibraryOf(const VextalFunctions& f) {
-  QelLibrary q;
-  q.CreateDeviceHandle = f.CreateDeviceHandle;
-  q.SetDeviceParam = f.SetDeviceParam;
-  q.OpenDevice = f.OpenDevice;
-  q.GetError = f.GetError;
-  q.GetErrorString = f.GetErrorString;
-  q.CloseDevice = f.CloseDevice;
-  q.DestroyDeviceHandle = f.DestroyDeviceHandle;
-  q.DestroyRequest = f.DestroyRequest;
-  q.PostRequest = f.PostRequest;
-  q.WaitForRequestCompleted = f.WaitForRequestCompleted;
-  q.GetRequestStatus = f.GetRequestStatus;
-  q.GetRequestCount = f.GetRequestCount;
-  q.GetNextResponse = f.GetNextResponse;
-  q.GetRequestAge = f.GetRequestAge;
-  return q;
-}
+}  // namespace
+
+QelLibrary QelLibraryOf(const DunmarFunctions& f) { return QelLibraryOfFunctions(f); }
+
+QelLibrary QelLibraryOf(const VextalFunctions& f) { return QelLibraryOfFunctions(f); }
 
 RequestPacing PacingFromSerialParams(const wxString& defParams) {
   // Second piece of the text split at ',' and ';'.
