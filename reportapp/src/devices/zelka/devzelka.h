@@ -1,0 +1,103 @@
+// The record-reading device: a cash register of the catalogue group "zelka",
+// read through libdunmar.so. It asks the register for each fiscal-memory
+// record by index (0 to 1840) and keeps the records as typed values; it saves
+// them in a key-and-value record file (<unique number>.fm, wxFileConfig
+// layout, UTF-8) with the device header beside it (<unique number>.hdr), and
+// loads such files again. Records are kept in ascending index order after a
+// read and after a load, whatever order the device answered in.
+//
+// Record file layout (numbers as decimal integers, texts as texts):
+//   [INFO]            UNIQ, COUNT (records), CLASS (catalogue class name)
+//   [RECORD/<i>]      MEMIDX, TYPE, DATE_ENCODED (seconds since 2000-01-01
+//                     00:00:00, unsigned 32-bit), DATE ("YYYY-MM-DD
+//                     HH:MM:SS", not read back), FIELDS (count)
+//   [RECORD/<i>/FIELD/<j>]  TYPE (letter code), IVALUE, SVALUE
+// The header file holds the header text (lines joined by "\n") and CR LF.
+#pragma once
+
+#include "basedevice.h"
+#include "requestreader.h"
+
+#include <cstdint>
+#include <vector>
+
+// One typed value of a record.
+struct FMField {
+  int type = 0;        // 'B' 8-bit, 'L' 32-bit, 'V' 16-bit, 'N' decimal text, 'S' text
+  int32_t ivalue = 0;  // 'B', 'L', 'V'; 0 otherwise
+  wxString svalue;     // 'N', 'S'; empty otherwise
+};
+
+// One fiscal-memory record.
+struct FMRecord {
+  int memIdx = 0;   // index in the fiscal memory, 0 to 1840
+  int type = 0;     // record type word as answered
+  DateRecord date;  // date and time, seconds 0
+  std::vector<FMField> fields;
+};
+
+bool operator==(const FMField& a, const FMField& b);
+bool operator==(const FMRecord& a, const FMRecord& b);  // dates compared by their count
+
+// Highest record index of the fiscal memory.
+constexpr int kZelkaLastRecordIndex = 1840;
+// Largest record file accepted for loading.
+constexpr int64_t kMaxRecordFileBytes = 64 << 20;
+
+// Load results.
+constexpr signed char kLoadCannotOpen = 101;
+constexpr signed char kLoadNotRecordFile = 102;
+
+class DevZelka : public BaseDevice, private BlockClient {
+ public:
+  // fileMode 0: the object will read a device, libdunmar.so is bound now (a
+  // failed bind ends the program); 1: it will load a file, nothing is bound.
+  DevZelka(const DeviceDesc& entry, int fileMode);
+
+  int GetProtocolKind() const override { return PROTO_CASH; }
+
+  // The read cycle, then, when damaged records were met (also after a failed
+  // read), the question "W trakcie odczytu danych napotkano %d ..."; any
+  // answer but Yes turns the result into -4.
+  [[nodiscard]] int ReadWith(const DeviceDesc& entry, ReadMonitor& monitor) override;
+
+  int GetReportCount() override;
+  wxString GetUniqueNumber() const override { return uniqueNumber; }
+  int GetWorkMode() override { return -1; }
+  DateRecord GetFiscalisationDate() override;
+
+  // 0 saved; 1 the file exists and overwrite is false (nothing written); -1
+  // no usable unique number (empty, or unfit for a file name); -3 the record
+  // file cannot be written; -4 the header file cannot be written (the record
+  // file is written then). A failed write leaves the earlier file as it was.
+  [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
+  // 0 loaded; 101 the file cannot be opened; 102 empty, too large, not a
+  // record file, or holding a value that cannot be right (a count above the
+  // records or fields present, an index outside 0 to 1840, a date count
+  // outside 0 to 0xFFFFFFFF, a number that is not one). On failure the
+  // object is unchanged.
+  [[nodiscard]] signed char Load(const wxString& path) override;
+
+  const std::vector<FMRecord>& GetRecords() const { return records; }
+  int GetDamagedCount() const { return damagedCount; }
+
+ protected:
+  ExitCode Entry() override;
+  wxString BuildReportLines(wxArrayString& lines, ReportRequest& request) override;
+
+  std::vector<FMRecord> records;
+  wxString uniqueNumber;
+  int damagedCount = 0;
+
+ private:
+  // Block read of request 405.
+  QEL_REQUEST CreateBlockRequest(QEL_DEVICE device, int64_t key) override;
+  void StoreAnswer(QEL_REQUEST response, int64_t key) override;
+  StatusAction OnFailedStatus(int64_t key, int status) override;
+  int ProgressPercent(size_t left) const override;
+
+  bool TakeHeader(QEL_REQUEST request);
+  bool TakeUniqueNumber(QEL_REQUEST request);
+  bool TakeModel(QEL_REQUEST request);
+  std::string RecordFileText() const;
+};

@@ -1,0 +1,166 @@
+// DevZelka's record file (.fm, wxFileConfig layout in UTF-8) and header file
+// (.hdr): writing through a temporary file, and a loader that checks every
+// count, index and date against what the file really holds.
+#include "devzelka.h"
+
+#include "replacefile.h"
+#include "uniquenumber.h"
+
+#include <wx/file.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+#include <wx/textfile.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+wxString RecordGroup(size_t i) { return wxString::Format("/RECORD/%zu/", i); }
+wxString FieldGroup(size_t i, size_t j) { return wxString::Format("/RECORD/%zu/FIELD/%zu/", i, j); }
+
+// A whole number of the file: missing reads as 0; present, it must be a
+// decimal integer (blanks around it allowed) from `low` to `high`.
+bool ReadNumber(wxFileConfig& config, const wxString& key, long long low, long long high, long long* out) {
+  *out = 0;
+  wxString text;
+  if (!config.Read(key, &text)) return 0 >= low && 0 <= high;
+  text.Trim(true).Trim(false);
+  long long value = 0;
+  if (!text.ToLongLong(&value, 10) || value < low || value > high) return false;
+  *out = value;
+  return true;
+}
+
+// Subgroups directly below `group` (0 when it does not exist).
+long long GroupCount(wxFileConfig& config, const wxString& group) {
+  if (!config.HasGroup(group)) return 0;
+  config.SetPath(group);
+  const long long n = static_cast<long long>(config.GetNumberOfGroups(false));
+  config.SetPath("/");
+  return n;
+}
+
+}  // namespace
+
+std::string DevZelka::RecordFileText() const {
+  wxStringInputStream empty(wxEmptyString);
+  wxFileConfig config(empty, wxConvUTF8);
+  config.SetExpandEnvVars(false);
+  config.Write("/INFO/UNIQ", uniqueNumber);
+  config.Write("/INFO/COUNT", static_cast<long>(records.size()));
+  config.Write("/INFO/CLASS", catalogEntry.className);
+  for (size_t i = 0; i < records.size(); ++i) {
+    const FMRecord& r = records[i];
+    const wxString group = RecordGroup(i);
+    config.Write(group + "MEMIDX", static_cast<long>(r.memIdx));
+    config.Write(group + "TYPE", static_cast<long>(r.type));
+    config.Write(group + "DATE_ENCODED",
+                 wxString::Format("%llu", static_cast<unsigned long long>(r.date.seconds)));
+    config.Write(group + "DATE", r.date.DateText() + " " + r.date.TimeTextSeconds());
+    config.Write(group + "FIELDS", static_cast<long>(r.fields.size()));
+    for (size_t j = 0; j < r.fields.size(); ++j) {
+      const FMField& f = r.fields[j];
+      const wxString fieldGroup = FieldGroup(i, j);
+      config.Write(fieldGroup + "TYPE", static_cast<long>(f.type));
+      config.Write(fieldGroup + "IVALUE", static_cast<long>(f.ivalue));
+      config.Write(fieldGroup + "SVALUE", f.svalue);
+    }
+  }
+  wxMemoryOutputStream out;
+  if (!config.Save(out, wxConvUTF8)) return std::string();
+  std::string bytes(out.GetSize(), '\0');
+  if (!bytes.empty()) out.CopyTo(&bytes[0], bytes.size());
+  return bytes;
+}
+
+signed char DevZelka::Save(const wxString& directory, bool overwrite) {
+  const wxString unique = GetUniqueNumber();
+  if (!IsSafeUniqueNumber(unique)) return -1;
+  wxFileName name(directory, unique + ".fm");
+  const wxString path = name.GetFullPath();
+  if (wxFileExists(path) && !overwrite) return 1;
+  const std::string text = RecordFileText();
+  if (text.empty() || !ReplaceFileContents(path, text)) return -3;
+  name.SetFullName(unique + ".hdr");
+  const wxScopedCharBuffer header = headerText.utf8_str();
+  if (!ReplaceFileContents(name.GetFullPath(), std::string(header.data(), header.length()) + "\r\n"))
+    return -4;
+  return 0;
+}
+
+signed char DevZelka::Load(const wxString& path) {
+  wxLogNull quiet;  // the configuration parser logs its complaints
+  wxFile file;
+  if (!wxFileExists(path) || !file.Open(path, wxFile::read)) return kLoadCannotOpen;
+  const wxFileOffset length = file.Length();
+  if (length < 0) return kLoadCannotOpen;
+  if (length == 0 || length > kMaxRecordFileBytes) return kLoadNotRecordFile;
+  std::string bytes(static_cast<size_t>(length), '\0');
+  if (file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return kLoadCannotOpen;
+  file.Close();
+
+  wxMemoryInputStream in(bytes.data(), bytes.size());
+  wxFileConfig config(in, wxConvAuto());
+  config.SetExpandEnvVars(false);
+  if (!config.HasEntry("/INFO/UNIQ")) return kLoadNotRecordFile;
+
+  wxString unique;
+  config.Read("/INFO/UNIQ", &unique);
+  long long count = 0;
+  if (!ReadNumber(config, "/INFO/COUNT", 0, GroupCount(config, "/RECORD"), &count)) return kLoadNotRecordFile;
+
+  std::vector<FMRecord> loaded;
+  loaded.reserve(static_cast<size_t>(count));
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+    const wxString group = RecordGroup(i);
+    long long memIdx = 0, type = 0, encoded = 0, fields = 0;
+    if (!ReadNumber(config, group + "MEMIDX", 0, kZelkaLastRecordIndex, &memIdx) ||
+        !ReadNumber(config, group + "TYPE", 0, 0xFFFF, &type) ||
+        !ReadNumber(config, group + "DATE_ENCODED", 0, 0xFFFFFFFFLL, &encoded) ||
+        !ReadNumber(config, group + "FIELDS", 0, GroupCount(config, group + "FIELD"), &fields)) {
+      return kLoadNotRecordFile;
+    }
+    FMRecord record;
+    record.memIdx = static_cast<int>(memIdx);
+    record.type = static_cast<int>(type);
+    if (!record.date.SetValue(static_cast<uint64_t>(encoded))) return kLoadNotRecordFile;
+    for (size_t j = 0; j < static_cast<size_t>(fields); ++j) {
+      const wxString fieldGroup = FieldGroup(i, j);
+      long long fieldType = 0, ivalue = 0;
+      if (!ReadNumber(config, fieldGroup + "TYPE", 0, 0xFF, &fieldType) ||
+          !ReadNumber(config, fieldGroup + "IVALUE", INT32_MIN, UINT32_MAX, &ivalue)) {
+        return kLoadNotRecordFile;
+      }
+      FMField field;
+      field.type = static_cast<int>(fieldType);
+      field.ivalue = static_cast<int32_t>(static_cast<uint32_t>(ivalue));
+      config.Read(fieldGroup + "SVALUE", &field.svalue);
+      record.fields.push_back(field);
+    }
+    loaded.push_back(record);
+  }
+  std::stable_sort(loaded.begin(), loaded.end(),
+                   [](const FMRecord& a, const FMRecord& b) { return a.memIdx < b.memIdx; });
+
+  uniqueNumber = unique;
+  records.swap(loaded);
+
+  wxFileName headerName(path);
+  headerName.SetExt("hdr");
+  const wxString headerPath = headerName.GetFullPath();
+  if (!wxFileExists(headerPath)) {
+    headerText.clear();
+  } else {
+    wxTextFile header;
+    if (wxFileName::GetSize(headerPath) <= kMaxRecordFileBytes && header.Open(headerPath)) {
+      headerText.clear();
+      for (size_t i = 0; i < header.GetLineCount(); ++i) headerText += header.GetLine(i) + "\n";
+    }
+  }
+  return 0;
+}

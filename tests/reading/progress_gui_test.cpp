@@ -1,0 +1,112 @@
+// BaseDevice::Read with the program's progress window under Xvfb: the
+// window appears with its title, size and gauge while the worker runs, its
+// button "Anuluj" stops the read with -4, it is gone when Read returns, and
+// the damaged-record question comes as a message box.
+#include "dunmarroprogressdlg.h"
+#include "reading_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/timer.h>
+
+using namespace readingtest;
+
+namespace {
+
+DunmarROProgressDlg* FindProgressWindow() {
+  for (wxWindow* w : wxTopLevelWindows) {
+    if (auto* d = dynamic_cast<DunmarROProgressDlg*>(w)) {
+      if (!d->IsBeingDeleted()) return d;
+    }
+  }
+  return nullptr;
+}
+
+void SettleWindows() {
+  for (int i = 0; i < 5; ++i) {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+  }
+}
+
+}  // namespace
+
+TEST(ProgressWindow, CancelButtonStopsTheRead) {
+  // Index 50 never answers: the read runs until it is cancelled.
+  SimSession session(
+      "{\"device\": {\"uniqueNumber\": \"ZEL0001\"}, \"records\": [{\"index\": 1, \"type\": 2, \"date\": "
+      "\"2024-01-02 21:05\"}], \"faults\": [{\"command\": 405, \"key\": 50, \"hang\": true}], \"latencyMs\": "
+      "5, "
+      "\"idleStepMs\": 1}");
+  UseStagedLibraries();
+  DevZelka device(SerialEntry(), 0);
+  ReadTiming timing;
+  timing.pollMs = 20;
+  timing.passSleepMs = 1;
+  device.SetReadTiming(timing);
+
+  wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "Odczyt");
+  parent->Show();
+
+  wxString title;
+  wxSize size;
+  int range = 0;
+  bool shown = false;
+  wxWindow* owner = nullptr;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    DunmarROProgressDlg* dialog = FindProgressWindow();
+    if (dialog == nullptr) return;
+    timer.Stop();
+    title = dialog->GetTitle();
+    size = dialog->GetSize();
+    range = dialog->gauge->GetRange();
+    shown = dialog->IsShown();
+    owner = dialog->GetParent();
+    wxCommandEvent click(wxEVT_BUTTON, dialog->cancelButton->GetId());
+    click.SetEventObject(dialog->cancelButton);
+    dialog->cancelButton->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dialog->cancelled, 1);
+  });
+  timer.Start(30);
+
+  const int rc = device.Read(parent, SerialEntry());
+  timer.Stop();
+  EXPECT_EQ(rc, -4);
+  EXPECT_EQ(Utf8(device.GetErrorText()), u8"Przerwano na życzenie użytkownika.");
+  EXPECT_EQ(Utf8(title), u8"Postęp");
+  EXPECT_EQ(size, wxSize(502, 101));
+  EXPECT_EQ(range, 100);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(owner, parent);
+  SettleWindows();
+  EXPECT_EQ(FindProgressWindow(), nullptr);
+  ExpectNoLeak(session);
+  parent->Destroy();
+  SettleWindows();
+}
+
+TEST(ProgressWindow, DamagedRecordQuestionAnsweredNo) {
+  SimSession session(
+      "{\"device\": {\"uniqueNumber\": \"ZEL0001\"}, \"records\": [{\"index\": 1, \"type\": 2, \"date\": "
+      "\"2024-01-02 21:05\"}], \"faults\": [{\"command\": 405, \"key\": 2, \"status\": \"0x430033\"}], "
+      "\"latencyMs\": 5}");
+  UseStagedLibraries();
+  DevZelka device(SerialEntry(), 0);
+  ReadTiming timing;
+  timing.pollMs = 10;
+  timing.passSleepMs = 0;
+  device.SetReadTiming(timing);
+  int rc = 0;
+  wxTEST_DIALOG(rc = device.Read(nullptr, SerialEntry()),
+                wxExpectModal<wxMessageDialog>(wxNO).Describe("the damaged-record question"));
+  EXPECT_EQ(rc, -4);
+  EXPECT_EQ(device.GetDamagedCount(), 1);
+  EXPECT_EQ(device.GetRecords().size(), 1u);
+  SettleWindows();
+  EXPECT_EQ(FindProgressWindow(), nullptr);
+}

@@ -1,0 +1,334 @@
+// The record file of DevZelka: save and load give back every record, the
+// save results (no usable unique number, existing file, failed writes that
+// keep the earlier file), and hand-written or generated bad files that give
+// 101 or 102 without crashing, hanging or changing the loaded data.
+#include "reading_fixture.h"
+#include "uniquenumber.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace readingtest;
+using testsupport::TempDir;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  const auto bytes = testsupport::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int FilesIn(const std::string& dir) {
+  std::string out;
+  testsupport::RunCommand("ls -A '" + dir + "' | wc -l", &out);
+  return std::atoi(out.c_str());
+}
+
+// A record device whose data a test sets directly (file mode: no library).
+class TestZelka : public DevZelka {
+ public:
+  TestZelka() : DevZelka(SerialEntry(), 1) {}
+  using DevZelka::headerText;
+  using DevZelka::records;
+  using DevZelka::uniqueNumber;
+};
+
+FMField Field(char type, int32_t i, const char* s = "") {
+  FMField f;
+  f.type = type;
+  f.ivalue = i;
+  f.svalue = wxString::FromUTF8(s);
+  return f;
+}
+
+FMRecord Rec(int index, int type, uint32_t seconds, std::vector<FMField> fields) {
+  FMRecord r;
+  r.memIdx = index;
+  r.type = type;
+  EXPECT_TRUE(r.date.SetValue(seconds));
+  r.fields = fields;
+  return r;
+}
+
+void Fill(TestZelka& d) {
+  d.uniqueNumber = "ABC.12 34";
+  d.headerText = wxString::FromUTF8("&cSklep \"Pod Lipą\"\n&cul. Długa 12");
+  d.records = {
+      Rec(0, 1, 757498500, {Field('S', 0, u8"Żółw"), Field('V', 65535)}),
+      Rec(5, 2, 0xFFFFFFFFu, {Field('L', -1), Field('B', 255), Field('N', 0, "-12,50")}),
+      // Texts that the key-and-value layout must escape or keep literally.
+      Rec(1840, 3, 1,
+          {Field('S', 0, " lead \"q\" back\\slash\ttab\nline $HOME %PATH% ;#=[x]"), Field('S', 0, "")}),
+  };
+}
+
+}  // namespace
+
+TEST(RecordFile, ReadSaveLoadRestoresEveryRecord) {
+  SimSession session(
+      u8"{\"device\": {\"uniqueNumber\": \"ZEL0001\", \"header\": [\"  Sklep \\\"Pod Lipą\\\" \", "
+      "\"NIP 123\"]}, \"completionOrder\": \"reversed\", \"records\": ["
+      "{\"index\": 9, \"type\": 2, \"date\": \"2024-01-02 21:05\", \"fields\": [[\"V\", 1], "
+      "[\"L\", 4294967295], [\"N\", \"2830\"], [\"S\", \"Żółw\"], [\"B\", 7]]},"
+      "{\"index\": 3, \"type\": 1, \"date\": \"2023-12-31 23:59\"}]}");
+  RecordingMonitor monitor;
+  int rc = -99;
+  auto read = ReadZelka(SerialEntry(), monitor, &rc);
+  ASSERT_EQ(rc, 0) << Utf8(read->GetErrorText());
+  TempDir dir;
+  ASSERT_EQ(read->Save(wxString::FromUTF8(dir.path()), false), 0);
+
+  DevZelka loaded(SerialEntry(), 1);
+  ASSERT_EQ(loaded.Load(wxString::FromUTF8(dir / "ZEL0001.fm")), 0);
+  EXPECT_EQ(loaded.GetRecords(), read->GetRecords());
+  ASSERT_EQ(loaded.GetRecords().size(), 2u);
+  EXPECT_EQ(loaded.GetRecords()[0].memIdx, 3);
+  EXPECT_EQ(loaded.GetUniqueNumber(), read->GetUniqueNumber());
+  // The header comes back with a line end after every line.
+  EXPECT_EQ(Utf8(loaded.GetHeaderText()), Utf8(read->GetHeaderText()) + "\n");
+  EXPECT_EQ(Utf8(loaded.GetHeaderText()), u8"&cSklep \"Pod Lipą\"\n&cNIP 123\n");
+  EXPECT_EQ(ReadText(dir / "ZEL0001.hdr"), u8"&cSklep \"Pod Lipą\"\n&cNIP 123\r\n");
+  const std::string fm = ReadText(dir / "ZEL0001.fm");
+  EXPECT_NE(fm.find("CLASS=DevZelka\n"), std::string::npos);
+  EXPECT_NE(fm.find("DATE=2023-12-31 23:59:00\n"), std::string::npos);
+}
+
+TEST(RecordFile, SaveLoadKeepsTextsAndDateLimits) {
+  TempDir dir;
+  TestZelka saved;
+  Fill(saved);
+  ASSERT_EQ(saved.Save(wxString::FromUTF8(dir.path()), false), 0);
+  DevZelka loaded(SerialEntry(), 1);
+  ASSERT_EQ(loaded.Load(wxString::FromUTF8(dir / "ABC.12 34.fm")), 0);
+  EXPECT_EQ(loaded.GetRecords(), saved.records);
+  EXPECT_EQ(loaded.GetUniqueNumber(), saved.uniqueNumber);
+  EXPECT_EQ(loaded.GetHeaderText(), saved.headerText + "\n");
+  EXPECT_EQ(FilesIn(dir.path()), 2);  // no temporary file left
+}
+
+TEST(RecordFile, SaveResults) {
+  struct Case {
+    const char* unique;
+    signed char result;
+  } cases[] = {
+      {"", -1},
+      {"../evil", -1},
+      {"a/b", -1},
+      {"a\\b", -1},
+      {".hidden", -1},
+      {"x..y", -1},
+      {"tab\there", -1},
+      {"C:x", -1},
+      {"ABC1234567", 0},
+      {"ABC.XY", 0},
+      {"ABC 123", 0},
+      {"0123456789012345678901234567890", 0},    // 31 characters
+      {"01234567890123456789012345678901", -1},  // 32
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unique);
+    TempDir dir;
+    TestZelka d;
+    Fill(d);
+    d.uniqueNumber = wxString::FromUTF8(c.unique);
+    EXPECT_EQ(d.Save(wxString::FromUTF8(dir / "sub"), false), c.result == 0 ? -3 : c.result);  // no directory
+    testsupport::RunCommand("mkdir '" + (dir / "sub") + "'");
+    EXPECT_EQ(d.Save(wxString::FromUTF8(dir / "sub"), false), c.result);
+    EXPECT_EQ(FilesIn(dir.path()), 1);  // nothing beside the directory
+    EXPECT_EQ(FilesIn(dir / "sub"), c.result == 0 ? 2 : 0);
+  }
+}
+
+TEST(RecordFile, ExistingFileIsOverwrittenOnlyWhenAllowed) {
+  TempDir dir;
+  TestZelka d;
+  Fill(d);
+  const wxString where = wxString::FromUTF8(dir.path());
+  ASSERT_EQ(d.Save(where, false), 0);
+  const std::string first = ReadText(dir / "ABC.12 34.fm");
+  d.records.pop_back();
+  EXPECT_EQ(d.Save(where, false), 1);
+  EXPECT_EQ(ReadText(dir / "ABC.12 34.fm"), first);
+  EXPECT_EQ(d.Save(where, true), 0);
+  EXPECT_NE(ReadText(dir / "ABC.12 34.fm"), first);
+  EXPECT_EQ(FilesIn(dir.path()), 2);
+}
+
+TEST(RecordFile, FailedWritesKeepTheEarlierFile) {
+  TempDir dir;
+  TestZelka d;
+  Fill(d);
+  const wxString where = wxString::FromUTF8(dir.path());
+  ASSERT_EQ(d.Save(where, false), 0);
+  const std::string first = ReadText(dir / "ABC.12 34.fm");
+  const std::string firstHeader = ReadText(dir / "ABC.12 34.hdr");
+
+  // No file may grow beyond 64 bytes: the new record file cannot be written.
+  for (int i = 0; i < 50; ++i) d.records.push_back(d.records[0]);
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const signed char result = d.Save(where, true);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(result, -3);
+  EXPECT_EQ(ReadText(dir / "ABC.12 34.fm"), first);
+  EXPECT_EQ(ReadText(dir / "ABC.12 34.hdr"), firstHeader);
+  EXPECT_EQ(FilesIn(dir.path()), 2);
+
+  // The header file cannot be written (a directory holds its name): -4, the
+  // record file is written.
+  TempDir other;
+  testsupport::RunCommand("mkdir '" + (other / "ABC.12 34.hdr") + "'");
+  EXPECT_EQ(d.Save(wxString::FromUTF8(other.path()), false), -4);
+  DevZelka loaded(SerialEntry(), 1);
+  EXPECT_EQ(loaded.Load(wxString::FromUTF8(other / "ABC.12 34.fm")), 0);
+  EXPECT_EQ(loaded.GetRecords().size(), d.records.size());
+}
+
+TEST(RecordFile, LoadRefusesBadFiles) {
+  const std::string good =
+      "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=4\nFIELDS=1\n[RECORD/0/FIELD/0]\nTYPE=86\n";
+  struct Case {
+    const char* story;
+    std::string text;  // null-free content; "<dir>" makes a directory, "<none>" no file
+    signed char result;
+  } cases[] = {
+      {"no file", "<none>", 101},
+      {"a directory", "<dir>", 101},
+      {"empty", "", 102},
+      {"text without /INFO/UNIQ", "[INFO]\nCOUNT=0\n", 102},
+      {"not a configuration file at all",
+       std::string("\x7f"
+                   "ELF\x01\x02\x03\xff\xfe garbage\n[[[\n",
+                   23),
+       102},
+      {"a count far beyond the records present",
+       "[INFO]\nUNIQ=ZEL1\nCOUNT=2000000000\n[RECORD/0]\nMEMIDX=1\n", 102},
+      {"a count one beyond the records present", "[INFO]\nUNIQ=ZEL1\nCOUNT=2\n[RECORD/0]\nMEMIDX=1\n", 102},
+      {"a negative count", "[INFO]\nUNIQ=ZEL1\nCOUNT=-1\n", 102},
+      {"a count that is no number", "[INFO]\nUNIQ=ZEL1\nCOUNT=many\n", 102},
+      {"fields beyond those present", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nFIELDS=100000000\n", 102},
+      {"a negative date count", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nDATE_ENCODED=-5\n", 102},
+      {"a date count past 32 bits", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nDATE_ENCODED=4294967296\n", 102},
+      {"an index past the memory", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=1841\n", 102},
+      {"a field value past 32 bits", good + "IVALUE=4294967296\n", 102},
+      {"a field type that is no letter code", good.substr(0, good.size() - 3) + "999\n", 102},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    const std::string path = dir / "x.fm";
+    if (c.text == "<dir>") {
+      testsupport::RunCommand("mkdir '" + path + "'");
+    } else if (c.text != "<none>") {
+      testsupport::WriteFileText(path, c.text);
+    }
+    // A device holding loaded data keeps it when a load fails.
+    testsupport::WriteFileText(dir / "good.fm", good);
+    testsupport::WriteFileText(dir / "good.hdr", "&cA\r\n");
+    DevZelka d(SerialEntry(), 1);
+    ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "good.fm")), 0);
+    EXPECT_EQ(d.Load(wxString::FromUTF8(path)), c.result);
+    ASSERT_EQ(d.GetRecords().size(), 1u);
+    EXPECT_EQ(d.GetRecords()[0].memIdx, 4);
+    EXPECT_EQ(Utf8(d.GetUniqueNumber()), "ZEL1");
+    EXPECT_EQ(Utf8(d.GetHeaderText()), "&cA\n");
+  }
+}
+
+TEST(RecordFile, LoadReadsMissingKeysAsZeroAndSortsByIndex) {
+  TempDir dir;
+  testsupport::WriteFileText(dir / "x.fm",
+                             "[INFO]\nUNIQ=$HOME ${USER} %PATH%\nCOUNT=3\n"
+                             "[RECORD/0]\nMEMIDX=7\nTYPE=2\nFIELDS=2\n"
+                             "[RECORD/0/FIELD/0]\nTYPE=83\nSVALUE=$HOME\n[RECORD/0/FIELD/1]\n"
+                             "[RECORD/1]\nMEMIDX=2\nDATE_ENCODED= 86400 \n"
+                             "[RECORD/2]\n");
+  DevZelka d(SerialEntry(), 1);
+  ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0);
+  EXPECT_EQ(Utf8(d.GetUniqueNumber()), "$HOME ${USER} %PATH%");  // no expansion
+  EXPECT_EQ(d.GetHeaderText(), "");                              // no .hdr file
+  const auto& r = d.GetRecords();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].memIdx, 0);  // the record without keys
+  EXPECT_EQ(r[1].memIdx, 2);
+  EXPECT_EQ(Utf8(r[1].date.DateText()), "2000-01-02");
+  EXPECT_EQ(r[2].memIdx, 7);
+  ASSERT_EQ(r[2].fields.size(), 2u);
+  EXPECT_EQ(Utf8(r[2].fields[0].svalue), "$HOME");
+  EXPECT_EQ(r[2].fields[1], FMField());
+}
+
+TEST(RecordFile, LoadsWhatTheGeneratorWrites) {
+  const char* gen = std::getenv("RECORDFILE_GEN");
+  ASSERT_NE(gen, nullptr);
+  const std::string example = testsupport::SourceDir() + "/tools/recordfile_gen/examples/basic.json";
+  TempDir dir;
+  std::string out;
+  ASSERT_EQ(testsupport::RunCommand(
+                "python3 '" + std::string(gen) + "' '" + example + "' '" + dir.path() + "' 2>&1", &out),
+            0)
+      << out;
+  DevZelka d(SerialEntry(), 1);
+  ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "ZEL0001.fm")), 0);
+  EXPECT_EQ(Utf8(d.GetUniqueNumber()), "ZEL0001");
+  EXPECT_EQ(Utf8(d.GetHeaderText()), u8"&cSklep Spożywczy \"Pod Lipą\"\n&cul. Długa 12, 00-950 Łódź\n");
+  const auto& r = d.GetRecords();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(Utf8(r[0].date.DateText() + " " + r[0].date.TimeTextSeconds()), "2024-01-02 08:15:00");
+  EXPECT_EQ(r[1].type, 2);
+  ASSERT_EQ(r[1].fields.size(), 5u);
+  EXPECT_EQ(r[1].fields[1], Field('L', 123456));
+  EXPECT_EQ(r[1].fields[2], Field('L', -1));
+  EXPECT_EQ(r[1].fields[3], Field('N', 0, "2830"));
+  EXPECT_EQ(r[1].fields[4], Field('B', 255));
+  // Past the signed 32-bit seconds: still a date.
+  EXPECT_EQ(Utf8(r[2].date.DateText() + " " + r[2].date.TimeTextSeconds()), "2068-01-19 03:14:08");
+  ASSERT_EQ(r[2].fields.size(), 2u);
+  EXPECT_EQ(Utf8(r[2].fields[0].svalue), u8" \"Żółw\" \\ tab\tnl\n$HOME");
+
+  // Damaged variants from the same description.
+  struct Case {
+    const char* story;
+    const char* changes;
+    signed char result;
+  } cases[] = {
+      {"count beyond the records", "\"set\": {\"/INFO/COUNT\": \"4\"}", 102},
+      {"no unique number", "\"omit\": [\"/INFO/UNIQ\"]", 102},
+      {"a date before 2000", "\"set\": {\"/RECORD/1/DATE_ENCODED\": \"-86400\"}", 102},
+      {"a field count beyond the fields", "\"set\": {\"/RECORD/0/FIELDS\": \"3\"}", 102},
+      {"no header file", "\"noHeaderFile\": true", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir variant;
+    std::string spec = ReadText(example);
+    spec.insert(spec.find('{') + 1, std::string(c.changes) + ",");
+    testsupport::WriteFileText(variant / "spec.json", spec);
+    ASSERT_EQ(testsupport::RunCommand("python3 '" + std::string(gen) + "' '" + (variant / "spec.json") +
+                                      "' '" + (variant / "out") + "'"),
+              0);
+    DevZelka v(SerialEntry(), 1);
+    EXPECT_EQ(v.Load(wxString::FromUTF8(variant / "out/ZEL0001.fm")), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(v.GetHeaderText(), "");
+    }
+  }
+}
+
+TEST(UniqueNumber, FileNameCheck) {
+  EXPECT_TRUE(IsSafeUniqueNumber("ABC1234567"));
+  EXPECT_TRUE(IsSafeUniqueNumber(wxString::FromUTF8("ŁÓDŹ 1.2")));
+  EXPECT_FALSE(IsSafeUniqueNumber(wxString::FromUTF8("a\xc2\x85")));  // C1 control
+  EXPECT_FALSE(IsSafeUniqueNumber(".."));
+}
