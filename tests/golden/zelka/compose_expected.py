@@ -16,8 +16,9 @@ Usage:
     compose_expected.py --check    compare instead of writing; exit 1 on a
                                    difference
 
-Input of a scenario: input.json (the memory: device header, unique number and
-records, in the device simulator's scenario form) and request.json.
+Input of a scenario: records.json (the memory: unique number, device header
+and records, in the description form of tools/recordfile_gen) and
+request.json.
 """
 
 import datetime as dt
@@ -173,9 +174,7 @@ def rate_text(rate):
 class Record:
     def __init__(self, j):
         self.type = j["type"]
-        y, mo, d = (int(x) for x in j["date"][:10].split("-"))
-        h, mi = (int(x) for x in j["date"][11:16].split(":"))
-        self.date = dt.datetime(y, mo, d, h, mi, 0)
+        self.date = dt.datetime.strptime(j["date"], "%Y-%m-%d %H:%M:%S")
         self.fields = []
         for f in j.get("fields", []):
             letter, value = f[0], f[1]
@@ -846,7 +845,7 @@ def build_report(view, request, now):
 
 
 def load_scenario(folder):
-    with open(os.path.join(folder, "input.json"), encoding="utf-8") as f:
+    with open(os.path.join(folder, "records.json"), encoding="utf-8") as f:
         inp = json.load(f)
     with open(os.path.join(folder, "request.json"), encoding="utf-8") as f:
         req = json.load(f)
@@ -855,19 +854,19 @@ def load_scenario(folder):
     for name in req["flags"]:
         flags |= FLAG_BITS[name]
     assert flags == int(req["flagsValue"], 16)
-    view = View(records, flags, inp["device"]["uniqueNumber"])
+    view = View(records, flags, inp["uniq"])
     R = Request()
     R.kind = 0 if req["kind"] == "numbers" else 1
     R.detailed = 1 if req["detailed"] else 0
-    if R.kind == 0:
-        R.fromNumber = req["fromNumber"]
-        R.toNumber = req["toNumber"]
-    else:
-        R.from_ = dt.datetime.strptime(req["fromDate"], "%Y-%m-%d")
-        R.to = dt.datetime.strptime(req["toDate"], "%Y-%m-%d")
+    assert R.kind == req["kindValue"] and R.detailed == req["detailedValue"]
+    R.fromNumber = req["fromNumber"]
+    R.toNumber = req["toNumber"]
+    if req["from"] is not None:
+        R.from_ = dt.datetime.strptime(req["from"], "%Y-%m-%d %H:%M:%S")
+        R.to = dt.datetime.strptime(req["to"], "%Y-%m-%d %H:%M:%S")
     # the device header as it reaches the request: every header line prefixed
     # with "&c" by the read (or stored so in the .hdr), joined by line feeds
-    R.deviceHeader = "\n".join("&c" + h.strip() for h in inp["device"]["header"])
+    R.deviceHeader = "\n".join("&c" + h.strip() for h in inp["header"])
     now = dt.datetime.strptime(req["now"], "%Y-%m-%d %H:%M:%S")
     return view, R, now
 
