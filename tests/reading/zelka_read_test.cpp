@@ -361,7 +361,7 @@ TEST(ZelkaRead, DamagedAndSkippedRecords) {
       "7, "
       "\"status\": \"0x430404\"}";
   const wxString question = wxString::FromUTF8(
-      "W trakcie odczytu danych napotkano 3 uszkodzone/ych rekordów w pamięci fiskalnej. Czy kontynuować?");
+      u8"W trakcie odczytu danych napotkano 3 uszkodzone/ych rekordów w pamięci fiskalnej. Czy kontynuować?");
   for (bool answer : {true, false}) {
     SCOPED_TRACE(answer ? "Yes" : "No");
     SimSession session(Scenario(Records({1, 3, 4, 5, 7, 8}), faults));

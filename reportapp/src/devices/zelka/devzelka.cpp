@@ -35,10 +35,10 @@ DevZelka::DevZelka(const DeviceDesc& entry, int fileMode) : BaseDevice(entry) {
 int DevZelka::ReadWith(const DeviceDesc& entry, ReadMonitor& monitor) {
   (void)BaseDevice::ReadWith(entry, monitor);
   if (damagedCount > 0) {
-    const wxString question =
-        wxString::Format(wxString::FromUTF8("W trakcie odczytu danych napotkano %d uszkodzone/ych rekordów w "
-                                            "pamięci fiskalnej. Czy kontynuować?"),
-                         damagedCount);
+    const wxString format = wxString::FromUTF8(
+        u8"W trakcie odczytu danych napotkano %d uszkodzone/ych rekordów w pamięci fiskalnej. Czy "
+        u8"kontynuować?");
+    const wxString question = wxString::Format(format, damagedCount);
     if (!monitor.AskYesNo(question)) SetCancelled();
   }
   return errorCode;
