@@ -198,6 +198,10 @@ TEST(RecordFile, FailedWritesKeepTheEarlierFile) {
 TEST(RecordFile, LoadRefusesBadFiles) {
   const std::string good =
       "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=4\nFIELDS=1\n[RECORD/0/FIELD/0]\nTYPE=86\n";
+  // More records than a memory holds, every one present.
+  std::string tooMany = "[INFO]\nUNIQ=ZEL1\nCOUNT=1842\n";
+  for (int i = 0; i < 1842; ++i) tooMany += "[RECORD/" + std::to_string(i) + "]\nMEMIDX=1\n";
+  const std::string huge = "[INFO]\nUNIQ=ZEL1\nCOUNT=0\n;" + std::string(17 << 20, 'x') + "\n";
   struct Case {
     const char* story;
     std::string text;  // null-free content; "<dir>" makes a directory, "<none>" no file
@@ -223,6 +227,8 @@ TEST(RecordFile, LoadRefusesBadFiles) {
       {"an index past the memory", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=1841\n", 102},
       {"a field value past 32 bits", good + "IVALUE=4294967296\n", 102},
       {"a field type that is no letter code", good.substr(0, good.size() - 3) + "999\n", 102},
+      {"more records than the memory holds", tooMany, 102},
+      {"larger than any record file", huge, 102},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -55,6 +55,10 @@ bool ReadInt(const rapidjson::Value& object, const char* name, int& out, wxStrin
 bool ReadDate(const rapidjson::Value& object, const char* name, DateRecord& out, wxString& error) {
   if (!object.HasMember(name)) return true;
   const rapidjson::Value& v = object[name];
+  if (v.IsNull()) {
+    DateRecordClear(out);
+    return true;
+  }
   if (!v.IsString()) {
     error = wxString::Format("request member %s is not a text", name);
     return false;

@@ -9,7 +9,7 @@
 //   "kindValue"     0 by numbers, 1 by dates (or "kind": "numbers"|"dates")
 //   "detailedValue" bit 0: detailed (or "detailed": true|false)
 //   "fromNumber", "toNumber"  integers (-1 when unused)
-//   "from", "to"    "YYYY-MM-DD HH:MM:SS" (absent or empty: cleared)
+//   "from", "to"    "YYYY-MM-DD HH:MM:SS" (absent, null or empty: cleared)
 //   "className"     catalogue class name of the device
 //   "flagsValue"    FLAG_ bits as "0x..." text or an integer
 //   "now"           "YYYY-MM-DD HH:MM:SS", local time

@@ -27,8 +27,9 @@ bool operator==(const FMRecord& a, const FMRecord& b);  // dates compared by the
 
 // Highest record index of the fiscal memory.
 constexpr int kZelkaLastRecordIndex = 1840;
-// Largest record file accepted for loading.
-constexpr int64_t kMaxRecordFileBytes = 64 << 20;
+// Largest record file (and header file) accepted for loading: a full
+// memory of records takes a few megabytes.
+constexpr int64_t kMaxRecordFileBytes = 16 << 20;
 
 // Load results.
 constexpr signed char kLoadCannotOpen = 101;
@@ -59,9 +60,9 @@ class DevZelka : public BaseDevice, private BlockClient {
   [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
   // 0 loaded; 101 the file cannot be opened; 102 empty, too large, not a
   // record file, or holding a value that cannot be right (a count above the
-  // records or fields present, an index outside 0 to 1840, a date count
-  // outside 0 to 0xFFFFFFFF, a number that is not one). On failure the
-  // object is unchanged.
+  // records or fields present or above 1841 records, an index outside 0 to
+  // 1840, a date count outside 0 to 0xFFFFFFFF, a number that is not one).
+  // On failure the object is unchanged.
   [[nodiscard]] signed char Load(const wxString& path) override;
 
   const std::vector<FMRecord>& GetRecords() const { return records; }

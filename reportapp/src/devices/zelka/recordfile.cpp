@@ -112,7 +112,8 @@ signed char DevZelka::Load(const wxString& path) {
   wxString unique;
   config.Read("/INFO/UNIQ", &unique);
   long long count = 0;
-  if (!ReadNumber(config, "/INFO/COUNT", 0, GroupCount(config, "/RECORD"), &count)) return kLoadNotRecordFile;
+  const long long present = std::min<long long>(GroupCount(config, "/RECORD"), kZelkaLastRecordIndex + 1);
+  if (!ReadNumber(config, "/INFO/COUNT", 0, present, &count)) return kLoadNotRecordFile;
 
   std::vector<FMRecord> loaded;
   loaded.reserve(static_cast<size_t>(count));
