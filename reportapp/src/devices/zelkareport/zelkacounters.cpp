@@ -80,8 +80,8 @@ void FM_Zelka::WriteCounters(wxArrayString& lines, const ReportRequest& request,
         Pair(lines, SlotLabel(wxString::FromUTF8(pattern), k), Amount(slot.amount));
       }
     };
-    slotLines(0, "LICZNIK %c%c", "SPRZEDAŻ ZWOLN. %c%c", "KWOTA PTU %c%c");
-    slotLines(ReportTotals::kInvoiceSlots, "LICZNIK %cFV%c", "SPRZEDAŻ ZWOLN. %cFV%c", "KWOTA PTU %cFV%c");
+    slotLines(0, "LICZNIK %c%c", u8"SPRZEDAŻ ZWOLN. %c%c", "KWOTA PTU %c%c");
+    slotLines(ReportTotals::kInvoiceSlots, "LICZNIK %cFV%c", u8"SPRZEDAŻ ZWOLN. %cFV%c", "KWOTA PTU %cFV%c");
     AddLabelValueLines(
         lines,
         sekcja ? wxString::FromUTF8("LICZNIKI NARASTAJĄCE BRUTTO") : wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"),
