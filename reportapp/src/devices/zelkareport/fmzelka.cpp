@@ -46,10 +46,7 @@ enum class Phase { kBefore, kInside, kDone };
 wxString ZelkaNoDataText() { return wxString::FromUTF8("Brak danych w podanym okresie."); }
 
 wxString ZelkaNoVatRecordText() {
-  return wxString::FromUTF8(
-      "B\xC5\x82\xC4\x85"
-      "d pami\xC4\x99"
-      "ci fiskalnej, brak rekordu stawek VAT");
+  return wxString::FromUTF8("Błąd pamięci fiskalnej, brak rekordu stawek VAT");
 }
 
 wxString AmountFromDigits(const wxString& digits) {
