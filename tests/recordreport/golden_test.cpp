@@ -4,9 +4,9 @@
 // error text and title with expected.json). The same memory read through
 // the device simulator, and that read saved and loaded again, must give the
 // same report.
-#include "defaultinputs.h"
-#include "recordinput.h"
+#include "clock.h"
 #include "reading_fixture.h"
+#include "recordsource.h"
 #include "reportrunner.h"
 
 #include "test_support.h"
@@ -85,9 +85,9 @@ std::string Utf8(const wxString& s) {
   return std::string(b.data(), b.length());
 }
 
-void Compare(const Expected& e, const runner::RunResult& r) {
+void Compare(const Expected& e, const RunResult& r) {
   EXPECT_EQ(e.result, r.code);
-  EXPECT_EQ(e.errorText, Utf8(r.error));
+  EXPECT_EQ(e.errorText, Utf8(r.errorText));
   EXPECT_EQ(e.title, Utf8(r.title));
   std::vector<std::string> lines;
   for (const wxString& l : r.lines) lines.push_back(Utf8(l));
@@ -104,11 +104,41 @@ void Compare(const Expected& e, const runner::RunResult& r) {
   EXPECT_EQ(e.lines.size(), lines.size());
 }
 
-runner::RunnerRequest LoadRequest(const std::string& dir) {
-  runner::RunnerRequest request;
+std::string Member(const rapidjson::Value& object, const char* name) {
+  return object.HasMember(name) && object[name].IsString() ? object[name].GetString() : std::string();
+}
+
+int IntMember(const rapidjson::Value& object, const char* name, int fallback) {
+  return object.HasMember(name) && object[name].IsInt() ? object[name].GetInt() : fallback;
+}
+
+// request.json as the runner's options (the data path is set by the caller).
+RunOptions LoadRequest(const std::string& dir) {
+  RunOptions options;
+  rapidjson::Document doc;
+  doc.Parse(ReadText(dir + "/request.json").c_str());
+  EXPECT_TRUE(doc.IsObject()) << dir;
+  if (!doc.IsObject()) return options;
+  const bool detailed = (IntMember(doc, "detailedValue", 0) & 1) != 0;
+  if (IntMember(doc, "kindValue", 0) == 1) {
+    EXPECT_TRUE(RequestByDates(options.request, wxString::FromUTF8(Member(doc, "from").substr(0, 10).c_str()),
+                               wxString::FromUTF8(Member(doc, "to").substr(0, 10).c_str()), detailed));
+  } else {
+    EXPECT_TRUE(RequestByNumbers(options.request, IntMember(doc, "fromNumber", -1),
+                                 IntMember(doc, "toNumber", -1), detailed));
+  }
+  options.device.className = wxString::FromUTF8(Member(doc, "className").c_str());
+  EXPECT_TRUE(ParseFlags(wxString::FromUTF8(Member(doc, "flagsValue").c_str()), options.device.flags));
+  options.now = ParseNow(wxString::FromUTF8(Member(doc, "now").c_str()));
+  EXPECT_TRUE(options.now.IsValid());
+  return options;
+}
+
+RunResult RunWithRunner(const RunOptions& options) {
+  RunResult result;
   wxString error;
-  EXPECT_TRUE(runner::ParseRequest(ReadText(dir + "/request.json"), request, error)) << Utf8(error);
-  return request;
+  EXPECT_TRUE(RunReport(options, result, error)) << Utf8(error);
+  return result;
 }
 
 // The record file made by the writer; its path.
@@ -173,41 +203,44 @@ std::string SimulatorScenario(const std::string& recordsJson) {
 
 class GoldenReport : public testing::TestWithParam<std::string> {
  protected:
-  void SetUp() override {
-    runner::RegisterDefaultInputs();
-    dir_ = GoldenDir() + "/" + GetParam();
-  }
+  void SetUp() override { dir_ = GoldenDir() + "/" + GetParam(); }
   std::string dir_;
 };
 
 TEST_P(GoldenReport, FromTheRecordFile) {
-  const runner::RunnerRequest request = LoadRequest(dir_);
+  RunOptions options = LoadRequest(dir_);
   testsupport::TempDir out;
-  const std::string path = WriteRecordFile(dir_, out);
-  const runner::RunResult result = runner::RunFile(wxString::FromUTF8(path.c_str()), request);
-  Compare(LoadExpected(dir_), result);
+  options.dataPath = wxString::FromUTF8(WriteRecordFile(dir_, out).c_str());
+  Compare(LoadExpected(dir_), RunWithRunner(options));
 }
 
 TEST_P(GoldenReport, AfterASimulatedReadAndAfterSaveAndLoad) {
-  const runner::RunnerRequest request = LoadRequest(dir_);
+  RunOptions options = LoadRequest(dir_);
   const Expected expected = LoadExpected(dir_);
   readingtest::SimSession session(SimulatorScenario(ReadText(dir_ + "/records.json")));
-  DeviceDesc entry = readingtest::SerialEntry("COM1,115200,8,N,1,H,", request.entry.flags);
-  entry.className = request.entry.className;
+  DeviceDesc entry = readingtest::SerialEntry("COM1,115200,8,N,1,H,", options.device.flags);
+  entry.className = options.device.className;
   readingtest::RecordingMonitor monitor;
   int readResult = -1;
   std::unique_ptr<DevZelka> device = readingtest::ReadZelka(entry, monitor, &readResult);
   ASSERT_EQ(0, readResult) << Utf8(device->GetErrorText());
   {
     SCOPED_TRACE("after the read");
-    Compare(expected, runner::RunReport(*device, request));
+    ReportRequest request(options.request);
+    RunResult result;
+    ClockSetFixed(options.now);
+    result.code = BuildDeviceReport(*device, result.lines, request, result.errorText);
+    ClockReset();
+    if (result.code == 0) result.title = request.title;
+    Compare(expected, result);
   }
 
   testsupport::TempDir saved;
   ASSERT_EQ(0, device->Save(wxString::FromUTF8(saved.path().c_str()), false));
-  const std::string file = saved.path() + "/" + Utf8(device->GetUniqueNumber()) + ".fm";
+  options.dataPath =
+      wxString::FromUTF8((saved.path() + "/" + Utf8(device->GetUniqueNumber()) + ".fm").c_str());
   SCOPED_TRACE("after save and load");
-  Compare(expected, runner::RunFile(wxString::FromUTF8(file.c_str()), request, &runner::RecordFileInput()));
+  Compare(expected, RunWithRunner(options));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zelka, GoldenReport, testing::ValuesIn(Scenarios()),

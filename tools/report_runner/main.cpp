@@ -1,72 +1,102 @@
-// report_runner: builds a periodic report from a data file and prints the
-// result code, the title and the report lines as UTF-8 (see reportrunner.h
-// for the request file and the printed form). A development tool.
+// merak_report_runner: builds the periodic report of a data file as the
+// report program does and prints the result code, the title (or the error
+// text) and the report lines as UTF-8.
 //
-//   report_runner [--input NAME] [--class NAME] [--flags BITS] DATAFILE REQUEST.json
+//   merak_report_runner --data FILE
+//       (--class NAME [--flags FLAGS] | --catalog devices.jz --device NAME [--connection C])
+//       (--numbers FROM TO | --dates YYYY-MM-DD YYYY-MM-DD) [--detailed]
+//       [--now "YYYY-MM-DD HH:MM:SS"]
 //
-// --class and --flags override the request's className and flagsValue.
-// Exit status 0 when the report was built, 1 when the device refused it, 2
-// on a usage or input error.
-#include "defaultinputs.h"
+// Exit status: 0 when a report was built or refused (the result line says
+// which), 2 for a wrong command line or a file that does not load.
 #include "reportrunner.h"
 
 #include <wx/init.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
-#include <string>
+
+namespace {
+
+int Usage(const char* message) {
+  std::fprintf(stderr, "merak_report_runner: %s\n", message);
+  std::fprintf(
+      stderr,
+      "usage: merak_report_runner --data FILE (--class NAME [--flags FLAGS] | --catalog FILE --device NAME"
+      " [--connection C]) (--numbers FROM TO | --dates FROM TO) [--detailed] [--now \"YYYY-MM-DD "
+      "HH:MM:SS\"]\n");
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer init;
   if (!init.IsOk()) return 2;
-  runner::RegisterDefaultInputs();
 
-  wxString inputName, className, flags;
-  std::vector<std::string> positional;
+  RunOptions options;
+  wxString catalog, deviceName, connection, flagsText, now;
+  wxString fromText, toText;
+  bool byDates = false, byNumbers = false, detailed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if ((arg == "--input" || arg == "--class" || arg == "--flags") && i + 1 < argc) {
-      const wxString value = wxString::FromUTF8(argv[++i]);
-      if (arg == "--input") inputName = value;
-      if (arg == "--class") className = value;
-      if (arg == "--flags") flags = value;
+    auto next = [&](wxString& out) {
+      if (i + 1 >= argc) return false;
+      out = wxString::FromUTF8(argv[++i]);
+      return true;
+    };
+    bool ok = true;
+    if (arg == "--data") {
+      ok = next(options.dataPath);
+    } else if (arg == "--class") {
+      ok = next(options.device.className);
+    } else if (arg == "--flags") {
+      ok = next(flagsText);
+    } else if (arg == "--catalog") {
+      ok = next(catalog);
+    } else if (arg == "--device") {
+      ok = next(deviceName);
+    } else if (arg == "--connection") {
+      ok = next(connection);
+    } else if (arg == "--numbers" || arg == "--dates") {
+      (arg == "--dates" ? byDates : byNumbers) = true;
+      ok = next(fromText) && next(toText);
+    } else if (arg == "--detailed") {
+      detailed = true;
+    } else if (arg == "--now") {
+      ok = next(now);
     } else {
-      positional.push_back(arg);
+      return Usage(("unknown argument " + arg).c_str());
     }
+    if (!ok) return Usage(("missing value after " + arg).c_str());
   }
-  if (positional.size() != 2) {
-    std::cerr << "usage: report_runner [--input NAME] [--class NAME] [--flags BITS] DATAFILE REQUEST.json\n";
-    return 2;
-  }
-  std::ifstream in(positional[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "cannot read " << positional[1] << "\n";
-    return 2;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  runner::RunnerRequest request;
+  if (options.dataPath.IsEmpty()) return Usage("no --data");
+  if (byDates == byNumbers) return Usage("give one of --numbers and --dates");
+
   wxString error;
-  if (!runner::ParseRequest(text.str(), request, error)) {
-    std::cerr << error.utf8_str().data() << "\n";
-    return 2;
+  if (!catalog.IsEmpty()) {
+    if (!FindCatalogEntry(catalog, deviceName, connection, options.device, error))
+      return Usage(error.utf8_str().data());
+  } else if (options.device.className.IsEmpty()) {
+    return Usage("give --class or --catalog with --device");
   }
-  if (!className.empty()) request.entry.className = className;
-  if (!flags.empty())
-    request.entry.flags = static_cast<uint32_t>(std::strtoul(flags.utf8_str().data(), nullptr, 0));
-  const runner::ReportInput* input = nullptr;
-  if (!inputName.empty()) {
-    input = runner::FindInput(inputName);
-    if (input == nullptr) {
-      std::cerr << "unknown input " << inputName.utf8_str().data() << "\n";
-      return 2;
-    }
+  if (!flagsText.IsEmpty() && !ParseFlags(flagsText, options.device.flags))
+    return Usage("unknown flag in --flags");
+  if (byNumbers) {
+    long from = 0, to = 0;
+    if (!fromText.ToLong(&from) || !toText.ToLong(&to)) return Usage("--numbers takes two whole numbers");
+    (void)RequestByNumbers(options.request, static_cast<int>(from), static_cast<int>(to), detailed);
+  } else if (!RequestByDates(options.request, fromText, toText, detailed)) {
+    return Usage("--dates takes two dates YYYY-MM-DD");
   }
-  const runner::RunResult result = runner::RunFile(wxString::FromUTF8(positional[0].c_str()), request, input);
-  std::cout << runner::FormatResult(result);
-  if (result.code == -100) return 2;
-  return result.code == 0 ? 0 : 1;
+  if (!now.IsEmpty()) {
+    options.now = ParseNow(now);
+    if (!options.now.IsValid()) return Usage("--now takes \"YYYY-MM-DD HH:MM:SS\"");
+  }
+
+  RunResult result;
+  if (!RunReport(options, result, error)) return Usage(error.utf8_str().data());
+  std::cout << FormatRunResult(result);
+  return 0;
 }

@@ -1,181 +1,149 @@
-// The report runner's engine: request parsing, the input registry and the
-// report run through the device object.
+// The report runner (see reportrunner.h).
 #include "reportrunner.h"
 
 #include "clock.h"
+#include "daterecord.h"
+#include "devicecatalog.h"
 
-#include <rapidjson/document.h>
+#include <wx/tokenzr.h>
 
-#include <cstdlib>
+#include <map>
 
-namespace runner {
-
-std::vector<const ReportInput*>& Inputs() {
-  static std::vector<const ReportInput*> inputs;
-  return inputs;
-}
-
-const ReportInput* FindInput(const wxString& name) {
-  for (const ReportInput* input : Inputs()) {
-    if (input->Name() == name) return input;
-  }
-  return nullptr;
-}
-
-const ReportInput* InputFor(const wxString& path) {
-  for (const ReportInput* input : Inputs()) {
-    if (input->Accepts(path)) return input;
-  }
-  return nullptr;
-}
-
-bool ParseDateText(const wxString& text, DateRecord& out) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char tail = 0;
-  const std::string narrow = text.ToStdString();
-  if (std::sscanf(narrow.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
-    return false;
-  }
-  return out.SetFields(y, mo - 1, d, h, mi, s);
-}
+std::unique_ptr<ReportSource> MakeImageFileSource(const DeviceDesc& device);
+std::unique_ptr<ReportSource> MakeRecordFileSource(const DeviceDesc& device);
 
 namespace {
 
-bool ReadInt(const rapidjson::Value& object, const char* name, int& out, wxString& error) {
-  if (!object.HasMember(name)) return true;
-  const rapidjson::Value& v = object[name];
-  if (!v.IsInt()) {
-    error = wxString::Format("request member %s is not an integer", name);
-    return false;
-  }
-  out = v.GetInt();
-  return true;
+std::map<wxString, ReportSourceFactory>& Sources() {
+  static std::map<wxString, ReportSourceFactory> sources{
+      {"DevMurvaQT", MakeImageFileSource},
+      {"DevOraviEJ", MakeImageFileSource},
+      {"DevQuorinO", MakeImageFileSource},
+      // The record-reading device, by its class and its catalogue name.
+      {"DevZelka", MakeRecordFileSource},
+      {"ZELKA_K10", MakeRecordFileSource},
+  };
+  return sources;
 }
 
-bool ReadDate(const rapidjson::Value& object, const char* name, DateRecord& out, wxString& error) {
-  if (!object.HasMember(name)) return true;
-  const rapidjson::Value& v = object[name];
-  if (v.IsNull()) {
-    DateRecordClear(out);
-    return true;
+// Restores the clock when the run ends.
+struct FixedClock {
+  explicit FixedClock(const wxDateTime& now) : fixed(now.IsValid()) {
+    if (fixed) ClockSetFixed(now);
   }
-  if (!v.IsString()) {
-    error = wxString::Format("request member %s is not a text", name);
+  ~FixedClock() {
+    if (fixed) ClockReset();
+  }
+  bool fixed;
+};
+
+bool ParseDay(const wxString& text, int& year, int& month, int& day) {
+  long y = 0, m = 0, d = 0;
+  wxStringTokenizer parts(text, "-");
+  if (parts.CountTokens() != 3) return false;
+  if (!parts.GetNextToken().ToLong(&y) || !parts.GetNextToken().ToLong(&m) ||
+      !parts.GetNextToken().ToLong(&d))
     return false;
-  }
-  if (v.GetStringLength() == 0) {
-    DateRecordClear(out);
-    return true;
-  }
-  if (!ParseDateText(wxString::FromUTF8(v.GetString()), out)) {
-    error = wxString::Format("request member %s is not a date", name);
-    return false;
-  }
+  year = static_cast<int>(y);
+  month = static_cast<int>(m);
+  day = static_cast<int>(d);
   return true;
 }
 
 }  // namespace
 
-bool ParseRequest(const std::string& json, RunnerRequest& out, wxString& error) {
-  rapidjson::Document doc;
-  doc.Parse(json.c_str(), json.size());
-  if (doc.HasParseError() || !doc.IsObject()) {
-    error = "the request is not a JSON object";
+void RegisterReportSource(const wxString& className, ReportSourceFactory factory) {
+  Sources()[className] = std::move(factory);
+}
+
+std::unique_ptr<ReportSource> MakeReportSource(const DeviceDesc& device) {
+  const auto found = Sources().find(device.className);
+  if (found == Sources().end()) return nullptr;
+  return found->second(device);
+}
+
+bool RunReport(RunOptions options, RunResult& result, wxString& error) {
+  std::unique_ptr<ReportSource> source = MakeReportSource(options.device);
+  if (!source) {
+    error = "no report source for the device class \"" + options.device.className + "\"";
     return false;
   }
-  ReportRequest& r = out.request;
-  if (doc.HasMember("kind") && doc["kind"].IsString()) {
-    const std::string kind = doc["kind"].GetString();
-    if (kind != "numbers" && kind != "dates") {
-      error = "request member kind is neither numbers nor dates";
-      return false;
-    }
-    r.kind = kind == "dates" ? 1 : 0;
+  if (!source->Load(options.dataPath, error)) return false;
+  const FixedClock clock(options.now);
+  result = RunResult();
+  result.code = source->BuildReport(result.lines, options.request, result.errorText);
+  if (result.code == 0) result.title = options.request.title;
+  return true;
+}
+
+std::string FormatRunResult(const RunResult& result) {
+  wxString text = wxString::Format("result: %d\n", result.code);
+  if (result.code == 0)
+    text += "title: " + result.title + "\n";
+  else
+    text += "error: " + result.errorText + "\n";
+  for (const wxString& line : result.lines) text += line + "\n";
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  return std::string(utf8.data(), utf8.length());
+}
+
+bool RequestByNumbers(ReportRequest& request, int from, int to, bool detailed) {
+  request = ReportRequest();
+  request.kind = 0;
+  request.detailed = detailed ? 1 : 0;
+  request.fromNumber = from;
+  request.toNumber = to;
+  return true;
+}
+
+bool RequestByDates(ReportRequest& request, const wxString& from, const wxString& to, bool detailed) {
+  request = ReportRequest();
+  request.kind = 1;
+  request.detailed = detailed ? 1 : 0;
+  int y = 0, m = 0, d = 0;
+  if (!ParseDay(from, y, m, d) || !request.from.SetFields(y, m - 1, d, 0, 0, 0)) return false;
+  if (!ParseDay(to, y, m, d) || !request.to.SetFields(y, m - 1, d, 23, 59, 59)) return false;
+  return true;
+}
+
+wxDateTime ParseNow(const wxString& text) {
+  wxDateTime when;
+  wxString::const_iterator end;
+  if (!when.ParseFormat(text, "%Y-%m-%d %H:%M:%S", &end) || end != text.end()) return wxDateTime();
+  return when;
+}
+
+bool ParseFlags(const wxString& text, uint32_t& flags) {
+  flags = 0;
+  unsigned long number = 0;
+  if (text.ToULong(&number, 0)) {
+    flags = static_cast<uint32_t>(number);
+    return true;
   }
-  if (!ReadInt(doc, "kindValue", r.kind, error)) return false;
-  if (doc.HasMember("detailed")) {
-    if (!doc["detailed"].IsBool()) {
-      error = "request member detailed is not true or false";
-      return false;
-    }
-    r.detailed = doc["detailed"].GetBool() ? 1 : 0;
-  }
-  if (!ReadInt(doc, "detailedValue", r.detailed, error)) return false;
-  if (!ReadInt(doc, "fromNumber", r.fromNumber, error)) return false;
-  if (!ReadInt(doc, "toNumber", r.toNumber, error)) return false;
-  if (!ReadDate(doc, "from", r.from, error)) return false;
-  if (!ReadDate(doc, "to", r.to, error)) return false;
-  if (doc.HasMember("className")) {
-    if (!doc["className"].IsString()) {
-      error = "request member className is not a text";
-      return false;
-    }
-    out.entry.className = wxString::FromUTF8(doc["className"].GetString());
-  }
-  if (doc.HasMember("flagsValue")) {
-    const rapidjson::Value& v = doc["flagsValue"];
-    if (v.IsUint()) {
-      out.entry.flags = v.GetUint();
-    } else if (v.IsString()) {
-      char* end = nullptr;
-      const unsigned long flags = std::strtoul(v.GetString(), &end, 0);
-      if (end == v.GetString() || *end != '\0') {
-        error = "request member flagsValue is not a number";
-        return false;
-      }
-      out.entry.flags = static_cast<uint32_t>(flags);
-    } else {
-      error = "request member flagsValue is not a number";
-      return false;
-    }
-  }
-  out.entry.protocolType = PROTO_CASH;
-  if (doc.HasMember("now")) {
-    DateRecord now;
-    if (!ReadDate(doc, "now", now, error)) return false;
-    out.now = wxDateTime(
-        static_cast<wxDateTime::wxDateTime_t>(now.tm_mday), static_cast<wxDateTime::Month>(now.tm_mon),
-        now.tm_year + 1900, static_cast<wxDateTime::wxDateTime_t>(now.tm_hour),
-        static_cast<wxDateTime::wxDateTime_t>(now.tm_min), static_cast<wxDateTime::wxDateTime_t>(now.tm_sec));
+  wxStringTokenizer names(text, ",| ", wxTOKEN_STRTOK);
+  while (names.HasMoreTokens()) {
+    const uint32_t bit = DeviceFlagFromName(std::string(names.GetNextToken().utf8_str()));
+    if (bit == 0) return false;
+    flags |= bit;
   }
   return true;
 }
 
-RunResult RunReport(BaseDevice& device, const RunnerRequest& request) {
-  if (request.now.IsValid()) ClockSetFixed(request.now);
-  ReportRequest fresh(request.request);
-  RunResult result;
-  result.code = device.BuildReport(&result.lines, &fresh);
-  result.title = fresh.title;
-  if (result.code != 0) result.error = device.GetErrorText();
-  ClockReset();
-  return result;
-}
-
-RunResult RunFile(const wxString& path, const RunnerRequest& request, const ReportInput* input) {
-  if (input == nullptr) input = InputFor(path);
-  RunResult result;
-  if (input == nullptr) {
-    result.code = -100;
-    result.error = "no input kind accepts " + path;
-    return result;
+bool FindCatalogEntry(const wxString& catalogPath, const wxString& name, const wxString& connection,
+                      DeviceDesc& entry, wxString& error) {
+  DeviceCatalog catalog;
+  if (!catalog.ReadDeviceCatalog(catalogPath)) {
+    error = "cannot read the catalogue " + catalogPath;
+    return false;
   }
-  std::unique_ptr<BaseDevice> device = input->Open(path, request.entry, result.error);
-  if (!device) {
-    result.code = -100;
-    return result;
+  for (const auto& group : catalog.m_catalogue) {
+    for (const DeviceDesc& device : group.second) {
+      if (device.devName != name) continue;
+      if (!connection.IsEmpty() && device.connection != connection) continue;
+      entry = device;
+      return true;
+    }
   }
-  return RunReport(*device, request);
+  error = "no catalogue entry \"" + name + "\"";
+  return false;
 }
-
-std::string FormatResult(const RunResult& result) {
-  wxString out = wxString::Format("RESULT %d\n", result.code);
-  out += "TITLE " + result.title + "\n";
-  if (result.code != 0) out += "ERROR " + result.error + "\n";
-  out += wxString::Format("LINES %zu\n", result.lines.size());
-  for (const wxString& line : result.lines) out += line + "\n";
-  const wxScopedCharBuffer utf8 = out.utf8_str();
-  return std::string(utf8.data(), utf8.length());
-}
-
-}  // namespace runner

@@ -1,21 +1,14 @@
-// The command-line report runner's engine (a development tool, not part of
-// the programs): it opens a data file through one of the registered input
-// kinds as a device object, builds the periodic report through the device's
-// own report operation (BaseDevice::BuildReport) with "now" fixed, and gives
-// the result code, the title and the lines (marker lines already removed by
-// the builders), or the device's error text.
+// The report runner: builds the periodic report of a data file through the
+// device's report operation, with "now" fixed, for developers and for the
+// golden-report tests. Data files come in through ReportSource: one source
+// per kind of device class, chosen by the class name of the catalogue entry,
+// so further kinds (record files) plug in with RegisterReportSource.
 //
-// Request file (JSON, any member order; unknown members ignored):
-//   "kindValue"     0 by numbers, 1 by dates (or "kind": "numbers"|"dates")
-//   "detailedValue" bit 0: detailed (or "detailed": true|false)
-//   "fromNumber", "toNumber"  integers (-1 when unused)
-//   "from", "to"    "YYYY-MM-DD HH:MM:SS" (absent, null or empty: cleared)
-//   "className"     catalogue class name of the device
-//   "flagsValue"    FLAG_ bits as "0x..." text or an integer
-//   "now"           "YYYY-MM-DD HH:MM:SS", local time
+// Output (FormatRunResult): "result: <code>", then "title: <title>" after a
+// built report or "error: <text>" after a refused one, then the report lines;
+// UTF-8, one line per "\n".
 #pragma once
 
-#include "basedevice.h"
 #include "devicedesc.h"
 #include "reportrequest.h"
 
@@ -23,58 +16,65 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-namespace runner {
-
-// One kind of data file the runner can open.
-class ReportInput {
+// One loaded data file of one device class.
+class ReportSource {
  public:
-  virtual ~ReportInput() = default;
-  // A short name ("records", ...) for --input.
-  virtual wxString Name() const = 0;
-  // True when the file looks like this input's kind (by name or content).
-  virtual bool Accepts(const wxString& path) const = 0;
-  // The device object with the file loaded, or null with `error` set.
-  virtual std::unique_ptr<BaseDevice> Open(const wxString& path, const DeviceDesc& entry,
-                                           wxString& error) const = 0;
+  virtual ~ReportSource() = default;
+  // Loads the file (and what lies beside it); false with `error` set.
+  [[nodiscard]] virtual bool Load(const wxString& path, wxString& error) = 0;
+  // The device's report operation: 0 with `lines` replaced by the report,
+  // or -9 with `errorText` set.
+  [[nodiscard]] virtual int BuildReport(wxArrayString& lines, ReportRequest& request,
+                                        wxString& errorText) = 0;
 };
 
-// Registered inputs, in the order they are tried.
-std::vector<const ReportInput*>& Inputs();
-const ReportInput* FindInput(const wxString& name);
-const ReportInput* InputFor(const wxString& path);
+using ReportSourceFactory = std::function<std::unique_ptr<ReportSource>(const DeviceDesc& device)>;
 
-struct RunnerRequest {
-  ReportRequest request;
-  DeviceDesc entry;
-  wxDateTime now;  // invalid: the clock is not fixed
+// Makes `factory` serve the catalogue class `className` (replacing an
+// earlier one). The image classes DevMurvaQT, DevOraviEJ and DevQuorinO and
+// the record-reading classes DevZelka and ZELKA_K10 (record files, .fm) are
+// registered from the start.
+void RegisterReportSource(const wxString& className, ReportSourceFactory factory);
+// The source of a device class; null for a class no source serves.
+std::unique_ptr<ReportSource> MakeReportSource(const DeviceDesc& device);
+
+struct RunOptions {
+  wxString dataPath;
+  DeviceDesc device;
+  ReportRequest request;  // kind, detailed, dates or numbers as the dialog fills them
+  wxDateTime now;         // fixed "now"; invalid leaves the clock alone
 };
-
-// Parses a request file's text. false with `error` set when it is not a JSON
-// object or a member has the wrong type or form.
-[[nodiscard]] bool ParseRequest(const std::string& json, RunnerRequest& out, wxString& error);
-// "YYYY-MM-DD HH:MM:SS" as a device date; false when it is not one.
-[[nodiscard]] bool ParseDateText(const wxString& text, DateRecord& out);
 
 struct RunResult {
-  int code = 0;         // BaseDevice::BuildReport's result, or -100 when no device could be opened
-  wxString title;       // the request's title after the run
-  wxString error;       // the device's error text when code is not 0
-  wxArrayString lines;  // the report lines
+  int code = 0;  // the report operation's result: 0 or -9
+  wxString errorText;
+  wxString title;
+  wxArrayString lines;
 };
 
-// Builds the report of `device` for a fresh copy of `request` with "now"
-// fixed (when valid); the clock is reset afterwards.
-RunResult RunReport(BaseDevice& device, const RunnerRequest& request);
+// Loads the file and builds the report. False (with `error`) when the run
+// could not start: no source for the class, or the file did not load.
+[[nodiscard]] bool RunReport(RunOptions options, RunResult& result, wxString& error);
 
-// Opens `path` with `input` (or the first input that accepts it) and runs.
-RunResult RunFile(const wxString& path, const RunnerRequest& request, const ReportInput* input = nullptr);
+// The printed form of a result.
+std::string FormatRunResult(const RunResult& result);
 
-// The printed form: "RESULT <code>", "TITLE <title>", "ERROR <text>" when the
-// code is not 0, then "LINES <n>" and the lines, each ended by "\n"; UTF-8.
-std::string FormatResult(const RunResult& result);
-
-}  // namespace runner
+// Helpers of the command line and the tests.
+// A request by numbers (kind 0) or by dates "YYYY-MM-DD" (kind 1, from at
+// 00:00:00, to at 23:59:59); false for a date that is not one.
+[[nodiscard]] bool RequestByNumbers(ReportRequest& request, int from, int to, bool detailed);
+[[nodiscard]] bool RequestByDates(ReportRequest& request, const wxString& from, const wxString& to,
+                                  bool detailed);
+// "YYYY-MM-DD HH:MM:SS" local time; invalid when it is not one.
+wxDateTime ParseNow(const wxString& text);
+// Flags: a number (decimal or 0x...) or FLAG_ names joined by "," or "|";
+// false for an unknown name.
+[[nodiscard]] bool ParseFlags(const wxString& text, uint32_t& flags);
+// The entry of a signed catalogue (devices.jz, not verified here) whose
+// devName is `name` (and whose connection is `connection` when not empty).
+[[nodiscard]] bool FindCatalogEntry(const wxString& catalogPath, const wxString& name,
+                                    const wxString& connection, DeviceDesc& entry, wxString& error);

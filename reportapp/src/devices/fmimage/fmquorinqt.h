@@ -38,11 +38,17 @@
 #include "reportrecords.h"
 #include "reporttotals.h"
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <cstdint>
 
 struct VatRateHistory;
+struct ReportRequest;
+namespace uwt {
+class ReportTextBuffer;
+}
+class TotalsReplay;
 
 // Work modes 3 and 8 print tickets; 0 and 5 are the standard modes.
 bool IsTicketWorkMode(int mode);
@@ -155,6 +161,36 @@ class FM_QuorinQT {
   // The last non-zero gross counter before the last currency record among
   // entries 0..count-1; `out` unchanged when there is none.
   void GrossCounterAtCurrencyChange(int count, BcdAmount12& out) const;
+
+  // ---- Periodic report (library devices_imagereport) ----------------------
+  //
+  // BuildReport turns a request (numbers or dates, detailed or summary) into
+  // report lines appended to `lines`: one complete report per section, a
+  // section ending at the end of the range or at a currency change. Empty
+  // result on success; else the message for the user ("Brak danych w
+  // podanym okresie." when no section held a daily report). By dates the
+  // caller's from/to are widened to whole days; by numbers after a currency
+  // change the caller's fromNumber moves past it; title is copied back.
+  wxString BuildReport(wxArrayString& lines, ReportRequest& request) const;
+  // Fixes the next section in the working copy `section` (bounds, dates,
+  // numbers, rate record, currency) and replays everything before it into
+  // section.totals. 0, or -1 with `error` set when no VAT-rate record is in
+  // force at the section start.
+  [[nodiscard]] int NextSection(ReportRequest& request, ReportRequest& section, wxString& error) const;
+  // One section in the standard layout / the start/stop layout; 0 always.
+  int WriteSection(wxArrayString& lines, ReportRequest& request, wxString& error) const;
+  int WriteSectionStartStop(wxArrayString& lines, ReportRequest& request, wxString& error) const;
+  // The block of one daily report in the standard layout.
+  void WriteBodyB(wxArrayString& lines, const ReportRequest& request, const DailyTotalsRecord& record,
+                  wxArrayString resetLines, const IndexEntry& entry, const VatRateHistory& history) const;
+  // The block of one daily report in the start/stop layout. `replay` keeps
+  // the totals replayed from entry 0 between the blocks of one section (the
+  // same totals as AccumulateTotalsUpTo, built once instead of per block);
+  // null replays from entry 0 for this block alone.
+  void WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest& request, const DailyTotalsRecord& record,
+                  const uwt::ReportTextBuffer& resets, const IndexEntry& entry, const VatRateHistory& history,
+                  int& blockCounter, int resetCount, const BcdAmount12& counterBase,
+                  TotalsReplay* replay = nullptr) const;
 
  private:
   // The one accessor for image bytes: a pointer to `length` bytes at
