@@ -43,6 +43,7 @@ class RecordingMonitor : public ReadMonitor {
   bool Cancelled() override {
     ++polls;
     if (cancelAtPoll > 0 && polls >= cancelAtPoll) cancelled = true;
+    if (cancelAtProgress > 0 && !progress.empty() && progress.back() >= cancelAtProgress) cancelled = true;
     return cancelled;
   }
   void Finished() override { ++finished; }
@@ -51,7 +52,8 @@ class RecordingMonitor : public ReadMonitor {
     return answer;
   }
 
-  int cancelAtPoll = 0;  // 0: never; n: from the n-th poll on
+  int cancelAtPoll = 0;      // 0: never; n: from the n-th poll on
+  int cancelAtProgress = 0;  // 0: never; n: once a poll showed n percent
   bool answer = true;
   int started = 0;
   int finished = 0;

@@ -341,7 +341,7 @@ TEST(ZelkaRead, CancelInTheMiddleEndsWithTheCancelCodeAndNoLeak) {
   SimSession session(
       Scenario(Records({0, 1, 2, 60, 70}), "{\"command\": 405, \"key\": 50, \"hang\": true}", "", 1));
   RecordingMonitor monitor;
-  monitor.cancelAtPoll = 3;
+  monitor.cancelAtProgress = 1;  // the block read is under way
   ReadTiming timing;
   timing.pollMs = 5;
   timing.passSleepMs = 1;

@@ -157,6 +157,20 @@ def vat_index(letter):
     return RATE_LETTERS.index(letter)
 
 
+def strip_esc(text, keep_line_ends):
+    """Drops every ESC with the character after it, and line ends unless kept."""
+    out = []
+    i = 0
+    while i < len(text):
+        if text[i] == ESC:
+            i += 2
+            continue
+        if text[i] != "\n" or keep_line_ends:
+            out.append(text[i])
+        i += 1
+    return "".join(out)
+
+
 def fit(label, value, width=40):
     if len(label) + len(value) < width:
         return label + " " * (width - len(label) - len(value)) + value
@@ -324,6 +338,8 @@ class DayBuilder:
         self.stream_damage = stream_damage
         self.s.overlong = stream_damage.get("overlong")
         self.s.short_graphic = stream_damage.get("short_graphic")
+        self.recent = []  # printed lines since the last item, oldest first
+        self.last_line = ""
         self.day_sales = {"receipt": [0] * 7, "invoice": [0] * 7, "receipts": 0, "invoices": 0,
                           "cancelled": 0, "cancelled_amount": 0}
 
@@ -348,12 +364,52 @@ class DayBuilder:
     def close_doc(self, end):
         if self.cur is not None:
             self.cur["length"] = end - self.cur["start"]
+            self.cur.pop("_cancel_after_item", None)
+            for item in self.cur["items"]:
+                item.pop("_state", None)
             self.cur = None
 
     def text(self, line):
         self.s.text(line)
+        self.last_line = line
+        self.recent.append(line)
         if self.cur is not None:
             self.cur["text_lines"].append(line)
+            self.continue_item(line)
+
+    # How a reader attaches printed lines to a sold item: the look-back over
+    # the recent lines when the 'A' record comes, and the continuation of the
+    # item by the lines after it. The manifest's read_text follows them.
+    def continue_item(self, line):
+        items = self.cur["items"]
+        if not items or self.cur.get("_cancel_after_item"):
+            return
+        item = items[-1]
+        state = item["_state"]
+        if state == 1:
+            goes_on = line.startswith(" ") or line.startswith(ESC + "! ") or \
+                "RABAT" in line.upper() or "NARZUT" in line.upper()
+        elif state == 2:
+            goes_on = line.startswith("  ") or line.startswith(ESC + "!  ")
+        else:
+            return
+        if goes_on:
+            item["read_text"] = strip_esc(item["read_text"] + "\n" + line, True)
+            item["_state"] = 2
+        else:
+            item["_state"] = 0
+
+    def look_back(self, label):
+        wanted = label.upper()
+        acc = ""
+        for line in reversed(self.recent):
+            acc = line + ("\n" + acc if acc else "")
+            if line.upper().startswith(wanted) or strip_esc(acc, False).upper().startswith(wanted):
+                break
+        if not acc:
+            acc = self.last_line
+        self.recent = []
+        return strip_esc(acc, True)
 
     def stamp(self, code, seconds):
         self.s.stamp(code, seconds)
@@ -455,22 +511,28 @@ class DayBuilder:
                 lines.append(fit("  ", amount_text))
             for line in lines:
                 self.text(line)
-            self.s.item(idx, it.get("label", label))
-            item_offset = self.s.records[-1][1]
-            text = "\n".join(lines)
+            item_label = it.get("label", label)
+            self.s.item(idx, item_label)
+            item = {"label": item_label, "vat": idx, "text": "", "read_text": self.look_back(item_label),
+                    "_state": 1, "offset": self.s.records[-1][1]}
+            self.cur["items"].append(item)
+            self.cur["_cancel_after_item"] = False
+            printed = "\n".join(lines)
             discount = it.get("discount")
             if discount is not None:
                 disc = grosze(discount)
                 line = fit(" RABAT", "-%s %s" % (money(disc), RATE_LETTERS[idx]))
                 self.text(line)
-                text += "\n" + line
+                printed += "\n" + line
                 value -= disc
             for extra in it.get("continuation", []):
                 self.text(extra)
-                text += "\n" + extra
+                printed += "\n" + extra
+            item["text"] = printed
+            if "label" not in it and not it.get("continuation") and item["read_text"] != printed:
+                raise GenError("internal: item %r would read as %r, printed %r" % (label, item["read_text"], printed))
+            item["value"] = value
             per_rate[idx] += value
-            self.cur["items"].append({"label": it.get("label", label), "vat": idx, "text": text,
-                                      "value": value, "offset": item_offset})
         total = sum(per_rate)
         self.text("-" * 40)
         for i in range(7):
@@ -482,6 +544,7 @@ class DayBuilder:
             when = self.m.next_time({}, self.day, step=30)
             self.text(centre("ANULOWANO"))
             self.stamp("C", when)
+            self.cur["_cancel_after_item"] = True
             self.cur["cancelled"] = True
         self.graphics([g for g in d.get("graphics", []) if g.get("where", "top") == "bottom"])
         rno = self.m.next_receipt_number(d)
@@ -493,8 +556,11 @@ class DayBuilder:
         self.cur["per_rate"] = per_rate
         key = "receipt" if kind == DOC_RECEIPT else "invoice"
         if cancelled:
-            self.day_sales["cancelled"] += 1
-            self.day_sales["cancelled_amount"] += total
+            # The receipt block counts cancelled receipts; a cancelled invoice
+            # adds to nothing.
+            if kind == DOC_RECEIPT:
+                self.day_sales["cancelled"] += 1
+                self.day_sales["cancelled_amount"] += total
         else:
             for i in range(7):
                 self.day_sales[key][i] += per_rate[i]
@@ -618,7 +684,7 @@ class DayBuilder:
 
     def build(self):
         for line in self.day.get("leading_lines", []):
-            self.s.text(line)
+            self.text(line)
         for d in self.day.get("documents", []):
             kind = d.get("kind", "receipt")
             if kind == "receipt":
@@ -864,11 +930,10 @@ class Writer:
                            "size": len(ident)})
 
         medium = Medium(desc)
-        manifest = {"unique_number": un, "device_code": medium.device_code if flag_word else -1,
-                    "flag_word": flag_word, "identity_file": identity_name,
-                    "summary_layout": summary_layout(medium.device_code if flag_word else -1)}
-        if not flag_word:
-            medium.device_code = -1
+        # The device code a reader sees: the identity file's, or -1 without one.
+        medium.device_code = (desc.get("device_code") or 0) if flag_word else -1
+        manifest = {"unique_number": un, "device_code": medium.device_code, "flag_word": flag_word,
+                    "identity_file": identity_name, "summary_layout": summary_layout(medium.device_code)}
         if unsafe_unique_number(un):
             manifest.update({"register_dir": None, "unsafe_unique_number": True, "files": self.files,
                              "days": [], "damage": self.notes})
@@ -1123,6 +1188,39 @@ def large_description(days, receipts, seed, device_code):
 
 # ---------------------------------------------------------------- main
 
+def generate(desc, out, keys, damages, manifest_path=None, force=False):
+    """Writes one medium and its manifest."""
+    if os.path.exists(out) and os.listdir(out):
+        if not force:
+            raise GenError("output directory %s is not empty (use --force)" % out)
+        shutil.rmtree(out)
+    os.makedirs(out, exist_ok=True)
+    manifest = Writer(desc, out, keys, parse_damage(damages)).run()
+    with open(manifest_path or os.path.normpath(out) + ".manifest.json", "w", encoding="utf-8") as f:
+        json.dump(manifest, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def load_description(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def run_batch(path, keys, force):
+    """A JSON list of jobs {"description": path or object, "out", "damage": [...], "manifest"}."""
+    jobs = load_description(path)
+    if not isinstance(jobs, list):
+        raise GenError("batch file %s must hold a list of jobs" % path)
+    for i, job in enumerate(jobs):
+        try:
+            desc = job["description"]
+            if not isinstance(desc, dict):
+                desc = load_description(desc)
+            generate(desc, job["out"], keys, job.get("damage", []), job.get("manifest"), force)
+        except (GenError, OSError, KeyError, ValueError, TypeError) as e:
+            raise GenError("batch job %d (%s): %s" % (i, job.get("out") if isinstance(job, dict) else "?", e))
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description="Write a signed electronic-copy medium and its manifest.")
     ap.add_argument("--description", help="JSON description of the medium (see README.md)")
@@ -1131,6 +1229,7 @@ def main(argv=None):
     ap.add_argument("--manifest", help="manifest path (default: OUT.manifest.json beside the medium)")
     ap.add_argument("--damage", action="append", default=[], help="damage switch (repeatable; see README.md)")
     ap.add_argument("--force", action="store_true", help="empty an existing output directory first")
+    ap.add_argument("--batch", metavar="JOBS", help="write every medium of a JSON list of jobs (see README.md)")
     ap.add_argument("--large", action="store_true", help="synthesise a busy medium instead of --description")
     ap.add_argument("--days", type=int, default=300)
     ap.add_argument("--receipts", type=int, default=300, help="receipts per day (large mode)")
@@ -1142,24 +1241,18 @@ def main(argv=None):
         if a.make_keys:
             make_keys(a.make_keys)
             return 0
+        if a.batch:
+            if not a.keys:
+                ap.error("--batch needs --keys")
+            run_batch(a.batch, Keys(a.keys), a.force)
+            return 0
         if not a.out or not a.keys or not (a.description or a.large):
-            ap.error("--out, --keys and --description (or --large) are needed")
+            ap.error("--out, --keys and --description (or --large or --batch) are needed")
         if a.large:
             desc = large_description(a.days, a.receipts, a.seed, a.device_code)
         else:
-            with open(a.description, encoding="utf-8") as f:
-                desc = json.load(f)
-        if os.path.exists(a.out) and os.listdir(a.out):
-            if not a.force:
-                raise GenError("output directory %s is not empty (use --force)" % a.out)
-            shutil.rmtree(a.out)
-        os.makedirs(a.out, exist_ok=True)
-        writer = Writer(desc, a.out, Keys(a.keys), parse_damage(a.damage))
-        manifest = writer.run()
-        manifest_path = a.manifest or os.path.normpath(a.out) + ".manifest.json"
-        with open(manifest_path, "w", encoding="utf-8") as f:
-            json.dump(manifest, f, ensure_ascii=False, indent=1)
-            f.write("\n")
+            desc = load_description(a.description)
+        generate(desc, a.out, Keys(a.keys), a.damage, a.manifest, a.force)
         return 0
     except (GenError, OSError, KeyError, ValueError, json.JSONDecodeError, subprocess.CalledProcessError) as e:
         print("medium_gen: error: %s" % e, file=sys.stderr)

@@ -10,6 +10,7 @@
 
 #include "bcd.h"
 
+#include <rapidjson/fwd.h>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -19,10 +20,21 @@
 #include <optional>
 #include <vector>
 
+class summaryTokenReader;
+
 // One block of per-rate totals. In the record stream its fields come in the
 // order TO, CO, CC, CA (52 bytes); in memory the order is TO, CA, CO, CC.
 // Value-initialised (`documentTotals t{}`) it holds zero amounts and counters.
 struct documentTotals {
+  // Document summary forms of the block (documentsummary.cpp, library
+  // archiver_summary). ToJson fills `object` (made an object) with TO, CA,
+  // CO and CC; FromJson and FromTokens read the JSON and the older
+  // comma-separated form and return 0 or 1010 (malformed).
+  void ToJson(rapidjson::Value& object,
+              rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const;
+  [[nodiscard]] int FromJson(const rapidjson::Value& object);
+  [[nodiscard]] int FromTokens(summaryTokenReader& tokens);
+
   BcdAmount6 TO[7];  // one total per VAT rate A to G
   BcdAmount6 CA;     // a further amount of the block
   uint16_t CO;       // first counter
@@ -96,6 +108,14 @@ class documentLine {
   // kMaxImagePixels.
   [[nodiscard]] bool ToImage(documentImage& out, double scale) const;
   static constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+
+  // The record's document summary ("JSON", the type as two upper-case hex
+  // digits, one compact JSON object) and its reader, which also takes the
+  // older comma-separated form. FromSummary returns 0, or 1010 when the text
+  // is malformed and then leaves the record unchanged. Defined in
+  // documentsummary.cpp (library archiver_summary).
+  wxString ToSummary() const;
+  [[nodiscard]] int FromSummary(const wxString& text);
 
   // Pixel (x, y) of an 'i' record: true for black. A bit whose byte lies
   // beyond the bitmap bytes reads as white. Bit n = y * rowBytes * 8 + x, byte

@@ -1,0 +1,242 @@
+// The archive storage: the electronic-copy medium's files and signatures,
+// and the archive databases with their queries and maintenance.
+//
+// All operations are static and keep no state between calls; the medium
+// operations work on the medium files alone, the database operations open
+// the one database file they need, run their statements and close it again
+// on every path (see nkestorage_db.cpp for the files and their schema). They
+// may run on the GUI thread or on the import thread. Medium file names are looked up without regard to letter
+// case (a FAT medium may show DUNMAR.DAT or 0001.DAY). Nothing here writes to a medium, shows a message or
+// reads a setting: every outcome is a result code.
+#pragma once
+
+#include "nkestorage_records.h"
+
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+class wxSQLite3Database;
+
+// Result codes of the storage (codes above 998 are failures).
+enum NKEStorageResult : int {
+  NKE_OK = 0,
+  // CheckExists: the volume is registered.
+  NKE_FOUND = 1,
+  // CreateMainTables: table `volumes` was just created (an empty registry).
+  NKE_REGISTRY_CREATED = 200,
+  // A database cannot be opened, table `volumes` cannot be created or
+  // upgraded; for the list queries and DelCashreg also a failed statement.
+  NKE_DB_ERROR = 1002,
+  // A registry look-up, insert or update failed.
+  NKE_STATEMENT_ERROR = 1004,
+  // DelVolume: the volume could not be deleted completely.
+  NKE_VOLUME_NOT_DELETED = 1008,
+  // No memory for a database object or a row.
+  NKE_OUT_OF_MEMORY = 1999,
+  // The identity file or current.dat is missing, cannot be opened, is
+  // shorter than its fields, or names a unique number that cannot safely
+  // name a directory (VolumeId only).
+  NKE_MEDIUM_NOT_FOUND = 1001,
+  // A file the check needs cannot be opened or is too short: the hashed
+  // file, its signature file, a daily-report signature hashed for end.sig;
+  // for VerifyDayFiles: a daily-report file is missing.
+  NKE_MEDIUM_FILE_ERROR = 1005,
+  // The signature verifies under neither built-in key.
+  NKE_MEDIUM_BAD_SIGNATURE = 1012,
+};
+
+class NKEStorage {
+ public:
+  // Sizes of the medium signature data: SHA-1 digest, 512-bit RSA signature
+  // and modulus, 3-byte public exponent.
+  static constexpr int kDigestSize = 20;
+  static constexpr int kSignatureSize = 64;
+  static constexpr int kModulusSize = 64;
+  static constexpr int kExponentSize = 3;
+
+  // Identifies the medium in `mediumDir` and verifies its identity file
+  // (dunmar.dat, else start.dat) and the current volume record
+  // (<unique number>/current.dat). Outputs are written as they are reached,
+  // so after a failure some may be set: `flagWord` and `deviceCode` (-1 when
+  // the identity file carries none) after the identity fields are read,
+  // `uniqueNumber` after the identity file's signature verified and the
+  // number was found safe, `currentVolume` after current.dat's first field
+  // was read. The last two outputs may be null.
+  // Result: NKE_OK, NKE_MEDIUM_NOT_FOUND, NKE_MEDIUM_FILE_ERROR or
+  // NKE_MEDIUM_BAD_SIGNATURE. Failures are logged with the prefix "GLOBAL: ".
+  [[nodiscard]] static int VolumeId(const wxString& mediumDir, wxString& uniqueNumber, int& currentVolume,
+                                    int* flagWord = nullptr, int* deviceCode = nullptr);
+
+  // Verifies one medium file against its signature file (the file's name
+  // with the extension "sig"; for end.sig the file itself). The digest rule
+  // is chosen by the upper-cased file name:
+  //   DUNMAR.DAT, START.DAT     SHA-1(file)
+  //   CURRENT.DAT, HISTORY.DAT  SHA-1(file, unique number, currentVolume LE32)
+  //   END.SIG                   SHA-1(first 64 bytes of the .sig of every
+  //                             *.day below its directory, by sorted path);
+  //                             valid without reading when there is no *.day
+  //   anything else             SHA-1(file, unique number, the number of the
+  //                             name's leading digits LE32; 0 without digits)
+  // Result: NKE_OK, NKE_MEDIUM_FILE_ERROR or NKE_MEDIUM_BAD_SIGNATURE.
+  [[nodiscard]] static int CheckFileSignature(const wxString& path, const wxString& uniqueNumber,
+                                              int currentVolume);
+
+  // Reads the first 64 bytes of the signature file that belongs to `file`
+  // into `signature`. Result: NKE_OK, or NKE_MEDIUM_FILE_ERROR when that
+  // file cannot be opened or holds fewer than 64 bytes.
+  [[nodiscard]] static int ReadSignatureFile(const wxFileName& file, unsigned char* signature);
+
+  // True when the RSASSA-PKCS1-v1_5 signature over the SHA-1 `digest`
+  // verifies with the first built-in medium key or, failing that, the second.
+  [[nodiscard]] static bool VerifySignature(const unsigned char* digest, const unsigned char* signature);
+
+  // True when one PKCS#1 v1.5 verification (SHA-1, 20-byte digest) succeeds
+  // under the key given as a 64-byte big-endian modulus and a 3-byte
+  // big-endian public exponent.
+  [[nodiscard]] static bool VerifyWithKey(const unsigned char* digest, const unsigned char* signature,
+                                          const unsigned char* modulus, const unsigned char* exponent);
+
+  // True when a unique number read from a medium may name a directory or a
+  // file: not empty, at most 31 characters, no path or drive separator
+  // ('/', '\\', ':'), no "..", no leading '.', no control character.
+  [[nodiscard]] static bool IsSafeUniqueNumber(const wxString& uniqueNumber);
+
+  // The path of the entry `name` in `dir`: the exact name when it exists,
+  // else the first entry whose name equals it ignoring ASCII letter case.
+  // Empty when there is none.
+  [[nodiscard]] static wxString FindMediumFile(const wxString& dir, const wxString& name);
+
+  // ---- Archive databases ----
+  //
+  // Files, all in the cache directory (default "cache", relative to the
+  // working directory, which is the installation directory):
+  //   registry.sq3               table `volumes`: every registered volume
+  //   <unique number>.sq1/.sq2/.sq3  table `cache`: documents, sale lines,
+  //                              reports of one cash register
+  // Opening a file that does not exist creates it, empty; a missing cache
+  // directory makes every open fail (it is never created here). A unique
+  // number names a file only when IsSafeUniqueNumber accepts it; any other
+  // makes the open of its database fail. Every connection waits up to
+  // kBusyTimeoutMs for another connection's lock. Failures are logged as
+  // warnings whose function is the operation's qualified name.
+
+  static constexpr int kBusyTimeoutMs = 60000;
+
+  // The cache directory. Set it before any database operation runs (tests
+  // point it at a temporary directory); it is read on every open.
+  static void SetCacheDir(const wxString& dir);
+  static wxString GetCacheDir();
+  static wxString RegistryPath();
+  // <cache dir>/<unique number><extension>; empty when the unique number
+  // may not name a file.
+  static wxString CacheFilePath(const wxString& uniqnum, const wxString& extension);
+
+  // Makes sure the open registry has a current table `volumes`: creates it
+  // (result NKE_REGISTRY_CREATED) or adds the columns `flags` and `path` of
+  // older registries. NKE_OK, or NKE_DB_ERROR after logging
+  // "GLOBAL: Blad tworzenia tabeli volumes:  " (also when the file is not a
+  // database) or "GLOBAL: Blad tworzenia tabeli volumes (update):  ".
+  [[nodiscard]] static int CreateMainTables(wxSQLite3Database& db);
+
+  // Opens the cache database <unique number><extension> and creates its
+  // table `cache` with `createStatement` when it has none (an existing table
+  // is not checked). NKE_OK; NKE_DB_ERROR when the open fails (not logged)
+  // or the CREATE TABLE fails (logged "Blad tworzenia tabeli cache:  ");
+  // NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int CreateDBFile(const wxString& uniqnum, const wxString& extension,
+                                        const wxString& createStatement);
+  // CreateDBFile for .sq1, .sq2 and .sq3 in this order with their tables;
+  // the first result that is not NKE_OK.
+  [[nodiscard]] static int CreateCacheFiles(const wxString& uniqnum);
+
+  // ---- Registry look-ups and updates ----
+  // Each runs CreateMainTables first: a registry just created answers
+  // "nothing found" (0, nothing appended, empty path, no update); its
+  // failure code is returned as it is.
+
+  // 1 when (uniqnum, volumeid) is registered, writing the first row's
+  // iscached and isclosed (0 for NULL) through the pointers that are not
+  // null; 0 when not. NKE_DB_ERROR (open, not logged), NKE_STATEMENT_ERROR
+  // ("GLOBAL: Blad kwerendy SELECT:  "), NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int CheckExists(const wxString& uniqnum, int volumeid, int* iscached = nullptr,
+                                       int* isclosed = nullptr);
+  // Appends the distinct unique numbers in ascending order (the array is not
+  // cleared). NKE_OK; NKE_DB_ERROR (open logged "GLOBAL: Nie mozna
+  // utworzyc/otworzyc pliku glownej bazy danych: "), NKE_STATEMENT_ERROR,
+  // NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int EnumCashregs(wxArrayString* out);
+  // Appends the register's volumes (only `volumeid` when it is 0 or more)
+  // in ascending volume order, node kind 1; NULL columns read as 0 or empty,
+  // a date that does not parse stays invalid. Results as EnumCashregs.
+  [[nodiscard]] static int EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDesc>* out,
+                                       int volumeid = -1);
+  // The stored medium directory of the volume; empty when there is none and
+  // on every failure (only a failing query is logged).
+  static wxString GetVolumePath(const wxString& uniqnum, int volumeid);
+  // Set `path` / `isclosed` of the volume's row. NKE_OK (also when no row
+  // matched), NKE_DB_ERROR (open, not logged), NKE_STATEMENT_ERROR
+  // ("GLOBAL: Blad kwerendy UPDATE:  "), NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int UpdateVolumePath(const wxString& uniqnum, int volumeid, const wxString& path);
+  [[nodiscard]] static int UpdateVolumeStatus(const wxString& uniqnum, int volumeid, int state);
+
+  // ---- List queries on a register's cache databases ----
+  // Rows are appended (never cleared first); with `countOnly` the number of
+  // matching rows goes to *count and the vector is untouched. Date ranges
+  // compare the date part of `data` with the local dates of `from` and `to`,
+  // both inclusive (an invalid date matches nothing). -1 for a type,
+  // subtype or volume means any. NKE_OK; NKE_DB_ERROR for a failed open
+  // ("GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ") or query
+  // ("GLOBAL: Blad kwerendy SELECT:  "; also a register without cache
+  // databases, whose empty files have no table); NKE_OUT_OF_MEMORY.
+
+  // Documents (.sq1), ordered by date and time.
+  [[nodiscard]] static int GetDocumentList(const wxString& uniqnum, const wxDateTime& from,
+                                           const wxDateTime& to, bool useDates, int doctype, int volumeid,
+                                           bool countOnly, std::vector<NKEStorageDocDesc>* out, int* count);
+  // Reports (.sq3), ordered by date and time; numbers inclusive.
+  [[nodiscard]] static int GetDocumentReportsList(const wxString& uniqnum, const wxDateTime& from,
+                                                  const wxDateTime& to, bool useDates, int numberFrom,
+                                                  int numberTo, bool useNumbers, int subdoctype, int volumeid,
+                                                  bool countOnly, std::vector<NKEStorageDocDesc>* out,
+                                                  int* count);
+  // Sale lines (.sq2) of exactly the name `towar` at rate `stawka`, without
+  // lines of cancelled documents unless asked; ordered by date, then receipt.
+  [[nodiscard]] static int GetItemsList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
+                                        const wxString& towar, int stawka, bool includeCancelled,
+                                        std::vector<NKEStorageItemDesc>* out, bool useDates);
+  // The goods summary (.sq2): sale lines grouped by name and rate, with their
+  // count. Mode 1: names LIKE PolishUpper(pattern), every rate; any other
+  // mode: rate `stawka`, and names LIKE `pattern` as given when it is not
+  // empty. The pattern is an SQL LIKE pattern (the caller adds "%").
+  [[nodiscard]] static int GetPairList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
+                                       const wxString& pattern, int stawka, int mode, bool includeCancelled,
+                                       std::vector<NKEStoragePairDesc>* out, bool useDates);
+
+  // ---- Deleting ----
+
+  // Shows the warning of a volume that could not be deleted completely; the
+  // main window shows it as a message box (title, text; OK, exclamation).
+  using Warning = std::function<void(const wxString& title, const wxString& text)>;
+  static wxString DelVolumeWarningTitle();
+  static wxString DelVolumeWarningText();
+
+  // Deletes the volume's rows from the register's three cache databases (a
+  // database without table `cache` counts as done; a register whose unique
+  // number cannot name a file has none), then its registry row: NKE_OK.
+  // The registry row cannot be deleted: NKE_VOLUME_NOT_DELETED. A cache
+  // database could not be cleared: `warn` is called (when set), the
+  // volume's iscached becomes 2 and the result is NKE_VOLUME_NOT_DELETED.
+  // NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning());
+  // Deletes the register's registry rows, then removes its three cache
+  // database files (and their rollback journals), ignoring a file that
+  // cannot be removed; nothing else is removed. NKE_OK; NKE_DB_ERROR when
+  // the registry cannot be opened or its rows deleted (logged);
+  // NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int DelCashreg(const wxString& uniqnum);
+};

@@ -1,0 +1,308 @@
+// Electronic-copy medium files and their signatures: identification of a
+// medium, the per-file digest rules and the RSA check against the two
+// built-in medium keys.
+//
+// Layouts read here (little-endian):
+//   identity file (dunmar.dat / start.dat):
+//     [0..3] not interpreted, [4..15] unique number (ASCII, ends at the first
+//     zero byte or after 12 bytes), [16..17] not interpreted, [18..19] flag
+//     word (u16), [20..23] device code (i32), present only when the flag word
+//     is non-zero; anything after is covered by the signature only.
+//   current.dat: [0..3] current volume number (i32); the rest of its 24-byte
+//     volume record is read by the import.
+//   signature file: its first 64 bytes are an RSASSA-PKCS1-v1_5 signature
+//     over a SHA-1 digest under a 512-bit key; longer files are accepted.
+#include "nkestorage.h"
+
+#include "cp1250.h"
+#include "medium_keys.h"
+#include "nkestorage_mediumfiles.h"
+
+#include <mbedtls/rsa.h>
+#include <mbedtls/sha1.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// SHA-1 over the pieces of one digest rule.
+class Sha1 {
+ public:
+  Sha1() {
+    mbedtls_sha1_init(&ctx_);
+    mbedtls_sha1_starts_ret(&ctx_);
+  }
+  ~Sha1() { mbedtls_sha1_free(&ctx_); }
+  Sha1(const Sha1&) = delete;
+  Sha1& operator=(const Sha1&) = delete;
+  void Update(const void* data, size_t length) {
+    if (length > 0) mbedtls_sha1_update_ret(&ctx_, static_cast<const unsigned char*>(data), length);
+  }
+  void UpdateLe32(uint32_t value) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16),
+                                    static_cast<unsigned char>(value >> 24)};
+    Update(bytes, sizeof bytes);
+  }
+  void Finish(unsigned char* digest) { mbedtls_sha1_finish_ret(&ctx_, digest); }
+
+ private:
+  mbedtls_sha1_context ctx_;
+};
+
+// An open binary file, closed when it goes out of scope.
+class InFile {
+ public:
+  explicit InFile(const std::string& path) : f_(path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {}
+  ~InFile() {
+    if (f_) std::fclose(f_);
+  }
+  InFile(const InFile&) = delete;
+  InFile& operator=(const InFile&) = delete;
+  bool IsOpen() const { return f_ != nullptr; }
+  // True when exactly `length` bytes were read.
+  bool ReadExact(void* out, size_t length) { return f_ && std::fread(out, 1, length, f_) == length; }
+  // Feeds the rest of the file to `sha`; false on a read error (a directory
+  // opened as a file fails here).
+  bool HashRest(Sha1& sha) {
+    if (!f_) return false;
+    unsigned char block[16384];
+    for (;;) {
+      const size_t got = std::fread(block, 1, sizeof block, f_);
+      sha.Update(block, got);
+      if (got < sizeof block) return !std::ferror(f_);
+    }
+  }
+
+ private:
+  std::FILE* f_;
+};
+
+uint32_t Le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The number formed by the leading decimal digits of `stem`; 0 without
+// digits. More than nine digits wrap modulo 2^32, as the 32-bit field of the
+// digest does.
+uint32_t LeadingNumber(const std::string& stem) {
+  uint32_t value = 0;
+  for (char c : stem) {
+    if (c < '0' || c > '9') break;
+    value = value * 10u + static_cast<uint32_t>(c - '0');
+  }
+  return value;
+}
+
+// Feeds the unique number as one Windows-1250 byte per character.
+void HashUniqueNumber(Sha1& sha, const wxString& uniqueNumber) {
+  const std::string bytes = StringToCp1250(uniqueNumber);
+  sha.Update(bytes.data(), bytes.size());
+}
+
+int ReadSignatureAt(const std::string& sigPath, unsigned char* signature) {
+  InFile sig(sigPath);
+  if (!sig.ReadExact(signature, NKEStorage::kSignatureSize)) return NKE_MEDIUM_FILE_ERROR;
+  return NKE_OK;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+void LogGlobal(const wxString& text) { wxLogMessage("%s", text); }
+
+}  // namespace
+
+bool NKEStorage::IsSafeUniqueNumber(const wxString& uniqueNumber) {
+  if (uniqueNumber.empty() || uniqueNumber.length() > 31) return false;
+  if (uniqueNumber[0] == '.' || uniqueNumber.Contains("..")) return false;
+  for (wxUniChar c : uniqueNumber) {
+    const wxUint32 code = c.GetValue();
+    if (code < 32 || code == 127 || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+wxString NKEStorage::FindMediumFile(const wxString& dir, const wxString& name) {
+  const std::string nativeDir = nkemedium::NativePath(dir);
+  const std::string nativeName = nkemedium::NativePath(name);
+  if (nativeDir.empty() || nativeName.empty()) return wxString();
+  return nkemedium::TextPath(nkemedium::FindNoCase(nativeDir, nativeName));
+}
+
+int NKEStorage::VolumeId(const wxString& mediumDir, wxString& uniqueNumber, int& currentVolume, int* flagWord,
+                         int* deviceCode) {
+  const std::string dir = nkemedium::NativePath(mediumDir);
+  std::string identity = dir.empty() ? std::string() : nkemedium::FindNoCase(dir, "dunmar.dat");
+  if (identity.empty() && !dir.empty()) identity = nkemedium::FindNoCase(dir, "start.dat");
+  if (identity.empty()) {
+    LogGlobal("GLOBAL: Brak pliku dunmar.dat  ");
+    return NKE_MEDIUM_NOT_FOUND;
+  }
+
+  std::string number;
+  {
+    InFile file(identity);
+    if (!file.IsOpen()) {
+      LogGlobal(wxString::FromUTF8("GLOBAL: Nie mozna otworzyć pliku dunmar.dat  "));
+      return NKE_MEDIUM_NOT_FOUND;
+    }
+    // [0..3] not interpreted, [4..15] unique number, [16..17] not
+    // interpreted, [18..19] flag word, [20..23] device code.
+    unsigned char head[4];
+    unsigned char numberField[12];
+    unsigned char gap[2];
+    unsigned char flagBytes[2];
+    unsigned char codeBytes[4];
+    const struct {
+      void* out;
+      size_t length;
+      int tag;
+    } fields[] = {{head, sizeof head, 0},
+                  {numberField, sizeof numberField, 1},
+                  {gap, sizeof gap, 2},
+                  {flagBytes, sizeof flagBytes, 3}};
+    for (const auto& field : fields) {
+      if (!file.ReadExact(field.out, field.length)) {
+        LogGlobal(
+            wxString::Format(wxString::FromUTF8("GLOBAL: Błąd w pliku pliku dunmar.dat [%d]  "), field.tag));
+        return NKE_MEDIUM_NOT_FOUND;
+      }
+    }
+    const int flags = flagBytes[0] | flagBytes[1] << 8;
+    if (flagWord) *flagWord = flags;
+    int code = -1;
+    if (flags != 0) {
+      if (!file.ReadExact(codeBytes, sizeof codeBytes)) {
+        LogGlobal(wxString::FromUTF8("GLOBAL: Błąd w pliku pliku dunmar.dat [4]  "));
+        return NKE_MEDIUM_NOT_FOUND;
+      }
+      code = static_cast<int32_t>(Le32(codeBytes));
+    }
+    if (deviceCode) *deviceCode = code;
+    size_t length = 0;
+    while (length < sizeof numberField && numberField[length] != 0) ++length;
+    number.assign(reinterpret_cast<const char*>(numberField), length);
+  }
+
+  const int identityResult = CheckFileSignature(nkemedium::TextPath(identity), wxString(), 0);
+  if (identityResult != NKE_OK) return identityResult;
+
+  const wxString text = Cp1250ToString(number);
+  if (!IsSafeUniqueNumber(text)) {
+    // The number would name the register directory: refuse it rather than
+    // let it point outside the medium.
+    LogGlobal(wxString::FromUTF8("GLOBAL: Niedozwolony numer unikatowy w pliku dunmar.dat  "));
+    return NKE_MEDIUM_NOT_FOUND;
+  }
+  uniqueNumber = text;
+
+  const std::string registerDir = nkemedium::FindNoCase(dir, nkemedium::NativePath(text));
+  const std::string current =
+      registerDir.empty() ? std::string() : nkemedium::FindNoCase(registerDir, "current.dat");
+  if (current.empty()) {
+    LogGlobal("GLOBAL: Brak pliku current.dat  ");
+    return NKE_MEDIUM_NOT_FOUND;
+  }
+  {
+    InFile file(current);
+    if (!file.IsOpen()) {
+      LogGlobal(wxString::FromUTF8("GLOBAL: Nie mozna otworzyć pliku current.dat  "));
+      return NKE_MEDIUM_NOT_FOUND;
+    }
+    unsigned char volume[4];
+    if (!file.ReadExact(volume, sizeof volume)) {
+      LogGlobal(wxString::FromUTF8("GLOBAL: Błąd w pliku pliku current.dat  "));
+      return NKE_MEDIUM_NOT_FOUND;
+    }
+    currentVolume = static_cast<int32_t>(Le32(volume));
+  }
+  return CheckFileSignature(nkemedium::TextPath(current), uniqueNumber, currentVolume);
+}
+
+int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume) {
+  const std::string native = nkemedium::NativePath(path);
+  const std::string name = FileNameOf(native);
+  const std::string upper = nkemedium::UpperAscii(name);
+  Sha1 sha;
+  std::string sigPath;
+  if (upper == "DUNMAR.DAT" || upper == "START.DAT") {
+    InFile file(native);
+    if (!file.HashRest(sha)) return NKE_MEDIUM_FILE_ERROR;
+    sigPath = nkemedium::SignaturePathOf(native);
+  } else if (upper == "HISTORY.DAT" || upper == "CURRENT.DAT") {
+    InFile file(native);
+    if (!file.HashRest(sha)) return NKE_MEDIUM_FILE_ERROR;
+    HashUniqueNumber(sha, uniqueNumber);
+    sha.UpdateLe32(static_cast<uint32_t>(currentVolume));
+    sigPath = nkemedium::SignaturePathOf(native);
+  } else if (upper == "END.SIG") {
+    // Full native paths sort in byte order, which is character-code order.
+    std::vector<std::string> days = nkemedium::ListDayFiles(DirOf(native));
+    if (days.empty()) return NKE_OK;
+    std::sort(days.begin(), days.end());
+    for (const std::string& day : days) {
+      unsigned char daySignature[kSignatureSize];
+      if (ReadSignatureAt(nkemedium::SignaturePathOf(day), daySignature) != NKE_OK)
+        return NKE_MEDIUM_FILE_ERROR;
+      sha.Update(daySignature, sizeof daySignature);
+    }
+    sigPath = native;
+  } else {
+    InFile file(native);
+    if (!file.HashRest(sha)) return NKE_MEDIUM_FILE_ERROR;
+    HashUniqueNumber(sha, uniqueNumber);
+    const size_t dot = name.rfind('.');
+    sha.UpdateLe32(LeadingNumber(dot == std::string::npos ? name : name.substr(0, dot)));
+    sigPath = nkemedium::SignaturePathOf(native);
+  }
+  unsigned char digest[kDigestSize];
+  sha.Finish(digest);
+  unsigned char signature[kSignatureSize];
+  if (ReadSignatureAt(sigPath, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
+  return VerifySignature(digest, signature) ? NKE_OK : NKE_MEDIUM_BAD_SIGNATURE;
+}
+
+int NKEStorage::ReadSignatureFile(const wxFileName& file, unsigned char* signature) {
+  assert(signature);
+  return ReadSignatureAt(nkemedium::SignaturePathOf(nkemedium::NativePath(file.GetFullPath())), signature);
+}
+
+bool NKEStorage::VerifySignature(const unsigned char* digest, const unsigned char* signature) {
+  for (int key = 0; key < kMediumKeyCount; ++key) {
+    if (VerifyWithKey(digest, signature, kMediumKeyModulus[key], kMediumKeyExponent[key])) return true;
+  }
+  return false;
+}
+
+bool NKEStorage::VerifyWithKey(const unsigned char* digest, const unsigned char* signature,
+                               const unsigned char* modulus, const unsigned char* exponent) {
+  assert(digest && signature && modulus && exponent);
+  mbedtls_rsa_context rsa;
+  mbedtls_rsa_init(&rsa, MBEDTLS_RSA_PKCS_V15, 0);
+  bool ok = mbedtls_rsa_import_raw(&rsa, modulus, kModulusSize, nullptr, 0, nullptr, 0, nullptr, 0, exponent,
+                                   kExponentSize) == 0 &&
+            mbedtls_rsa_complete(&rsa) == 0 && mbedtls_rsa_check_pubkey(&rsa) == 0 &&
+            mbedtls_rsa_get_len(&rsa) == static_cast<size_t>(kSignatureSize);
+  // The verification reads exactly the key's length of signature bytes,
+  // which the check above makes 64.
+  ok = ok && mbedtls_rsa_pkcs1_verify(&rsa, nullptr, nullptr, MBEDTLS_RSA_PUBLIC, MBEDTLS_MD_SHA1,
+                                      kDigestSize, digest, signature) == 0;
+  mbedtls_rsa_free(&rsa);
+  return ok;
+}

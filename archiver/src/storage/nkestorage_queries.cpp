@@ -1,0 +1,528 @@
+// Archive queries and maintenance: registry look-ups and updates, the list
+// queries of the cache databases, and deleting volumes and cash registers.
+//
+// Every value in a condition or an assignment is a bound parameter, the
+// user's name pattern included; statements are built only from the fixed
+// fragments below. Each operation opens the one database it needs (the
+// deletes several, one after the other) and closes it before returning.
+#include "cp1250.h"
+#include "nkestorage.h"
+#include "nkestorage_db.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/wxsqlite3.h>
+
+#include <cassert>
+#include <functional>
+#include <new>
+
+namespace {
+
+const char* const kOpenRegistryText =
+    "GLOBAL: Nie mozna utworzyc/otworzyc pliku g\xc5\x82\xc3\xb3wnej bazy danych: ";
+const char* const kOpenDatabaseText = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
+const char* const kSelectText = "GLOBAL: Blad kwerendy SELECT:  ";
+const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
+const char* const kDeleteText = "GLOBAL: Blad kwerendy DELETE:  ";
+
+// Opens the registry and makes sure of its table. NKE_OK (go on),
+// NKE_REGISTRY_CREATED (empty registry) or a failure code. An open failure
+// is logged only with `logOpenFailure`.
+int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailure) {
+  try {
+    nkedb::Open(db, NKEStorage::RegistryPath());
+  } catch (const wxSQLite3Exception& e) {
+    if (logOpenFailure) nkedb::LogWarning(function, wxString::FromUTF8(kOpenRegistryText) + e.GetMessage());
+    return NKE_DB_ERROR;
+  }
+  return NKEStorage::CreateMainTables(db);
+}
+
+// Opens a cache database for a list query; an open failure is logged.
+bool OpenCacheForQuery(wxSQLite3Database& db, const wxString& uniqnum, const char* extension,
+                       const char* function) {
+  try {
+    nkedb::OpenCache(db, uniqnum, extension);
+    return true;
+  } catch (const wxSQLite3Exception& e) {
+    nkedb::LogWarning(function, kOpenDatabaseText + e.GetMessage());
+    return false;
+  }
+}
+
+// "SELECT <selection> FROM cache [ WHERE c1 AND c2 ...]<ordering>"
+wxString ListStatement(const wxString& selection, const wxArrayString& conditions, const wxString& ordering) {
+  wxString sql = "SELECT " + selection + " FROM cache ";
+  for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
+  return sql + ordering;
+}
+
+// Registry update of one volume's row: "UPDATE volumes SET <column>=? WHERE
+// uniqnum=? AND volumeid=?;" with the value, the unique number and the
+// volume number bound in this order.
+template <class Value>
+int UpdateVolumeColumn(const char* function, const char* sql, const Value& value, const wxString& uniqnum,
+                       int volumeid) {
+  try {
+    wxSQLite3Database db;
+    const int rc = OpenRegistry(db, function, false);
+    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
+    if (rc != NKE_OK) return rc;
+    try {
+      wxSQLite3Statement st = db.PrepareStatement(sql);
+      st.Bind(1, value);
+      st.Bind(2, uniqnum);
+      st.Bind(3, volumeid);
+      st.ExecuteUpdate();
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(function, kUpdateText + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+}  // namespace
+
+int NKEStorage::CheckExists(const wxString& uniqnum, int volumeid, int* iscached, int* isclosed) {
+  static const char* const kFunction = "NKEStorage::CheckExists";
+  try {
+    wxSQLite3Database db;
+    const int rc = OpenRegistry(db, kFunction, false);
+    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
+    if (rc != NKE_OK) return rc;
+    try {
+      wxSQLite3Statement st =
+          db.PrepareStatement("SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
+      st.Bind(1, uniqnum);
+      st.Bind(2, volumeid);
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      if (rs.Eof()) return NKE_OK;
+      if (iscached) *iscached = rs.GetInt("iscached", 0);
+      if (isclosed) *isclosed = rs.GetInt("isclosed", 0);
+      return NKE_FOUND;
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+int NKEStorage::EnumCashregs(wxArrayString* out) {
+  static const char* const kFunction = "NKEStorage::EnumCashregs";
+  assert(out);
+  try {
+    wxSQLite3Database db;
+    const int rc = OpenRegistry(db, kFunction, true);
+    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
+    if (rc != NKE_OK) return rc;
+    try {
+      wxSQLite3ResultSet rs =
+          db.ExecuteQuery("SELECT uniqnum FROM volumes GROUP BY uniqnum ORDER BY uniqnum;");
+      while (rs.NextRow()) out->Add(rs.GetString("uniqnum", wxString()));
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+int NKEStorage::EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDesc>* out, int volumeid) {
+  static const char* const kFunction = "NKEStorage::EnumVolumes";
+  assert(out);
+  try {
+    wxSQLite3Database db;
+    const int rc = OpenRegistry(db, kFunction, true);
+    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
+    if (rc != NKE_OK) return rc;
+    try {
+      wxString sql = "SELECT * FROM volumes WHERE uniqnum=?";
+      if (volumeid >= 0) sql += " AND volumeid=?";
+      sql += " ORDER BY volumeid;";
+      wxSQLite3Statement st = db.PrepareStatement(sql);
+      st.Bind(1, uniqnum);
+      if (volumeid >= 0) st.Bind(2, volumeid);
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      while (rs.NextRow()) {
+        NKEStorageVolDesc v;
+        v.nodekind = 1;
+        v.uniqnum = rs.GetString("uniqnum", wxString());
+        v.volumeid = rs.GetInt("volumeid", 0);
+        v.numfrom = rs.GetInt("numfrom", 0);
+        v.numto = rs.GetInt("numto", 0);
+        v.isclosed = rs.GetInt("isclosed", 0);
+        v.iscached = rs.GetInt("iscached", 0);
+        v.flags = rs.GetInt("flags", 0);
+        v.path = rs.GetString("path", wxString());
+        v.datefrom = nkedb::ParseDate(rs.GetString("datefrom", wxString()));
+        v.dateto = nkedb::ParseDate(rs.GetString("dateto", wxString()));
+        out->push_back(v);
+      }
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+wxString NKEStorage::GetVolumePath(const wxString& uniqnum, int volumeid) {
+  static const char* const kFunction = "NKEStorage::GetVolumePath";
+  try {
+    wxSQLite3Database db;
+    if (OpenRegistry(db, kFunction, false) != NKE_OK) return wxString();
+    try {
+      wxSQLite3Statement st = db.PrepareStatement("SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
+      st.Bind(1, uniqnum);
+      st.Bind(2, volumeid);
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      if (rs.Eof()) return wxString();
+      return rs.GetString("path", wxString());
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
+      return wxString();
+    }
+  } catch (const std::bad_alloc&) {
+    return wxString();
+  }
+}
+
+int NKEStorage::UpdateVolumePath(const wxString& uniqnum, int volumeid, const wxString& path) {
+  return UpdateVolumeColumn("NKEStorage::UpdateVolumePath",
+                            "UPDATE volumes SET path=? WHERE uniqnum=? AND volumeid=?;", path, uniqnum,
+                            volumeid);
+}
+
+int NKEStorage::UpdateVolumeStatus(const wxString& uniqnum, int volumeid, int state) {
+  return UpdateVolumeColumn("NKEStorage::UpdateVolumeStatus",
+                            "UPDATE volumes SET isclosed=? WHERE uniqnum=? AND volumeid=?;", state, uniqnum,
+                            volumeid);
+}
+
+namespace {
+
+// The shared body of GetDocumentList and GetDocumentReportsList.
+int DocumentQuery(const char* function, const wxString& uniqnum, const char* extension, bool reports,
+                  const wxArrayString& conditions, const std::function<void(wxSQLite3Statement&)>& bind,
+                  bool countOnly, std::vector<NKEStorageDocDesc>* out, int* count) {
+  try {
+    wxSQLite3Database db;
+    if (!OpenCacheForQuery(db, uniqnum, extension, function)) return NKE_DB_ERROR;
+    try {
+      wxSQLite3Statement st = db.PrepareStatement(
+          ListStatement(countOnly ? "count(*) AS ile" : "*", conditions, countOnly ? "" : " ORDER BY data;"));
+      bind(st);
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      if (countOnly) {
+        assert(count);
+        *count = rs.Eof() ? 0 : rs.GetInt("ile", 0);
+        return NKE_OK;
+      }
+      assert(out);
+      while (rs.NextRow()) {
+        NKEStorageDocDesc d;
+        d.id = rs.GetInt("id", -1);
+        d.volumeid = rs.GetInt("volumeid", -1);
+        d.doctype = rs.GetInt("doctype", -1);
+        d.docnumber = rs.GetInt("docnumber", -1);
+        d.offset = rs.GetInt("offset", -1);
+        d.length = rs.GetInt("length", -1);
+        d.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
+        d.filename = rs.GetString("filename", wxString());
+        if (reports) {
+          d.cancelled = 0;
+          d.subdoctype = rs.GetInt("subdoctype", -1);
+          d.recdata = rs.GetString("recdata", wxString());
+          d.rectxt = rs.GetString("rectxt", wxString());
+        } else {
+          d.cancelled = rs.GetInt("cancelled", -1);
+        }
+        out->push_back(d);
+      }
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(function, kSelectText + e.GetMessage());
+      return NKE_DB_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+}  // namespace
+
+int NKEStorage::GetDocumentList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
+                                bool useDates, int doctype, int volumeid, bool countOnly,
+                                std::vector<NKEStorageDocDesc>* out, int* count) {
+  wxArrayString conditions;
+  if (useDates) conditions.Add(" date(data) <= ? AND date(data) >= ? ");
+  if (doctype != -1) conditions.Add(" doctype = ? ");
+  if (volumeid != -1) conditions.Add(" volumeid = ?  ");
+  const auto bind = [&](wxSQLite3Statement& st) {
+    int n = 1;
+    if (useDates) {
+      st.Bind(n++, nkedb::DateText(to));
+      st.Bind(n++, nkedb::DateText(from));
+    }
+    if (doctype != -1) st.Bind(n++, doctype);
+    if (volumeid != -1) st.Bind(n++, volumeid);
+  };
+  return DocumentQuery("NKEStorage::GetDocumentList", uniqnum, ".sq1", false, conditions, bind, countOnly,
+                       out, count);
+}
+
+int NKEStorage::GetDocumentReportsList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
+                                       bool useDates, int numberFrom, int numberTo, bool useNumbers,
+                                       int subdoctype, int volumeid, bool countOnly,
+                                       std::vector<NKEStorageDocDesc>* out, int* count) {
+  wxArrayString conditions;
+  if (useDates) conditions.Add(" date(data) <= ? AND date(data) >= ? ");
+  if (useNumbers) conditions.Add(" docnumber <= ? AND docnumber >= ? ");
+  if (subdoctype != -1) conditions.Add(" subdoctype = ? ");
+  if (volumeid != -1) conditions.Add(" volumeid = ?  ");
+  const auto bind = [&](wxSQLite3Statement& st) {
+    int n = 1;
+    if (useDates) {
+      st.Bind(n++, nkedb::DateText(to));
+      st.Bind(n++, nkedb::DateText(from));
+    }
+    if (useNumbers) {
+      st.Bind(n++, numberTo);
+      st.Bind(n++, numberFrom);
+    }
+    if (subdoctype != -1) st.Bind(n++, subdoctype);
+    if (volumeid != -1) st.Bind(n++, volumeid);
+  };
+  return DocumentQuery("NKEStorage::GetDocumentReportsList", uniqnum, ".sq3", true, conditions, bind,
+                       countOnly, out, count);
+}
+
+int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
+                             const wxString& towar, int stawka, bool includeCancelled,
+                             std::vector<NKEStorageItemDesc>* out, bool useDates) {
+  static const char* const kFunction = "NKEStorage::GetItemsList";
+  assert(out);
+  try {
+    wxSQLite3Database db;
+    if (!OpenCacheForQuery(db, uniqnum, ".sq2", kFunction)) return NKE_DB_ERROR;
+    try {
+      wxString sql = "SELECT * FROM cache WHERE stawka = ? AND towar = ? ";
+      if (!includeCancelled) sql += " AND cancelled = 0 ";
+      if (useDates) sql += " AND date(data) <= ? AND date(data) >= ? ";
+      sql += " ORDER BY data,parnumber;";
+      wxSQLite3Statement st = db.PrepareStatement(sql);
+      st.Bind(1, stawka);
+      st.Bind(2, towar);
+      if (useDates) {
+        st.Bind(3, nkedb::DateText(to));
+        st.Bind(4, nkedb::DateText(from));
+      }
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      while (rs.NextRow()) {
+        NKEStorageItemDesc item;
+        item.volumeid = rs.GetInt("volumeid", -1);
+        item.stawka = rs.GetInt("stawka", -1);
+        item.parnumber = rs.GetInt("parnumber", -1);
+        item.isfv = rs.GetInt("isfv", -1);
+        item.cancelled = rs.GetInt("cancelled", -1);
+        item.towar = rs.GetString("towar", wxString());
+        item.parline = rs.GetString("parline", wxString());
+        item.filename = rs.GetString("filename", wxString());
+        item.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
+        out->push_back(item);
+      }
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
+      return NKE_DB_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, const wxDateTime& to,
+                            const wxString& pattern, int stawka, int mode, bool includeCancelled,
+                            std::vector<NKEStoragePairDesc>* out, bool useDates) {
+  static const char* const kFunction = "NKEStorage::GetPairList";
+  assert(out);
+  try {
+    wxSQLite3Database db;
+    if (!OpenCacheForQuery(db, uniqnum, ".sq2", kFunction)) return NKE_DB_ERROR;
+    try {
+      wxString sql = "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1 ";
+      if (mode == 1)
+        sql += " AND towar like ? ";
+      else if (!pattern.empty())
+        sql += " AND stawka = ? AND towar like ? ";
+      else
+        sql += " AND stawka = ? ";
+      if (!includeCancelled) sql += " AND cancelled = 0 ";
+      if (useDates) sql += " AND (date(data) <= ? AND date(data) >= ?) ";
+      sql += " GROUP BY towar,stawka;";
+      wxSQLite3Statement st = db.PrepareStatement(sql);
+      int n = 1;
+      if (mode == 1) {
+        st.Bind(n++, PolishUpper(pattern));
+      } else {
+        st.Bind(n++, stawka);
+        if (!pattern.empty()) st.Bind(n++, pattern);
+      }
+      if (useDates) {
+        st.Bind(n++, nkedb::DateText(to));
+        st.Bind(n++, nkedb::DateText(from));
+      }
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      while (rs.NextRow()) {
+        NKEStoragePairDesc pair;
+        pair.towar = rs.GetString("towar", wxString());
+        pair.stawka = rs.GetInt("stawka", -1);
+        pair.ilosc = rs.GetInt("ilosc", 0);
+        out->push_back(pair);
+      }
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kSelectText + e.GetMessage());
+      return NKE_DB_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+wxString NKEStorage::DelVolumeWarningTitle() {
+  return wxString::FromUTF8(
+      "Ostrze\xc5\xbc"
+      "enie");
+}
+
+wxString NKEStorage::DelVolumeWarningText() {
+  return wxString::FromUTF8(
+      "Nie uda\xc5\x82o si\xc4\x99 usun\xc4\x85\xc4\x87 wpis\xc3\xb3w w pami\xc4\x99"
+      "ci podr\xc4\x99"
+      "cznej "
+      "dotycz\xc4\x85"
+      "cych tego no\xc5\x9bnika, status no\xc5\x9bnika b\xc4\x99"
+      "dzie zmieniony na 'DANE "
+      "CZ\xc4\x98\xc5\x9a"
+      "CIOWE'. Usu\xc5\x84 no\xc5\x9bnik i dodaj go ponownie w celu usuni\xc4\x99"
+      "cia "
+      "problemu.");
+}
+
+int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn) {
+  static const char* const kFunction = "NKEStorage::DelVolume";
+  try {
+    // 1. The volume's rows of the three cache databases. A register whose
+    // unique number cannot name a file has no cache databases.
+    int failures = 0;
+    if (IsSafeUniqueNumber(uniqnum)) {
+      for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+        wxSQLite3Database db;
+        try {
+          nkedb::OpenCache(db, uniqnum, extension);
+        } catch (const wxSQLite3Exception& e) {
+          nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
+          ++failures;
+          continue;
+        }
+        try {
+          wxSQLite3Statement st = db.PrepareStatement("DELETE FROM cache WHERE volumeid=?;");
+          st.Bind(1, volumeid);
+          st.ExecuteUpdate();
+        } catch (const wxSQLite3Exception& e) {
+          // A database without table `cache` (never imported) has nothing
+          // to delete.
+          if (e.GetMessage().Lower().Find("no such") != wxNOT_FOUND) continue;
+          nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
+          ++failures;
+        }
+      }
+    }
+
+    wxSQLite3Database registry;
+    try {
+      nkedb::Open(registry, RegistryPath());
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
+      if (failures > 0 && warn) warn(DelVolumeWarningTitle(), DelVolumeWarningText());
+      return NKE_VOLUME_NOT_DELETED;
+    }
+
+    if (failures == 0) {
+      // 2. Every cache row is gone: the registry row goes too.
+      try {
+        wxSQLite3Statement st =
+            registry.PrepareStatement("DELETE FROM volumes WHERE uniqnum=? AND volumeid=?;");
+        st.Bind(1, uniqnum);
+        st.Bind(2, volumeid);
+        st.ExecuteUpdate();
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
+        return NKE_VOLUME_NOT_DELETED;
+      }
+      return NKE_OK;
+    }
+
+    // 3. Some cache rows may remain: the volume stays, marked partial.
+    if (warn) warn(DelVolumeWarningTitle(), DelVolumeWarningText());
+    try {
+      wxSQLite3Statement st =
+          registry.PrepareStatement("UPDATE volumes SET iscached=2 WHERE uniqnum=? AND volumeid=?;");
+      st.Bind(1, uniqnum);
+      st.Bind(2, volumeid);
+      st.ExecuteUpdate();
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kUpdateText + e.GetMessage());
+    }
+    return NKE_VOLUME_NOT_DELETED;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+int NKEStorage::DelCashreg(const wxString& uniqnum) {
+  static const char* const kFunction = "NKEStorage::DelCashreg";
+  try {
+    {
+      wxSQLite3Database registry;
+      try {
+        nkedb::Open(registry, RegistryPath());
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
+        return NKE_DB_ERROR;
+      }
+      try {
+        wxSQLite3Statement st = registry.PrepareStatement("DELETE FROM volumes WHERE uniqnum=?;");
+        st.Bind(1, uniqnum);
+        st.ExecuteUpdate();
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
+        return NKE_DB_ERROR;
+      }
+    }
+    // Only this register's files; a unique number that cannot name a file
+    // has none. A database's rollback journal goes with it: a journal left
+    // behind would be replayed into a new database of the same name.
+    for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
+      const wxString path = CacheFilePath(uniqnum, extension);
+      if (path.empty()) break;
+      wxLogNull quiet;
+      if (wxFileExists(path)) wxRemoveFile(path);
+      if (wxFileExists(path + "-journal")) wxRemoveFile(path + "-journal");
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}

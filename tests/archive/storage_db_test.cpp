@@ -1,0 +1,333 @@
+// Archive databases: creation on first use, the upgrade of older
+// registries, missing and damaged files, unsafe unique numbers, texts with
+// apostrophes and Polish letters, and the attached set of one register's
+// cache databases.
+#include "archive_fixture.h"
+#include "nkestorage_db.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/wxsqlite3.h>
+
+using archivetest::ArchiveTest;
+using archivetest::U;
+
+namespace {
+
+const char* const kCorrupt =
+    "This is no SQLite database, only text that stands where a database file should be. "
+    "It is long enough to fill a header and then some more bytes of it.\n";
+
+}  // namespace
+
+TEST_F(ArchiveTest, FirstRegistryOperationCreatesTheRegistry) {
+  ASSERT_FALSE(wxFileExists(CachePath("registry.sq3")));
+  int iscached = 77, isclosed = 78;
+  EXPECT_EQ(NKEStorage::CheckExists("ABC1234567", 1, &iscached, &isclosed), 0);
+  EXPECT_EQ(iscached, 77);  // nothing found: nothing written
+  EXPECT_EQ(isclosed, 78);
+  EXPECT_EQ(Sql("registry.sq3", "SELECT name FROM pragma_table_info('volumes');"),
+            "id\nuniqnum\nvolumeid\nnumfrom\nnumto\ndatefrom\ndateto\nisclosed\niscached\nflags\npath\n");
+  EXPECT_EQ(Sql("registry.sq3", "SELECT type FROM pragma_table_info('volumes') WHERE name='uniqnum';"),
+            "varchar[128]\n");
+
+  // The table is there now: CreateMainTables says so.
+  wxSQLite3Database db;
+  nkedb::Open(db, NKEStorage::RegistryPath());
+  EXPECT_EQ(NKEStorage::CreateMainTables(db), 0);
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveTest, JustCreatedRegistryAnswersNothingFound) {
+  // Each of these runs first on a registry that does not exist yet.
+  const struct {
+    const char* name;
+    std::function<void()> check;
+  } cases[] = {
+      {"EnumCashregs",
+       [] {
+         wxArrayString regs;
+         regs.Add("kept");
+         EXPECT_EQ(NKEStorage::EnumCashregs(&regs), 0);
+         EXPECT_EQ(regs.size(), 1u);
+       }},
+      {"EnumVolumes",
+       [] {
+         std::vector<NKEStorageVolDesc> vols;
+         EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), 0);
+         EXPECT_TRUE(vols.empty());
+       }},
+      {"GetVolumePath", [] { EXPECT_EQ(NKEStorage::GetVolumePath("A", 1), ""); }},
+      {"UpdateVolumePath", [] { EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), 0); }},
+      {"UpdateVolumeStatus", [] { EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 2), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (wxFileExists(CachePath("registry.sq3"))) wxRemoveFile(CachePath("registry.sq3"));
+    c.check();
+    EXPECT_EQ(Sql("registry.sq3", "SELECT count(*) FROM volumes;"), "0\n");
+  }
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveTest, OlderRegistryGetsTheMissingColumnsAndKeepsItsRows) {
+  const struct {
+    const char* name;
+    const char* columns;
+    const char* values;
+  } cases[] = {
+      {"without flags and path", "", ""},
+      {"without path", ", flags integer", ", 9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (wxFileExists(CachePath("registry.sq3"))) wxRemoveFile(CachePath("registry.sq3"));
+    Sql("registry.sq3",
+        std::string("CREATE TABLE volumes (id INTEGER PRIMARY KEY AUTOINCREMENT, uniqnum varchar[128], "
+                    "volumeid integer, numfrom integer, numto integer, datefrom text, dateto text, "
+                    "isclosed integer, iscached integer") +
+            c.columns +
+            "); INSERT INTO volumes VALUES (NULL, 'OLD1', 3, 10, 20, '2017-02-01', "
+            "'2017-05-31', 1, 1" +
+            c.values + ");");
+    std::vector<NKEStorageVolDesc> vols;
+    ASSERT_EQ(NKEStorage::EnumVolumes("OLD1", &vols, -1), 0) << log_->All();
+    ASSERT_EQ(vols.size(), 1u);
+    EXPECT_EQ(vols[0].volumeid, 3);
+    EXPECT_EQ(vols[0].numfrom, 10);
+    EXPECT_EQ(vols[0].numto, 20);
+    EXPECT_EQ(vols[0].datefrom.FormatISODate(), "2017-02-01");
+    EXPECT_EQ(vols[0].flags, std::string(c.values).empty() ? 0 : 9);  // NULL reads as 0
+    EXPECT_EQ(vols[0].path, "");                                      // NULL reads as empty
+    EXPECT_EQ(Sql("registry.sq3",
+                  "SELECT count(*) FROM pragma_table_info('volumes') WHERE name IN ('flags','path');"),
+              "2\n");
+    // The upgraded registry takes new paths.
+    EXPECT_EQ(NKEStorage::UpdateVolumePath("OLD1", 3, "/media/x"), 0);
+    EXPECT_EQ(NKEStorage::GetVolumePath("OLD1", 3), "/media/x");
+  }
+}
+
+TEST_F(ArchiveTest, MissingCacheDirectoryFailsEveryOperation) {
+  ASSERT_TRUE(wxRmdir(CacheDir()));
+  const wxDateTime day(1, wxDateTime::Feb, 2017);
+  std::vector<NKEStorageDocDesc> docs;
+  std::vector<NKEStorageItemDesc> items;
+  std::vector<NKEStoragePairDesc> pairs;
+  std::vector<NKEStorageVolDesc> vols;
+  wxArrayString regs;
+  int count = -5;
+  int warned = 0;
+  const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
+
+  EXPECT_EQ(NKEStorage::CheckExists("A", 1), 1002);
+  EXPECT_EQ(NKEStorage::EnumCashregs(&regs), 1002);
+  EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), 1002);
+  EXPECT_EQ(NKEStorage::GetVolumePath("A", 1), "");
+  EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), 1002);
+  EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 1), 1002);
+  EXPECT_EQ(NKEStorage::CreateCacheFiles("A"), 1002);
+  EXPECT_EQ(NKEStorage::GetDocumentList("A", day, day, false, -1, -1, true, &docs, &count), 1002);
+  EXPECT_EQ(
+      NKEStorage::GetDocumentReportsList("A", day, day, false, 0, 0, false, -1, -1, false, &docs, &count),
+      1002);
+  EXPECT_EQ(NKEStorage::GetItemsList("A", day, day, "X", 0, true, &items, false), 1002);
+  EXPECT_EQ(NKEStorage::GetPairList("A", day, day, "", 0, 1, true, &pairs, false), 1002);
+  EXPECT_EQ(NKEStorage::DelVolume("A", 1, warn), 1008);
+  EXPECT_EQ(NKEStorage::DelCashreg("A"), 1002);
+  EXPECT_EQ(count, -5);
+  EXPECT_TRUE(docs.empty() && items.empty() && pairs.empty() && vols.empty() && regs.empty());
+  EXPECT_EQ(warned, 1);                   // the three cache databases of DelVolume failed to open
+  EXPECT_FALSE(wxDirExists(CacheDir()));  // never created
+
+  // Logged where the storage logs an open failure, not elsewhere.
+  const std::string openMain =
+      std::string("GLOBAL: Nie mozna utworzyc/otworzyc pliku g\xc5\x82\xc3\xb3wnej bazy danych: ");
+  const std::string openDb = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
+  EXPECT_EQ(log_->Count(openMain, "NKEStorage::EnumCashregs"), 1) << log_->All();
+  EXPECT_EQ(log_->Count(openMain, "NKEStorage::EnumVolumes"), 1);
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetDocumentList"), 1);
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetDocumentReportsList"), 1);
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetItemsList"), 1);
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetPairList"), 1);
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::DelVolume"), 4);  // three cache databases and the registry
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::DelCashreg"), 1);
+  EXPECT_EQ(log_->Count("", "NKEStorage::CheckExists"), 0);
+  EXPECT_EQ(log_->Count("", "NKEStorage::GetVolumePath"), 0);
+  EXPECT_EQ(log_->Count("", "NKEStorage::UpdateVolumePath"), 0);
+}
+
+TEST_F(ArchiveTest, DamagedRegistryFailsWithALogLine) {
+  testsupport::WriteFileText(CachePath("registry.sq3"), kCorrupt);
+  const std::string text = "GLOBAL: Blad tworzenia tabeli volumes:  ";
+  std::vector<NKEStorageVolDesc> vols;
+  wxArrayString regs;
+  EXPECT_EQ(NKEStorage::CheckExists("A", 1), 1002);
+  EXPECT_EQ(NKEStorage::EnumCashregs(&regs), 1002);
+  EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), 1002);
+  EXPECT_EQ(NKEStorage::GetVolumePath("A", 1), "");
+  EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), 1002);
+  EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 1), 1002);
+  EXPECT_EQ(log_->Count(text, "NKEStorage::CreateMainTables"), 6) << log_->All();
+  EXPECT_NE(log_->All().find("not a database"), std::string::npos) << log_->All();
+
+  // The deletes do not create the table; they log their own statement.
+  EXPECT_EQ(NKEStorage::DelCashreg("A"), 1002);
+  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelCashreg"), 1);
+  EXPECT_EQ(testsupport::ReadFileBytes(CachePath("registry.sq3")).size(), std::string(kCorrupt).size());
+}
+
+TEST_F(ArchiveTest, DamagedOrTablelessCacheDatabaseFailsTheListQueries) {
+  const wxDateTime day(1, wxDateTime::Feb, 2017);
+  const std::string select = "GLOBAL: Blad kwerendy SELECT:  ";
+  const struct {
+    const char* name;
+    bool damaged;
+  } cases[] = {{"never imported: empty files are created", false}, {"damaged files", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_->entries.clear();
+    for (const char* ext : {".sq1", ".sq2", ".sq3"}) {
+      if (wxFileExists(CachePath(std::string("R1") + ext))) wxRemoveFile(CachePath(std::string("R1") + ext));
+      if (c.damaged) testsupport::WriteFileText(CachePath(std::string("R1") + ext), kCorrupt);
+    }
+    std::vector<NKEStorageDocDesc> docs;
+    std::vector<NKEStorageItemDesc> items;
+    std::vector<NKEStoragePairDesc> pairs;
+    int count = -5;
+    EXPECT_EQ(NKEStorage::GetDocumentList("R1", day, day, true, 1, 1, true, &docs, &count), 1002);
+    EXPECT_EQ(
+        NKEStorage::GetDocumentReportsList("R1", day, day, false, 0, 0, false, -1, -1, false, &docs, &count),
+        1002);
+    EXPECT_EQ(NKEStorage::GetItemsList("R1", day, day, "X", 0, false, &items, true), 1002);
+    EXPECT_EQ(NKEStorage::GetPairList("R1", day, day, "%", 0, 0, false, &pairs, true), 1002);
+    EXPECT_EQ(count, -5);
+    EXPECT_EQ(log_->Count(select, "NKEStorage::GetDocumentList"), 1) << log_->All();
+    EXPECT_EQ(log_->Count(select, "NKEStorage::GetDocumentReportsList"), 1);
+    EXPECT_EQ(log_->Count(select, "NKEStorage::GetItemsList"), 1);
+    EXPECT_EQ(log_->Count(select, "NKEStorage::GetPairList"), 1);
+    EXPECT_NE(log_->All().find(c.damaged ? "not a database" : "no such table"), std::string::npos)
+        << log_->All();
+    for (const char* ext : {".sq1", ".sq2", ".sq3"})
+      EXPECT_TRUE(wxFileExists(CachePath(std::string("R1") + ext))) << ext;
+  }
+
+  // Creating the tables of a damaged register fails, logged without the
+  // GLOBAL prefix.
+  log_->entries.clear();
+  EXPECT_EQ(NKEStorage::CreateCacheFiles("R1"), 1002);
+  EXPECT_EQ(log_->Count("Blad tworzenia tabeli cache:  ", "NKEStorage::CreateDBFile"), 1) << log_->All();
+}
+
+TEST_F(ArchiveTest, CacheFilesAreCreatedOnceAndLeftAlone) {
+  ASSERT_EQ(NKEStorage::CreateCacheFiles("ABC1234567"), 0);
+  EXPECT_EQ(Sql("ABC1234567.sq1", "SELECT group_concat(name) FROM pragma_table_info('cache');"),
+            "id,volumeid,doctype,docnumber,data,filename,offset,length,cancelled\n");
+  EXPECT_EQ(Sql("ABC1234567.sq2", "SELECT group_concat(name) FROM pragma_table_info('cache');"),
+            "id,volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled\n");
+  EXPECT_EQ(Sql("ABC1234567.sq3", "SELECT group_concat(name) FROM pragma_table_info('cache');"),
+            "id,volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,rectxt\n");
+  Sql("ABC1234567.sq2", "INSERT INTO cache (towar) VALUES ('KEPT');");
+  ASSERT_EQ(NKEStorage::CreateCacheFiles("ABC1234567"), 0);
+  EXPECT_EQ(Sql("ABC1234567.sq2", "SELECT towar FROM cache;"), "KEPT\n");
+
+  // An existing table is not checked: a foreign one stays as it is.
+  Sql("OTHER.sq1", "CREATE TABLE cache (x);");
+  EXPECT_EQ(NKEStorage::CreateDBFile("OTHER", ".sq1", nkedb::kCreateDocuments), 0);
+  EXPECT_EQ(Sql("OTHER.sq1", "SELECT group_concat(name) FROM pragma_table_info('cache');"), "x\n");
+}
+
+TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
+  const wxDateTime day(1, wxDateTime::Feb, 2017);
+  // A file beside the cache directory that "../victim" would name.
+  const std::string victim = temp_ / "victim.sq1";
+  testsupport::WriteFileText(victim, "keep me");
+  ASSERT_EQ(NKEStorage::CheckExists("X", 1), 0);  // the registry exists
+  const char* const numbers[] = {"../victim", "",   ".hidden", "a/b",
+                                 "a\\b",      "..", "x\x01y",  "12345678901234567890123456789012"};
+  for (const char* number : numbers) {
+    SCOPED_TRACE(number);
+    std::vector<NKEStorageDocDesc> docs;
+    int count = 0;
+    EXPECT_EQ(NKEStorage::CacheFilePath(number, ".sq1"), "");
+    EXPECT_EQ(NKEStorage::CreateCacheFiles(number), 1002);
+    EXPECT_EQ(NKEStorage::GetDocumentList(number, day, day, false, -1, -1, true, &docs, &count), 1002);
+    EXPECT_EQ(NKEStorage::DelCashreg(number), 0);
+    EXPECT_EQ(NKEStorage::DelVolume(number, 1), 0);
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(victim).size(), 7u);
+  EXPECT_FALSE(wxFileExists(temp_ / "victim.sq2"));
+  EXPECT_FALSE(wxFileExists(temp_ / "victim.sq3"));
+  wxArrayString files;
+  EXPECT_EQ(wxDir::GetAllFiles(CacheDir(), &files), 1u);  // the registry only
+}
+
+TEST_F(ArchiveTest, ApostrophesAndPolishLettersRoundTrip) {
+  const wxString uniq = U("AB'C \xc5\xbb\xc3\x93\xc5\x81W.1");  // AB'C ŻÓŁW.1
+  const wxString path =
+      U("/media/Jan's \xc4\x85\xc4\x87\xc4\x99\xc5\x82\xc5\x84\xc3\xb3\xc5\x9b\xc5\xba\xc5\xbc");
+  AddVolume({std::string(uniq.utf8_str()), 2, 1, 9, "2020-01-01", "2020-01-31", 0, 1, 3,
+             std::string(path.utf8_str())});
+  EXPECT_EQ(NKEStorage::CheckExists(uniq, 2), 1);
+  EXPECT_EQ(NKEStorage::CheckExists(U("AB'C"), 2), 0);
+  EXPECT_EQ(NKEStorage::GetVolumePath(uniq, 2), path);
+  wxArrayString regs;
+  ASSERT_EQ(NKEStorage::EnumCashregs(&regs), 0);
+  ASSERT_EQ(regs.size(), 1u);
+  EXPECT_EQ(regs[0], uniq);
+
+  const wxString moved = U("/mnt/O'Brien \xc5\x81\xc3\xb3\x64\xc5\xba");
+  EXPECT_EQ(NKEStorage::UpdateVolumePath(uniq, 2, moved), 0);
+  std::vector<NKEStorageVolDesc> vols;
+  ASSERT_EQ(NKEStorage::EnumVolumes(uniq, &vols, 2), 0);
+  ASSERT_EQ(vols.size(), 1u);
+  EXPECT_EQ(vols[0].path, moved);
+  EXPECT_EQ(vols[0].uniqnum, uniq);
+
+  // The register's own cache databases carry its name.
+  const std::string name = "\xc5\xbc\xc3\xb3\xc5\x82ty ser 'extra'";  // żółty ser 'extra'
+  AddItems(std::string(uniq.utf8_str()), {{2, "\xc5\xbb\xc3\x93\xc5\x81TY SER 'EXTRA'", 0,
+                                           "2020-01-02 10:00:00", 1, "line", "d\\0001.day", 0, 0}});
+  EXPECT_TRUE(wxFileExists(NKEStorage::CacheFilePath(uniq, ".sq2")));
+  std::vector<NKEStoragePairDesc> pairs;
+  ASSERT_EQ(
+      NKEStorage::GetPairList(uniq, wxDateTime(), wxDateTime(), U(name.c_str()), 0, 1, false, &pairs, false),
+      0);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].towar, U("\xc5\xbb\xc3\x93\xc5\x81TY SER 'EXTRA'"));
+  std::vector<NKEStorageItemDesc> items;
+  ASSERT_EQ(
+      NKEStorage::GetItemsList(uniq, wxDateTime(), wxDateTime(), pairs[0].towar, 0, false, &items, false), 0);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].filename, "d\\0001.day");
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveTest, AttachedCacheSetCommitsTogetherOrNotAtAll) {
+  ASSERT_EQ(NKEStorage::CreateCacheFiles("SET1"), 0);
+  const auto insertAll = [](wxSQLite3Database& db) {
+    db.ExecuteUpdate("INSERT INTO main.cache (volumeid) VALUES (1);");
+    db.ExecuteUpdate("INSERT INTO items.cache (volumeid) VALUES (1);");
+    db.ExecuteUpdate("INSERT INTO reports.cache (volumeid) VALUES (1);");
+  };
+  {
+    wxSQLite3Database db;
+    nkedb::OpenCacheSet(db, "SET1");
+    db.Begin();
+    insertAll(db);
+    db.Rollback();
+  }
+  for (const char* f : {"SET1.sq1", "SET1.sq2", "SET1.sq3"})
+    EXPECT_EQ(Sql(f, "SELECT count(*) FROM cache;"), "0\n");
+  {
+    wxSQLite3Database db;
+    nkedb::OpenCacheSet(db, "SET1");
+    db.Begin();
+    insertAll(db);
+    db.Commit();
+  }
+  for (const char* f : {"SET1.sq1", "SET1.sq2", "SET1.sq3"})
+    EXPECT_EQ(Sql(f, "SELECT count(*) FROM cache;"), "1\n");
+  wxSQLite3Database bad;
+  EXPECT_THROW(nkedb::OpenCacheSet(bad, "../SET1"), wxSQLite3Exception);
+}

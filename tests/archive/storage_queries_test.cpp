@@ -1,0 +1,464 @@
+// Archive queries and maintenance over a small hand-made archive: two cash
+// registers, three volumes of the first with documents, reports and sale
+// lines chosen so that every filter, bound and ordering shows. The expected
+// rows are worked out by hand from the tables below.
+#include "archive_fixture.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+
+using archivetest::ArchiveTest;
+using archivetest::U;
+
+namespace {
+
+const char* const A = "ABC1234567";
+const char* const B = "XYZ0000001";
+const char* const kZurek = "\xc5\xbbUREK";  // ŻUREK
+
+wxDateTime Day(int day, wxDateTime::Month month) {
+  return wxDateTime(wxDateTime::wxDateTime_t(day), month, 2017);
+}
+
+class ArchiveQueries : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    // Registry, inserted out of volume order.
+    AddVolume({A, 5, 13, 13, "2017-02-04", "not a date", 0, 2, 3, ""});
+    AddVolume({A, 1, 1, 9, "2017-01-02", "2017-01-31", 1, 1, 3, "/media/a1"});
+    AddVolume({B, 1, 1, 4, "2018-03-01", "2018-03-04", 0, 1, 0, "/media/b"});
+    AddVolume({A, 2, 10, 12, "2017-02-01", "2017-02-03", 1, 1, 3, "/media/a2"});
+
+    // Documents of A, inserted out of date order.
+    //   no  vol type number date and time         offset length cancelled
+    //   d1  1   1    100    2017-01-31 23:59:59   0      50     0
+    //   d2  2   1    101    2017-02-01 00:00:00   0      40     1
+    //   d3  2   2    5      2017-02-01 12:00:00   40     60     0
+    //   d4  2   3    10     2017-02-01 23:00:00   100    30     0
+    //   d5  2   3    11     2017-02-02 23:00:00   0      30     0
+    //   d6  2   0    7      2017-02-03 08:00:00   0      20     0
+    //   d7  2   3    12     2017-02-03 23:00:00   20     30     0
+    //   d8  5   3    13     2017-02-04 23:00:00   0      30     0
+    const std::string f = std::string(A) + "\\";
+    AddDocs(A, {
+                   {2, 3, 11, "2017-02-02 23:00:00", f + "0011.day", 0, 30, 0},
+                   {1, 1, 100, "2017-01-31 23:59:59", f + "0009.day", 0, 50, 0},
+                   {5, 3, 13, "2017-02-04 23:00:00", f + "0013.day", 0, 30, 0},
+                   {2, 2, 5, "2017-02-01 12:00:00", f + "0010.day", 40, 60, 0},
+                   {2, 1, 101, "2017-02-01 00:00:00", f + "0010.day", 0, 40, 1},
+                   {2, 3, 12, "2017-02-03 23:00:00", f + "0012.day", 20, 30, 0},
+                   {2, 3, 10, "2017-02-01 23:00:00", f + "0010.day", 100, 30, 0},
+                   {2, 0, 7, "2017-02-03 08:00:00", f + "0012.day", 0, 20, 0},
+               });
+    // Reports of A: the daily reports 9 to 13, a VAT-rate change (7) and a
+    // currency change (8) on 2017-02-03 before the daily report 12.
+    AddReports(A,
+               {
+                   {2, 3, 0, 12, "2017-02-03 23:00:00", f + "0012.day", 20, 30, "JSON45{\"NU\":12}", "R12\n"},
+                   {1, 3, 0, 9, "2017-01-31 23:00:00", f + "0009.day", 50, 30, "JSON45{\"NU\":9}", "R9\n"},
+                   {2, 0, 1, 7, "2017-02-03 08:00:00", f + "0012.day", 0, 20, "JSON46{}", "STAWKI\n"},
+                   {2, 3, 0, 10, "2017-02-01 23:00:00", f + "0010.day", 100, 30, "JSON45{\"NU\":10}",
+                    "RAPORT\nDOBOWY\n"},
+                   {5, 3, 0, 13, "2017-02-04 23:00:00", f + "0013.day", 0, 30, "JSON45{\"NU\":13}", "R13\n"},
+                   {2, 0, 3, 8, "2017-02-03 09:00:00", f + "0012.day", 20, 10, "", "WALUTA\n"},
+                   {2, 3, 0, 11, "2017-02-02 23:00:00", f + "0011.day", 0, 30, "JSON45{\"NU\":11}", "R11\n"},
+               });
+    // Sale lines of A (receipt 101 cancelled; invoice 5 and receipt 3 at the
+    // same time, inserted in the wrong order).
+    //   no  vol name   rate date and time        par  isfv cancelled
+    //   i1  1   CHLEB  0    2017-01-31 23:59:59  100  0    0
+    //   i2  2   CHLEB  0    2017-02-01 00:00:00  101  0    1
+    //   i3  2   MLEKO  0    2017-02-01 00:00:00  101  0    1
+    //   i4  2   CHLEB  0    2017-02-01 12:00:00  5    1    0
+    //   i5  2   CHLEB  1    2017-02-01 12:00:00  5    1    0
+    //   i6  2   MLEKO  0    2017-02-01 12:00:00  5    1    0
+    //   i7  2   ZUREK  2    2017-02-02 10:00:00  102  0    0
+    //   i8  2   CHLEB  0    2017-02-01 12:00:00  3    0    0
+    AddItems(A, {
+                    {1, "CHLEB", 0, "2017-01-31 23:59:59", 100, "CHLEB 1x3,00", f + "0009.day", 0, 0},
+                    {2, "CHLEB", 0, "2017-02-01 00:00:00", 101, "CHLEB 2x3,00", f + "0010.day", 0, 1},
+                    {2, "MLEKO", 0, "2017-02-01 00:00:00", 101, "MLEKO 1x2,50", f + "0010.day", 0, 1},
+                    {2, "CHLEB", 0, "2017-02-01 12:00:00", 5, "CHLEB 10x3,00", f + "0010.day", 1, 0},
+                    {2, "CHLEB", 1, "2017-02-01 12:00:00", 5, "CHLEB 1x4,00", f + "0010.day", 1, 0},
+                    {2, "MLEKO", 0, "2017-02-01 12:00:00", 5, "MLEKO 5x2,50", f + "0010.day", 1, 0},
+                    {2, kZurek, 2, "2017-02-02 10:00:00", 102, "ZUREK 1x7,00", f + "0011.day", 0, 0},
+                    {2, "CHLEB", 0, "2017-02-01 12:00:00", 3, "CHLEB 1x3,00\nRABAT", f + "0010.day", 0, 0},
+                });
+  }
+};
+
+std::vector<int> Numbers(const std::vector<NKEStorageDocDesc>& docs) {
+  std::vector<int> n;
+  for (const auto& d : docs) n.push_back(d.docnumber);
+  return n;
+}
+
+std::vector<int> Receipts(const std::vector<NKEStorageItemDesc>& items) {
+  std::vector<int> n;
+  for (const auto& i : items) n.push_back(i.parnumber);
+  return n;
+}
+
+// Groups as "NAME/rate:count", sorted (the query fixes no order).
+std::vector<std::string> Groups(const std::vector<NKEStoragePairDesc>& pairs) {
+  std::vector<std::string> g;
+  for (const auto& p : pairs)
+    g.push_back(std::string(p.towar.utf8_str()) + "/" + std::to_string(p.stawka) + ":" +
+                std::to_string(p.ilosc));
+  std::sort(g.begin(), g.end());
+  return g;
+}
+
+}  // namespace
+
+TEST_F(ArchiveQueries, RegistersAndVolumes) {
+  wxArrayString regs;
+  regs.Add("kept");
+  ASSERT_EQ(NKEStorage::EnumCashregs(&regs), 0);
+  ASSERT_EQ(regs.size(), 3u);
+  EXPECT_EQ(regs[0], "kept");
+  EXPECT_EQ(regs[1], A);
+  EXPECT_EQ(regs[2], B);
+
+  std::vector<NKEStorageVolDesc> vols(1);
+  ASSERT_EQ(NKEStorage::EnumVolumes(A, &vols, -1), 0);
+  ASSERT_EQ(vols.size(), 4u);  // appended after the element that was there
+  EXPECT_EQ(vols[1].volumeid, 1);
+  EXPECT_EQ(vols[2].volumeid, 2);
+  EXPECT_EQ(vols[3].volumeid, 5);
+  const NKEStorageVolDesc& v2 = vols[2];
+  EXPECT_EQ(v2.nodekind, 1);
+  EXPECT_EQ(v2.uniqnum, A);
+  EXPECT_EQ(v2.numfrom, 10);
+  EXPECT_EQ(v2.numto, 12);
+  EXPECT_EQ(v2.datefrom.FormatISODate(), "2017-02-01");
+  EXPECT_EQ(v2.dateto.FormatISODate(), "2017-02-03");
+  EXPECT_EQ(v2.isclosed, 1);
+  EXPECT_EQ(v2.iscached, 1);
+  EXPECT_EQ(v2.flags, 3);
+  EXPECT_EQ(v2.path, "/media/a2");
+  EXPECT_FALSE(v2.GetId().IsOk());
+  // A date that does not parse stays invalid; the row still comes.
+  EXPECT_EQ(vols[3].datefrom.FormatISODate(), "2017-02-04");
+  EXPECT_FALSE(vols[3].dateto.IsValid());
+  EXPECT_EQ(vols[3].iscached, 2);
+
+  const struct {
+    const char* uniq;
+    int volume;
+    std::vector<int> expected;
+  } cases[] = {{A, 5, {5}}, {A, 7, {}}, {A, 0, {}}, {B, -1, {1}}, {"NOBODY", -1, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.uniq) + " " + std::to_string(c.volume));
+    std::vector<NKEStorageVolDesc> some;
+    ASSERT_EQ(NKEStorage::EnumVolumes(c.uniq, &some, c.volume), 0);
+    std::vector<int> ids;
+    for (const auto& v : some) ids.push_back(v.volumeid);
+    EXPECT_EQ(ids, c.expected);
+  }
+
+  int iscached = -1, isclosed = -1;
+  EXPECT_EQ(NKEStorage::CheckExists(A, 5, &iscached, &isclosed), 1);
+  EXPECT_EQ(iscached, 2);
+  EXPECT_EQ(isclosed, 0);
+  EXPECT_EQ(NKEStorage::CheckExists(A, 1, nullptr, &isclosed), 1);
+  EXPECT_EQ(isclosed, 1);
+  EXPECT_EQ(NKEStorage::CheckExists(A, 3), 0);
+  EXPECT_EQ(NKEStorage::CheckExists(B, 2), 0);
+  EXPECT_EQ(NKEStorage::GetVolumePath(A, 1), "/media/a1");
+  EXPECT_EQ(NKEStorage::GetVolumePath(A, 5), "");
+  EXPECT_EQ(NKEStorage::GetVolumePath(A, 9), "");
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveQueries, UpdatesChangeOnlyTheirVolume) {
+  EXPECT_EQ(NKEStorage::UpdateVolumePath(A, 1, "/mnt/new place"), 0);
+  EXPECT_EQ(NKEStorage::UpdateVolumeStatus(A, 5, 2), 0);
+  EXPECT_EQ(NKEStorage::UpdateVolumePath(A, 9, "/nowhere"), 0);  // no row: nothing changes
+  EXPECT_EQ(Sql("registry.sq3",
+                "SELECT uniqnum,volumeid,isclosed,iscached,path FROM volumes ORDER BY uniqnum,volumeid;"),
+            std::string(A) + "|1|1|1|/mnt/new place\n" + A + "|2|1|1|/media/a2\n" + A + "|5|2|2|\n" + B +
+                "|1|0|1|/media/b\n");
+}
+
+TEST_F(ArchiveQueries, DocumentList) {
+  const wxDateTime feb1 = Day(1, wxDateTime::Feb), feb3 = Day(3, wxDateTime::Feb);
+  const struct {
+    const char* name;
+    bool useDates;
+    wxDateTime from, to;
+    int type, volume;
+    std::vector<int> expected;
+  } cases[] = {
+      {"everything in date order", false, {}, {}, -1, -1, {100, 101, 5, 10, 11, 7, 12, 13}},
+      {"both ends of the date range count", true, feb1, feb3, -1, -1, {101, 5, 10, 11, 7, 12}},
+      {"one day, whatever the time", true, feb1, feb1, -1, -1, {101, 5, 10}},
+      {"daily reports", false, {}, {}, 3, -1, {10, 11, 12, 13}},
+      {"receipts of volume 2", false, {}, {}, 1, 2, {101}},
+      {"volume 5", false, {}, {}, -1, 5, {13}},
+      {"daily reports of volume 2 from Feb 2",
+       true,
+       Day(2, wxDateTime::Feb),
+       Day(28, wxDateTime::Feb),
+       3,
+       2,
+       {11, 12}},
+      {"a range that is empty", true, feb3, feb1, -1, -1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<NKEStorageDocDesc> docs;
+    int count = -1;
+    ASSERT_EQ(
+        NKEStorage::GetDocumentList(A, c.from, c.to, c.useDates, c.type, c.volume, false, &docs, &count), 0);
+    EXPECT_EQ(Numbers(docs), c.expected);
+    EXPECT_EQ(count, -1);  // not touched when listing
+    std::vector<NKEStorageDocDesc> untouched(2);
+    ASSERT_EQ(
+        NKEStorage::GetDocumentList(A, c.from, c.to, c.useDates, c.type, c.volume, true, &untouched, &count),
+        0);
+    EXPECT_EQ(count, int(c.expected.size()));
+    EXPECT_EQ(untouched.size(), 2u);
+  }
+
+  std::vector<NKEStorageDocDesc> docs(1);
+  ASSERT_EQ(NKEStorage::GetDocumentList(A, {}, {}, false, 2, -1, false, &docs, nullptr), 0);
+  ASSERT_EQ(docs.size(), 2u);  // appended
+  const NKEStorageDocDesc& d = docs[1];
+  EXPECT_GT(d.id, 0);
+  EXPECT_EQ(d.volumeid, 2);
+  EXPECT_EQ(d.doctype, 2);
+  EXPECT_EQ(d.docnumber, 5);
+  EXPECT_EQ(d.data.FormatISOCombined(' '), "2017-02-01 12:00:00");
+  EXPECT_EQ(d.filename, std::string(A) + "\\0010.day");
+  EXPECT_EQ(d.offset, 40);
+  EXPECT_EQ(d.length, 60);
+  EXPECT_EQ(d.cancelled, 0);
+  EXPECT_EQ(d.recdata, "");
+
+  std::vector<NKEStorageDocDesc> cancelled;
+  ASSERT_EQ(NKEStorage::GetDocumentList(A, {}, {}, false, 1, 2, false, &cancelled, nullptr), 0);
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].cancelled, 1);
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveQueries, ReportsList) {
+  const struct {
+    const char* name;
+    bool useDates;
+    wxDateTime from, to;
+    bool useNumbers;
+    int first, last, subtype, volume;
+    std::vector<int> expected;
+  } cases[] = {
+      {"daily reports 10 to 12", false, {}, {}, true, 10, 12, 0, -1, {10, 11, 12}},
+      {"numbers 7 to 12, every kind, by date", false, {}, {}, true, 7, 12, -1, -1, {9, 10, 11, 7, 8, 12}},
+      {"rate changes", false, {}, {}, false, 0, 0, 1, -1, {7}},
+      {"Feb 3 to Feb 4, daily",
+       true,
+       Day(3, wxDateTime::Feb),
+       Day(4, wxDateTime::Feb),
+       false,
+       0,
+       0,
+       0,
+       -1,
+       {12, 13}},
+      {"volume 1", false, {}, {}, false, 0, 0, -1, 1, {9}},
+      {"all of them", false, {}, {}, false, 0, 0, -1, -1, {9, 10, 11, 7, 8, 12, 13}},
+      {"numbers and volume", false, {}, {}, true, 12, 13, 0, 5, {13}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<NKEStorageDocDesc> docs;
+    int count = -1;
+    ASSERT_EQ(NKEStorage::GetDocumentReportsList(A, c.from, c.to, c.useDates, c.first, c.last, c.useNumbers,
+                                                 c.subtype, c.volume, false, &docs, &count),
+              0);
+    EXPECT_EQ(Numbers(docs), c.expected);
+    ASSERT_EQ(NKEStorage::GetDocumentReportsList(A, c.from, c.to, c.useDates, c.first, c.last, c.useNumbers,
+                                                 c.subtype, c.volume, true, nullptr, &count),
+              0);
+    EXPECT_EQ(count, int(c.expected.size()));
+  }
+
+  std::vector<NKEStorageDocDesc> docs;
+  ASSERT_EQ(NKEStorage::GetDocumentReportsList(A, {}, {}, false, 10, 10, true, -1, -1, false, &docs, nullptr),
+            0);
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(docs[0].doctype, 3);
+  EXPECT_EQ(docs[0].subdoctype, 0);
+  EXPECT_EQ(docs[0].recdata, "JSON45{\"NU\":10}");
+  EXPECT_EQ(docs[0].rectxt, "RAPORT\nDOBOWY\n");
+  EXPECT_EQ(docs[0].offset, 100);
+  EXPECT_EQ(docs[0].cancelled, 0);
+  EXPECT_EQ(docs[0].data.FormatISOCombined(' '), "2017-02-01 23:00:00");
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveQueries, SoldItems) {
+  const wxDateTime feb1 = Day(1, wxDateTime::Feb);
+  const struct {
+    const char* name;
+    const char* towar;
+    int rate;
+    bool cancelled, useDates;
+    std::vector<int> expected;  // receipt numbers in order
+  } cases[] = {
+      {"without cancelled receipts, by date then receipt", "CHLEB", 0, false, false, {100, 3, 5}},
+      {"with cancelled receipts", "CHLEB", 0, true, false, {100, 101, 3, 5}},
+      {"one day", "CHLEB", 0, false, true, {3, 5}},
+      {"the other rate", "CHLEB", 1, true, false, {5}},
+      {"the name must match exactly", "chleb", 0, true, false, {}},
+      {"no partial names", "CHLE", 0, true, false, {}},
+      {"cancelled lines too, by time", "MLEKO", 0, true, true, {101, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<NKEStorageItemDesc> items;
+    ASSERT_EQ(NKEStorage::GetItemsList(A, feb1, feb1, c.towar, c.rate, c.cancelled, &items, c.useDates), 0);
+    EXPECT_EQ(Receipts(items), c.expected);
+  }
+
+  std::vector<NKEStorageItemDesc> items;
+  ASSERT_EQ(NKEStorage::GetItemsList(A, {}, {}, U(kZurek), 2, false, &items, false), 0);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].volumeid, 2);
+  EXPECT_EQ(items[0].towar, U(kZurek));
+  EXPECT_EQ(items[0].stawka, 2);
+  EXPECT_EQ(items[0].data.FormatISOCombined(' '), "2017-02-02 10:00:00");
+  EXPECT_EQ(items[0].parnumber, 102);
+  EXPECT_EQ(items[0].parline, "ZUREK 1x7,00");
+  EXPECT_EQ(items[0].filename, std::string(A) + "\\0011.day");
+  EXPECT_EQ(items[0].isfv, 0);
+  EXPECT_EQ(items[0].cancelled, 0);
+
+  items.clear();
+  ASSERT_EQ(NKEStorage::GetItemsList(A, {}, {}, "CHLEB", 0, false, &items, false), 0);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].parline, "CHLEB 1x3,00\nRABAT");
+  EXPECT_EQ(items[2].isfv, 1);
+}
+
+TEST_F(ArchiveQueries, GoodsSummary) {
+  const wxDateTime feb1 = Day(1, wxDateTime::Feb);
+  const std::string zurek = std::string(kZurek);
+  const struct {
+    const char* name;
+    const char* pattern;
+    int rate, mode;
+    bool cancelled, useDates;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"mode 1: lower-case pattern, every rate", "%chl%", 0, 1, false, false, {"CHLEB/0:3", "CHLEB/1:1"}},
+      {"mode 1: everything", "%", 0, 1, true, false, {"CHLEB/0:4", "CHLEB/1:1", "MLEKO/0:2", zurek + "/2:1"}},
+      {"mode 1: Polish letters upper-cased", "%\xc5\xbcur%", 0, 1, false, false, {zurek + "/2:1"}},
+      {"mode 1: one day with cancelled", "%", 0, 1, true, true, {"CHLEB/0:3", "CHLEB/1:1", "MLEKO/0:2"}},
+      {"mode 0: empty pattern, one rate", "", 0, 0, false, false, {"CHLEB/0:3", "MLEKO/0:1"}},
+      {"mode 0: pattern as typed", "%\xc5\xbcur%", 2, 0, false, false, {}},
+      {"mode 0: upper-case pattern", "%\xc5\xbbUR%", 2, 0, false, false, {zurek + "/2:1"}},
+      {"mode 0: ASCII LIKE ignores case", "ml%", 0, 0, true, false, {"MLEKO/0:2"}},
+      {"mode 2 behaves as mode 0", "", 1, 2, false, false, {"CHLEB/1:1"}},
+      {"the pattern is a value, not SQL", "%' OR 1=1 --", 0, 1, true, false, {}},
+      {"quotes in the pattern", "%\"%", 0, 1, true, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<NKEStoragePairDesc> pairs;
+    ASSERT_EQ(
+        NKEStorage::GetPairList(A, feb1, feb1, U(c.pattern), c.rate, c.mode, c.cancelled, &pairs, c.useDates),
+        0);
+    EXPECT_EQ(Groups(pairs), c.expected);
+  }
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+  // Nothing was changed by a pattern.
+  EXPECT_EQ(Sql(std::string(A) + ".sq2", "SELECT count(*) FROM cache;"), "8\n");
+}
+
+TEST_F(ArchiveQueries, DeletingAVolumeRemovesExactlyItsRows) {
+  int warned = 0;
+  const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
+  ASSERT_EQ(NKEStorage::DelVolume(A, 2, warn), 0) << log_->All();
+  EXPECT_EQ(warned, 0);
+  const std::string a = A;
+  EXPECT_EQ(Sql(a + ".sq1",
+                "SELECT group_concat(docnumber) FROM (SELECT docnumber FROM cache ORDER BY docnumber);"),
+            "13,100\n");
+  EXPECT_EQ(Sql(a + ".sq2", "SELECT volumeid,towar,parnumber FROM cache;"), "1|CHLEB|100\n");
+  EXPECT_EQ(Sql(a + ".sq3",
+                "SELECT group_concat(docnumber) FROM (SELECT docnumber FROM cache ORDER BY docnumber);"),
+            "9,13\n");
+  EXPECT_EQ(Sql("registry.sq3", "SELECT uniqnum,volumeid FROM volumes ORDER BY uniqnum,volumeid;"),
+            a + "|1\n" + a + "|5\n" + B + "|1\n");
+
+  // A register never imported: its cache databases have no table.
+  ASSERT_EQ(NKEStorage::DelVolume(B, 1, warn), 0) << log_->All();
+  EXPECT_EQ(NKEStorage::CheckExists(B, 1), 0);
+  EXPECT_EQ(warned, 0);
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+TEST_F(ArchiveQueries, VolumeThatCannotBeClearedStaysMarkedPartial) {
+  const std::string a = A;
+  testsupport::WriteFileText(CachePath(a + ".sq2"),
+                             "damaged: no database header here, only a line of text\n");
+  wxString title, text;
+  int warned = 0;
+  const NKEStorage::Warning warn = [&](const wxString& t, const wxString& m) {
+    ++warned;
+    title = t;
+    text = m;
+  };
+  EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn), 1008);
+  EXPECT_EQ(warned, 1);
+  EXPECT_EQ(title, U("Ostrze\xc5\xbc"
+                     "enie"));
+  EXPECT_EQ(text, U("Nie uda\xc5\x82o si\xc4\x99 usun\xc4\x85\xc4\x87 wpis\xc3\xb3w w pami\xc4\x99"
+                    "ci "
+                    "podr\xc4\x99"
+                    "cznej dotycz\xc4\x85"
+                    "cych tego no\xc5\x9bnika, status no\xc5\x9bnika "
+                    "b\xc4\x99"
+                    "dzie zmieniony na 'DANE CZ\xc4\x98\xc5\x9a"
+                    "CIOWE'. Usu\xc5\x84 no\xc5\x9bnik i "
+                    "dodaj go ponownie w celu usuni\xc4\x99"
+                    "cia problemu."));
+  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
+  // The other two databases were cleared of volume 1; the volume stays,
+  // marked partial.
+  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "0\n");
+  EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "0\n");
+  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache;"), "7\n");
+  int iscached = 0;
+  EXPECT_EQ(NKEStorage::CheckExists(A, 1, &iscached), 1);
+  EXPECT_EQ(iscached, 2);
+  EXPECT_EQ(Sql("registry.sq3",
+                "SELECT volumeid,iscached FROM volumes WHERE uniqnum='" + a + "' ORDER BY volumeid;"),
+            "1|2\n2|1\n5|2\n");
+}
+
+TEST_F(ArchiveQueries, DeletingARegisterRemovesOnlyItsFiles) {
+  const std::string a = A;
+  const char* const others[] = {"ABC1234567.sq1.bak", "ABC12345678.sq1", "ABC1234567.sq4", "ABC1234567"};
+  for (const char* other : others) testsupport::WriteFileText(CachePath(other), "other");
+  testsupport::WriteFileText(CachePath(a + ".sq1-journal"), "");
+  ASSERT_EQ(NKEStorage::DelCashreg(A), 0);
+
+  for (const char* ext : {".sq1", ".sq2", ".sq3", ".sq1-journal"})
+    EXPECT_FALSE(wxFileExists(CachePath(a + ext))) << ext;
+  for (const char* other : others) EXPECT_TRUE(wxFileExists(CachePath(other))) << other;
+  EXPECT_EQ(Sql("registry.sq3", "SELECT uniqnum,volumeid FROM volumes;"), std::string(B) + "|1\n");
+  wxArrayString regs;
+  ASSERT_EQ(NKEStorage::EnumCashregs(&regs), 0);
+  ASSERT_EQ(regs.size(), 1u);
+  EXPECT_EQ(regs[0], B);
+
+  // A register without files: its rows go, nothing else happens.
+  ASSERT_EQ(NKEStorage::DelCashreg(B), 0);
+  EXPECT_EQ(Sql("registry.sq3", "SELECT count(*) FROM volumes;"), "0\n");
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
