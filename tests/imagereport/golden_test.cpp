@@ -28,7 +28,8 @@ std::vector<std::string> Scenarios() {
   wxDir dir(GoldenDir());
   wxString name;
   for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
-    if (wxFileName::FileExists(GoldenDir() + "/" + name + "/request.json")) names.push_back(name.ToStdString());
+    if (wxFileName::FileExists(GoldenDir() + "/" + name + "/request.json"))
+      names.push_back(name.ToStdString());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -93,7 +94,8 @@ TEST_P(GoldenImageReport, MatchesExpectedReport) {
   ASSERT_TRUE(ParseFlags(flags.empty() ? "0" : wxString::FromUTF8(flags), options.device.flags)) << flags;
   const bool detailed = (IntMember(request, "detailed", 0) & 1) != 0;
   if (IntMember(request, "kind", 0) == 1) {
-    ASSERT_TRUE(RequestByDates(options.request, Member(request, "fromDate"), Member(request, "toDate"), detailed));
+    ASSERT_TRUE(
+        RequestByDates(options.request, Member(request, "fromDate"), Member(request, "toDate"), detailed));
   } else {
     ASSERT_TRUE(RequestByNumbers(options.request, IntMember(request, "fromNumber", -1),
                                  IntMember(request, "toNumber", -1), detailed));

@@ -34,27 +34,33 @@ std::string Rec(const std::string& type, const std::string& date, int number, co
   return R"({"type": ")" + type + R"(", "date": ")" + date + R"(", "number": )" + std::to_string(number) +
          (more.empty() ? "" : ", " + more) + "}";
 }
-std::string Vat(const std::string& date, const std::string& rates = R"("0x2300","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")") {
+std::string Vat(
+    const std::string& date,
+    const std::string& rates = R"("0x2300","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")") {
   return Rec("vat", date, 1, R"("rates": [)" + rates + "]");
 }
 // A daily report with gross A (cents), a receipt count and a gross counter.
-std::string Daily(const std::string& date, int number, int grossA, int counter, const std::string& more = "") {
+std::string Daily(const std::string& date, int number, int grossA, int counter,
+                  const std::string& more = "") {
   return Rec("daily", date, number,
-             R"("receiptCount": 1, "grossByRate": [)" + std::to_string(grossA) + R"(,0,0,0,0,0,0], "grossCounter": )" +
-                 std::to_string(counter) + (more.empty() ? "" : ", " + more));
+             R"("receiptCount": 1, "grossByRate": [)" + std::to_string(grossA) +
+                 R"(,0,0,0,0,0,0], "grossCounter": )" + std::to_string(counter) +
+                 (more.empty() ? "" : ", " + more));
 }
 std::string Currency(const std::string& date, const std::string& code) {
   return Rec("currency", date, 1, R"("code": ")" + code + R"(")");
 }
-std::string Reset(const std::string& date, int number, const std::string& more = R"("code": "0x0800", "second": 0)") {
+std::string Reset(const std::string& date, int number,
+                  const std::string& more = R"("code": "0x0800", "second": 0)") {
   return Rec("ramreset", date, number, more);
 }
 
-std::string Image(const std::string& flags, const std::vector<std::string>& records, const std::string& more = "") {
+std::string Image(const std::string& flags, const std::vector<std::string>& records,
+                  const std::string& more = "") {
   std::string list;
   for (const std::string& r : records) list += (list.empty() ? "" : ", ") + r;
-  return R"({"memory": "512K", "uniqueSlots": ["ABXYZ 1234567"], "flags": )" + flags + R"(, "records": [)" + list +
-         "]" + (more.empty() ? "" : ", " + more) + "}";
+  return R"({"memory": "512K", "uniqueSlots": ["ABXYZ 1234567"], "flags": )" + flags + R"(, "records": [)" +
+         list + "]" + (more.empty() ? "" : ", " + more) + "}";
 }
 
 // The fiscalisation, the starting rates and currency, then `rest`.
@@ -154,7 +160,7 @@ TEST(ImageReportDriver, CurrencyChangeCutsSectionsAndReplaysTotals) {
     const size_t totals = IndexOf(r.lines, "  TOTALIZERY STAWEK VAT", third);
     ASSERT_LT(totals, r.lines.size());
     EXPECT_EQ(ValueOf(r.lines, "KWOTA PTU A ", totals), set2 ? "2,30" : "71,30");
-    EXPECT_EQ(ValueOf(r.lines, "ŁĄCZNA NALEŻNOŚĆ", totals), "12,30");  // the counter
+    EXPECT_EQ(ValueOf(r.lines, u8"ŁĄCZNA NALEŻNOŚĆ", totals), "12,30");  // the counter
   }
 }
 
@@ -176,7 +182,8 @@ TEST(ImageReportDriver, RangeFailuresAndEnds) {
     const std::vector<std::string> late{Rec("fiscal", "2017-01-02 08:00:00", 1, R"("text": "X")"),
                                         Rec("afterreset", "2017-01-02 08:00:01", 1),
                                         Rec("afterreset", "2017-01-02 08:00:02", 1),
-                                        Daily("2017-01-02 20:00:00", 1, 100, 100), Vat("2017-01-03 08:00:00"),
+                                        Daily("2017-01-02 20:00:00", 1, 100, 100),
+                                        Vat("2017-01-03 08:00:00"),
                                         Daily("2017-01-03 20:00:00", 2, 100, 200)};
     EXPECT_EQ(Build(Image(kNoFlags, late), Dates(2, 3, true)).result, noData);
     EXPECT_EQ(Build(Image(kNoFlags, late), Numbers(1, 2, true)).result, noData);
@@ -187,7 +194,7 @@ TEST(ImageReportDriver, RangeFailuresAndEnds) {
     ASSERT_EQ(r.result, "");
     EXPECT_EQ(ValueOf(r.lines, "Do raportu:"), "4");
     EXPECT_EQ(ValueOf(r.lines, "Do:"), "2017-01-05");
-    EXPECT_EQ(CountStarting(r.lines, "ILOŚĆ POZYCJI"), 2u);
+    EXPECT_EQ(CountStarting(r.lines, u8"ILOŚĆ POZYCJI"), 2u);
   }
   {
     SCOPED_TRACE("by dates: whole days, numbers from the walk");
@@ -197,18 +204,19 @@ TEST(ImageReportDriver, RangeFailuresAndEnds) {
     EXPECT_EQ(r.request.to.TimeTextSeconds(), "23:59:59");
     EXPECT_EQ(ValueOf(r.lines, "Od raportu:"), "2");
     EXPECT_EQ(ValueOf(r.lines, "Do raportu:"), "3");
-    EXPECT_EQ(ValueOf(r.lines, "ILOŚĆ PARAGONÓW"), "2");
-    EXPECT_EQ(r.request.title, wxString::FromUTF8("NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY"));
+    EXPECT_EQ(ValueOf(r.lines, u8"ILOŚĆ PARAGONÓW"), "2");
+    EXPECT_EQ(r.request.title, wxString::FromUTF8(u8"NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY"));
   }
 }
 
 TEST(ImageReportDriver, SectionWalkBounds) {
   Generated g;
-  ASSERT_TRUE(Generate(Image(R"(["FLAG_ID_SET2"])",
-                             Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
-                                    Reset("2017-01-04 07:00:00", 1), Currency("2017-01-04 08:00:00", "EUR"),
-                                    Daily("2017-01-04 20:00:00", 3, 100, 300)})),
-                       g))
+  ASSERT_TRUE(Generate(
+      Image(R"(["FLAG_ID_SET2"])",
+            Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+                   Reset("2017-01-04 07:00:00", 1), Currency("2017-01-04 08:00:00", "EUR"),
+                   Daily("2017-01-04 20:00:00", 3, 100, 300)})),
+      g))
       << g.error;
   FM_QuorinQT model(g.blob, FlagsOf(g));
   {
@@ -220,7 +228,7 @@ TEST(ImageReportDriver, SectionWalkBounds) {
     wxString error;
     ASSERT_EQ(model.NextSection(r, c, error), 0);
     EXPECT_EQ(c.sectionFirst, 3);
-    EXPECT_EQ(c.sectionLast, 4);    // daily report 2, not the reset (5) or the currency (6)
+    EXPECT_EQ(c.sectionLast, 4);  // daily report 2, not the reset (5) or the currency (6)
     EXPECT_EQ(c.resumeIndex, 6);
     EXPECT_EQ(c.toNumber, 2);
     EXPECT_EQ(r.fromNumber, 3);
@@ -249,11 +257,12 @@ TEST(ImageReportDriver, SectionWalkBounds) {
   }
   // The rest of the RAM reset's story: it lies outside the first section and
   // is listed with daily report 3.
-  const Report r = Build(Image(R"(["FLAG_ID_SET2"])",
-                               Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
-                                      Daily("2017-01-03 20:00:00", 2, 100, 200), Reset("2017-01-04 07:00:00", 1),
-                                      Currency("2017-01-04 08:00:00", "EUR"), Daily("2017-01-04 20:00:00", 3, 100, 300)})),
-                         Numbers(1, 3, true));
+  const Report r =
+      Build(Image(R"(["FLAG_ID_SET2"])",
+                  Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+                         Reset("2017-01-04 07:00:00", 1), Currency("2017-01-04 08:00:00", "EUR"),
+                         Daily("2017-01-04 20:00:00", 3, 100, 300)})),
+            Numbers(1, 3, true));
   ASSERT_EQ(r.result, "");
   const size_t reset = IndexOf(r.lines, "ZEROWANIE RAM  P");
   ASSERT_LT(reset, r.lines.size());
@@ -264,15 +273,15 @@ TEST(ImageReportDriver, SectionWalkBounds) {
 TEST(ImageReportDriver, CurrencyChangeAfterTheDatesDoesNotWidenTheSection) {
   // A RAM reset after the range's last daily report, then a currency change
   // the next morning: the section ends with the range and lists the reset.
-  const Report r = Build(Image(kNoFlags, Start({Daily("2017-01-03 20:00:00", 1, 100, 100),
-                                                Reset("2017-01-03 21:00:00", 1),
-                                                Currency("2017-01-04 09:30:00", "EUR"),
-                                                Daily("2017-01-04 20:00:00", 2, 100, 200)})),
-                         Dates(3, 3, true));
+  const Report r =
+      Build(Image(kNoFlags,
+                  Start({Daily("2017-01-03 20:00:00", 1, 100, 100), Reset("2017-01-03 21:00:00", 1),
+                         Currency("2017-01-04 09:30:00", "EUR"), Daily("2017-01-04 20:00:00", 2, 100, 200)})),
+            Dates(3, 3, true));
   ASSERT_EQ(r.result, "");
   EXPECT_EQ(ValueOf(r.lines, "Do:"), "2017-01-03");
   EXPECT_EQ(CountStarting(r.lines, "ZEROWANIE RAM  P"), 1u);
-  EXPECT_EQ(ValueOf(r.lines, "ZEROWANIE RAM      "), "1");  // the summary count
+  EXPECT_EQ(ValueOf(r.lines, "ZEROWANIE RAM      "), "1");               // the summary count
   EXPECT_EQ(CountStarting(r.lines, "            F I S K A L N Y"), 1u);  // one section
 }
 
@@ -282,14 +291,14 @@ TEST(ImageReportStandard, RamResetsPlacementStarAndCounts) {
   const std::vector<std::string> records =
       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-03 07:00:00", 1),
              Rec("afterreset", "2017-01-03 07:00:01", 1), Reset("2017-01-03 07:30:00", 2),
-             Daily("2017-01-03 20:00:00", 2, 100, 200), Reset("2017-01-03 21:00:00", 3, R"("code": 0, "second": 0)"),
-             Reset("2017-01-05 21:00:00", 4)});
+             Daily("2017-01-03 20:00:00", 2, 100, 200),
+             Reset("2017-01-03 21:00:00", 3, R"("code": 0, "second": 0)"), Reset("2017-01-05 21:00:00", 4)});
   {
     SCOPED_TRACE("detailed: two resets in the block of daily 2, one on its own, one after the range");
     const Report r = Build(Image(kNoFlags, records), Dates(2, 4, true));
     ASSERT_EQ(r.result, "");
     const size_t second = IndexOf(r.lines, "2017-01-03                             2");
-    const size_t items = IndexOf(r.lines, "ILOŚĆ POZYCJI", second);
+    const size_t items = IndexOf(r.lines, u8"ILOŚĆ POZYCJI", second);
     const size_t first = IndexOf(r.lines, "ZEROWANIE RAM *P", second);
     EXPECT_LT(first, items);  // starred: a type-4 record follows it
     EXPECT_EQ(r.lines[first + 1], "1                                  07:00");
@@ -302,7 +311,7 @@ TEST(ImageReportStandard, RamResetsPlacementStarAndCounts) {
     const Report r = Build(Image(kNoFlags, records), Dates(2, 4, false));
     ASSERT_EQ(r.result, "");
     EXPECT_EQ(ValueOf(r.lines, "ZEROWANIE RAM"), "3");
-    EXPECT_EQ(CountStarting(r.lines, "ILOŚĆ POZYCJI"), 0u);
+    EXPECT_EQ(CountStarting(r.lines, u8"ILOŚĆ POZYCJI"), 0u);
     EXPECT_EQ(CountStarting(r.lines, "PTU A"), 0u);
     EXPECT_EQ(CountStarting(r.lines, "SHA-1"), 0u);
   }
@@ -312,10 +321,11 @@ TEST(ImageReportStandard, RamResetWithoutValidPayloadPrintsCodeZero) {
   for (const std::string& payload : {std::string(R"("code": "0x0801", "second": 1, "badCheck": true)"),
                                      std::string(R"("noPayload": true)")}) {
     SCOPED_TRACE(payload);
-    const Report r = Build(Image(R"(["FLAG_KOD_ZEROWANIA"])",
-                                 Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-03 07:00:00", 1, payload),
-                                        Daily("2017-01-03 20:00:00", 2, 100, 200)})),
-                           Numbers(1, 2, true));
+    const Report r = Build(
+        Image(R"(["FLAG_KOD_ZEROWANIA"])",
+              Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-03 07:00:00", 1, payload),
+                     Daily("2017-01-03 20:00:00", 2, 100, 200)})),
+        Numbers(1, 2, true));
     ASSERT_EQ(r.result, "");
     const size_t at = IndexOf(r.lines, "ZEROWANIE RAM   ");  // no star, empty status
     ASSERT_LT(at, r.lines.size());
@@ -331,11 +341,11 @@ TEST(ImageReportStandard, RamResetLimit) {
     rest.push_back(Daily("2017-01-03 20:00:00", 2, 100, 200));
     const Report r = Build(Image(kNoFlags, Start(rest)), Numbers(1, 1, false));
     ASSERT_EQ(r.result, "");
-    const size_t media = IndexOf(r.lines, "ILOŚĆ USZKODZONYCH");
+    const size_t media = IndexOf(r.lines, u8"ILOŚĆ USZKODZONYCH");
     ASSERT_LT(media + 3, r.lines.size());
     if (resets == 10) {
       EXPECT_EQ(r.lines[media + 1], kSep);
-      EXPECT_EQ(r.lines[media + 2], "PRZEKROCZONO LIMIT ZEROWAŃ RAM          ");
+      EXPECT_EQ(r.lines[media + 2], u8"PRZEKROCZONO LIMIT ZEROWAŃ RAM          ");
       EXPECT_EQ(r.lines[media + 3], kSep);
     } else {
       EXPECT_EQ(r.lines[media + 1], kSep);
@@ -347,17 +357,18 @@ TEST(ImageReportStandard, RamResetLimit) {
 TEST(ImageReportStandard, PayloadlessDailyReportIsSkipped) {
   // Daily report 2 has no payload: it keeps its position (report 3 is still
   // number 3) but prints no block and adds nothing.
-  const Report r = Build(Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 12300, 12300),
-                                                Reset("2017-01-03 07:00:00", 1),
-                                                Rec("daily", "2017-01-03 20:00:00", 2, R"("noPayload": true)"),
-                                                Daily("2017-01-04 20:00:00", 3, 12300, 24600)})),
-                         Numbers(1, 3, true));
+  const Report r = Build(
+      Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 12300, 12300), Reset("2017-01-03 07:00:00", 1),
+                             Rec("daily", "2017-01-03 20:00:00", 2, R"("noPayload": true)"),
+                             Daily("2017-01-04 20:00:00", 3, 12300, 24600)})),
+      Numbers(1, 3, true));
   ASSERT_EQ(r.result, "");
-  EXPECT_EQ(CountStarting(r.lines, "ILOŚĆ POZYCJI"), 2u);
-  EXPECT_EQ(ValuesOf(r.lines, "ILOŚĆ PARAGONÓW      ").back(), "2");
+  EXPECT_EQ(CountStarting(r.lines, u8"ILOŚĆ POZYCJI"), 2u);
+  EXPECT_EQ(ValuesOf(r.lines, u8"ILOŚĆ PARAGONÓW      ").back(), "2");
   EXPECT_EQ(ValueOf(r.lines, "SPRZED. OPODATK. PTU A"), "200,00");
   // The reset made before it is listed with daily report 3.
-  EXPECT_GT(IndexOf(r.lines, "ZEROWANIE RAM  P"), IndexOf(r.lines, "2017-01-04                             3"));
+  EXPECT_GT(IndexOf(r.lines, "ZEROWANIE RAM  P"),
+            IndexOf(r.lines, "2017-01-04                             3"));
 }
 
 TEST(ImageReportStandard, MediaAndSha1) {
@@ -365,22 +376,25 @@ TEST(ImageReportStandard, MediaAndSha1) {
       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
              Daily("2017-01-04 20:00:00", 3, 100, 300)});
   {
-    SCOPED_TRACE("closed medium of reports 1-2 printed in the block of report 3; open medium counted by its byte");
+    SCOPED_TRACE(
+        "closed medium of reports 1-2 printed in the block of report 3; open medium counted by its byte");
     const Report r = Build(
-        Image(kNoFlags, records,
-              R"("media": [{"slot": 0, "lastReport": 2, "second": 2, "date": "2017-01-03 21:00:00", "digest": "0102030405060708090A0B0C0D0E0F1011121314", "status": 7}],
+        Image(
+            kNoFlags, records,
+            R"("media": [{"slot": 0, "lastReport": 2, "second": 2, "date": "2017-01-03 21:00:00", "digest": "0102030405060708090A0B0C0D0E0F1011121314", "status": 7}],
                  "dailyBytes": {"2": 5}, "sha1": [{"report": 3, "digest": "00112233445566778899AABBCCDDEEFF01234567"}])"),
         Numbers(1, 3, true));
     ASSERT_EQ(r.result, "");
     const size_t third = IndexOf(r.lines, "2017-01-04                             3");
-    const size_t closure = IndexOf(r.lines, "ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ");
+    const size_t closure = IndexOf(r.lines, u8"ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ");
     EXPECT_GT(closure, third);
-    EXPECT_EQ(ValueOf(r.lines, "ZAMKNIĘTY"), "AWARYJNIE");
+    EXPECT_EQ(ValueOf(r.lines, u8"ZAMKNIĘTY"), "AWARYJNIE");
     EXPECT_EQ(ValueOf(r.lines, "OD RAPORTU DOBOWEGO", closure), "1");
     EXPECT_EQ(ValueOf(r.lines, "DO RAPORTU DOBOWEGO", closure), "2");
-    EXPECT_EQ(r.lines[IndexOf(r.lines, "DO RAPORTU DOBOWEGO", closure) + 1], "2017-01-03                         20:00");
-    EXPECT_EQ(ValueOf(r.lines, "ILOŚĆ El. NOŚNIKÓW DANYCH"), "2");
-    EXPECT_EQ(ValueOf(r.lines, "ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), "1");
+    EXPECT_EQ(r.lines[IndexOf(r.lines, "DO RAPORTU DOBOWEGO", closure) + 1],
+              "2017-01-03                         20:00");
+    EXPECT_EQ(ValueOf(r.lines, u8"ILOŚĆ El. NOŚNIKÓW DANYCH"), "2");
+    EXPECT_EQ(ValueOf(r.lines, u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), "1");
     const size_t sha = IndexOf(r.lines, "         SHA-1 DANYCH DOBOWYCH", third);
     EXPECT_EQ(r.lines[sha + 1], "00112233445566778899AABBCCDDEEFF01234567");
     EXPECT_EQ(r.lines[IndexOf(r.lines, "         SHA-1 DANYCH DOBOWYCH") + 1], "");  // report 1: no entry
@@ -389,7 +403,7 @@ TEST(ImageReportStandard, MediaAndSha1) {
     SCOPED_TRACE("FLAG_NO_EJ: no SHA-1, no media");
     const Report r = Build(Image(R"(["FLAG_NO_EJ"])", records), Numbers(1, 3, true));
     EXPECT_EQ(CountStarting(r.lines, "         SHA-1"), 0u);
-    EXPECT_EQ(CountStarting(r.lines, "ILOŚĆ El."), 0u);
+    EXPECT_EQ(CountStarting(r.lines, u8"ILOŚĆ El."), 0u);
     EXPECT_EQ(CountStarting(r.lines, "  TOTALIZERY"), 0u);
   }
 }
@@ -398,26 +412,27 @@ TEST(ImageReportStandard, MediaAndSha1) {
 
 TEST(ImageReportStartStop, DailyBlocksCountsAndCounterBase) {
   const std::string sale = R"("saleStart": "2017-01-03 08:00:00", "saleEnd": "2017-01-03 18:00:00")";
-  const Report r =
-      Build(Image(kStartStop, Start({Daily("2017-01-02 20:00:00", 1, 12300, 50000), Currency("2017-01-03 07:00:00", "eur"),
-                                     Daily("2017-01-03 20:00:00", 2, 12300, 62300, sale),
-                                     Daily("2017-01-04 20:00:00", 3, 0, 0)})),
-            Numbers(2, 3, true));
+  const Report r = Build(Image(kStartStop, Start({Daily("2017-01-02 20:00:00", 1, 12300, 50000),
+                                                  Currency("2017-01-03 07:00:00", "eur"),
+                                                  Daily("2017-01-03 20:00:00", 2, 12300, 62300, sale),
+                                                  Daily("2017-01-04 20:00:00", 3, 0, 0)})),
+                         Numbers(2, 3, true));
   ASSERT_EQ(r.result, "");
   // Only the first block of the section shows the rates; both count them:
   // 3 (sales, report) + 5 rates + 8 net + 2 exempt + 8 VAT + 2 sums + 1
   // resets + 1 goods + 2 cancelled + 1 receipts + 1 invoices + 1 itself.
   EXPECT_EQ(CountStarting(r.lines, "PTU A                            23,00 %"), 1u);
-  EXPECT_EQ(ValuesOf(r.lines, "ŁĄCZNA ILOŚĆ POZYCJI"), (std::vector<std::string>{"35", "35"}));
-  EXPECT_EQ(ValuesOf(r.lines, "ROZPOCZĘCIE SPRZEDAŻY:"), (std::vector<std::string>{"08:00", "--:--"}));
+  EXPECT_EQ(ValuesOf(r.lines, u8"ŁĄCZNA ILOŚĆ POZYCJI"), (std::vector<std::string>{"35", "35"}));
+  EXPECT_EQ(ValuesOf(r.lines, u8"ROZPOCZĘCIE SPRZEDAŻY:"), (std::vector<std::string>{"08:00", "--:--"}));
   // Letters that never had a rate; the counter less its value at the change.
   EXPECT_EQ(ValueOf(r.lines, "KWOTA PTU F "), "NIEAKTYWNA");
-  const size_t totals = IndexOf(r.lines, "         TOTALIZERY NARASTAJĄCE");
-  EXPECT_EQ(ValueOf(r.lines, "ŁĄCZNA NALEŻNOŚĆ", totals), "123,00");
+  const size_t totals = IndexOf(r.lines, u8"         TOTALIZERY NARASTAJĄCE");
+  EXPECT_EQ(ValueOf(r.lines, u8"ŁĄCZNA NALEŻNOŚĆ", totals), "123,00");
   // Report 3 has a zero counter: slot 21 keeps report 2's.
-  EXPECT_EQ(ValueOf(r.lines, "ŁĄCZNA NALEŻNOŚĆ", IndexOf(r.lines, "         TOTALIZERY NARASTAJĄCE", totals + 1)),
+  EXPECT_EQ(ValueOf(r.lines, u8"ŁĄCZNA NALEŻNOŚĆ",
+                    IndexOf(r.lines, u8"         TOTALIZERY NARASTAJĄCE", totals + 1)),
             "123,00");
-  EXPECT_EQ(ValueOf(r.lines, "ROZPOCZĘTO PROWADZENIE EWIDENCJI"), "EUR");
+  EXPECT_EQ(ValueOf(r.lines, u8"ROZPOCZĘTO PROWADZENIE EWIDENCJI"), "EUR");
   EXPECT_EQ(ValueOf(r.lines, "WALUTA EWIDENCYJNA"), "EUR");
   // Without a SHA-1 entry the digest line is an empty text centred.
   EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), std::string(20, ' ')), 2);
@@ -428,21 +443,23 @@ TEST(ImageReportStartStop, SummaryUnderHomologation) {
                                Start({Daily("2017-01-02 20:00:00", 1, 12300, 12300)})),
                          Numbers(1, 1, false));
   ASSERT_EQ(r.result, "");
-  EXPECT_EQ(ValueOf(r.lines, "ILOŚĆ PARAGONÓW ANULOWANYCH"), "0");
-  EXPECT_EQ(ValueOf(r.lines, "KWOTA PARAGONÓW ANULOWANYCH"), "0,00");
-  EXPECT_EQ(ValueOf(r.lines, "ILOŚĆ FAKTUR"), "0");
-  EXPECT_EQ(ValueOf(r.lines, "SPRZEDAŻ ZWOLNIONA E"), "0,00");
-  EXPECT_EQ(ValueOf(r.lines, "ILOŚĆ ZEROWAŃ RAM"), "0");
+  EXPECT_EQ(ValueOf(r.lines, u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), "0");
+  EXPECT_EQ(ValueOf(r.lines, u8"KWOTA PARAGONÓW ANULOWANYCH"), "0,00");
+  EXPECT_EQ(ValueOf(r.lines, u8"ILOŚĆ FAKTUR"), "0");
+  EXPECT_EQ(ValueOf(r.lines, u8"SPRZEDAŻ ZWOLNIONA E"), "0,00");
+  EXPECT_EQ(ValueOf(r.lines, u8"ILOŚĆ ZEROWAŃ RAM"), "0");
   EXPECT_EQ(CountStarting(r.lines, "RAPORT DOBOWY"), 0u);
 }
 
 TEST(ImageReportStartStop, ReplayKeptBetweenBlocksEqualsReplayFromStart) {
   Generated g;
-  ASSERT_TRUE(Generate(Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 12300, 100),
-                                              Vat("2017-01-03 08:00:00", R"("0x2200","0xFFFF","0x0500","0x0000","0xEEEE","0x0700","0xFFFF")"),
-                                              Daily("2017-01-03 20:00:00", 2, 12200, 0), Reset("2017-01-04 07:00:00", 1),
-                                              Daily("2017-01-04 20:00:00", 3, 500, 300)})),
-                       g))
+  ASSERT_TRUE(Generate(
+      Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 12300, 100),
+                             Vat("2017-01-03 08:00:00",
+                                 R"("0x2200","0xFFFF","0x0500","0x0000","0xEEEE","0x0700","0xFFFF")"),
+                             Daily("2017-01-03 20:00:00", 2, 12200, 0), Reset("2017-01-04 07:00:00", 1),
+                             Daily("2017-01-04 20:00:00", 3, 500, 300)})),
+      g))
       << g.error;
   for (const bool freeIsZero : {false, true}) {
     FM_QuorinQT model(g.blob, FlagsOf(g));

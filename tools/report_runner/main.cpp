@@ -5,7 +5,10 @@
 //   merak_report_runner --data FILE
 //       (--class NAME [--flags FLAGS] | --catalog devices.jz --device NAME [--connection C])
 //       (--numbers FROM TO | --dates YYYY-MM-DD YYYY-MM-DD) [--detailed]
-//       [--now "YYYY-MM-DD HH:MM:SS"]
+//       [--now "YYYY-MM-DD HH:MM:SS"] [--time]
+//
+// --time prints the time of the report operation alone ("build: N ms") to
+// standard error.
 //
 // Exit status: 0 when a report was built or refused (the result line says
 // which), 2 for a wrong command line or a file that does not load.
@@ -25,7 +28,7 @@ int Usage(const char* message) {
       stderr,
       "usage: merak_report_runner --data FILE (--class NAME [--flags FLAGS] | --catalog FILE --device NAME"
       " [--connection C]) (--numbers FROM TO | --dates FROM TO) [--detailed] [--now \"YYYY-MM-DD "
-      "HH:MM:SS\"]\n");
+      "HH:MM:SS\"] [--time]\n");
   return 2;
 }
 
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
   RunOptions options;
   wxString catalog, deviceName, connection, flagsText, now;
   wxString fromText, toText;
-  bool byDates = false, byNumbers = false, detailed = false;
+  bool byDates = false, byNumbers = false, detailed = false, timed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto next = [&](wxString& out) {
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
       ok = next(fromText) && next(toText);
     } else if (arg == "--detailed") {
       detailed = true;
+    } else if (arg == "--time") {
+      timed = true;
     } else if (arg == "--now") {
       ok = next(now);
     } else {
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
 
   RunResult result;
   if (!RunReport(options, result, error)) return Usage(error.utf8_str().data());
+  if (timed) std::cerr << "build: " << result.buildMs << " ms\n";
   std::cout << FormatRunResult(result);
   return 0;
 }

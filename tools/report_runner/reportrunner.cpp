@@ -71,7 +71,9 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   if (!source->Load(options.dataPath, error)) return false;
   const FixedClock clock(options.now);
   result = RunResult();
+  const uint64_t start = TickCountMs();
   result.code = source->BuildReport(result.lines, options.request, result.errorText);
+  result.buildMs = TickCountMs() - start;
   if (result.code == 0) result.title = options.request.title;
   return true;
 }

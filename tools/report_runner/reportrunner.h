@@ -54,6 +54,7 @@ struct RunResult {
   wxString errorText;
   wxString title;
   wxArrayString lines;
+  uint64_t buildMs = 0;  // time of the report operation alone
 };
 
 // Loads the file and builds the report. False (with `error`) when the run

@@ -187,10 +187,10 @@ class FM_QuorinQT {
   // the totals replayed from entry 0 between the blocks of one section (the
   // same totals as AccumulateTotalsUpTo, built once instead of per block);
   // null replays from entry 0 for this block alone.
-  void WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest& request, const DailyTotalsRecord& record,
-                  const uwt::ReportTextBuffer& resets, const IndexEntry& entry, const VatRateHistory& history,
-                  int& blockCounter, int resetCount, const BcdAmount12& counterBase,
-                  TotalsReplay* replay = nullptr) const;
+  void WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest& request,
+                  const DailyTotalsRecord& record, const uwt::ReportTextBuffer& resets,
+                  const IndexEntry& entry, const VatRateHistory& history, int& blockCounter, int resetCount,
+                  const BcdAmount12& counterBase, TotalsReplay* replay = nullptr) const;
 
  private:
   // The one accessor for image bytes: a pointer to `length` bytes at

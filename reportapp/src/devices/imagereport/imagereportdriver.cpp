@@ -34,6 +34,17 @@ namespace {
 
 enum class Phase { kBefore, kInside, kDone };
 
+// DropMarkerLines in one pass: a full memory's detailed report holds a
+// marker per daily report among some 100000 lines, and removing them one
+// at a time moves the array's tail each time.
+void DropMarkers(wxArrayString& lines) {
+  wxArrayString kept;
+  kept.Alloc(lines.GetCount());
+  for (const wxString& line : lines)
+    if (line.find(kMarkerText) == wxString::npos) kept.Add(line);
+  lines.swap(kept);
+}
+
 // What one index entry is, as the section walk sees it.
 struct WalkEntry {
   int index = 0;
@@ -77,7 +88,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   } while (section.resumeIndex != -1);
 
   if (noData) return NoDataText();
-  DropMarkerLines(lines);
+  DropMarkers(lines);
   request.title = section.title;
   return error;
 }

@@ -13,13 +13,13 @@ wxString NoVatRecordText() { return wxString::FromUTF8(u8"Błąd pamięci fiskal
 wxString Amount(const BcdAmount12& amount) {
   char text[kBcdTextSize12];
   (void)BcdToText12(text, amount, 2);  // the buffer holds every amount
-  return wxString(text);
+  return wxString::FromAscii(text);
 }
 
 wxString Amount(const BcdAmount6& amount) {
   char text[kBcdTextSize6];
   (void)BcdToText6(text, amount, 2);
-  return wxString(text);
+  return wxString::FromAscii(text);
 }
 
 wxString Count(int64_t value) { return wxString::Format("%lld", static_cast<long long>(value)); }
@@ -61,7 +61,8 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
 
 }  // namespace imagereport
 
-TotalsReplay::TotalsReplay(const FM_QuorinQT& image, bool freeIsZero) : image_(image), freeIsZero_(freeIsZero) {
+TotalsReplay::TotalsReplay(const FM_QuorinQT& image, bool freeIsZero)
+    : image_(image), freeIsZero_(freeIsZero) {
   Restart();
 }
 

@@ -30,7 +30,7 @@ constexpr int kWidth = 40;
 
 // The texts the driver returns.
 wxString NoDataText();       // "Brak danych w podanym okresie."
-wxString NoVatRecordText();  // "Błąd pamięci fiskalnej, brak rekordu stawek VAT"
+wxString NoVatRecordText();  // the text of a missing VAT-rate record
 
 // Two decimals with the process-wide separator (the driver sets ",").
 wxString Amount(const BcdAmount12& amount);
@@ -80,7 +80,7 @@ class TotalsReplay {
   const FM_QuorinQT& image_;
   bool freeIsZero_;
   ReportTotals totals_;
-  int next_ = 0;       // next entry to replay
+  int next_ = 0;        // next entry to replay
   bool ended_ = false;  // an entry could not be read
 };
 
@@ -89,5 +89,6 @@ class TotalsReplay {
 // flags builds the report; on success `lines` are replaced by the report and
 // the result is 0; otherwise `errorText` takes the builder's message, `lines`
 // stay as they were and the result is -9.
-[[nodiscard]] int BuildImageDeviceReport(const FMBlob& image, uint32_t catalogFlags, const wxString& headerText,
-                                         wxArrayString& lines, ReportRequest& request, wxString& errorText);
+[[nodiscard]] int BuildImageDeviceReport(const FMBlob& image, uint32_t catalogFlags,
+                                         const wxString& headerText, wxArrayString& lines,
+                                         ReportRequest& request, wxString& errorText);

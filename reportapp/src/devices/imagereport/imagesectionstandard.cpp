@@ -348,9 +348,9 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   return 0;
 }
 
-void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request, const DailyTotalsRecord& record,
-                             wxArrayString resetLines, const IndexEntry& entry,
-                             const VatRateHistory& history) const {
+void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
+                             const DailyTotalsRecord& record, wxArrayString resetLines,
+                             const IndexEntry& entry, const VatRateHistory& history) const {
   const bool noFv = (flags & FLAG_NO_FV_PRN) != 0;
   const VatRates& r = history.current;
   const ReportTotals& totals = *request.totals;
@@ -404,9 +404,10 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   if (!(flags & FLAG_NO_EJ)) {
     const bool sekcja = (flags & FLAG_HEAD_SEKCJA) != 0;
     CloseBlock(lines, true);
-    lines.Add(CentreText(U8(sekcja ? u8"SEKCJA LICZNIKÓW NARASTAJĄCYCH" : u8"TOTALIZERY STAWEK VAT (NARASTAJĄCO)"),
-                         kWidth));
-    auto slotLines = [&](int base, const char* sekcjaFormat, const char* exemptFormat, const char* vatFormat) {
+    lines.Add(CentreText(
+        U8(sekcja ? u8"SEKCJA LICZNIKÓW NARASTAJĄCYCH" : u8"TOTALIZERY STAWEK VAT (NARASTAJĄCO)"), kWidth));
+    auto slotLines = [&](int base, const char* sekcjaFormat, const char* exemptFormat,
+                         const char* vatFormat) {
       for (int j = 0; j < kVatRateCount; ++j) {
         const TotalsSlot& slot = totals.slots[base + j];
         if ((flags & FLAG_ONLY_ACTIVE_TOTALS) && slot.rateUnset) continue;
@@ -416,7 +417,8 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
     };
     slotLines(0, u8"LICZNIK %c%c", u8"SPRZEDAŻ ZWOLN. %c%c", u8"KWOTA PTU %c%c");
     if (!noFv)
-      slotLines(ReportTotals::kInvoiceSlots, u8"LICZNIK %cFV%c", u8"SPRZEDAŻ ZWOLN. %cFV%c", u8"KWOTA PTU %cFV%c");
+      slotLines(ReportTotals::kInvoiceSlots, u8"LICZNIK %cFV%c", u8"SPRZEDAŻ ZWOLN. %cFV%c",
+                u8"KWOTA PTU %cFV%c");
     AddLabelValueLines(lines, U8(sekcja ? u8"LICZNIKI NARASTAJĄCE BRUTTO" : u8"ŁĄCZNA NALEŻNOŚĆ"),
                        Amount(totals.slots[ReportTotals::kGrossCounterSlot].amount), kWidth);
   }
@@ -502,8 +504,9 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
       int status = 0;
       wxString sha1;
       DateRecord closed;
-      if (!GetMediumRecord(j, &m, &s, &sha1, &closed, &status)) break;
+      if (!GetMediumRecord(j, &m, &s, nullptr, nullptr, &status)) break;
       if (s != entry.number - 1) continue;
+      (void)GetMediumRecord(j, nullptr, nullptr, &sha1, &closed, nullptr);  // read just above
       lines.Add(CentreText(U8(u8"ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth));
       Pair(lines, U8(u8"ZAMKNIĘTY"), (status == 15 || status == 12) ? "POPRAWNIE" : "AWARYJNIE");
       Pair(lines, U8(u8"DATA ZAMKNIĘCIA"), DateRecordDateText(closed));

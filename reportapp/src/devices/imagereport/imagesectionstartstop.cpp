@@ -71,7 +71,8 @@ wxString SaleMoment(uint32_t seconds) {
 
 }  // namespace
 
-int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& request, wxString& /*error*/) const {
+int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& request,
+                                       wxString& /*error*/) const {
   const int dailyType = StoredRecordType(kDailyReport);
   const int vatType = StoredRecordType(kVatRates);
   const int currencyType = StoredRecordType(kCurrency);
@@ -311,7 +312,8 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
         }
       }
     }
-    pair(U8((flags & FLAG_RO_SHORT_ELEKTR) ? u8"ILOŚĆ EL. NOŚNIKÓW DANYCH" : u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"),
+    pair(U8((flags & FLAG_RO_SHORT_ELEKTR) ? u8"ILOŚĆ EL. NOŚNIKÓW DANYCH"
+                                           : u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"),
          Count(media));
     pair(U8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(damaged));
   }
@@ -389,7 +391,8 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   };
   BcdAmount6 vatSum{};
   BcdAmount12 grossSum{};
-  auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount6& vatTotal, BcdAmount12& grossTotal) {
+  auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount6& vatTotal,
+                      BcdAmount12& grossTotal) {
     for (int j = 0; j < kVatRateCount; ++j) {
       if (IsReal(r[j])) {
         BcdAmount6 part{};
@@ -473,8 +476,9 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
       int status = 0;
       wxString sha1;
       DateRecord closed;
-      if (!GetMediumRecord(j, &m, &s, &sha1, &closed, &status)) break;
+      if (!GetMediumRecord(j, &m, &s, nullptr, nullptr, &status)) break;
       if (s != entry.number - 1) continue;
+      (void)GetMediumRecord(j, nullptr, nullptr, &sha1, &closed, nullptr);  // read just above
       const bool normal = status == 15 || status == 12;
       buffer.AddSeparator(false);
       buffer.AddCentred(U8(u8"ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth);
