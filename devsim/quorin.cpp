@@ -11,7 +11,9 @@
 #include "simulator.h"
 #include "text8.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 using devsim::Simulator;
@@ -47,6 +49,7 @@ int Check(const char* function, bool needsOpen, int64_t key = 0, bool hasKey = f
   devsim::Fault* f = fault != nullptr ? fault : &local;
   if (Sim().TakeFault(function, "", hasKey, key, f)) {
     if (f->latencyMs >= 0) Sim().Advance(f->latencyMs);
+    if (f->stallMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f->stallMs));
     if (f->hasError) return f->error;
   }
   return 0;

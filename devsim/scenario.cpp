@@ -230,6 +230,10 @@ Fault ParseFault(const rapidjson::Value& f, const std::string& what) {
     if (!known) throw Failure{what + ".answer: unknown kind " + fault.answer};
   }
   if (const rapidjson::Value* v = Member(f, "pair")) fault.pair = static_cast<int>(Int(*v, what + ".pair"));
+  if (const rapidjson::Value* v = Member(f, "stallMs")) {
+    fault.stallMs = static_cast<int>(Int(*v, what + ".stallMs"));
+    if (fault.stallMs < 0 || fault.stallMs > 10000) throw Failure{what + ".stallMs: outside 0 to 10000"};
+  }
   return fault;
 }
 

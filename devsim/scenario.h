@@ -50,7 +50,8 @@ struct Fault {
   bool hang = false;
   int latencyMs = -1;
   std::string answer;
-  int pair = 0;  // "garbled": which hex pair becomes "ZZ"
+  int pair = 0;     // "garbled": which hex pair becomes "ZZ"
+  int stallMs = 0;  // port-library calls: real milliseconds to wait first
 };
 
 struct HeaderLine {

@@ -21,6 +21,7 @@
 #include <vector>
 
 class wxSQLite3Database;
+class NKEStorageAddThread;
 
 // Result codes of the storage (codes above 998 are failures).
 enum NKEStorageResult : int {
@@ -32,6 +33,8 @@ enum NKEStorageResult : int {
   // A database cannot be opened, table `volumes` cannot be created or
   // upgraded; for the list queries and DelCashreg also a failed statement.
   NKE_DB_ERROR = 1002,
+  // FinishAdd: no add is held.
+  NKE_NO_ADD = 1003,
   // A registry look-up, insert or update failed.
   NKE_STATEMENT_ERROR = 1004,
   // DelVolume: the volume could not be deleted completely.
@@ -239,4 +242,52 @@ class NKEStorage {
   // the registry cannot be opened or its rows deleted (logged);
   // NKE_OUT_OF_MEMORY.
   [[nodiscard]] static int DelCashreg(const wxString& uniqnum);
+
+  // ---- Adding a medium (nkestorage_add.cpp, cachebuilder.cpp) ----
+  //
+  // The object's only state is the add it holds: none, or one import thread
+  // from StartAdd until FinishAdd (or the destructor) has joined and deleted
+  // it. All four operations run on the GUI thread.
+  NKEStorage();
+  // Stops and joins a held add, then deletes it.
+  virtual ~NKEStorage();
+  NKEStorage(const NKEStorage&) = delete;
+  NKEStorage& operator=(const NKEStorage&) = delete;
+
+  // Starts the import thread for the medium directory (the one holding the
+  // identity file). An add still held is stopped, joined and discarded
+  // first. NKE_OK; NKE_OUT_OF_MEMORY when the thread cannot be started (the
+  // add then counts as failed: FinishAdd returns that code with a message).
+  // `hook` is for tests (see NKEAddFileHook).
+  [[nodiscard]] int StartAdd(const wxString& mediumDir,
+                             const std::function<void(int index, int total)>& hook = nullptr);
+  // True from StartAdd until the thread has ended; false without an add.
+  [[nodiscard]] bool IsAddRunning() const;
+  // Asks the held thread to stop before its next daily-report file.
+  void AbortAdd();
+  // Joins the held thread (asking it to stop first when it still runs),
+  // replaces the content of `messages` (when not null) with its messages,
+  // deletes it and returns its result: 0, or the code that ended the add
+  // (kStopped, 1011, for a stopped add). NKE_NO_ADD without a held add,
+  // `messages` then untouched.
+  [[nodiscard]] int FinishAdd(wxArrayString* messages);
+
+  // Inserts a volume into the registry. NKE_OK; NKE_DB_ERROR (open, not
+  // logged) or the code of CreateMainTables; NKE_STATEMENT_ERROR (logged
+  // "GLOBAL: Blad kwerendy INSERT:  "); NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int AddVolumeToIndex(const NKEStorageVolDesc& volume);
+  // Sets `iscached` of the volume's row. NKE_OK (also when no row matched,
+  // and without updating when the registry was just created); NKE_DB_ERROR
+  // (open, not logged) or the code of CreateMainTables; NKE_STATEMENT_ERROR
+  // (logged "GLOBAL: Blad kwerendy UPDATE:  "); NKE_OUT_OF_MEMORY.
+  [[nodiscard]] static int UpdateVolumeCacheStatus(const wxString& uniqnum, int volumeid, int state);
+
+  // The path of a document's daily-report file: the volume's stored medium
+  // directory joined with the stored `filename` ("<directory>\<file>.day";
+  // '\\' and '/' both separate). Each piece is looked up without regard to
+  // letter case. Empty when `filename` has no piece or a "." or ".." piece.
+  [[nodiscard]] static wxString DocumentFilePath(const wxString& volumePath, const wxString& filename);
+
+ private:
+  NKEStorageAddThread* addThread_ = nullptr;
 };

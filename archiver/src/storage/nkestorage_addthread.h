@@ -1,19 +1,113 @@
-// The medium import worker.
+// The medium import worker: the thread that adds one electronic-copy medium
+// to the archive.
 //
-// In this form it carries only the check that a volume's daily-report files
-// are all present; the worker thread that imports a medium builds on it.
+// States of one add (the NKEStorage object that owns the thread drives it):
+//   CREATED -> RUNNING -> ENDED -> (joined by NKEStorage::FinishAdd) -> deleted
+//   - CREATED: no system thread yet; both flags false.
+//   - RUNNING: `running` is set by NKEStorage::StartAdd before the system
+//     thread starts and cleared by the thread as its last step. The thread
+//     checks the medium, registers its volumes and builds the cache; a stop
+//     request is read before each daily-report file.
+//   - ENDED: `running` is false; the result and the messages are final and
+//     are read by the GUI thread only after it has joined the thread.
+// Inside the cache building: DATABASES CREATED -> FILES LISTED -> ONE OPEN
+// TRANSACTION (.sq1 with .sq2 and .sq3 attached) -> COMMITTED (0, 3) |
+// ROLLED BACK (1004, 1011).
+//
+// The GUI thread and the worker share only the two atomic flags; the medium
+// directory is fixed at construction.
 #pragma once
 
-#include <wx/string.h>
+#include "nkestorage_records.h"
 
-class NKEStorageAddThread {
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+// Called on the import thread before the stop check of each daily-report
+// file: the file's index (from 0) and the number of files listed. Tests use
+// it to stop an add at a chosen file.
+using NKEAddFileHook = std::function<void(int index, int total)>;
+
+class NKEStorageAddThread : public wxThread {
  public:
+  // Results of BuildCache besides the storage's codes (NKE_OK, 1002, 1004,
+  // 1999).
+  static constexpr int kNothingToImport = 2;  // no daily-report file, or no cache databases
+  static constexpr int kSomeFilesRejected = 3;
+  static constexpr int kStopped = 1011;
+
+  explicit NKEStorageAddThread(const wxString& mediumDir, NKEAddFileHook hook = NKEAddFileHook());
+  // Stops and joins a thread that was started and not joined yet.
+  ~NKEStorageAddThread() override;
+  NKEStorageAddThread(const NKEStorageAddThread&) = delete;
+  NKEStorageAddThread& operator=(const NKEStorageAddThread&) = delete;
+
   // Checks that a daily-report file exists for every report number from
   // `first` to `last` (none when first > last): for each number n the name
   // "%04d.day" is looked for, ignoring case, as part of the path below
   // `registerDir` of the *.day files in it and its subdirectories (so
   // 10001.day also serves number 1), and a file found is not counted again
-  // for a later number. Result: NKE_OK, or
-  // NKE_MEDIUM_FILE_ERROR when a number has no file.
+  // for a later number. Each number takes the first such file in listing
+  // order. Result: NKE_OK, or NKE_MEDIUM_FILE_ERROR when a number has no
+  // file. Linear in the number of files.
   [[nodiscard]] static int VerifyDayFiles(const wxString& registerDir, int first, int last);
+
+  // Starts the system thread; `running` is set before it starts. False when
+  // the thread cannot be created or run: the add is then ENDED with
+  // NKE_OUT_OF_MEMORY and a message.
+  [[nodiscard]] bool Start();
+  // Joins the system thread once it was started; later calls do nothing.
+  void Join();
+
+  // The whole add on the calling thread: what the system thread runs. Tests
+  // call it directly to run an add synchronously.
+  void Import();
+
+  // Registers the volumes in order (see the .cpp). NKE_OK, or the code of a
+  // failed insert or state update; a failed look-up stops the loop with a
+  // message and NKE_OK (the add then ends with the look-up's code before it
+  // imports anything).
+  [[nodiscard]] int AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes);
+
+  // Imports every daily-report file below `registerDir` into the register's
+  // three cache databases in one transaction. NKE_OK, kNothingToImport,
+  // kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR, kStopped or
+  // NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave rows.
+  [[nodiscard]] int BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
+                               int deviceCode);
+
+  bool IsRunning() const { return running_.load(); }
+  void RequestStop() { stop_.store(true); }
+  bool StopRequested() const { return stop_.load(); }
+
+  // Read only once the thread has ended (after Join).
+  int Result() const { return result_; }
+  const wxArrayString& Messages() const { return messages_; }
+
+ protected:
+  ExitCode Entry() override;
+
+ private:
+  // The steps of the add; sets result_ and appends to messages_.
+  void RunImport();
+  void Message(const wxString& text) { messages_.Add(text); }
+
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_{false};
+  const wxString mediumDir_;
+  NKEAddFileHook hook_;
+  wxArrayString messages_;
+  int result_ = 0;
+  // Set by BuildCache when kNothingToImport means the cache databases could
+  // not be created (the volume is then not complete).
+  bool cacheNotCreated_ = false;
+  // Set by AddVolumeList to the code of a failed registry look-up.
+  int lookupFailure_ = 0;
+  bool started_ = false;
+  bool joined_ = false;
 };

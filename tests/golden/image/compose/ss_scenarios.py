@@ -240,3 +240,50 @@ def ss_summary():
 
 
 SCENARIOS = [ss_one_section, ss_currency, ss_vatram, ss_by_dates, ss_summary]
+
+
+def ss_by_dates_currency():
+    """By dates 2017-03-02..2017-03-03 over image B (FLAG_ID_SET2): section 1
+    = entries 4..5 (by dates the currency record itself is sectionLast),
+    section 2 = entry 6."""
+    lines = []
+    req = {"detailed": True, "from": D2["date"], "to": "2017-03-03 07:30:00", "fromNumber": 2, "toNumber": 2}
+    B = Buffer()
+    header_a(B, req)
+    h = History()
+    h.track(R0)
+    sec = Section(base=0)
+    t = Totals()
+    t.set_rates(R0)
+    t.reset_amounts()
+    t.add_daily(D1)
+    p = Period()
+    t.add_daily(S2)
+    daily_group(B, sec, S2, R0, t, "EFG", "PLN", [], sha(2))
+    p.add(S2, h)
+    summary_a(B, req, h, p, "PLN", media=0, damaged=0, readonly=None)
+    footer_a(B, True)
+    lines += B.lines
+    req = {"detailed": True, "from": D3_B["date"], "to": "2017-03-03 23:59:59", "fromNumber": 3, "toNumber": 3}
+    B = Buffer()
+    header_a(B, req)
+    h = History()
+    h.track(R0)
+    sec = Section(base=D2["counter"])
+    t = Totals()
+    t.set_rates(R0)
+    t.reset_amounts()
+    t.add_daily(D1)
+    t.add_daily(D2)
+    t.reset_amounts()
+    p = Period()
+    t.add_daily(S3B)
+    daily_group(B, sec, S3B, R0, t, "EFG", "EUR", [], sha(3), currency_starts=[("EUR", "2017-03-03 07:30:00")])
+    p.add(S3B, h)
+    summary_a(B, req, h, p, "EUR", media=0, damaged=0, readonly=None)
+    footer_a(B, True)
+    lines += B.lines
+    return ("ss_by_dates_currency", image_b(), request(1, True, "2017-03-02", "2017-03-03"), lines, title(True))
+
+
+SCENARIOS.append(ss_by_dates_currency)

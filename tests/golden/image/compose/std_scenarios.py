@@ -261,3 +261,51 @@ def std_no_data():
 
 
 SCENARIOS.append(std_no_data)
+
+
+def std_by_dates_currency():
+    """By dates 2017-03-02..2017-03-03 over image B: the date walk cuts at the
+    currency record (entry 5) and starts again after it."""
+    L = Lines()
+    # Section 1: entry 4 (report 2) starts it; the currency record ends it:
+    # to = its date, sectionLast = 5, toNumber = 2.
+    req = {"detailed": True, "from": D2["date"], "to": "2017-03-03 07:30:00", "fromNumber": 2, "toNumber": 2}
+    header_b(L, req)
+    L.marker("V")
+    vat_table(L, R0)
+    L.close()
+    h = History()
+    h.track(R0)
+    t = Totals()
+    t.set_rates(R0)
+    t.add_daily(D1)
+    p = Period()
+    t.add_daily(D2)
+    daily_group(L, D2, R0, t, "PLN", [], sha(2))
+    p.add(D2, h)
+    summary_b(L, req, h, p, "PLN", media=0, damaged=0, reset_limit=False, readonly=None)
+    footer_b(L, True)
+    # Section 2: entries up to the currency record (startAfter = 5) are
+    # replayed; entry 6 starts it; entry 7 lies after 'to'.
+    req = {"detailed": True, "from": D3_B["date"], "to": "2017-03-03 23:59:59", "fromNumber": 3, "toNumber": 3}
+    header_b(L, req)
+    L.marker("V")
+    vat_table(L, R0)
+    L.close()
+    h = History()
+    h.track(R0)
+    t = Totals()
+    t.set_rates(R0)
+    t.add_daily(D1)
+    t.add_daily(D2)
+    p = Period()
+    t.add_daily(D3_B)
+    daily_group(L, D3_B, R0, t, "EUR", [], sha(3), currency_starts=[("EUR", "2017-03-03 07:30:00")])
+    p.add(D3_B, h)
+    summary_b(L, req, h, p, "EUR", media=0, damaged=0, reset_limit=False, readonly=None)
+    footer_b(L, True)
+    return ("std_by_dates_currency", image_b(), request(1, True, "2017-03-02", "2017-03-03"), L.dropped(),
+            title(True))
+
+
+SCENARIOS.append(std_by_dates_currency)

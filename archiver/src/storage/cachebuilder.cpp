@@ -1,0 +1,430 @@
+// Cache building: the import of a medium's daily-report files into the
+// register's three cache databases, the volume's import state, and the path
+// of a stored document's file.
+//
+// One connection holds .sq1 as its main database with .sq2 and .sq3
+// attached (nkedb::OpenCacheSet), so the whole import is one transaction
+// over the three files: SQLite commits them together or not at all. The
+// three INSERT statements are prepared once per import and re-bound for
+// every row. Rows of one document:
+//   .sq1 (every document): volumeid, doctype, docnumber, data, filename,
+//        offset, length, cancelled
+//   .sq2 (each 'A' record of a receipt or invoice): volumeid, towar, stawka,
+//        data, parnumber (the last 'H' number, else 0), parline, filename,
+//        isfv, cancelled
+//   .sq3 (reports: daily report 0, VAT-rate change 1, RAM reset 2, currency
+//        change 3): volumeid, doctype, subdoctype, docnumber, data, filename,
+//        offset, length, recdata (documentSummary), rectxt
+// `filename` is "<directory holding the file>\<file name>", relative to the
+// volume's stored medium directory; NKEStorage::DocumentFilePath joins them
+// again.
+#include "cp1250.h"
+#include "daterecord.h"
+#include "filedecoder.h"
+#include "nkestorage.h"
+#include "nkestorage_addthread.h"
+#include "nkestorage_db.h"
+#include "nkestorage_faults.h"
+#include "nkestorage_mediumfiles.h"
+#include "reportutils.h"
+
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
+
+const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
+const char* const kInsertText = "GLOBAL: Blad kwerendy INSERT:  ";
+
+// The report subtype of a document, -1 when it is no report.
+int ReportSubtype(const decodedDocument& doc) {
+  if (doc.type == 3) return 0;
+  if (doc.type != 0) return -1;
+  if (doc.HasLineType(kRecRates)) return 1;
+  if (doc.HasLineType(kRecContinued)) return 2;
+  wxArrayString lines;
+  doc.GetTextLines(lines);
+  for (const wxString& line : lines) {
+    if (line.Contains("AKTUALNA WALUTA EWIDENCYJNA")) return 3;
+  }
+  return -1;
+}
+
+// The summary text of a report: its last record of the kind that carries
+// the summary of its subtype; empty for a currency change or without one.
+wxString ReportSummary(const decodedDocument& doc, int subtype) {
+  uint8_t wanted = 0;
+  if (subtype == 0) wanted = kRecSummary;
+  if (subtype == 1) wanted = kRecRates;
+  if (subtype == 2) wanted = kRecContinued;
+  for (auto it = doc.lines.rbegin(); wanted != 0 && it != doc.lines.rend(); ++it) {
+    if (it->type == wanted) return it->ToSummary();
+  }
+  return wxString();
+}
+
+// The leading decimal digits of a file name, as the digest of a daily-report
+// file takes them (0 without digits).
+long long FileNumber(const std::string& name) {
+  long long n = 0;
+  for (size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 100000000000LL; ++i)
+    n = n * 10 + (name[i] - '0');
+  return n;
+}
+
+// Decodes a whole daily-report file into `decoder`, as one decoder keeping
+// the text lines would, but keeps them only where they are read: in the
+// documents that may be reports (types 0 and 3; their text decides the
+// subtype and is stored). The file is decoded once without text lines and
+// each such document again, alone, from the same bytes; should one of them
+// not come out as the same document, the whole file is decoded again with
+// text lines. Result as documentFileDecoder::DecodeFile.
+int DecodeDayFile(const std::string& nativePath, int deviceCode, documentFileDecoder& decoder) {
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(nativePath, std::ios::binary | std::ios::ate);
+    if (!in) return kDecodeCannotOpen;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return kDecodeCannotOpen;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return kDecodeCannotOpen;
+  }
+  decoder.keepTextLines = false;
+  const int rc = decoder.DecodeBuffer(bytes.data(), bytes.size(), -1, -1, deviceCode, 0);
+  if (rc != kDecodeOk) return rc;
+  for (decodedDocument& doc : decoder.documents) {
+    if (doc.type != 0 && doc.type != 3) continue;
+    documentFileDecoder alone;
+    alone.keepTextLines = true;
+    if (alone.DecodeBuffer(bytes.data(), bytes.size(), doc.start, doc.length, deviceCode, 0) == kDecodeOk &&
+        !alone.documents.empty() && alone.documents[0].start == doc.start &&
+        alone.documents[0].length == doc.length && alone.documents[0].type == doc.type &&
+        alone.documents[0].number == doc.number) {
+      doc.lines = std::move(alone.documents[0].lines);
+      continue;
+    }
+    decoder.documents.clear();
+    decoder.keepTextLines = true;
+    return decoder.DecodeBuffer(bytes.data(), bytes.size(), -1, -1, deviceCode, 0);
+  }
+  return kDecodeOk;
+}
+
+// The stored names of item labels (upper-cased, trimmed, UTF-8), kept for
+// the labels met before: a register sells the same goods again and again.
+// Bounded: the table starts afresh when it has grown large.
+class StoredNames {
+ public:
+  const char* Stored(const wxString& label) {
+    const std::wstring key = label.ToStdWstring();
+    const auto found = names_.find(key);
+    if (found != names_.end()) return found->second.c_str();
+    if (names_.size() >= kMaxNames) names_.clear();
+    wxString towar = PolishUpper(label);
+    towar.Trim(true).Trim(false);
+    return names_.emplace(key, towar.utf8_string()).first->second.c_str();
+  }
+
+ private:
+  static constexpr size_t kMaxNames = 20000;
+  std::unordered_map<std::wstring, std::string> names_;
+};
+
+// The three prepared inserts of one import.
+struct CacheInserts {
+  wxSQLite3Statement documents;
+  wxSQLite3Statement items;
+  wxSQLite3Statement reports;
+};
+
+// Finalizes the statements and closes the connection; a transaction still
+// open is discarded. Failures here change nothing that was committed.
+void CloseCacheSet(wxSQLite3Database& db, CacheInserts& inserts) {
+  for (wxSQLite3Statement* st : {&inserts.documents, &inserts.items, &inserts.reports}) {
+    try {
+      st->Finalize();
+    } catch (const wxSQLite3Exception&) {
+    }
+  }
+  try {
+    db.Close();
+  } catch (const wxSQLite3Exception&) {
+  }
+}
+
+}  // namespace
+
+int NKEStorage::UpdateVolumeCacheStatus(const wxString& uniqnum, int volumeid, int state) {
+  static const char* const kFunction = "NKEStorage::UpdateVolumeCacheStatus";
+  try {
+    wxSQLite3Database db;
+    try {
+      nkefault::DatabaseOperation();
+      nkedb::Open(db, RegistryPath());
+    } catch (const wxSQLite3Exception&) {
+      return NKE_DB_ERROR;
+    }
+    const int tables = CreateMainTables(db);
+    if (tables == NKE_REGISTRY_CREATED) return NKE_OK;
+    if (tables != NKE_OK) return tables;
+    try {
+      nkefault::DatabaseOperation();
+      wxSQLite3Statement st =
+          db.PrepareStatement("UPDATE volumes SET iscached=? WHERE uniqnum=? AND volumeid=?;");
+      st.Bind(1, state);
+      st.Bind(2, uniqnum);
+      st.Bind(3, volumeid);
+      st.ExecuteUpdate();
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, kUpdateText + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString& filename) {
+  wxString path = volumePath;
+  while (path.length() > 1 && (path.Last() == '/' || path.Last() == '\\')) path.RemoveLast();
+  wxString piece;
+  int pieces = 0;
+  const wxString rest = filename + "/";
+  for (const wxUniChar c : rest) {
+    if (c != '/' && c != '\\') {
+      piece += c;
+      continue;
+    }
+    if (piece.empty()) continue;
+    if (piece == "." || piece == "..") return wxString();
+    const wxString found = FindMediumFile(path, piece);
+    path = found.empty() ? path + wxFILE_SEP_PATH + piece : found;
+    piece.clear();
+    ++pieces;
+  }
+  return pieces > 0 ? path : wxString();
+}
+
+int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
+                                    int deviceCode) {
+  cacheNotCreated_ = false;
+  // 1. The databases and their tables.
+  const int created = NKEStorage::CreateCacheFiles(uniqnum);
+  if (created != NKE_OK) {
+    Message(wxString::Format(Utf8("Nie mo\xc5\xbcna utworzy\xc4\x87 plik\xc3\xb3w bazy danych. Kod: %d"),
+                             created));
+    cacheNotCreated_ = true;
+    return kNothingToImport;
+  }
+
+  // 2. The daily-report files. The register directory's own files come
+  // first, each level in path order, so that of two files of the same
+  // number (a copy in a subdirectory verifies like its original, since the
+  // digest covers only the number) the original is the one imported.
+  const std::string root = nkemedium::NativePath(registerDir);
+  std::vector<std::string> files = root.empty() ? std::vector<std::string>() : nkemedium::ListDayFiles(root);
+  if (files.empty()) return kNothingToImport;
+  const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '/'); };
+  std::stable_sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
+    const auto da = depth(a);
+    const auto db = depth(b);
+    return da != db ? da < db : a < b;
+  });
+
+  // 3. One connection, one transaction, three prepared inserts.
+  wxSQLite3Database db;
+  CacheInserts inserts;
+  try {
+    nkefault::DatabaseOperation();
+    nkedb::OpenCacheSet(db, uniqnum);
+    nkefault::DatabaseOperation();
+    db.Begin();
+    nkefault::DatabaseOperation();
+    inserts.documents = db.PrepareStatement(
+        "INSERT INTO main.cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
+        "VALUES (?,?,?,?,?,?,?,?);");
+    nkefault::DatabaseOperation();
+    inserts.items = db.PrepareStatement(wxString("INSERT INTO ") + nkedb::kItemsSchema +
+                                        ".cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,"
+                                        "cancelled) VALUES (?,?,?,?,?,?,?,?,?);");
+    nkefault::DatabaseOperation();
+    inserts.reports =
+        db.PrepareStatement(wxString("INSERT INTO ") + nkedb::kReportsSchema +
+                            ".cache (volumeid,doctype,subdoctype,docnumber,data,filename,offset,"
+                            "length,recdata,rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
+  } catch (const wxSQLite3Exception& e) {
+    // Closing the connection discards a transaction that was begun.
+    CloseCacheSet(db, inserts);
+    Message(wxString::Format(Utf8("Nie mo\xc5\xbcna otworzy\xc4\x87 plik\xc3\xb3w bazy danych. Kod: %d. "),
+                             static_cast<int>(NKE_DB_ERROR)) +
+            e.GetMessage());
+    return NKE_DB_ERROR;
+  }
+
+  // 4. Each file: stop check, signature, decoding, rows.
+  int result = NKE_OK;
+  int rejected = 0;
+  const int total = static_cast<int>(files.size());
+  std::map<long long, wxString> imported;
+  StoredNames names;  // report number -> the file that supplied it
+  for (int index = 0; index < total; ++index) {
+    if (hook_) hook_(index, total);
+    if (StopRequested()) {
+      result = kStopped;
+      break;
+    }
+    const fs::path native(files[index]);
+    const wxString path = nkemedium::TextPath(files[index]);
+    const int signature = NKEStorage::CheckFileSignature(path, uniqnum, volumeid);
+    if (signature != NKE_OK) {
+      ++rejected;
+      Message(Utf8("B\xc5\x82\xc4\x85"
+                   "d podpisu pliku ") +
+              path + wxString::Format(". Kod: %d", signature));
+      continue;
+    }
+    const long long number = FileNumber(native.filename().native());
+    const auto earlier = imported.find(number);
+    if (earlier != imported.end()) {
+      Message(Utf8("Pomini\xc4\x99to plik ") + path +
+              wxString::Format(Utf8(": raport dobowy nr %lld zosta\xc5\x82 ju\xc5\xbc odczytany z pliku "),
+                               number) +
+              earlier->second + ".");
+      continue;
+    }
+    documentFileDecoder decoder;
+    const int decoded = DecodeDayFile(files[index], deviceCode, decoder);
+    if (decoded != kDecodeOk) {
+      ++rejected;
+      if (decoded >= 2000 && decoded <= 2200)
+        Message(Utf8("B\xc5\x82\xc4\x85"
+                     "d pobierania danych. Plik ") +
+                nkemedium::TextPath(native.filename()) +
+                wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
+      else
+        Message(Utf8("B\xc5\x82\xc4\x85"
+                     "d odczytu pliku ") +
+                path + wxString::Format(". Kod: %d", decoded));
+      continue;
+    }
+    imported.emplace(number, path);
+    if (result != NKE_OK) continue;  // a failed row: the rest is only checked
+
+    const fs::path parent = native.parent_path().filename();
+    const wxString filename =
+        parent.empty() ? nkemedium::TextPath(native.filename())
+                       : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(native.filename());
+    // Texts bound to many rows are converted to UTF-8 once.
+    const wxScopedCharBuffer filenameUtf8 = filename.utf8_str();
+    for (const decodedDocument& doc : decoder.documents) {
+      // The device's own clock by calendar arithmetic: the text the device
+      // printed, also in the hour a local daylight-saving change skips.
+      const DateRecord when(doc.time);
+      char data[32];
+      std::snprintf(data, sizeof data, "%04d-%02d-%02d %02d:%02d:%02d", when.tm_year + 1900, when.tm_mon + 1,
+                    when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+      const char* failureText = kUpdateText;
+      try {
+        wxSQLite3Statement& d = inserts.documents;
+        d.Bind(1, volumeid);
+        d.Bind(2, doc.type);
+        d.Bind(3, doc.number);
+        d.Bind(4, data);
+        d.Bind(5, filenameUtf8.data());
+        d.Bind(6, wxLongLong(doc.start));
+        d.Bind(7, wxLongLong(doc.length));
+        d.Bind(8, doc.cancelled);
+        nkefault::DatabaseOperation();
+        d.ExecuteUpdate();
+
+        if (doc.type == 1 || doc.type == 2) {
+          failureText = kInsertText;
+          int receiptNumber = 0;
+          for (const documentLine& line : doc.lines) {
+            if (line.type == kRecReceiptNumber) receiptNumber = line.number;
+          }
+          for (const documentLine& line : doc.lines) {
+            if (line.type != kRecItem) continue;
+            wxSQLite3Statement& s = inserts.items;
+            s.Bind(1, volumeid);
+            s.Bind(2, names.Stored(line.label));
+            s.Bind(3, static_cast<int>(static_cast<uint8_t>(line.vatIndex)));
+            s.Bind(4, data);
+            s.Bind(5, receiptNumber);
+            s.Bind(6, line.text);
+            s.Bind(7, filenameUtf8.data());
+            s.Bind(8, doc.type == 2 ? 1 : 0);
+            s.Bind(9, doc.cancelled);
+            nkefault::DatabaseOperation();
+            s.ExecuteUpdate();
+          }
+          failureText = kUpdateText;
+        }
+
+        const int subtype = ReportSubtype(doc);
+        if (subtype >= 0) {
+          wxArrayString lines;
+          doc.GetTextLines(lines);
+          wxSQLite3Statement& r = inserts.reports;
+          r.Bind(1, volumeid);
+          r.Bind(2, doc.type);
+          r.Bind(3, subtype);
+          r.Bind(4, doc.number);
+          r.Bind(5, data);
+          r.Bind(6, filenameUtf8.data());
+          r.Bind(7, wxLongLong(doc.start));
+          r.Bind(8, wxLongLong(doc.length));
+          r.Bind(9, ReportSummary(doc, subtype));
+          r.Bind(10, JoinLines(lines));
+          nkefault::DatabaseOperation();
+          r.ExecuteUpdate();
+        }
+      } catch (const wxSQLite3Exception& e) {
+        Message(failureText + e.GetMessage());
+        result = NKE_STATEMENT_ERROR;
+        break;
+      }
+    }
+  }
+
+  // 5. Commit the three files together, or roll them back together.
+  if (result == NKE_OK) {
+    try {
+      nkefault::DatabaseOperation();
+      db.Commit();
+    } catch (const wxSQLite3Exception& e) {
+      Message(kUpdateText + e.GetMessage());
+      result = NKE_STATEMENT_ERROR;
+    }
+  }
+  if (result != NKE_OK) {
+    try {
+      if (!db.GetAutoCommit()) db.Rollback();
+    } catch (const wxSQLite3Exception&) {
+      // Closing the connection below discards the transaction as well.
+    }
+    CloseCacheSet(db, inserts);
+    return result;
+  }
+  CloseCacheSet(db, inserts);
+  if (rejected > 0) {
+    Message(wxString::Format(Utf8("Nie odczytano poprawnie %d z %d plik\xc3\xb3w."), rejected, total));
+    return kSomeFilesRejected;
+  }
+  return NKE_OK;
+}

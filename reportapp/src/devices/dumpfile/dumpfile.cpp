@@ -1,0 +1,246 @@
+// Saving and loading memory-image dump files (see dumpfile.h).
+#include "dumpfile.h"
+
+#include "cp1250.h"
+#include "uniquenumber.h"
+
+#include <mbedtls/aes.h>
+#include <mbedtls/ctr_drbg.h>
+#include <mbedtls/entropy.h>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+#include <cassert>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kImageUnit = 0x10000;
+constexpr wxFileOffset kMaxHeaderFileLength = 1024 * 1024;
+constexpr size_t kClassNameMax = 15;
+
+// Random bytes from CTR-DRBG seeded by the platform's entropy source.
+bool RandomBytes(uint8_t* out, size_t length) {
+  mbedtls_entropy_context entropy;
+  mbedtls_ctr_drbg_context drbg;
+  mbedtls_entropy_init(&entropy);
+  mbedtls_ctr_drbg_init(&drbg);
+  static const unsigned char kPersonal[] = "merak dump file";
+  const bool ok =
+      mbedtls_ctr_drbg_seed(&drbg, mbedtls_entropy_func, &entropy, kPersonal, sizeof kPersonal - 1) == 0 &&
+      mbedtls_ctr_drbg_random(&drbg, out, length) == 0;
+  mbedtls_ctr_drbg_free(&drbg);
+  mbedtls_entropy_free(&entropy);
+  return ok;
+}
+
+wxString WithExtension(const wxString& path, const wxString& ext) {
+  wxFileName name(path);
+  name.SetExt(ext);
+  return name.GetFullPath();
+}
+
+// Writes `length` bytes to a fresh temporary file beside `path` and renames
+// it over `path` in one step; on any failure the temporary file is removed
+// and `path` is as it was. 0, or kImageSaveCannotCreate / kImageSaveShortWrite.
+signed char WriteReplacing(const wxString& path, const void* bytes, size_t length) {
+  wxFileName target(path);
+  wxFile file;
+  const wxString temp =
+      wxFileName::CreateTempFileName(target.GetPathWithSep() + "." + target.GetFullName(), &file);
+  if (temp.empty() || !file.IsOpened()) return kImageSaveCannotCreate;
+  signed char result = kImageSaveOk;
+  if (length > 0 && file.Write(bytes, length) != length) result = kImageSaveShortWrite;
+  if (!file.Close() && result == kImageSaveOk) result = kImageSaveShortWrite;
+  if (result == kImageSaveOk && wxRename(temp, path) != 0) result = kImageSaveCannotCreate;
+  if (result != kImageSaveOk) wxRemoveFile(temp);
+  return result;
+}
+
+// Reads exactly `length` bytes; false on a short read.
+bool ReadExactly(wxFile& file, uint8_t* out, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t n = file.Read(out + done, length - done);
+    if (n == wxInvalidOffset || n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Header file bytes to text: byte-order marks of UTF-8 and UTF-16 are
+// honoured; without one, valid UTF-8 is taken as such and anything else as
+// Windows-1250.
+wxString DecodeHeaderBytes(const std::vector<char>& bytes) {
+  const size_t n = bytes.size();
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+    return wxString::FromUTF8(bytes.data() + 3, n - 3);
+  if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE) return wxString(bytes.data() + 2, wxMBConvUTF16LE(), n - 2);
+  if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF) return wxString(bytes.data() + 2, wxMBConvUTF16BE(), n - 2);
+  if (n == 0) return wxString();
+  const wxString utf8 = wxString::FromUTF8(bytes.data(), n);
+  if (!utf8.empty()) return utf8;
+  return Cp1250ToString(bytes.data(), n);
+}
+
+// Every line of `text` (ended by CR LF, LF or CR, the last one possibly by
+// nothing) followed by "\n".
+wxString LinesEachEnded(const wxString& text) {
+  wxString out;
+  wxString line;
+  bool open = false;
+  for (size_t i = 0; i < text.length(); ++i) {
+    const wxUniChar c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n') ++i;
+      out << line << '\n';
+      line.clear();
+      open = false;
+    } else {
+      line << c;
+      open = true;
+    }
+  }
+  if (open) out << line << '\n';
+  return out;
+}
+
+// The header file beside a loaded image. False when it exists but cannot be
+// read (or is implausibly long); `header` is then left alone.
+bool ReadHeaderFile(const wxString& path, wxString& header) {
+  if (!wxFileName::Exists(path)) {
+    header.clear();
+    return true;
+  }
+  if (!wxFileName::FileExists(path)) return false;
+  wxFile file;
+  if (!file.Open(path, wxFile::read)) return false;
+  const wxFileOffset length = file.Length();
+  if (length < 0 || length > kMaxHeaderFileLength) return false;
+  std::vector<char> bytes(static_cast<size_t>(length));
+  if (!ReadExactly(file, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size())) return false;
+  header = LinesEachEnded(DecodeHeaderBytes(bytes));
+  return true;
+}
+
+}  // namespace
+
+bool EncryptImage(const uint8_t* image, uint8_t* out, int imageLength, const DumpKey& key,
+                  const wxString& className) {
+  assert(image != nullptr && out != nullptr && imageLength > 0 && imageLength % 16 == 0 && key.IsUsable());
+  if (!RandomBytes(out, kDumpHeaderLength)) return false;
+  std::string name = StringToCp1250(className);
+  const size_t nul = name.find('\0');
+  if (nul != std::string::npos) name.resize(nul);
+  if (name.size() > kClassNameMax) name.resize(kClassNameMax);
+  std::memcpy(out + 16, name.data(), name.size());
+  out[16 + name.size()] = 0;
+
+  unsigned char iv[16];
+  std::memcpy(iv, out, sizeof iv);
+  mbedtls_aes_context aes;
+  mbedtls_aes_init(&aes);
+  const bool ok = mbedtls_aes_setkey_enc(&aes, key.Bytes(), 128) == 0 &&
+                  mbedtls_aes_crypt_cbc(&aes, MBEDTLS_AES_ENCRYPT, static_cast<size_t>(imageLength), iv,
+                                        image, out + kDumpHeaderLength) == 0;
+  mbedtls_aes_free(&aes);
+  return ok;
+}
+
+bool DecryptImage(const uint8_t* fileBytes, uint8_t* image, int imageLength, const DumpKey& key) {
+  assert(fileBytes != nullptr && image != nullptr && imageLength > 0 && imageLength % 16 == 0 &&
+         key.IsUsable());
+  unsigned char iv[16];
+  std::memcpy(iv, fileBytes, sizeof iv);
+  mbedtls_aes_context aes;
+  mbedtls_aes_init(&aes);
+  const bool ok = mbedtls_aes_setkey_dec(&aes, key.Bytes(), 128) == 0 &&
+                  mbedtls_aes_crypt_cbc(&aes, MBEDTLS_AES_DECRYPT, static_cast<size_t>(imageLength), iv,
+                                        fileBytes + kDumpHeaderLength, image) == 0;
+  mbedtls_aes_free(&aes);
+  return ok;
+}
+
+signed char SaveImageFile(const wxString& directory, const wxString& name, bool overwrite,
+                          const FMBlob& image, const wxString& header, const wxString& className,
+                          const DumpKey& key) {
+  if (!key.IsUsable()) return kImageSaveKeyMalformed;
+  // An image that is not whole 64 KB units would not be recognised as
+  // encrypted when loaded again; it is refused rather than saved unreadable.
+  if (image.data == nullptr || image.size <= 0 || image.size % kImageUnit != 0 ||
+      image.size > kMaxImageLength)
+    return kImageSaveNoImage;
+  if (!IsSafeUniqueNumber(name)) return kImageSaveBadName;
+
+  wxFileName target(directory, name, "fm");
+  const wxString path = target.GetFullPath();
+  if (!overwrite && wxFileName::Exists(path)) return kImageSaveExists;
+
+  std::vector<uint8_t> buffer;
+  try {
+    buffer.resize(static_cast<size_t>(image.size) + kDumpHeaderLength);
+  } catch (const std::bad_alloc&) {
+    return kImageSaveNoImage;
+  }
+  if (!EncryptImage(image.data, buffer.data(), image.size, key, className)) return kImageSaveNoImage;
+
+  wxLogNull quiet;
+  const signed char written = WriteReplacing(path, buffer.data(), buffer.size());
+  if (written != kImageSaveOk) return written;
+
+  const wxScopedCharBuffer utf8 = header.utf8_str();
+  std::string line(utf8.data(), utf8.length());
+  line += "\r\n";
+  if (WriteReplacing(WithExtension(path, "hdr"), line.data(), line.size()) != kImageSaveOk)
+    return kImageSaveHeaderFailed;
+  return kImageSaveOk;
+}
+
+signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image, bool& plain,
+                          const DumpKey& key) {
+  if (!key.IsUsable()) return kImageLoadKeyMalformed;
+  wxLogNull quiet;
+  if (!wxFileName::FileExists(path)) return kImageLoadCannotOpen;
+  wxFile file;
+  if (!file.Open(path, wxFile::read)) return kImageLoadCannotOpen;
+  const wxFileOffset length = file.Length();
+  if (length < 0) return kImageLoadCannotOpen;
+
+  const bool encrypted = length % kImageUnit == kDumpHeaderLength;
+  if (length > kMaxImageLength + (encrypted ? kDumpHeaderLength : 0)) return kImageLoadTooLarge;
+
+  // A dump of 128 bytes holds a header and no image: cut short.
+  if (encrypted && length == kDumpHeaderLength) return kImageLoadShortRead;
+  FMBlob loaded;
+  std::vector<uint8_t> bytes;
+  try {
+    if (encrypted) {
+      bytes.resize(static_cast<size_t>(length));
+      loaded.Resize(static_cast<int>(length & ~static_cast<wxFileOffset>(0xFFFF)));
+    } else {
+      loaded.Resize(static_cast<int>(length));
+    }
+  } catch (const std::bad_alloc&) {
+    return kImageLoadTooLarge;
+  }
+  if (encrypted) {
+    if (!ReadExactly(file, bytes.data(), bytes.size())) return kImageLoadShortRead;
+    if (!DecryptImage(bytes.data(), loaded.data, loaded.size, key)) return kImageLoadShortRead;
+  } else if (length > 0 && !ReadExactly(file, loaded.data, static_cast<size_t>(length))) {
+    return kImageLoadShortRead;
+  }
+  file.Close();
+
+  image = std::move(loaded);
+  plain = !encrypted;
+  (void)ReadHeaderFile(WithExtension(path, "hdr"), header);
+  return kImageLoadOk;
+}

@@ -1,0 +1,98 @@
+// Image queries, report and dump files shared by the image devices.
+#include "imagedevice.h"
+
+#include "dumpfile.h"
+#include "fmquorinqt.h"
+
+#include <wx/filename.h>
+
+#include <cstring>
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+wxString LostCommunicationText() {
+  return wxString::FromUTF8("Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.");
+}
+
+wxString LostCommunicationModelText() {
+  return wxString::FromUTF8("Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.");
+}
+
+ImageDevice::ImageDevice(const DeviceDesc& entry) : BaseDevice(entry) {}
+
+wxString ImageDevice::GetUniqueNumber() const {
+  FM_QuorinQT model(image, catalogEntry.flags);
+  return model.IsValid() ? model.GetUniqueNumber(-1) : wxString();
+}
+
+int ImageDevice::GetReportCount() {
+  FM_QuorinQT model(image, catalogEntry.flags);
+  return model.IsValid() ? model.GetReportCount() : 0;
+}
+
+DateRecord ImageDevice::GetFiscalisationDate() {
+  FM_QuorinQT model(image, catalogEntry.flags);
+  if (model.IsValid()) return model.GetFiscalisationDate();
+  DateRecord cleared;
+  DateRecordClear(cleared);
+  return cleared;
+}
+
+int ImageDevice::ModelWorkMode() const {
+  FM_QuorinQT model(image, catalogEntry.flags);
+  return model.IsValid() ? model.GetWorkMode() : -1;
+}
+
+wxString ImageDevice::BuildReportLines(wxArrayString& lines, ReportRequest& request) {
+#if MERAK_HAVE_IMAGE_REPORT
+  FM_QuorinQT model(image, catalogEntry.flags);
+  return model.BuildReport(lines, request);
+#else
+  (void)lines;
+  (void)request;
+  return wxString::FromUTF8("Raport z obrazu pamięci fiskalnej jest niedostępny w tej wersji programu.");
+#endif
+}
+
+signed char ImageDevice::Save(const wxString& directory, bool overwrite) {
+  const signed char result = SaveImageFile(directory, GetUniqueNumber(), overwrite, image, headerText,
+                                           catalogEntry.className, dumpKey);
+  if (result == kImageSaveKeyMalformed) SetError(result, MalformedDumpKeyText());
+  return result;
+}
+
+signed char ImageDevice::Load(const wxString& path) {
+  bool plain = false;
+  signed char result = LoadImageFile(path, headerText, image, plain, dumpKey);
+  if (result == kImageLoadKeyMalformed) SetError(result, MalformedDumpKeyText());
+  if (result != kImageLoadOk || !plain) return result;
+  result = PreparePlainImage();
+  if (result != kImageLoadOk) return result;
+  // The encrypted copy beside the plain image; its outcome is not the load's.
+  (void)SaveImageFile(wxFileName(path).GetPath(), GetUniqueNumber(), false, image, headerText,
+                      catalogEntry.className, dumpKey);
+  return kImageLoadOk;
+}
+
+void ImageDevice::StartImage(int size) {
+  image.Resize(size);
+  if (image.data != nullptr) std::memset(image.data, 0xFF, static_cast<size_t>(image.size));
+}
+
+void ImageDevice::StoreHexBlock(const char* text, int offset, int count) {
+  if (text == nullptr || offset < 0 || count < 0 || offset > image.size - count) return;
+  for (int i = 0; i < count; ++i) {
+    const int hi = HexValue(text[2 * i]);
+    const int lo = hi < 0 ? -1 : HexValue(text[2 * i + 1]);
+    if (hi >= 0 && lo >= 0) image.data[offset + i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+}

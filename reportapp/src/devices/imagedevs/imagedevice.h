@@ -1,0 +1,83 @@
+// What the three memory-image devices (DevMurvaQT, DevOraviEJ, DevQuorinO)
+// share: the image read byte for byte into an FMBlob, the queries and the
+// report answered by an image model built afresh for every call, and the
+// dump files in which the image is saved and loaded (dumpfile.h).
+//
+// States: EMPTY (no image) --read--> READ (image of the memory size; bytes of
+// blocks never filled hold 0xFF, as unwritten memory does) | FAILED (the
+// blocks read before the failure kept); EMPTY --Load--> LOADED.
+#pragma once
+
+#include "basedevice.h"
+#include "dumpkey.h"
+#include "fmblob.h"
+
+#include <wx/string.h>
+
+#include <cstddef>
+
+// Memory sizes of the image devices.
+constexpr int kMemory256K = 0x40000;
+constexpr int kMemory512K = 0x80000;
+constexpr int kMemory1M = 0x100000;
+
+// Load result besides those of LoadImageFile: a plain DevMurvaQT image of no
+// recognisable memory size.
+constexpr signed char kImageLoadNoMemorySize = -1;
+
+class ImageDevice : public BaseDevice {
+ public:
+  explicit ImageDevice(const DeviceDesc& entry);
+
+  // The dump-key setting (caps.jz "dumpKey", dumpkey.h); the default key
+  // until set. A malformed setting makes Save and Load return -5 with
+  // MalformedDumpKeyText() in GetErrorText().
+  void SetDumpKey(const DumpKey& key) { dumpKey = key; }
+
+  const FMBlob& GetImage() const { return image; }
+
+  // Image model (FM_QuorinQT with the catalogue flags) built for the call:
+  // its unique number (last slot) when valid, else empty; its daily-report
+  // count, else 0; its fiscalisation date, else a cleared record.
+  wxString GetUniqueNumber() const override;
+  int GetReportCount() override;
+  DateRecord GetFiscalisationDate() override;
+
+  // SaveImageFile (dumpfile.h) of the image into `directory`, named by the
+  // unique number, with the header text and the catalogue class name.
+  [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
+
+  // LoadImageFile of `path`. A plain image is then prepared (DevMurvaQT:
+  // PreparePlainImage) and saved once more, encrypted and named by its
+  // unique number, beside the loaded file unless such a file exists; that
+  // save does not change the result, which is 0.
+  [[nodiscard]] signed char Load(const wxString& path) override;
+
+ protected:
+  // FM_QuorinQT's work mode when the image is valid, else -1.
+  int ModelWorkMode() const;
+
+  wxString BuildReportLines(wxArrayString& lines, ReportRequest& request) override;
+
+  // A plain image just loaded: 0, or a load result that ends the load.
+  virtual signed char PreparePlainImage() { return 0; }
+
+  // Replaces the image by `size` bytes of 0xFF.
+  void StartImage(int size);
+
+  // Stores the bytes of `count` hex-digit pairs of `text` (at least 2 x
+  // count characters) at image offset `offset`; a pair that is not two hex
+  // digits leaves its byte unchanged. Nothing is stored outside the image.
+  void StoreHexBlock(const char* text, int offset, int count);
+
+  FMBlob image;
+  DumpKey dumpKey;
+};
+
+// "Przerwano..." and friends live in basedevice.h; the texts of lost
+// communication used by the request devices:
+// "Utrata komunikacji z urządzeniem lub błędny wybór urządzenia."
+wxString LostCommunicationText();
+// "Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia." (two
+// blanks before "lub", as the cash registers' model-code request has it)
+wxString LostCommunicationModelText();

@@ -1,0 +1,221 @@
+// The image devices' data files: saving after a read and loading into a
+// device made for loading, plain images with their encrypted copy, the
+// printers' plain images that start at 1 MB, the queries of an empty or
+// unrecognised image, and a malformed dump-key setting.
+#include "dumpfile.h"
+#include "fmimage_fixture.h"
+#include "imagedev_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace imagetest;
+using readingtest::RecordingMonitor;
+using readingtest::SimSession;
+using readingtest::Utf8;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+constexpr int k1M = 0x100000;
+
+wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+TEST(ImageDeviceFiles, SaveAfterAReadAndLoadIntoADeviceMadeForLoading) {
+  for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
+    SCOPED_TRACE(FamilyName(family));
+    SimSession session(ImageScenario(0));
+    const std::vector<uint8_t> image = GeneratedImage("512K");
+    testsupport::WriteFileBytes(session.dir() / "image.bin", image);
+    RecordingMonitor monitor;
+    int rc = -99;
+    auto read = Read(family, Entry(family), monitor, &rc);
+    ASSERT_EQ(rc, 0) << Utf8(read->GetErrorText());
+
+    TempDir dir;
+    ASSERT_EQ(read->Save(W(dir.path()), false), kImageSaveOk);
+    EXPECT_EQ(ReadFileBytes(dir / "AB12345678.fm").size(), image.size() + 128);
+    EXPECT_EQ(read->Save(W(dir.path()), false), kImageSaveExists);
+    EXPECT_EQ(read->Save(W(dir.path()), true), kImageSaveOk);
+
+    auto loaded = MakeDevice(family, Entry(family), 1);
+    ASSERT_EQ(loaded->Load(W(dir / "AB12345678.fm")), kImageLoadOk);
+    EXPECT_EQ(Bytes(loaded->GetImage()), image);
+    EXPECT_EQ(Utf8(loaded->GetHeaderText()), ExpectedHeader(family) + "\n");
+    EXPECT_EQ(loaded->GetUniqueNumber(), read->GetUniqueNumber());
+    EXPECT_EQ(loaded->GetReportCount(), read->GetReportCount());
+    EXPECT_EQ(loaded->GetWorkMode(), read->GetWorkMode());
+  }
+}
+
+TEST(ImageDeviceFiles, PlainImageGetsAnEncryptedCopyBesideIt) {
+  const std::vector<uint8_t> image = GeneratedImage("1M");
+  for (Family family : {Family::Oravi, Family::Murva, Family::Quorin}) {
+    SCOPED_TRACE(FamilyName(family));
+    TempDir dir;
+    WriteFileBytes(dir / "plain.bin", image);
+    auto device = MakeDevice(family, Entry(family), 1);
+    ASSERT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
+    EXPECT_EQ(Bytes(device->GetImage()), image);
+    EXPECT_EQ(device->GetHeaderText(), "");
+    ASSERT_EQ(ReadFileBytes(dir / "AB12345678.fm").size(), image.size() + 128);
+
+    auto again = MakeDevice(family, Entry(family), 1);
+    ASSERT_EQ(again->Load(W(dir / "AB12345678.fm")), kImageLoadOk);
+    EXPECT_EQ(Bytes(again->GetImage()), image);
+  }
+  {
+    SCOPED_TRACE("an encrypted file of that name is left alone; the load succeeds");
+    TempDir dir;
+    WriteFileBytes(dir / "plain.bin", image);
+    WriteFileBytes(dir / "AB12345678.fm", {1, 2, 3});
+    auto device = MakeDevice(Family::Oravi, Entry(Family::Oravi), 1);
+    EXPECT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
+    EXPECT_EQ(ReadFileBytes(dir / "AB12345678.fm"), std::vector<uint8_t>({1, 2, 3}));
+  }
+}
+
+TEST(ImageDeviceFiles, PrinterPlainImages) {
+  const std::vector<uint8_t> image = GeneratedImage("1M");
+  const std::vector<uint8_t> high = GeneratedImage("1M", R"(["FLAG_FM_1MEG", "FLAG_FM_START_1MEG"])");
+  std::vector<uint8_t> twoMeg(2 * k1M, 0x00);  // device memory from 0: the first 1 MB is not the image
+  std::copy(high.begin(), high.end(), twoMeg.begin() + k1M);
+  std::vector<uint8_t> longer = image;  // a 1 MB memory followed by 256 KB
+  longer.resize(k1M + 0x40000, 0xFF);
+  struct Case {
+    const char* story;
+    uint32_t flags;
+    std::vector<uint8_t> file;
+    signed char rc;
+    std::vector<uint8_t> expected;
+  } cases[] = {
+      {"memory starting at 1 MB: the second 1 MB is the image", FLAG_FM_START_1MEG | FLAG_FM_1MEG, twoMeg,
+       kImageLoadOk, high},
+      {"without the flag the same file has no recognisable size",
+       FLAG_FM_1MEG,
+       std::vector<uint8_t>(2 * k1M, 0),
+       kImageLoadNoMemorySize,
+       {}},
+      {"bytes after the recognised memory are dropped", FLAG_FM_1MEG, longer, kImageLoadOk, image},
+      {"no signatures: no memory size", 0, std::vector<uint8_t>(0x80000, 0x00), kImageLoadNoMemorySize, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    WriteFileBytes(dir / "plain.bin", c.file);
+    auto device = MakeDevice(Family::Murva, Entry(Family::Murva, c.flags), 1);
+    EXPECT_EQ(device->Load(W(dir / "plain.bin")), c.rc);
+    if (c.rc == kImageLoadOk) {
+      EXPECT_EQ(Bytes(device->GetImage()), c.expected);
+      EXPECT_TRUE(wxFileExists(W(dir / "AB12345678.fm")));
+    } else {
+      EXPECT_FALSE(wxFileExists(W(dir / "AB12345678.fm")));
+    }
+  }
+}
+
+TEST(ImageDeviceFiles, QueriesOfAnEmptyOrUnrecognisedImage) {
+  for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
+    SCOPED_TRACE(FamilyName(family));
+    auto device = MakeDevice(family, Entry(family), 1);
+    EXPECT_EQ(device->GetUniqueNumber(), "");
+    EXPECT_EQ(device->GetReportCount(), 0);
+    EXPECT_EQ(device->GetWorkMode(), -1);
+    const DateRecord date = device->GetFiscalisationDate();
+    EXPECT_EQ(date.seconds, 0u);
+    EXPECT_EQ(date.tm_mday, 0);
+    TempDir dir;
+    EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveNoImage);
+
+    // A plain file that is no image: loaded, but nothing answers from it.
+    if (family != Family::Murva) {
+      WriteFileBytes(dir / "junk.bin", std::vector<uint8_t>(0x80000, 0x11));
+      ASSERT_EQ(device->Load(W(dir / "junk.bin")), kImageLoadOk);
+      EXPECT_EQ(device->GetUniqueNumber(), "");
+      EXPECT_EQ(device->GetReportCount(), 0);
+      EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
+    }
+  }
+}
+
+TEST(ImageDeviceFiles, UnsafeUniqueNumberNamesNoFile) {
+  const std::vector<uint8_t> image = GeneratedImage("512K");
+  std::vector<uint8_t> unsafe = image;
+  // Unique-number slot 0 at 256 (32 bytes): "PL../../evil", zero-ended.
+  const char text[] = "PL../../evil";
+  std::memset(&unsafe[256], 0, 32);
+  std::memcpy(&unsafe[256], text, sizeof text - 1);
+  TempDir dir;
+  WriteFileBytes(dir / "plain.bin", unsafe);
+  auto device = MakeDevice(Family::Oravi, Entry(Family::Oravi), 1);
+  ASSERT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
+  EXPECT_EQ(Utf8(device->GetUniqueNumber()), "../../evil");
+  EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
+}
+
+TEST(ImageDeviceFiles, MalformedKeySettingRefusesSaveAndLoad) {
+  TempDir dir;
+  WriteFileBytes(dir / "plain.bin", GeneratedImage("512K"));
+  auto device = MakeDevice(Family::Quorin, Entry(Family::Quorin), 1);
+  ASSERT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
+  device->SetDumpKey(DumpKey::Malformed());
+  EXPECT_EQ(device->Save(W(dir.path()), true), kImageSaveKeyMalformed);
+  EXPECT_EQ(device->GetErrorText(), MalformedDumpKeyText());
+  EXPECT_EQ(device->GetErrorText().Find("5f1c"), wxNOT_FOUND);
+
+  auto other = MakeDevice(Family::Quorin, Entry(Family::Quorin), 1);
+  other->SetDumpKey(DumpKey::Malformed());
+  EXPECT_EQ(other->Load(W(dir / "AB12345678.fm")), kImageLoadKeyMalformed);
+  EXPECT_EQ(other->GetErrorText(), MalformedDumpKeyText());
+}
+
+}  // namespace
+
+namespace {
+
+// The report goes through the image model of the loaded image; the header
+// reaches the request.
+TEST(ImageDeviceReport, BuiltFromTheImage) {
+  fmtest::Generated g;
+  ASSERT_TRUE(fmtest::Generate(R"({"memory": "512K", "flags": [], "uniqueSlots": ["PLAB12345678"],
+      "records": [
+        {"type": "fiscal", "date": "2017-01-02 08:00:00", "number": 1, "text": "NIP 525-000-00-00"},
+        {"type": "vat", "date": "2017-01-02 08:05:00", "number": 1,
+         "rates": ["0x2300", "0x0800", "0x0500", "0x0000", "0xEEEE", "0xFFFF", "0xFFFF"]},
+        {"type": "daily", "date": "2017-01-02 20:00:00", "number": 1, "receiptCount": 12,
+         "grossByRate": [12300, 10800, 0, 0, 0, 0, 0], "grossCounter": 23100}]})",
+                               g))
+      << g.error;
+  TempDir dir;
+  WriteFileBytes(dir / "plain.bin", Bytes(g.blob));
+  testsupport::WriteFileText(dir / "plain.hdr", u8"&cSklep\r\n&cul. Krótka 1\r\n");
+  auto device = MakeDevice(Family::Quorin, Entry(Family::Quorin), 1);
+  ASSERT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
+  ASSERT_EQ(device->GetReportCount(), 1);
+
+  ReportRequest request;
+  request.fromNumber = 1;
+  request.toNumber = 1;
+  wxArrayString lines;
+  lines.Add("old");
+  const signed char rc = device->BuildReport(&lines, &request);
+  EXPECT_EQ(Utf8(request.deviceHeader), u8"&cSklep\n&cul. Krótka 1\n");
+#if MERAK_HAVE_IMAGE_REPORT
+  ASSERT_EQ(rc, 0) << Utf8(device->GetErrorText());
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_NE(lines[0], "old");
+#else
+  EXPECT_EQ(rc, kReportFailed);
+  EXPECT_FALSE(device->GetErrorText().empty());
+  EXPECT_EQ(lines.size(), 1u);
+#endif
+}
+
+}  // namespace

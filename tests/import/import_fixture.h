@@ -1,0 +1,55 @@
+// Shared pieces of the import tests: an archive in a temporary directory,
+// adds run through the storage's add operations, and the archive read back
+// with the sqlite3 command-line tool (not with the storage's own queries).
+#pragma once
+
+#include "test_support.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace importtest {
+
+// A fresh archive: <temp>/cache, set as the storage's cache directory for
+// the object's lifetime.
+class Archive {
+ public:
+  Archive();
+  ~Archive();
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+  std::string CacheDir() const { return dir_ / "cache"; }
+  std::string File(const std::string& name) const { return CacheDir() + "/" + name; }
+  const testsupport::TempDir& Temp() const { return dir_; }
+
+ private:
+  testsupport::TempDir dir_;
+};
+
+// One add, start to finish.
+struct AddOutcome {
+  int result = -1;
+  std::vector<std::string> messages;  // UTF-8
+  std::string AllMessages() const;    // joined by "\n"
+};
+
+// Runs an add of `medium` with StartAdd, polls IsAddRunning and ends with
+// FinishAdd. `hook` as for NKEStorage::StartAdd.
+AddOutcome Add(const std::string& medium, const std::function<void(int, int)>& hook = nullptr);
+
+// Output of `sqlite3 -separator '|'` running `sql` on `db` (rows end in
+// "\n"). The query must not hold a single quote.
+std::string Sql(const std::string& db, const std::string& sql);
+
+// Every row of table `cache` of the three cache databases and of
+// `volumes`, as text: equal exactly when the archives hold the same data.
+std::string Snapshot(const Archive& archive, const std::string& uniqnum);
+
+// The generator's manifest of a medium written by mediumtest::Generate.
+std::string ManifestPath(const std::string& medium);
+
+}  // namespace importtest

@@ -1,0 +1,634 @@
+// Adding media end to end: media written by the independent generator
+// (tools/medium_gen) are added through the storage's add operations, and the
+// archive is read back with the sqlite3 tool and compared with the
+// generator's manifest.
+#include "filedecoder.h"
+#include "import_fixture.h"
+#include "medium_fixture.h"
+#include "nkestorage.h"
+#include "nkestorage_addthread.h"
+#include "nkestorage_faults.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using importtest::Add;
+using importtest::AddOutcome;
+using importtest::Archive;
+using importtest::Sql;
+
+namespace {
+
+// A continuation of basic.json: volume 3 of the same register, whose history
+// reports volume 2 (days 41 to 43) as closed after a failure.
+const char* const kContinuing = R"({
+ "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
+ "first_document_number": 200, "first_receipt_number": 50,
+ "current_volume": {"number": 3, "state": 0},
+ "history": [
+  {"number": 1, "state": 1, "numfrom": 1, "datefrom": "2023-01-02 08:00", "numto": 40, "dateto": "2024-02-29 21:00"},
+  {"number": 2, "state": 2, "numfrom": 41, "datefrom": "2024-03-01 08:00", "numto": 43, "dateto": "2024-03-04 21:00"}],
+ "days": [
+  {"number": 44, "documents": [
+   {"kind": "receipt", "items": [{"name": "Kefir", "vat": "C", "price": "2.99"}]},
+   {"kind": "daily_report"}]},
+  {"number": 45, "documents": [
+   {"kind": "receipt", "items": [{"name": "Bu\u0142ka", "vat": "C", "qty": "4", "price": "0.60"}]},
+   {"kind": "daily_report"}]}]})";
+
+// A closed medium without end.sig.
+const char* const kClosedNoEnd = R"({
+ "unique_number": "XYZ0000077", "device_code": 3, "start_date": "2024-05-06",
+ "current_volume": {"number": 1, "state": 1}, "end_sig": false, "history_file": false,
+ "days": [{"number": 1, "documents": [
+   {"kind": "receipt", "items": [{"name": "Bilet", "vat": "B", "price": "4.40"}]},
+   {"kind": "daily_report"}]}]})";
+
+// A medium with no daily-report file.
+const char* const kNoDays = R"({
+ "unique_number": "NIL0000001", "device_code": 0,
+ "current_volume": {"number": 1, "state": 0, "numfrom": 1, "datefrom": "2024-01-01 08:00",
+                    "numto": 0, "dateto": "2024-01-01 08:00"},
+ "history_file": false, "days": []})";
+
+// One receipt, no report (its summary layout would depend on the code).
+std::string WithDeviceCode(const std::string& code) {
+  return R"({"unique_number": "DEV)" + std::string(code == "null" ? "N" : code) + R"(", "device_code": )" +
+         code + R"(, "current_volume": {"number": 1, "state": 0},
+ "history_file": false, "days": [{"number": 1, "documents": [
+   {"kind": "receipt", "items": [{"name": "Test", "vat": "A", "price": "1.00"}]}]}]})";
+}
+
+const std::vector<std::string> kDeviceCodes = {"null", "1", "2", "3", "5", "11", "12", "40"};
+
+// Every medium of the tests, written in one generator run.
+struct Media {
+  testsupport::TempDir dir;
+  std::string error;
+  std::string Path(const std::string& name) const { return dir / name; }
+  Media() {
+    std::vector<mediumtest::Job> jobs = {
+        {Path("basic"), "basic.json", {}},
+        {Path("continuing"), kContinuing, {}},
+        {Path("closed"), "closed.json", {}},
+        {Path("closed_no_end"), kClosedNoEnd, {}},
+        {Path("closed_bad_end"), "closed.json", {"wrong-key:end"}},
+        {Path("no_days"), kNoDays, {}},
+        {Path("bad_signature_42"), "basic.json", {"flip-byte:day:42"}},
+        {Path("cut_stream_42"), "basic.json", {"cut-stream:42"}},
+        {Path("unknown_record_42"), "basic.json", {"unknown-record:42"}},
+        {Path("missing_day_42"), "basic.json", {"drop-day:42:with-sig"}},
+        {Path("bad_history"), "basic.json", {"wrong-key:history"}},
+        {Path("short_history"), "basic.json", {"truncate-file:history:20"}},
+        {Path("duplicate_41"), "basic.json", {"duplicate-day:41"}},
+        {Path("upper"), "basic.json", {"upper-names"}},
+    };
+    for (const std::string& code : kDeviceCodes)
+      jobs.push_back({Path("code_" + code), WithDeviceCode(code), {}});
+    error = mediumtest::GenerateAll(jobs);
+  }
+};
+
+const Media& TheMedia() {
+  static const Media media;
+  return media;
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    ASSERT_EQ(TheMedia().error, "");
+  }
+  std::string Medium(const std::string& name) const { return TheMedia().Path(name); }
+  std::string Db(const std::string& uniqnum, const std::string& ext) const {
+    return archive_.File(uniqnum + ext);
+  }
+  std::string Count(const std::string& uniqnum, const std::string& ext, const std::string& where = "") const {
+    return Sql(Db(uniqnum, ext), "SELECT count(*) FROM cache" + where + ";");
+  }
+  std::string Volumes(const std::string& columns = "volumeid,isclosed,iscached") const {
+    return Sql(archive_.File("registry.sq3"),
+               "SELECT " + columns + " FROM volumes ORDER BY uniqnum,volumeid;");
+  }
+  Archive archive_;
+};
+
+std::string Sorted(std::vector<std::string> rows) {
+  std::sort(rows.begin(), rows.end());
+  std::string out;
+  for (const std::string& r : rows) out += r + "\n";
+  return out;
+}
+
+std::string SortedLines(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return Sorted(rows);
+}
+
+rapidjson::Document ReadManifest(const std::string& medium) {
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(importtest::ManifestPath(medium));
+  rapidjson::Document doc;
+  doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  EXPECT_FALSE(doc.HasParseError());
+  return doc;
+}
+
+std::string Str(const rapidjson::Value& v, const char* key) {
+  return v.HasMember(key) && v[key].IsString() ? v[key].GetString() : std::string();
+}
+int Int(const rapidjson::Value& v, const char* key) {
+  return v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : -999;
+}
+bool Bool(const rapidjson::Value& v, const char* key) {
+  return v.HasMember(key) && v[key].IsBool() && v[key].GetBool();
+}
+
+// The rows a medium's manifest says the three databases must hold, in the
+// column order of the queries below.
+struct Expected {
+  std::vector<std::string> documents, items, reports;
+};
+
+Expected FromManifest(const std::string& medium) {
+  Expected e;
+  const rapidjson::Document m = ReadManifest(medium);
+  if (!m.IsObject() || !m.HasMember("files") || !m["files"].IsArray()) return e;
+  const std::map<std::string, std::string> subtypes = {
+      {"daily_report", "0"}, {"vat_change", "1"}, {"ram_reset", "2"}, {"currency_change", "3"}};
+  const std::map<std::string, std::string> summaries = {
+      {"daily_report", "JSON45"}, {"vat_change", "JSON46"}, {"ram_reset", "JSON47"}, {"currency_change", ""}};
+  for (const auto& file : m["files"].GetArray()) {
+    if (Str(file, "role") != "day") continue;
+    std::string filename = Str(file, "path");
+    std::replace(filename.begin(), filename.end(), '/', '\\');
+    for (const auto& d : file["documents"].GetArray()) {
+      const std::string kind = Str(d, "kind");
+      const std::string cancelled = Bool(d, "cancelled") ? "1" : "0";
+      const std::string common = std::to_string(Int(d, "type")) + "|" + std::to_string(Int(d, "number")) +
+                                 "|" + Str(d, "time_text") + "|" + filename + "|" +
+                                 std::to_string(Int(d, "start")) + "|" + std::to_string(Int(d, "length"));
+      e.documents.push_back(common + "|" + cancelled);
+      if (d.HasMember("items") && d["items"].IsArray()) {
+        for (const auto& item : d["items"].GetArray()) {
+          std::string text = Str(item, "read_text");
+          std::replace(text.begin(), text.end(), '\n', '~');
+          e.items.push_back(std::to_string(Int(d, "receipt_number")) + "|" +
+                            std::to_string(Int(item, "vat")) + "|" + text + "|" +
+                            (Int(d, "type") == 2 ? "1" : "0") + "|" + cancelled + "|" + filename);
+        }
+      }
+      if (subtypes.count(kind))
+        e.reports.push_back(common.substr(0, 2) + subtypes.at(kind) + "|" + common.substr(2) + "|" +
+                            summaries.at(kind));
+    }
+  }
+  return e;
+}
+
+const char* const kDocumentsQuery =
+    "SELECT doctype,docnumber,data,filename,offset,length,cancelled FROM cache;";
+// A sale line's text may hold line breaks; they are compared as '~'.
+const char* const kItemsQuery =
+    "SELECT parnumber,stawka,replace(parline,char(10),char(126)),isfv,cancelled,filename FROM cache;";
+const char* const kReportsQuery =
+    "SELECT doctype,subdoctype,docnumber,data,filename,offset,length,substr(recdata,1,6) FROM cache;";
+
+// ---- A clean medium ----
+
+TEST_F(ImportTest, CleanMediumHoldsExactlyTheManifestsDocumentsItemsAndReports) {
+  const AddOutcome add = Add(Medium("basic"));
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), "");
+
+  const Expected e = FromManifest(Medium("basic"));
+  ASSERT_EQ(e.documents.size(), 13u);
+  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq1"), kDocumentsQuery)), Sorted(e.documents));
+  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq2"), kItemsQuery)), Sorted(e.items));
+  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq3"), kReportsQuery)), Sorted(e.reports));
+  for (const char* ext : {".sq1", ".sq2", ".sq3"})
+    EXPECT_EQ(Count("ABC1234567", ext, " WHERE volumeid <> 2"), "0\n") << ext;
+
+  // Names are stored upper-cased (Polish letters too) and trimmed.
+  EXPECT_EQ(Sql(Db("ABC1234567", ".sq2"), "SELECT towar FROM cache WHERE parnumber=4 ORDER BY id;"),
+            u8"MASŁO EXTRA\nSER ŻÓŁTY W PLASTRACH GOUDA 150G\nUSŁUGA KSERO\n");
+  // A report keeps its printed text, each line followed by "\n".
+  const std::string text = Sql(Db("ABC1234567", ".sq3"), "SELECT rectxt FROM cache WHERE docnumber=41;");
+  EXPECT_NE(text.find("RAPORT DOBOWY"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+
+  // Volume 1 comes from the history (stored state 0 counts as closed, no
+  // path, not loaded); volume 2 is this medium's, loaded completely.
+  const std::string path = fs::canonical(Medium("basic")).string();
+  EXPECT_EQ(Volumes("uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags,path"),
+            "ABC1234567|1|1|40|2023-01-02|2024-02-29|1|0|0|\n"
+            "ABC1234567|2|41|43|2024-03-01|2024-03-04|0|1|0|" +
+                path + "\n");
+}
+
+TEST_F(ImportTest, StoredFileNameOpensTheDocumentAgain) {
+  for (const char* medium : {"basic", "upper"}) {
+    SCOPED_TRACE(medium);
+    Archive archive;
+    ASSERT_EQ(Add(Medium(medium)).result, 0);
+    std::vector<NKEStorageDocDesc> docs;
+    ASSERT_EQ(NKEStorage::GetDocumentList("ABC1234567", wxDateTime(), wxDateTime(), false, -1, -1, false,
+                                          &docs, nullptr),
+              NKE_OK);
+    ASSERT_EQ(docs.size(), 13u);
+    const wxString volumePath = NKEStorage::GetVolumePath("ABC1234567", 2);
+    for (const NKEStorageDocDesc& doc : docs) {
+      const wxString file = NKEStorage::DocumentFilePath(volumePath, doc.filename);
+      documentFileDecoder decoder;
+      ASSERT_EQ(decoder.DecodeFile(file, doc.offset, doc.length, 0, 0), kDecodeOk) << file;
+      ASSERT_EQ(decoder.documents.size(), 1u) << file << " " << doc.offset;
+      EXPECT_EQ(decoder.documents[0].number, doc.docnumber);
+      EXPECT_EQ(decoder.documents[0].type, doc.doctype);
+    }
+  }
+}
+
+TEST(DocumentFilePath, JoinsEitherSeparatorAndRefusesEscapes) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "ABC/sub");
+  testsupport::WriteFileText(dir / "ABC/0001.day", "");
+  testsupport::WriteFileText(dir / "ABC/sub/0002.DAY", "");
+  const wxString root = wxString::FromUTF8(dir.path());
+  const struct {
+    const char* volumePath;
+    const char* filename;
+    std::string expected;
+  } cases[] = {
+      {"", "ABC\\0001.day", dir / "ABC/0001.day"},
+      {"", "ABC/0001.day", dir / "ABC/0001.day"},
+      {"/", "ABC\\0001.day", dir / "ABC/0001.day"},          // a trailing separator on the volume's path
+      {"", "abc\\SUB\\0002.day", dir / "ABC/sub/0002.DAY"},  // found without regard to case
+      {"", "ABC\\0009.day", dir / "ABC/0009.day"},           // missing: the path as stored
+      {"", "..\\ABC\\0001.day", ""},
+      {"", "ABC/./0001.day", ""},
+      {"", "\\\\", ""},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filename);
+    EXPECT_EQ(NKEStorage::DocumentFilePath(root + c.volumePath, wxString::FromUTF8(c.filename)).utf8_string(),
+              c.expected);
+  }
+}
+
+// ---- Damaged media ----
+
+TEST_F(ImportTest, RejectedDayFileIsReportedAndTheRestImported) {
+  const struct {
+    const char* medium;
+    std::string message;
+  } cases[] = {
+      {"bad_signature_42",
+       u8"Błąd podpisu pliku " + Medium("bad_signature_42") + "/ABC1234567/0042.day. Kod: 1012"},
+      {"cut_stream_42", u8"Błąd pobierania danych. Plik 0042.day, Kod: 1007, Detale: "},
+      {"unknown_record_42",
+       u8"Błąd odczytu pliku " + Medium("unknown_record_42") + "/ABC1234567/0042.day. Kod: 1006"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    Archive archive;
+    const AddOutcome add = Add(Medium(c.medium));
+    EXPECT_EQ(add.result, 0);
+    ASSERT_EQ(add.messages.size(), 2u) << add.AllMessages();
+    EXPECT_EQ(add.messages[0].substr(0, c.message.size()), c.message);
+    EXPECT_EQ(add.messages[1], u8"Nie odczytano poprawnie 1 z 3 plików.");
+    EXPECT_EQ(Sql(archive.File("ABC1234567.sq1"), "SELECT DISTINCT filename FROM cache ORDER BY 1;"),
+              "ABC1234567\\0041.day\nABC1234567\\0043.day\n");
+    EXPECT_EQ(Sql(archive.File("ABC1234567.sq1"), "SELECT count(*) FROM cache;"), "9\n");
+    EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2;"), "2\n");
+  }
+}
+
+TEST_F(ImportTest, MediumThatFailsItsChecksRegistersAndImportsNothing) {
+  const std::string empty = archive_.Temp() / "empty";
+  fs::create_directory(empty);
+  const struct {
+    std::string medium;
+    int result;
+    std::string message;
+  } cases[] = {
+      {empty, 1001, u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + empty},
+      {Medium("missing_day_42"), 1005, u8"Błąd ilości plików raportów dobowych. Kod: 1005 "},
+      {Medium("bad_history"), 1012, u8"Błąd podpisu history.dat. Kod: 1012 "},
+      {Medium("short_history"), 1001, u8"Błąd w pliku pliku history.dat (6) "},
+      {Medium("closed_bad_end"), 1012, u8"Błąd podpisu zakonczonego nosnika. Kod: 1012 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    const AddOutcome add = Add(c.medium);
+    EXPECT_EQ(add.result, c.result);
+    EXPECT_EQ(add.AllMessages(), c.message);
+    EXPECT_FALSE(fs::exists(archive_.File("registry.sq3")));
+    EXPECT_FALSE(fs::exists(archive_.File("ABC1234567.sq1")));
+  }
+}
+
+TEST_F(ImportTest, DuplicatedDayFileIsImportedOnce) {
+  const AddOutcome add = Add(Medium("duplicate_41"));
+  EXPECT_EQ(add.result, 0);
+  const std::string dir = Medium("duplicate_41") + "/ABC1234567/";
+  EXPECT_EQ(add.AllMessages(), u8"Pominięto plik " + dir +
+                                   u8"kopia/0041.day: raport dobowy nr 41 został już "
+                                   u8"odczytany z pliku " +
+                                   dir + "0041.day.");
+  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq1"), kDocumentsQuery)),
+            Sorted(FromManifest(Medium("duplicate_41")).documents));
+  EXPECT_EQ(Volumes(), "1|1|0\n2|0|1\n");
+}
+
+// ---- Stopping ----
+
+TEST_F(ImportTest, StopBeforeAFileRollsEverythingBack) {
+  for (int k : {0, 1, 2}) {
+    SCOPED_TRACE(k);
+    Archive archive;
+    NKEStorage storage;
+    ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("basic")),
+                               [&](int index, int) {
+                                 if (index == k) storage.AbortAdd();
+                               }),
+              NKE_OK);
+    wxArrayString messages;
+    EXPECT_EQ(storage.FinishAdd(&messages), 1011);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(
+        messages[0].utf8_string(),
+        u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status "
+        u8"DANE CZĘŚCIOWE.");
+    for (const char* ext : {".sq1", ".sq2", ".sq3"})
+      EXPECT_EQ(Sql(archive.File(std::string("ABC1234567") + ext), "SELECT count(*) FROM cache;"), "0\n");
+    EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT volumeid,iscached FROM volumes ORDER BY volumeid;"),
+              "1|0\n2|2\n");
+  }
+}
+
+TEST_F(ImportTest, StopDuringTheChecksTakesEffectAtTheFirstFile) {
+  NKEStorage storage;
+  ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("basic"))), NKE_OK);
+  storage.AbortAdd();
+  wxArrayString messages;
+  EXPECT_EQ(storage.FinishAdd(&messages), 1011);
+  EXPECT_EQ(Count("ABC1234567", ".sq1"), "0\n");
+  EXPECT_EQ(Volumes(), "1|1|0\n2|0|2\n");
+}
+
+// ---- Adds that meet earlier ones ----
+
+TEST_F(ImportTest, ContinuingMediumAndSecondAddOfTheSameMedium) {
+  ASSERT_EQ(Add(Medium("basic")).result, 0);
+  const std::string before = Sql(Db("ABC1234567", ".sq1"), "SELECT * FROM cache ORDER BY id;");
+  const std::string basicPath = fs::canonical(Medium("basic")).string();
+
+  // The continuing medium adds volume 3; volume 2, which it reports closed
+  // after a failure with the same first report, takes that state and keeps
+  // everything else; its documents stay.
+  const AddOutcome next = Add(Medium("continuing"));
+  EXPECT_EQ(next.result, 0);
+  EXPECT_EQ(next.AllMessages(), "");
+  EXPECT_EQ(Volumes("volumeid,numfrom,numto,datefrom,isclosed,iscached,path"),
+            "1|1|40|2023-01-02|1|0|\n2|41|43|2024-03-01|2|1|" + basicPath + "\n3|44|45|2024-03-05|0|1|" +
+                fs::canonical(Medium("continuing")).string() + "\n");
+  EXPECT_EQ(Count("ABC1234567", ".sq1", " WHERE volumeid=2"), "13\n");
+  EXPECT_EQ(Sql(Db("ABC1234567", ".sq1"), "SELECT * FROM cache WHERE volumeid=2 ORDER BY id;"), before);
+  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq1"),
+                            "SELECT doctype,docnumber,data,filename,offset,length,cancelled FROM cache "
+                            "WHERE volumeid=3;")),
+            Sorted(FromManifest(Medium("continuing")).documents));
+
+  // The same medium again, from another directory: the registered row keeps
+  // its path and state, and the documents are imported once more (the main
+  // window deletes a loaded volume before such an add).
+  const std::string copy = archive_.Temp() / "it's a copy";  // stored as it is
+  fs::copy(Medium("basic"), copy, fs::copy_options::recursive);
+  EXPECT_EQ(Add(copy).result, 0);
+  EXPECT_EQ(Volumes("volumeid,isclosed,iscached,path"),
+            "1|1|0|\n2|2|1|" + basicPath + "\n3|0|1|" + fs::canonical(Medium("continuing")).string() + "\n");
+  EXPECT_EQ(Count("ABC1234567", ".sq1", " WHERE volumeid=2"), "26\n");
+
+  // Deleted first, as the main window does, the volume is loaded once.
+  ASSERT_EQ(NKEStorage::DelVolume("ABC1234567", 2), NKE_OK);
+  EXPECT_EQ(Add(copy).result, 0);
+  EXPECT_EQ(Count("ABC1234567", ".sq1", " WHERE volumeid=2"), "13\n");
+}
+
+TEST_F(ImportTest, ClosedMedia) {
+  // closed.json: volume 3 closed with end.sig; the history's volume 1
+  // (state 0) reads closed, volume 2 closed after a failure.
+  AddOutcome add = Add(Medium("closed"));
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), "");
+  EXPECT_EQ(Volumes("volumeid,isclosed,iscached,flags"), "1|1|0|3\n2|2|0|3\n3|1|1|3\n");
+  EXPECT_EQ(SortedLines(Sql(Db("XYZ0000042", ".sq1"), kDocumentsQuery)),
+            Sorted(FromManifest(Medium("closed")).documents));
+  // Closed without end.sig and without history.dat: accepted, one volume.
+  add = Add(Medium("closed_no_end"));
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), "");
+  EXPECT_EQ(Sql(archive_.File("registry.sq3"),
+                "SELECT volumeid,isclosed,iscached FROM volumes WHERE "
+                "uniqnum=\"XYZ0000077\";"),
+            "1|1|1\n");
+}
+
+TEST_F(ImportTest, MediumWithoutDayFilesIsCompleteWithoutRows) {
+  const AddOutcome add = Add(Medium("no_days"));
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), "");
+  EXPECT_EQ(Volumes(), "1|0|1\n");
+  EXPECT_EQ(Count("NIL0000001", ".sq1"), "0\n");
+}
+
+TEST_F(ImportTest, DeviceCodeIsFilteredForStorageAndDecoding) {
+  const std::map<std::string, std::string> stored = {{"null", "0"}, {"1", "1"},  {"2", "0"},   {"3", "3"},
+                                                     {"5", "0"},    {"11", "0"}, {"12", "12"}, {"40", "40"}};
+  for (const std::string& code : kDeviceCodes) {
+    SCOPED_TRACE(code);
+    const AddOutcome add = Add(Medium("code_" + code));
+    EXPECT_EQ(add.result, 0);
+    EXPECT_EQ(add.AllMessages(), "");
+    const std::string uniqnum = "DEV" + std::string(code == "null" ? "N" : code);
+    EXPECT_EQ(Sql(archive_.File("registry.sq3"),
+                  "SELECT flags,iscached FROM volumes WHERE uniqnum=\"" + uniqnum + "\";"),
+              stored.at(code) + "|1\n");
+    EXPECT_EQ(Count(uniqnum, ".sq2"), "1\n");
+  }
+}
+
+TEST_F(ImportTest, FailedRegistryLookUpImportsNothing) {
+  // A registry whose table lacks the volume columns: the look-up fails.
+  Sql(archive_.File("registry.sq3"), "CREATE TABLE volumes (id INTEGER PRIMARY KEY, uniqnum TEXT);");
+  const AddOutcome add = Add(Medium("basic"));
+  EXPECT_EQ(add.result, 1004);
+  EXPECT_EQ(add.AllMessages(), u8"Ostrzeżenie: Błąd kwerendy sprawdzającej istnienie voluminu. Kod 1004");
+  EXPECT_FALSE(fs::exists(Db("ABC1234567", ".sq1")));
+}
+
+// ---- The cache databases cannot be had ----
+
+TEST_F(ImportTest, CacheDatabasesThatCannotBeCreatedLeaveTheVolumePartial) {
+  fs::create_directory(Db("ABC1234567", ".sq2"));  // a directory where the database should be
+  const AddOutcome add = Add(Medium("basic"));
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), u8"Nie można utworzyć plików bazy danych. Kod: 1002");
+  EXPECT_EQ(Volumes(), "1|1|0\n2|0|2\n");
+}
+
+// For N = 1, 2, ... the Nth database operation of the add fails, until an
+// add runs through. Every failed add says so (a result or a message), and
+// leaves the archive as it was, except that the volumes it registered stay,
+// with the new one not complete; where the failure came after the commit the
+// rows are all there and the volume reads partial.
+TEST_F(ImportTest, FailedDatabaseOperationLeavesTheArchiveAsItWas) {
+  ASSERT_EQ(Add(Medium("basic")).result, 0);
+  const std::string saved = archive_.Temp() / "saved";
+  fs::copy(archive_.CacheDir(), saved, fs::copy_options::recursive);
+  const auto cacheRows = [&]() {
+    std::string out;
+    for (const char* ext : {".sq1", ".sq2", ".sq3"})
+      out += Sql(Db("ABC1234567", ext), "SELECT * FROM cache;");
+    return out;
+  };
+  const std::string before = cacheRows();
+  const std::string volumesBefore =
+      Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
+
+  std::string afterFullImport;
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    fs::remove_all(archive_.CacheDir());
+    fs::copy(saved, archive_.CacheDir(), fs::copy_options::recursive);
+    nkefault::FailDatabaseOperation(n);
+    const AddOutcome add = Add(Medium("continuing"));
+    const bool fired = nkefault::DatabaseOperations() >= n;
+    nkefault::FailDatabaseOperation(0);
+    if (!fired) {
+      EXPECT_EQ(add.result, 0);
+      EXPECT_EQ(add.AllMessages(), "");
+      break;
+    }
+    ++failures;
+    EXPECT_TRUE(add.result != 0 || !add.messages.empty());
+    // Volumes 1 and 2 are as they were but for volume 2's state, which the
+    // registration may already have set.
+    const std::string volumes =
+        Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
+    EXPECT_EQ(volumes.substr(0, volumesBefore.size()), volumesBefore);
+    const std::string third =
+        Sql(archive_.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=3;");
+    const std::string rows = cacheRows();
+    if (rows == before) {
+      EXPECT_NE(third, "1\n");
+    } else {
+      // Committed, then the final status update failed.
+      EXPECT_EQ(third, "2\n");
+      EXPECT_EQ(Count("ABC1234567", ".sq1", " WHERE volumeid=3"), "4\n");
+      EXPECT_NE(add.result, 0);
+    }
+    ASSERT_LT(n, 1000);
+  }
+  EXPECT_GT(failures, 10);
+}
+
+// The day-file check files every path under each name it may serve.
+TEST(VerifyDayFiles, ManyFilesAndNamesInsideDirectoryNames) {
+  testsupport::TempDir dir;
+  for (int n = 1; n <= 2000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/%04d.day", n);
+    testsupport::WriteFileText(dir.path() + name, "");
+  }
+  const wxString reg = wxString::FromUTF8(dir.path());
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 2000), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 2001), NKE_MEDIUM_FILE_ERROR);
+  fs::remove(dir / "1500.day");
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1, 2000), NKE_MEDIUM_FILE_ERROR);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 1501, 2000), NKE_OK);
+  // One file serves one number, also when its path names two.
+  fs::create_directories(dir / "3000.day");
+  testsupport::WriteFileText(dir / "3000.day/3001.DAY", "");
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 3000, 3000), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 3001, 3001), NKE_OK);
+  EXPECT_EQ(NKEStorageAddThread::VerifyDayFiles(reg, 3000, 3001), NKE_MEDIUM_FILE_ERROR);
+}
+
+// ---- The add operations ----
+
+TEST(AddOperations, FinishWithoutAnAddLeavesTheMessages) {
+  NKEStorage storage;
+  EXPECT_FALSE(storage.IsAddRunning());
+  storage.AbortAdd();
+  wxArrayString messages;
+  messages.Add("earlier");
+  EXPECT_EQ(storage.FinishAdd(&messages), 1003);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "earlier");
+}
+
+TEST(AddOperations, FinishReplacesTheMessages) {
+  Archive archive;
+  testsupport::TempDir nothing;
+  NKEStorage storage;
+  ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(nothing.path())), NKE_OK);
+  wxArrayString messages;
+  messages.Add("earlier");
+  EXPECT_EQ(storage.FinishAdd(&messages), 1001);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].utf8_string(), u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + nothing.path());
+  EXPECT_EQ(storage.FinishAdd(&messages), 1003);
+}
+
+TEST(AddOperations, ThreadThatCannotStartIsAFailedAdd) {
+  Archive archive;
+  NKEStorage storage;
+  nkefault::FailThreadStart(true);
+  const int started = storage.StartAdd("/nonexistent");
+  nkefault::FailThreadStart(false);
+  EXPECT_EQ(started, 1999);
+  EXPECT_FALSE(storage.IsAddRunning());
+  wxArrayString messages;
+  EXPECT_EQ(storage.FinishAdd(&messages), 1999);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].utf8_string(), u8"Nie można uruchomić wątku dodawania nośnika. Kod: 1999");
+}
+
+TEST_F(ImportTest, AddsNotFinishedAreStoppedAndJoined) {
+  std::atomic<bool> release{false};
+  {
+    NKEStorage storage;
+    ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("basic")),
+                               [&](int index, int) {
+                                 while (index == 0 && !release)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               }),
+              NKE_OK);
+    EXPECT_TRUE(storage.IsAddRunning());
+    storage.AbortAdd();
+    release = true;
+    // A second start joins and discards the first add.
+    ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("closed"))), NKE_OK);
+  }  // the destructor stops and joins the second
+  EXPECT_EQ(Count("ABC1234567", ".sq1"), "0\n");
+  EXPECT_EQ(Sql(archive_.File("registry.sq3"),
+                "SELECT iscached FROM volumes WHERE volumeid=2 AND uniqnum=\"ABC1234567\";"),
+            "2\n");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// import_driver: adds an electronic-copy medium to the archive of an
+// installation directory through the storage's add operations, as the
+// archiver's main window does (start, poll until the thread has ended,
+// finish), and prints the add's result code and its messages. A development
+// tool for checking the archive from outside and for timing an add; the
+// programs themselves take no arguments.
+//
+// Usage: import_driver [--stop-at-file K] INSTALL_DIR MEDIUM_DIR
+//   INSTALL_DIR  the installation directory; its "cache" directory must
+//                exist (the archive is never created elsewhere)
+//   MEDIUM_DIR   the directory holding the medium's identity file
+//   --stop-at-file K  asks the add to stop before the daily-report file with
+//                index K (from 0), as the progress window's stop button does
+// Output (UTF-8): "result N", then every message on a line of its own.
+// Exit status: 0 the add succeeded (result 0), 1 it failed, 2 usage.
+#include "nkestorage.h"
+
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+  wxInitializer init;
+  if (!init.IsOk()) return 2;
+  wxLog::SetActiveTarget(new wxLogStderr);
+
+  int stopAt = -1;
+  int arg = 1;
+  if (arg + 1 < argc && std::strcmp(argv[arg], "--stop-at-file") == 0) {
+    char* end = nullptr;
+    stopAt = static_cast<int>(std::strtol(argv[arg + 1], &end, 10));
+    if (!end || *end != '\0' || stopAt < 0) {
+      std::fprintf(stderr, "import_driver: --stop-at-file needs a number from 0\n");
+      return 2;
+    }
+    arg += 2;
+  }
+  if (argc - arg != 2) {
+    std::fprintf(stderr, "usage: import_driver [--stop-at-file K] INSTALL_DIR MEDIUM_DIR\n");
+    return 2;
+  }
+  const wxString cacheDir = wxString::FromUTF8(argv[arg]) + wxFILE_SEP_PATH + "cache";
+  if (!wxFileName::DirExists(cacheDir)) {
+    std::fprintf(stderr, "import_driver: no directory %s\n", cacheDir.utf8_str().data());
+    return 2;
+  }
+  NKEStorage::SetCacheDir(cacheDir);
+
+  NKEStorage storage;
+  std::function<void(int, int)> hook;
+  if (stopAt >= 0) {
+    hook = [&storage, stopAt](int index, int) {
+      if (index == stopAt) storage.AbortAdd();
+    };
+  }
+  if (storage.StartAdd(wxString::FromUTF8(argv[arg + 1]), hook) == NKE_OK) {
+    while (storage.IsAddRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  wxArrayString messages;
+  const int result = storage.FinishAdd(&messages);
+  std::printf("result %d\n", result);
+  for (const wxString& message : messages) std::printf("%s\n", message.utf8_str().data());
+  return result == 0 ? 0 : 1;
+}
