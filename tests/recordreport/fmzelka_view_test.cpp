@@ -338,6 +338,17 @@ TEST(ZelkaSections, ByDates) {
   EXPECT_EQ("EUR", C.currencyText);
   EXPECT_EQ(-1, C.resumeIndex);
 
+  // A currency change just after the range ends nothing early: "to" stays
+  // the requested end and no further section follows.
+  R = ByDates("2026-03-06 00:00:00", "2026-03-07 23:59:59", false);
+  C = R;
+  ASSERT_EQ(0, Next(view, R, C, totals).result);
+  EXPECT_EQ(7, C.sectionFirst);
+  EXPECT_EQ(8, C.sectionLast);
+  EXPECT_EQ(6, C.toNumber);
+  EXPECT_EQ(R.to.seconds, C.to.seconds);
+  EXPECT_EQ(-1, C.resumeIndex);
+
   // Only a RAM reset in the range: a section without data.
   R = ByDates("2026-03-09 06:00:00", "2026-03-09 08:00:00", false);
   C = R;

@@ -276,7 +276,13 @@ int FM_Zelka::NextSection(ReportRequest& R, ReportRequest& C, wxString& error) c
         continue;
       }
     }
-    // Inside.
+    // Inside. A record dated after the range ends the section before
+    // anything else is looked at: a currency change after the range must not
+    // move "to" past the requested end nor start another section.
+    if (date.seconds > R.to.seconds) {
+      phase = Phase::kDone;
+      continue;
+    }
     if (!C.from.IsSet()) C.from = date;
     if (kind == kZelkaCurrency) {
       C.to = date;
@@ -284,10 +290,6 @@ int FM_Zelka::NextSection(ReportRequest& R, ReportRequest& C, wxString& error) c
       C.toNumber = n;
       C.sectionLast = i;
       phase = Phase::kDone;
-    }
-    if (date.seconds > R.to.seconds) {
-      phase = Phase::kDone;
-      continue;
     }
     if (kind == kZelkaDaily) {
       C.toNumber = ++n;
