@@ -65,29 +65,29 @@ void PutEntry(std::vector<uint8_t>& img, int i, uint32_t date, uint16_t number, 
   img[at + 9] = 0;
 }
 
-std::vector<uint8_t> BuildImage(const ImageSpec& spec) {
+std::vector<uint8_t> BuildImage(const ImageSpec& desc) {
   std::vector<uint8_t> img(kImageSize, 0xFF);  // unwritten slots and index entries
   for (int i = 0; i < 256; ++i) {
     img[i] = static_cast<uint8_t>(255 - i);
     img[kImageSize - 256 + i] = static_cast<uint8_t>(i);
   }
   Put32(img, 512, kRecordBase);
-  if (!spec.uniqueSlot.empty()) {
-    std::memcpy(&img[256], spec.uniqueSlot.data(), spec.uniqueSlot.size());
-    img[256 + spec.uniqueSlot.size()] = 0;
+  if (!desc.uniqueSlot.empty()) {
+    std::memcpy(&img[256], desc.uniqueSlot.data(), desc.uniqueSlot.size());
+    img[256 + desc.uniqueSlot.size()] = 0;
   }
   PutEntry(img, 0, 100, 1, 0xFFFF, 3);  // a RAM reset first: the scan passes over it
-  if (spec.fiscal) {
-    PutEntry(img, 1, spec.fiscalDate, 0, 0, 2);
-    std::memcpy(&img[kRecordBase], spec.fiscalText.data(), spec.fiscalText.size());
-    img[kRecordBase + spec.fiscalText.size()] = 0;
+  if (desc.fiscal) {
+    PutEntry(img, 1, desc.fiscalDate, 0, 0, 2);
+    std::memcpy(&img[kRecordBase], desc.fiscalText.data(), desc.fiscalText.size());
+    img[kRecordBase + desc.fiscalText.size()] = 0;
   }
   return img;
 }
 
 class Image {
  public:
-  explicit Image(const ImageSpec& spec) : blob_(), model_(Fill(blob_, BuildImage(spec)), spec.flags) {}
+  explicit Image(const ImageSpec& desc) : blob_(), model_(Fill(blob_, BuildImage(desc)), desc.flags) {}
   const FM_QuorinQT& model() const { return model_; }
 
  private:
@@ -417,9 +417,9 @@ TEST_F(ReportBlocks, RamResetBlocks) {
   const ReportRequest request = Request(true, 1, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    ImageSpec spec = FiscalImage(0);
-    spec.flags = c.flags;
-    const Image image(spec);
+    ImageSpec desc = FiscalImage(0);
+    desc.flags = c.flags;
+    const Image image(desc);
     uwt::ReportTextBuffer buffer;
     WriteRamResetsA(image.model(), buffer, request, c.code, c.second, c.star, entry, c.status);
     EXPECT_EQ(Dump(buffer), c.a);
@@ -480,10 +480,10 @@ TEST_F(ReportBlocks, ClosingBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    ImageSpec spec = FiscalImage(0);
-    spec.uniqueSlot = c.slot;
-    spec.flags = c.flags;
-    const Image image(spec);
+    ImageSpec desc = FiscalImage(0);
+    desc.uniqueSlot = c.slot;
+    desc.flags = c.flags;
+    const Image image(desc);
     const ReportRequest request = Request(c.detailed, 1, 1);
 
     uwt::ReportTextBuffer buffer;

@@ -318,10 +318,10 @@ TEST(RecordFile, LoadsWhatTheGeneratorWrites) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     TempDir variant;
-    std::string spec = ReadText(example);
-    spec.insert(spec.find('{') + 1, std::string(c.changes) + ",");
-    testsupport::WriteFileText(variant / "spec.json", spec);
-    ASSERT_EQ(testsupport::RunCommand("python3 '" + std::string(gen) + "' '" + (variant / "spec.json") +
+    std::string desc = ReadText(example);
+    desc.insert(desc.find('{') + 1, std::string(c.changes) + ",");
+    testsupport::WriteFileText(variant / "desc.json", desc);
+    ASSERT_EQ(testsupport::RunCommand("python3 '" + std::string(gen) + "' '" + (variant / "desc.json") +
                                       "' '" + (variant / "out") + "'"),
               0);
     DevZelka v(SerialEntry(), 1);

@@ -860,8 +860,8 @@ FILE_ARG_SWITCHES = ("flip-byte", "truncate-file", "truncate-sig", "wrong-key", 
 def parse_damage(specs):
     """'name[:arg[:arg]]' strings -> list of (name, [args])."""
     out = []
-    for spec in specs or []:
-        parts = spec.split(":")
+    for item in specs or []:
+        parts = item.split(":")
         name, args = parts[0], parts[1:]
         if name in FILE_ARG_SWITCHES and len(args) >= 2 and args[0] == "day":
             args = ["day:" + args[1]] + args[2:]

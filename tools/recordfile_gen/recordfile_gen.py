@@ -75,11 +75,11 @@ def signed32(n):
     return n - (1 << 32) if n & 0x80000000 else n
 
 
-def build(spec):
+def build(desc):
     """[(group, [(key, value)])] in file order."""
-    records = spec.get("records", [])
-    groups = [("INFO", [("UNIQ", spec.get("uniq", "")), ("COUNT", len(records)),
-                        ("CLASS", spec.get("class", "DevZelka"))])]
+    records = desc.get("records", [])
+    groups = [("INFO", [("UNIQ", desc.get("uniq", "")), ("COUNT", len(records)),
+                        ("CLASS", desc.get("class", "DevZelka"))])]
     for i, r in enumerate(records):
         date = datetime.datetime.strptime(r.get("date", "2000-01-01 00:00:00"), "%Y-%m-%d %H:%M:%S")
         encoded = r.get("dateEncoded", seconds_since_2000(date))
@@ -98,9 +98,9 @@ def build(spec):
     return groups
 
 
-def apply_changes(groups, spec):
-    omit = set(spec.get("omit", []))
-    changes = dict(spec.get("set", {}))
+def apply_changes(groups, desc):
+    omit = set(desc.get("omit", []))
+    changes = dict(desc.get("set", {}))
     out = []
     for group, keys in groups:
         kept = []
@@ -121,10 +121,10 @@ def apply_changes(groups, spec):
     return out
 
 
-def header_text(spec):
-    if "headerText" in spec:
-        return spec["headerText"]
-    return "\n".join("&c" + line.strip() for line in spec.get("header", []))
+def header_text(desc):
+    if "headerText" in desc:
+        return desc["headerText"]
+    return "\n".join("&c" + line.strip() for line in desc.get("header", []))
 
 
 def main(argv):
@@ -132,20 +132,20 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     with open(argv[1], encoding="utf-8") as f:
-        spec = json.load(f)
-    name = spec.get("fileName", spec.get("uniq", ""))
+        desc = json.load(f)
+    name = desc.get("fileName", desc.get("uniq", ""))
     if not name or "/" in name or name.startswith("."):
         raise SystemExit("the file name must be a plain name")
     lines = []
-    for group, keys in apply_changes(build(spec), spec):
+    for group, keys in apply_changes(build(desc), desc):
         lines.append("[%s]" % group)
         lines.extend("%s=%s" % (key, escape(value)) for key, value in keys)
     os.makedirs(argv[2], exist_ok=True)
     with open(os.path.join(argv[2], name + ".fm"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
-    if not spec.get("noHeaderFile", False):
+    if not desc.get("noHeaderFile", False):
         with open(os.path.join(argv[2], name + ".hdr"), "w", encoding="utf-8", newline="") as f:
-            f.write(header_text(spec) + "\r\n")
+            f.write(header_text(desc) + "\r\n")
     return 0
 
 

@@ -1,85 +1,133 @@
-// The runner's source for the memory-image device classes: a plain image
-// file with its ".hdr" header text beside it, loaded as the image devices
-// load a plain image (the DevMurvaQT 1 MB shift with FLAG_FM_START_1MEG, the
-// memory size detected), and reported through their report operation.
-// Encrypted dump files are read by the image devices themselves.
+// The runner's source for the memory-image device classes (DevMurvaQT,
+// DevOraviEJ, DevQuorinO): the data file is loaded by a device object of the
+// class itself (ImageDevice::Load: an encrypted dump file under the default
+// dump key, or a plain image, each with its ".hdr" beside it) and the report
+// is built by that object's report operation (BaseDevice::BuildReport), as
+// the report program does after "load from file".
+//
+// Loading a plain image makes the device save an encrypted copy of it beside
+// the file it loaded. The runner must not write beside the files it is given,
+// so the file and its ".hdr" are copied into a private temporary directory
+// (removed with the source) and loaded from there. A file that is missing,
+// unreadable or longer than any dump file is handed to the device as it is:
+// the device refuses it before reading, so nothing is written.
 #include "devicedesc.h"
-#include "fmblob.h"
-#include "fmquorinqt.h"
-#include "imagereportutil.h"
+#include "devmurvaqt.h"
+#include "devoraviej.h"
+#include "devquorino.h"
+#include "dumpfile.h"
 #include "reportrunner.h"
 
-#include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/textfile.h>
+#include <wx/log.h>
 
-#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr wxFileOffset kMegabyte = 0x100000;
+// Files copied into the temporary directory are at most this long.
+constexpr unsigned long long kLongestCopied = kMaxImageLength + kDumpHeaderLength;
+
+// A directory made with mkdtemp, removed with everything in it.
+class PrivateDir {
+ public:
+  PrivateDir() {
+    const std::string pattern((wxFileName::GetTempDir() + "/merak_report_runner.XXXXXX").fn_str());
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) != nullptr) path_ = wxString(name.data(), *wxConvFileName);
+  }
+  ~PrivateDir() {
+    if (!path_.empty()) (void)wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+  }
+  PrivateDir(const PrivateDir&) = delete;
+  PrivateDir& operator=(const PrivateDir&) = delete;
+  const wxString& path() const { return path_; }
+
+ private:
+  wxString path_;
+};
+
+// A regular file of at most kLongestCopied bytes.
+bool Copyable(const wxFileName& name) {
+  if (!name.FileExists()) return false;
+  const wxULongLong size = name.GetSize();
+  return size != wxInvalidSize && size.GetValue() <= kLongestCopied;
+}
+
+std::unique_ptr<ImageDevice> MakeImageDevice(const DeviceDesc& entry) {
+  // File mode 1: the device binds no maker library.
+  if (entry.className == "DevMurvaQT") return std::unique_ptr<ImageDevice>(new DevMurvaQT(entry, 1));
+  if (entry.className == "DevOraviEJ") return std::unique_ptr<ImageDevice>(new DevOraviEJ(entry, 1));
+  if (entry.className == "DevQuorinO") return std::unique_ptr<ImageDevice>(new DevQuorinO(entry, 1));
+  return nullptr;
+}
 
 class ImageFileSource : public ReportSource {
  public:
-  explicit ImageFileSource(const DeviceDesc& device) : device_(device) {}
+  explicit ImageFileSource(const DeviceDesc& device) : device_(MakeImageDevice(device)) {}
 
   bool Load(const wxString& path, wxString& error) override {
-    wxFFile file(path, "rb");
-    if (!file.IsOpened()) {
-      error = "cannot open " + path;
+    if (!device_) {
+      error = "not a memory-image device class";
       return false;
     }
-    const wxFileOffset length = file.Length();
-    if (length <= 0 || length > 0x10000000) {
-      error = "not an image file: " + path;
-      return false;
+    wxLogNull quiet;
+    const wxFileName given(path);
+    wxString loadPath = path;
+    bool copied = false;
+    if (Copyable(given)) {
+      if (dir_.path().empty()) {
+        error = "cannot make a temporary directory for " + path;
+        return false;
+      }
+      const wxFileName copy(dir_.path(), given.GetFullName());
+      copied = wxCopyFile(given.GetFullPath(), copy.GetFullPath(), false);
+      if (!copied) {
+        error = "cannot copy " + path + " into " + dir_.path();
+        return false;
+      }
+      wxFileName header(given);
+      header.SetExt("hdr");
+      // A header that cannot be copied is absent for the device, which is
+      // also what it makes of one it cannot read.
+      if (Copyable(header))
+        (void)wxCopyFile(header.GetFullPath(), wxFileName(dir_.path(), header.GetFullName()).GetFullPath(),
+                         false);
+      loadPath = copy.GetFullPath();
     }
-    if (length % 65536 == 128) {
-      error = "encrypted dump files are loaded by the image devices: " + path;
-      return false;
+    const signed char result = device_->Load(loadPath);
+    switch (result) {
+      case kImageLoadOk:
+        return true;
+      case kImageLoadCannotOpen:  // also kImageLoadNoMemorySize (DevMurvaQT, plain image)
+        error = copied ? "no memory of a known size in the image " + path : "cannot open " + path;
+        return false;
+      case kImageLoadShortRead:
+        error = "short read or a dump file without an image: " + path;
+        return false;
+      case kImageLoadTooLarge:
+        error = "longer than any image: " + path;
+        return false;
+      default:
+        error = wxString::Format("the device refused the file (%d): ", static_cast<int>(result)) + path;
+        return false;
     }
-    blob_.Resize(static_cast<int>(length));
-    if (blob_.data == nullptr || file.Read(blob_.data, length) != static_cast<size_t>(length)) {
-      error = "short read: " + path;
-      return false;
-    }
-    if (device_.className == "DevMurvaQT" && (device_.flags & FLAG_FM_START_1MEG) && length > kMegabyte) {
-      // The device's memory starts 1 MB into its address space.
-      const int rest = static_cast<int>(length - kMegabyte);
-      std::memmove(blob_.data, blob_.data + kMegabyte, rest);
-      blob_.size = rest;
-    }
-    const int size = FM_QuorinQT::DetectMemorySize(blob_);
-    if (size == -1) {
-      error = "no memory signature: " + path;
-      return false;
-    }
-    blob_.size = size;
-    header_ = ReadHeader(path);
-    return true;
   }
 
   int BuildReport(wxArrayString& lines, ReportRequest& request, wxString& errorText) override {
-    return BuildImageDeviceReport(blob_, device_.flags, header_, lines, request, errorText);
+    const signed char result = device_->BuildReport(&lines, &request);
+    if (result != 0) errorText = device_->GetErrorText();
+    return result;
   }
 
  private:
-  // The ".hdr" beside the file: every line followed by "\n"; empty when
-  // there is none.
-  static wxString ReadHeader(const wxString& path) {
-    wxFileName name(path);
-    name.SetExt("hdr");
-    wxString header;
-    if (!name.FileExists()) return header;
-    wxTextFile text;
-    if (!text.Open(name.GetFullPath(), wxConvUTF8)) return header;
-    for (size_t i = 0; i < text.GetLineCount(); ++i) header += text.GetLine(i) + "\n";
-    return header;
-  }
-
-  DeviceDesc device_;
-  FMBlob blob_;
-  wxString header_;
+  std::unique_ptr<ImageDevice> device_;
+  PrivateDir dir_;
 };
 
 }  // namespace

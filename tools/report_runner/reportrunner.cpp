@@ -10,6 +10,7 @@
 #include <map>
 
 std::unique_ptr<ReportSource> MakeImageFileSource(const DeviceDesc& device);
+std::unique_ptr<ReportSource> MakeRecordFileSource(const DeviceDesc& device);
 
 namespace {
 
@@ -18,6 +19,9 @@ std::map<wxString, ReportSourceFactory>& Sources() {
       {"DevMurvaQT", MakeImageFileSource},
       {"DevOraviEJ", MakeImageFileSource},
       {"DevQuorinO", MakeImageFileSource},
+      // The record-reading device, by its class and its catalogue name.
+      {"DevZelka", MakeRecordFileSource},
+      {"ZELKA_K10", MakeRecordFileSource},
   };
   return sources;
 }

@@ -35,7 +35,8 @@ class ReportSource {
 using ReportSourceFactory = std::function<std::unique_ptr<ReportSource>(const DeviceDesc& device)>;
 
 // Makes `factory` serve the catalogue class `className` (replacing an
-// earlier one). The image classes DevMurvaQT, DevOraviEJ and DevQuorinO are
+// earlier one). The image classes DevMurvaQT, DevOraviEJ and DevQuorinO and
+// the record-reading classes DevZelka and ZELKA_K10 (record files, .fm) are
 // registered from the start.
 void RegisterReportSource(const wxString& className, ReportSourceFactory factory);
 // The source of a device class; null for a class no source serves.

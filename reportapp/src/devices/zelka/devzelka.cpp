@@ -3,6 +3,7 @@
 #include "devzelka.h"
 
 #include "cp1250.h"
+#include "fmzelka.h"
 #include "makerbinding.h"
 
 #include <algorithm>
@@ -176,13 +177,20 @@ int DevZelka::ProgressPercent(size_t left) const {
   return std::max(0, std::min(100, static_cast<int>(done)));
 }
 
-// The record view (FM_Zelka) answers the report count and the fiscalisation
-// date and builds the report over `records`; this device keeps the three
-// hooks below for it.
-int DevZelka::GetReportCount() { return 0; }
+// The record view (FM_Zelka) over `records` answers the report count and the
+// fiscalisation date and builds the report.
+int DevZelka::GetReportCount() {
+  const FM_Zelka view(&records, catalogEntry.flags, uniqueNumber);
+  return view.valid ? view.GetReportCount() : 0;
+}
 
-DateRecord DevZelka::GetFiscalisationDate() { return BaseDevice::GetFiscalisationDate(); }
+DateRecord DevZelka::GetFiscalisationDate() {
+  const FM_Zelka view(&records, catalogEntry.flags, uniqueNumber);
+  if (!view.valid) return BaseDevice::GetFiscalisationDate();
+  return view.GetFiscalisationDate();
+}
 
 wxString DevZelka::BuildReportLines(wxArrayString& lines, ReportRequest& request) {
-  return wxString::FromUTF8("Raport z rekordów pamięci fiskalnej jest niedostępny.");
+  const FM_Zelka view(&records, catalogEntry.flags, uniqueNumber);
+  return view.BuildReport(lines, request);
 }

@@ -16,25 +16,11 @@
 #pragma once
 
 #include "basedevice.h"
+#include "fmrecord.h"
 #include "requestreader.h"
 
 #include <cstdint>
 #include <vector>
-
-// One typed value of a record.
-struct FMField {
-  int type = 0;        // 'B' 8-bit, 'L' 32-bit, 'V' 16-bit, 'N' decimal text, 'S' text
-  int32_t ivalue = 0;  // 'B', 'L', 'V'; 0 otherwise
-  wxString svalue;     // 'N', 'S'; empty otherwise
-};
-
-// One fiscal-memory record.
-struct FMRecord {
-  int memIdx = 0;   // index in the fiscal memory, 0 to 1840
-  int type = 0;     // record type word as answered
-  DateRecord date;  // date and time, seconds 0
-  std::vector<FMField> fields;
-};
 
 bool operator==(const FMField& a, const FMField& b);
 bool operator==(const FMRecord& a, const FMRecord& b);  // dates compared by their count

@@ -1,0 +1,296 @@
+// The periodic report from fiscal-memory records: the driver (BuildReport),
+// the section writer with its totals, the header and the footer. A run cuts
+// the range into sections at currency records; every section is a complete
+// report in the same lines. Widths are 40 columns.
+#include "fmzelka.h"
+
+#include "bcd.h"
+#include "devicedesc.h"
+#include "reportblocks.h"
+#include "reporttotals.h"
+#include "reportutils.h"
+#include "uwtreporttext.h"
+#include "zelkatext.h"
+
+#include <wx/tokenzr.h>
+
+#include <memory>
+
+using zelka::Amount;
+using zelka::Count;
+using zelka::DateText;
+using zelka::Pair;
+using zelka::Separator;
+using zelka::TimeText;
+
+namespace {
+
+VatRates ToVatRates(const uint16_t rates[7]) {
+  VatRates out{};
+  for (size_t k = 0; k < 7; ++k) out[k] = rates[k];
+  return out;
+}
+
+wxString Letter(int k) { return wxString(static_cast<wxChar>('A' + k)); }
+
+}  // namespace
+
+wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) const {
+  (void)BcdSetDecimalSeparator(',');
+  if (request.kind == 1) {
+    request.from.SetStartOfDay();
+    request.to.SetEndOfDay();
+  }
+  ReportRequest C(request);
+  wxString error;
+  bool written = false;
+  do {
+    auto totals = std::make_unique<ReportTotals>();
+    C.totals = totals.get();
+    const int walk = NextSection(request, C, error);
+    if (walk == 0 && C.hasData == 1) {
+      WriteSection(lines, C, error);
+      written = true;
+    }
+    C.totals = nullptr;
+    if (walk != 0) break;
+  } while (C.resumeIndex != -1);
+
+  if (!written) return ZelkaNoDataText();
+  DropMarkerLines(lines);
+  request.title = C.title;
+  return error;
+}
+
+void FM_Zelka::WriteSection(wxArrayString& lines, ReportRequest& C, wxString& /*error*/) const {
+  const bool detailed = (C.detailed & 1) != 0;
+  PeriodTotals sums;
+  VatRateHistory history;
+  WriteHeader(lines, C);
+  AddMarkerLine(lines, true);
+
+  // A rate record without its eight fields leaves the letters unset.
+  uint16_t rates[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  (void)ReadVatRates(C.vatRecordIndex < RecordCount() ? C.vatRecordIndex : 0, rates);
+  if (detailed) {
+    WriteVatRateTable(lines, C, rates, nullptr);
+    Separator(lines);
+  }
+  TrackVatRateChanges(ToVatRates(rates), history);
+
+  DateRecord date;
+  int number = 0, index = 0, kind = 0;
+  for (int i = C.sectionFirst; i >= 0 && i <= C.sectionLast && ReadIndexEntry(i, date, number, index, kind);
+       ++i) {
+    const IndexEntry entry = EntryAt(i);
+    if (kind == kZelkaDaily) {
+      // A daily record with too few fields counts as an empty day.
+      DailyTotalsRecord day;
+      (void)ReadDailyRecord(i, day);
+      C.totals->AddDailyTotals(day);
+      if (detailed) {
+        wxArrayString resetLines;
+        int resets = 0;
+        for (int j = i - 1; j >= 0; --j) {
+          const FMRecord* before = RecordAt(j);
+          if (before == nullptr || before->type == kZelkaDaily) break;
+          if (before->type != kZelkaRamReset) continue;
+          wxArrayString block = RamResetBlock(C, j);
+          AppendLines(block, resetLines);
+          resetLines = block;
+          ++resets;
+        }
+        WriteCounters(lines, C, day, resetLines, entry, history);
+        Pair(lines, wxString::FromUTF8("ILOŚĆ POZYCJI"), Count(CountLinesSinceMarker(lines, false)));
+        Separator(lines);
+        if ((flags & FLAG_NO_EJ) == 0) {
+          lines.Add(CentreText40("SHA-1 DANYCH DOBOWYCH"));
+          lines.Add(DailySha1Text(entry.number - 1));
+          Separator(lines);
+        }
+        AddMarkerLine(lines, false);
+        sums.ramResetCount += resets;
+      }
+      AccumulateRecordDaily(sums, day, history);
+      if (i >= C.sectionLast) break;
+    } else if (kind == kZelkaVatRates) {
+      (void)ReadVatRates(i, rates);
+      C.totals->SetVatRates(rates);
+      if (detailed) {
+        WriteVatRateTable(lines, C, rates, &entry);
+        Separator(lines);
+      }
+      TrackVatRateChanges(ToVatRates(rates), history);
+    } else if (kind == kZelkaRamReset) {
+      if (!detailed) {
+        sums.ramResetCount += 1;
+        continue;
+      }
+      // Printed here only when no later daily report or currency record
+      // falls within the range; otherwise it goes with that daily report.
+      bool later = false;
+      for (int k = i + 1; k < RecordCount() && !later; ++k) {
+        const FMRecord& next = (*records)[static_cast<size_t>(k)];
+        later =
+            (next.type == kZelkaDaily || next.type == kZelkaCurrency) && next.date.seconds <= C.to.seconds;
+      }
+      if (!later) {
+        AppendLines(lines, RamResetBlock(C, i));
+        sums.ramResetCount += 1;
+      }
+    } else if (kind == kZelkaCurrency) {
+      break;
+    }
+  }
+
+  if (detailed) WriteSummaryHeader(lines, C);
+
+  // Totals of the section.
+  BcdAmount12 grossTotal{};
+  BcdAmount12 vatTotal{};
+  for (int k = 0; k < 7; ++k) {
+    if ((history.active & (1u << k)) == 0) continue;
+    (void)BcdAdd12(grossTotal, sums.sales.grossByRate[k]);
+    BcdAmount12 net = sums.sales.grossByRate[k];
+    (void)BcdSubtract12(net, sums.sales.vatByRate[k]);
+    Pair(lines, "SPRZED. OPODATK. PTU " + Letter(k), Amount(net));
+  }
+  if (history.exempt != 0) {
+    wxString label = "SPRZED. ZWOLN. ";
+    bool first = true;
+    for (int k = 0; k < 7; ++k) {
+      if ((history.exempt & (1u << k)) == 0) continue;
+      if (!first) label += ",";
+      label += Letter(k);
+      first = false;
+    }
+    Pair(lines, label, Amount(sums.sales.exempt));
+    (void)BcdAdd12(grossTotal, sums.sales.exempt);
+    (void)BcdAdd12(grossTotal, sums.invoices.exempt);
+  }
+  for (int k = 0; k < 7; ++k) {
+    if ((history.nonZero & (1u << k)) == 0) continue;
+    const wxString mark = (history.changed & (1u << k)) != 0 ? "+" : " ";
+    Pair(lines, "KWOTA PTU " + Letter(k) + mark, Amount(sums.sales.vatByRate[k]));
+    (void)BcdAdd12(vatTotal, sums.sales.vatByRate[k]);
+  }
+  Pair(lines, wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
+  Pair(lines, wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
+  Pair(lines, "EWIDENCJA", C.currencyText);
+  if (sums.ramResetCount > 0) Pair(lines, "ZEROWANIE RAM", Count(sums.ramResetCount));
+  if (sums.goodsChanges > 0) Pair(lines, "ZMIANY W BAZIE TOWAROWEJ", Count(sums.goodsChanges));
+  Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(sums.sales.documentCount));
+  if (sums.sales.cancelledCount > 0) {
+    Pair(lines, wxString::FromUTF8("ILOŚĆ ANULOWANYCH PARAGONÓW"), Count(sums.sales.cancelledCount));
+    Pair(lines, wxString::FromUTF8("KWOTA ANULOWANYCH PARAGONÓW"), Amount(sums.sales.cancelledAmount));
+  }
+  if ((flags & FLAG_KWITY_PARKING) != 0 && sums.cancelledParkingCount > 0) {
+    Pair(lines, wxString::FromUTF8("ILOŚĆ ANULOWANYCH KWITÓW"), Count(sums.cancelledParkingCount));
+  }
+  if ((flags & FLAG_NO_EJ) == 0) {
+    Pair(lines, wxString::FromUTF8("ILOŚĆ El. NOŚNIKÓW DANYCH"), "1");
+    Pair(lines, wxString::FromUTF8("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), "0");
+  }
+
+  int resetsInMemory = 0;
+  for (const FMRecord& record : *records) {
+    if (record.type == kZelkaRamReset) ++resetsInMemory;
+  }
+  if (resetsInMemory >= 10) {
+    Separator(lines);
+    Pair(lines, wxString::FromUTF8("PRZEKROCZONO LIMIT ZEROWAŃ RAM"), "");
+  }
+  Separator(lines);
+
+  if (IsReadOnly()) {
+    DateRecord readOnly;
+    for (const FMRecord& record : *records) {
+      if (record.type == kZelkaReadOnly) {
+        readOnly = record.date;
+        break;
+      }
+    }
+    lines.Add(wxString::FromUTF8("Data i czas przejścia w stan"));
+    Pair(lines, "TYLKO DO ODCZYTU", DateText(readOnly) + "," + TimeText(readOnly));
+    Separator(lines);
+  }
+  WriteFooter(lines, C);
+}
+
+void FM_Zelka::AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord& day,
+                                     const VatRateHistory& history) const {
+  if (day.goodsChanges != 0) sums.goodsChanges += 1;
+  sums.cancelledParkingCount += day.cancelledParkingCount;
+  auto addBlock = [&history](PeriodTotalsBlock& block, const BcdAmount12* gross) {
+    for (size_t k = 0; k < 7; ++k) {
+      if (BcdIsZero12(gross[k])) continue;
+      const uint16_t rate = history.current[k];
+      if (rate == kVatRateExempt) {
+        (void)BcdAdd12(block.exempt, gross[k]);
+        continue;
+      }
+      (void)BcdAdd12(block.grossByRate[k], gross[k]);
+      BcdAmount6 vat{};
+      if (VatAmountFromGross(vat, gross[k], rate) == 0) (void)BcdAdd6To12(block.vatByRate[k], vat);
+    }
+  };
+  addBlock(sums.sales, day.grossByRate);
+  sums.sales.documentCount += day.receiptCount;
+  sums.sales.cancelledCount += day.cancelledCount;
+  (void)BcdAdd6To12(sums.sales.cancelledAmount, day.cancelledAmount);
+  addBlock(sums.invoices, day.invoiceGrossByRate);
+  sums.invoices.documentCount += day.invoiceCount;
+}
+
+void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& C) const {
+  DateRecord fiscalDate;
+  DateRecordClear(fiscalDate);
+  wxString fiscalText;
+  for (const FMRecord& record : *records) {
+    if (record.type != kZelkaFiscalisation) continue;
+    fiscalDate = record.date;
+    if (!record.fields.empty()) fiscalText = record.fields[0].svalue;
+    break;
+  }
+
+  const wxArrayString pieces = wxStringTokenize(C.deviceHeader, "\n", wxTOKEN_STRTOK);
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    const wxString line = FormatHeaderLine(pieces[p]);
+    if (p + 1 == pieces.size() && line.empty()) break;
+    lines.Add(line);
+  }
+  lines.Add(CentreText(fiscalText, zelka::kWidth));
+  lines.Add(DateText(DateRecordNow()));
+
+  const bool detailed = (C.detailed & 1) != 0;
+  if (detailed) {
+    lines.Add(CentreText("F I S K A L N Y", zelka::kWidth));
+    lines.Add(CentreText("RAPORT OKRESOWY", zelka::kWidth));
+    C.title = "FISKALNY RAPORT OKRESOWY";
+  } else {
+    lines.Add(CentreText("N I E F I S K A L N Y", zelka::kWidth));
+    lines.Add(CentreText(wxString::FromUTF8("ŁĄCZNY RAPORT OKRESOWY"), zelka::kWidth));
+    C.title = wxString::FromUTF8("NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY");
+  }
+  Pair(lines, "Od:", DateText(C.from));
+  Pair(lines, "Do:", DateText(C.to));
+  if (C.fromNumber != -1 && C.toNumber != -1) {
+    Pair(lines, "Od raportu:", Count(C.fromNumber));
+    Pair(lines, "Do raportu:", Count(C.toNumber));
+  }
+  if (C.fromNumber == 1 || fiscalDate.seconds >= C.from.seconds) {
+    Pair(lines, "DATA FISKALIZACJI", DateText(fiscalDate));
+  }
+  Separator(lines);
+}
+
+void FM_Zelka::WriteFooter(wxArrayString& lines, const ReportRequest& C) const {
+  Pair(lines, "", TimeText(DateRecordNow()));
+  if ((C.detailed & 1) != 0) {
+    lines.Add(CentreText("PL " + uniqueNumber, zelka::kWidth));
+  } else {
+    const wxArrayString pieces = wxStringTokenize(uniqueNumber, " ", wxTOKEN_STRTOK);
+    if (pieces.size() >= 2) lines.Add(CentreText("     " + pieces[1], zelka::kWidth));
+  }
+  for (int i = 0; i < 5; ++i) lines.Add(" ");
+}
