@@ -15,8 +15,9 @@ bash scripts/lint.sh
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs" -L quick --timeout 900)
 
-CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON \
   -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON
+cmake --build build-fuzz -j "$jobs" --target merak_fuzzers
 (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 1800 --no-tests=ignore)
 
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
