@@ -309,6 +309,7 @@ TEST(DocumentSummary, MalformedTextGives1010AndChangesNothing) {
       {"cut short", daily.substr(0, daily.size() / 2)},
       {"an array, not an object", "JSON45[1,2]"},
       {"nothing after the type", "JSON45"},
+      {"nested deeper than any stack", "JSON45{\"RT\":" + std::string(200000, '[')},
       {"older: empty text", ""},
       {"older: a rate missing", "46,,0,0,0,0,0,2300,800,500,0,EEEE,FFFF"},
       {"older: a token not hex", "46,,0,0,0,0,0,2300,800,500,0,EEEE,FFFF,FFFG"},

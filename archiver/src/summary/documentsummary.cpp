@@ -94,8 +94,10 @@ int FromSummaryJson(documentLine& line, const wxString& text) {
   // string alive while it is parsed.
   const wxString object = text.Mid(6);
   const wxScopedCharBuffer utf8 = object.utf8_str();
+  // The iterative parser keeps its nesting on the heap: a text nested
+  // deeper than the thread's stack is malformed, not a crash.
   rapidjson::Document doc;
-  doc.Parse(utf8.data(), utf8.length());
+  doc.Parse<rapidjson::kParseIterativeFlag>(utf8.data(), utf8.length());
   if (doc.HasParseError() || !doc.IsObject()) return kSummaryMalformed;
 
   uint32_t v = 0;
