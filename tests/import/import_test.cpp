@@ -286,6 +286,9 @@ TEST(DocumentFilePath, JoinsEitherSeparatorAndRefusesEscapes) {
     EXPECT_EQ(NKEStorage::DocumentFilePath(root + c.volumePath, wxString::FromUTF8(c.filename)).utf8_string(),
               c.expected);
   }
+  // A volume without a stored path (known only from another medium's
+  // history) names no file, never one under the root directory.
+  EXPECT_EQ(NKEStorage::DocumentFilePath(wxString(), "ABC\\0001.day"), wxString());
 }
 
 // ---- Damaged media ----

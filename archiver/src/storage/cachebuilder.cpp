@@ -194,6 +194,9 @@ int NKEStorage::UpdateVolumeCacheStatus(const wxString& uniqnum, int volumeid, i
 }
 
 wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString& filename) {
+  // A volume known only from another medium's history has no path: there is
+  // nothing to join, and joining to "" would name a file under "/".
+  if (volumePath.empty()) return wxString();
   wxString path = volumePath;
   while (path.length() > 1 && (path.Last() == '/' || path.Last() == '\\')) path.RemoveLast();
   wxString piece;

@@ -285,7 +285,8 @@ class NKEStorage {
   // The path of a document's daily-report file: the volume's stored medium
   // directory joined with the stored `filename` ("<directory>\<file>.day";
   // '\\' and '/' both separate). Each piece is looked up without regard to
-  // letter case. Empty when `filename` has no piece or a "." or ".." piece.
+  // letter case. Empty when `volumePath` is empty, or `filename` has no
+  // piece or a "." or ".." piece.
   [[nodiscard]] static wxString DocumentFilePath(const wxString& volumePath, const wxString& filename);
 
  private:
