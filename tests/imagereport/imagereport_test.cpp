@@ -408,6 +408,39 @@ TEST(ImageReportStandard, MediaAndSha1) {
   }
 }
 
+// With no medium record at all, an open medium is counted from the daily-report
+// bytes: the standard layout reads only the section's last report's byte, the
+// start/stop layout those of every report of the section.
+TEST(ImageReportLayouts, OpenMediumWithoutMediumRecords) {
+  const std::vector<std::string> records =
+      Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+             Daily("2017-01-04 20:00:00", 3, 100, 300)});
+  struct Case {
+    const char* story;
+    const char* bytes;  // dailyBytes of the image (index = report number - 1)
+    const char* standard;
+    const char* startStop;
+  };
+  const Case cases[] = {
+      {"no byte written", "{}", "0", "0"},
+      {"the first report's byte only", R"({"0": 5})", "0", "1"},
+      {"the last report's byte", R"({"2": 15})", "1", "1"},
+      {"a byte of 16 is no open medium", R"({"0": 16, "2": 16})", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string more = std::string(R"("dailyBytes": )") + c.bytes;
+    const Report standard = Build(Image(kNoFlags, records, more), Numbers(1, 3, false));
+    ASSERT_EQ(standard.result, "");
+    EXPECT_EQ(ValueOf(standard.lines, u8"ILOŚĆ El. NOŚNIKÓW DANYCH"), c.standard);
+    EXPECT_EQ(ValueOf(standard.lines, u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), "0");
+    const Report startStop = Build(Image(kStartStop, records, more), Numbers(1, 3, false));
+    ASSERT_EQ(startStop.result, "");
+    EXPECT_EQ(ValueOf(startStop.lines, u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"), c.startStop);
+    EXPECT_EQ(ValueOf(startStop.lines, u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), "0");
+  }
+}
+
 // ---- Start/stop layout ----------------------------------------------------------------
 
 TEST(ImageReportStartStop, DailyBlocksCountsAndCounterBase) {

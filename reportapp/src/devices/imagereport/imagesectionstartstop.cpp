@@ -19,6 +19,7 @@
 #include "devicedesc.h"
 #include "fmquorinqt.h"
 #include "imagereportutil.h"
+#include "imagesectioncommon.h"
 #include "reportblocks.h"
 #include "reportrequest.h"
 #include "reporttotals.h"
@@ -26,40 +27,21 @@
 #include "uwtreportbuffer.h"
 #include "vattotals.h"
 
-#include <algorithm>
 #include <memory>
+#include <vector>
 
 using imagereport::Amount;
 using imagereport::Count;
+using imagereport::ExemptLetters;
+using imagereport::FormatLetter;
+using imagereport::IsRealRate;
 using imagereport::kWidth;
 using imagereport::LetterOf;
+using imagereport::PairWriter;
 using imagereport::Time5;
 using imagereport::U8;
 
 namespace {
-
-bool IsReal(uint16_t rate) { return rate != kVatRateUnused && rate != kVatRateExempt; }
-
-wxString Fmt(const char* utf8Format, wxChar letter) {
-  return wxString::Format(wxString::FromUTF8(utf8Format), letter);
-}
-wxString Fmt(const char* utf8Format, wxChar letter, wxChar mark) {
-  return wxString::Format(wxString::FromUTF8(utf8Format), letter, mark);
-}
-
-wxString ExemptLetters(uint32_t mask, const char* suffix) {
-  wxString text;
-  for (int k = 0; k < kVatRateCount; ++k) {
-    if (!(mask & (1u << k))) continue;
-    if (!text.IsEmpty()) text += ",";
-    text += wxString(LetterOf(k)) + suffix;
-  }
-  return text;
-}
-
-void VatNet(const BcdAmount12& gross, uint16_t rate, BcdAmount6* vat, BcdAmount6* net) {
-  (void)VatFromGross(vat, net, gross, rate);  // a refused split leaves both zero
-}
 
 // "YYYY-MM-DD HH:MM" of a moment in seconds since 2000; the dashes of an
 // unset moment (0).
@@ -69,28 +51,22 @@ wxString SaleMoment(uint32_t seconds) {
   return DateRecordDateText(date) + " " + DateRecordTimeText(date);
 }
 
+PairWriter PairsTo(uwt::ReportTextBuffer& buffer) {
+  return
+      [&buffer](const wxString& label, const wxString& value) { buffer.AddLabelValue(label, value, kWidth); };
+}
+
 }  // namespace
 
 int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& request,
                                        wxString& /*error*/) const {
-  const int dailyType = StoredRecordType(kDailyReport);
-  const int vatType = StoredRecordType(kVatRates);
-  const int currencyType = StoredRecordType(kCurrency);
-  const int resetType = StoredRecordType(kRamReset);
-  const int readOnlyType = StoredRecordType(kReadOnly);
-  const bool detailed = imagereport::IsDetailed(request);
   const bool noFv = (flags & FLAG_NO_FV_PRN) != 0;
   const bool homol = (flags & FLAG_HOMOL_2015) != 0;
-  ReportTotals& totals = *request.totals;
 
   auto resetBlock = [&](uwt::ReportTextBuffer& out, int k) {
-    IndexEntry entry;
-    GetIndexEntry(k, entry);
-    int code = 0;
-    int second = 0;
-    wxString status;
-    imagereport::ReadRamReset(*this, entry.dataOffset, code, second, status);
-    WriteRamResetsA(*this, out, request, code, second, IsLastRecordMarked(k), entry, status);
+    const imagereport::RamResetEntry reset = imagereport::ReadRamResetEntry(*this, k);
+    WriteRamResetsA(*this, out, request, reset.code, reset.second, IsLastRecordMarked(k), reset.entry,
+                    reset.status);
   };
 
   // Opening.
@@ -98,104 +74,40 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
   PeriodTotals period;
   WriteHeaderA(*this, buffer, request);
   VatRateHistory history;
-  uint16_t rates[7] = {kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
-                       kVatRateUnused, kVatRateUnused, kVatRateUnused};
-  (void)ReadVatRates(RecordData(request.vatRecordIndex), rates);  // found by the walk
-  VatRates current;
-  std::copy(rates, rates + 7, current.begin());
-  TrackVatRateChanges(current, history);
+  imagereport::StartingVatRates(*this, request, history);
   BcdAmount12 counterBase{};
   GrossCounterAtCurrencyChange(request.sectionFirst, counterBase);
   int blockCounter = 0;
   TotalsReplay replay(*this, (flags & FLAG_FREE_IS_ZERO) != 0);
 
   // Record walk.
-  DailyTotalsRecord record;
-  for (int i = request.sectionFirst; i <= request.sectionLast; ++i) {
-    int number = 0;
-    int dataOffset = -1;
-    int type = -1;
-    if (!ReadIndexEntry(i, nullptr, &number, &dataOffset, &type)) break;
-    if (type == currencyType) {
-      wxString code;
-      if (ReadCurrencyCode(dataOffset, code)) break;
-    } else if (type == dailyType) {
-      record.linkIndex = 0;
-      record.cancelledParkingCount = 0;
-      record.spareWord = 0;
-      record.foreignTicketCount = 0;
-      record.ticketCount = 0;
-      if (imagereport::ReadDailyPayload(*this, dataOffset, record)) {
-        totals.AddDailyTotals(record);
-        if (detailed) {
-          uwt::ReportTextBuffer resets;
-          int resetCount = 0;
-          for (int k = i - 1; k >= 0; --k) {
-            int kType = -1;
-            int kOffset = -1;
-            if (!ReadIndexEntry(k, nullptr, nullptr, &kOffset, &kType)) break;
-            if (kType == resetType) {
-              uwt::ReportTextBuffer block;
-              resetBlock(block, k);
-              resets.Prepend(block, true);
-              ++resetCount;
-            }
-            if (imagereport::IsPrintedDaily(*this, kType, kOffset)) break;
-          }
-          IndexEntry entry;
-          GetIndexEntry(i, entry);
-          WriteBodyA(buffer, request, record, resets, entry, history, blockCounter, resetCount, counterBase,
-                     &replay);
-          if (!(flags & FLAG_NO_EJ)) {
-            buffer.AddSeparator(false);
-            buffer.AddCentred(DailySha1Text(number - 1), kWidth);
-          }
-          buffer.AddSeparator(false);
-          period.ramResetCount += resetCount;
-        }
-        AccumulateImageDaily(period, record, history);
-      }
-      if (i >= request.sectionLast) break;
-    } else if (type == vatType) {
-      if (ReadVatRates(dataOffset, rates)) {
-        totals.SetVatRates(rates);
-        if (detailed) {
-          IndexEntry entry;
-          GetIndexEntry(i, entry);
-          (void)WriteVatRatesA(*this, buffer, request, rates, &entry);
-          buffer.AddSeparator(false);
-        }
-        std::copy(rates, rates + 7, current.begin());
-        TrackVatRateChanges(current, history);
-      }
-    } else if (type == resetType) {
-      if (!detailed) {
-        ++period.ramResetCount;
-      } else {
-        bool listedLater = false;
-        for (int j = i + 1; !listedLater; ++j) {
-          int jType = -1;
-          int jOffset = -1;
-          DateRecord jDate;
-          if (!ReadIndexEntry(j, &jDate, nullptr, &jOffset, &jType)) break;
-          if (jDate.seconds > request.to.seconds) continue;
-          wxString code;
-          listedLater = imagereport::IsPrintedDaily(*this, jType, jOffset) ||
-                        (jType == currencyType && ReadCurrencyCode(jOffset, code));
-        }
-        if (!listedLater) {
-          resetBlock(buffer, i);
-          ++period.ramResetCount;
-        }
-      }
+  imagereport::SectionPrinter printer;
+  printer.daily = [&](const IndexEntry& entry, const DailyTotalsRecord& record,
+                      const std::vector<int>& resets) {
+    uwt::ReportTextBuffer resetBlocks;
+    for (int k : resets) {
+      uwt::ReportTextBuffer block;
+      resetBlock(block, k);
+      resetBlocks.Prepend(block, true);
     }
-  }
+    WriteBodyA(buffer, request, record, resetBlocks, entry, history, blockCounter,
+               static_cast<int>(resets.size()), counterBase, &replay);
+    if (!(flags & FLAG_NO_EJ)) {
+      buffer.AddSeparator(false);
+      buffer.AddCentred(DailySha1Text(entry.number - 1), kWidth);
+    }
+    buffer.AddSeparator(false);
+  };
+  printer.vatRates = [&](const IndexEntry& entry, const uint16_t set[7]) {
+    (void)WriteVatRatesA(*this, buffer, request, set, &entry);
+    buffer.AddSeparator(false);
+  };
+  printer.ramReset = [&](int i) { resetBlock(buffer, i); };
+  imagereport::WalkSection(*this, request, period, history, printer);
 
   // Section summary.
   WriteSummaryHeaderA(*this, buffer, request);
-  auto pair = [&buffer](const wxString& label, const wxString& value) {
-    buffer.AddLabelValue(label, value, kWidth);
-  };
+  const PairWriter pair = PairsTo(buffer);
   BcdAmount12 grossTotal{};
   BcdAmount12 vatTotal{};
   BcdAmount12 feeGrossTotal{};
@@ -205,23 +117,16 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
   PeriodTotalsBlock& P = period.fees;
   const bool aptekaExt = (flags & FLAG_APTEKA_EXT) != 0;
   auto netRows = [&](PeriodTotalsBlock& block, const char* format, BcdAmount12& total) {
-    for (int k = 0; k < kVatRateCount; ++k) {
-      if (!(history.active & (1u << k))) continue;
-      BcdAdd12(total, block.grossByRate[k]);
-      BcdSubtract12(block.grossByRate[k], block.vatByRate[k]);
-      pair(Fmt(format, LetterOf(k)), Amount(block.grossByRate[k]));
-    }
+    imagereport::SummaryNetRows(block, history.active, format, total, pair);
   };
+  // A letter's VAT row: a real rate in force, a non-zero rate seen, or (with
+  // `activeWithHomol` under FLAG_HOMOL_2015) any rate seen.
   auto vatRows = [&](PeriodTotalsBlock& block, const char* format, BcdAmount12& total, bool activeWithHomol) {
-    for (int k = 0; k < kVatRateCount; ++k) {
-      const uint32_t bit = 1u << k;
-      const bool shown = IsReal(history.current[k]) || (history.nonZero & bit) ||
-                         (activeWithHomol && homol && (history.active & bit));
-      if (!shown) continue;
-      const wxChar mark = (history.changed & bit) ? '+' : ' ';
-      pair(Fmt(format, LetterOf(k), mark), Amount(block.vatByRate[k]));
-      BcdAdd12(total, block.vatByRate[k]);
-    }
+    uint32_t shown = history.nonZero;
+    if (activeWithHomol && homol) shown |= history.active;
+    for (int k = 0; k < kVatRateCount; ++k)
+      if (IsRealRate(history.current[k])) shown |= 1u << k;
+    imagereport::SummaryVatRows(block, shown, history.changed, format, total, pair);
   };
   netRows(S, u8"SPRZEDAŻ OPODATKOWANA PTU %c", grossTotal);
   if (!noFv) netRows(F, u8"SPRZEDAŻ OPODATKOWANA PTU %cFV", grossTotal);
@@ -263,72 +168,23 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
     pair(U8(u8"OPŁATA"), Amount(feeGrossTotal));
   }
 
-  // Electronic-copy media.
+  // Electronic-copy media; an open medium is looked for at the bytes of
+  // every daily report of the section.
   if (!(flags & FLAG_NO_EJ)) {
-    int first = -1;
-    int last = -1;
-    for (int i = request.sectionFirst; i <= request.sectionLast; ++i) {
-      IndexEntry entry;
-      if (!GetIndexEntry(i, entry)) break;
-      if (entry.storedType != dailyType) continue;
-      if (first == -1) first = entry.number;
-      if (entry.number > last) last = entry.number;
-    }
-    int media = 0;
-    int damaged = 0;
-    int j = 0;
-    bool open = false;
-    for (; j < 1830; ++j) {
-      int m = 0;
-      int s = 0;
-      int status = 0;
-      if (!GetMediumRecord(j, &m, &s, nullptr, nullptr, &status)) {
-        open = true;
-        break;
-      }
-      if (m >= first && last - 1 >= m - s) {
-        ++media;
-        if (status != 15 && status != 12) ++damaged;
-      }
-      if (last - 1 < m) break;
-    }
-    if (open) {
-      if (j > 0) {
-        int m = 0;
-        (void)GetMediumRecord(j - 1, &m, nullptr, nullptr, nullptr, nullptr);
-        IndexEntry entry;
-        for (int i = 0; GetIndexEntry(i, entry); ++i) {
-          if (entry.storedType == dailyType && entry.number > m && DailyReportByte(entry.number - 1) < 16) {
-            ++media;
-            break;
-          }
-        }
-      } else if (last >= 1) {
-        for (int number = std::max(first, 1); number <= last; ++number) {
-          if (DailyReportByte(number - 1) < 16) {
-            ++media;
-            break;
-          }
-        }
-      }
-    }
+    const imagereport::MediaCounts media =
+        imagereport::CountSectionMedia(*this, request, imagereport::OpenMediumCheck::kAnyReport);
     pair(U8((flags & FLAG_RO_SHORT_ELEKTR) ? u8"ILOŚĆ EL. NOŚNIKÓW DANYCH"
                                            : u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"),
-         Count(media));
-    pair(U8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(damaged));
+         Count(media.media));
+    pair(U8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
   }
 
   // Closing.
   buffer.AddSeparator(false);
-  if (IsReadOnly()) {
-    DateRecord date;
-    int type = -1;
-    for (int i = 0; ReadIndexEntry(i, &date, nullptr, nullptr, &type); ++i) {
-      if (type != readOnlyType) continue;
-      buffer.AddLine(U8(u8"Data i czas przejścia w stan"), true);
-      pair("TYLKO DO ODCZYTU", DateRecordDateText(date) + " " + Time5(date));
-      break;
-    }
+  DateRecord readOnly;
+  if (IsReadOnly() && imagereport::FindReadOnlyMoment(*this, readOnly)) {
+    buffer.AddLine(U8(u8"Data i czas przejścia w stan"), true);
+    pair("TYLKO DO ODCZYTU", DateRecordDateText(readOnly) + " " + Time5(readOnly));
   }
   buffer.AddSeparator(false);
   WriteFooterA(*this, buffer, request);
@@ -343,11 +199,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   const bool noFv = (flags & FLAG_NO_FV_PRN) != 0;
   const bool homol = (flags & FLAG_HOMOL_2015) != 0;
   const VatRates& r = history.current;
-  const int dailyType = StoredRecordType(kDailyReport);
-  const int currencyType = StoredRecordType(kCurrency);
-  auto pair = [&buffer](const wxString& label, const wxString& value) {
-    buffer.AddLabelValue(label, value, kWidth);
-  };
+  const PairWriter pair = PairsTo(buffer);
 
   // 1. The totals from entry 0 up to and including this daily report.
   std::unique_ptr<TotalsReplay> own;
@@ -378,30 +230,17 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
 
   // 8-12. Net, exempt and VAT per letter; the day's sums.
   auto netLines = [&](const BcdAmount12* gross, const char* format) {
-    for (int j = 0; j < kVatRateCount; ++j) {
-      if (!IsReal(r[j])) continue;
-      BcdAmount6 net{};
-      VatNet(gross[j], r[j], nullptr, &net);
-      pair(Fmt(format, LetterOf(j)), Amount(net));
-    }
+    imagereport::NetLines(r, gross, format, pair);
   };
   auto exemptLines = [&](const BcdAmount12* gross, const char* format) {
-    for (int j = 0; j < kVatRateCount; ++j)
-      if (r[j] == kVatRateExempt) pair(Fmt(format, LetterOf(j)), Amount(gross[j]));
+    imagereport::ExemptLines(r, gross, format, pair);
   };
   BcdAmount6 vatSum{};
   BcdAmount12 grossSum{};
+  // Every letter with a real rate, 0 % included.
   auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount6& vatTotal,
                       BcdAmount12& grossTotal) {
-    for (int j = 0; j < kVatRateCount; ++j) {
-      if (IsReal(r[j])) {
-        BcdAmount6 part{};
-        VatNet(gross[j], r[j], &part, nullptr);
-        pair(Fmt(format, LetterOf(j)), Amount(part));
-        BcdAdd6(vatTotal, part);
-      }
-      BcdAdd12(grossTotal, gross[j]);
-    }
+    imagereport::VatLines(r, gross, format, /*zeroRates=*/true, vatTotal, grossTotal, pair);
   };
   netLines(record.grossByRate, u8"SPRZEDAŻ OPODATKOWANA PTU %c");
   if (!noFv) netLines(record.invoiceGrossByRate, u8"SPRZEDAŻ OPODATKOWANA PTU %cFV");
@@ -447,7 +286,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
       for (int j = 0; j < kVatRateCount; ++j) {
         const wxString value =
             local.slots[base + j].rateUnset ? wxString("NIEAKTYWNA") : Amount(totals.slots[base + j].amount);
-        pair(Fmt(format, LetterOf(j), ' '), value);
+        pair(FormatLetter(format, LetterOf(j), ' '), value);
       }
     };
     slotLines(0, u8"KWOTA PTU %c%c");
@@ -470,53 +309,30 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
     }
 
     // 26. Closings of electronic-copy media recorded just before this report.
-    for (int j = 0; j < 1830; ++j) {
-      int m = 0;
-      int s = 0;
-      int status = 0;
-      wxString sha1;
-      DateRecord closed;
-      if (!GetMediumRecord(j, &m, &s, nullptr, nullptr, &status)) break;
-      if (s != entry.number - 1) continue;
-      (void)GetMediumRecord(j, nullptr, nullptr, &sha1, &closed, nullptr);  // read just above
-      const bool normal = status == 15 || status == 12;
+    for (const imagereport::MediumClosure& closure : imagereport::ClosuresBefore(*this, entry.number)) {
+      const bool normal = imagereport::IsNormalClosure(closure.status);
       buffer.AddSeparator(false);
       buffer.AddCentred(U8(u8"ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth);
       pair(U8(u8"ZAMKNIĘTY"), normal ? "POPRAWNIE" : "AWARYJNIE");
-      pair(U8(u8"DATA ZAMKNIĘCIA"), DateRecordDateText(closed));
-      int from = 1;
-      int previousLast = 0;
-      if (j > 0 && GetMediumRecord(j - 1, &previousLast, nullptr, nullptr, nullptr, nullptr))
-        from = previousLast + 1;
+      pair(U8(u8"DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
       const bool withTime = !(flags & FLAG_CLOSURE_SHORT_DATE) && (normal || homol);
       auto reportLine = [&](const char* label, int number) {
         IndexEntry found;
-        for (int i = 0; GetIndexEntry(i, found); ++i) {
-          if (found.storedType != dailyType || found.number != number) continue;
-          wxString text = DateRecordDateText(found.date);
-          if (withTime) text += " " + DateRecordTimeText(found.date);
-          pair(wxString::Format("%s%d", label, number), text);
-          return;
-        }
+        if (!imagereport::FindDailyReport(*this, number, found)) return;
+        wxString text = DateRecordDateText(found.date);
+        if (withTime) text += " " + DateRecordTimeText(found.date);
+        pair(wxString::Format("%s%d", label, number), text);
       };
-      reportLine("OD RAPORTU DOBOWEGO NR ", from);
-      reportLine("DO RAPORTU DOBOWEGO NR ", m);
-      buffer.AddLine(sha1, true);
+      reportLine("OD RAPORTU DOBOWEGO NR ", closure.fromReport);
+      reportLine("DO RAPORTU DOBOWEGO NR ", closure.toReport);
+      buffer.AddLine(closure.sha1, true);
     }
   }
 
   // 27. Currency changes since the previous daily report, newest first.
-  if (entry.number > 1) {
-    for (int k = entry.index - 1; k >= 1; --k) {
-      IndexEntry before;
-      if (!GetIndexEntry(k, before)) break;
-      if (imagereport::IsPrintedDaily(*this, before.storedType, before.dataOffset)) break;
-      if (before.storedType != currencyType) continue;
-      wxString code;
-      if (!imagereport::ReadCurrency(*this, before.dataOffset, code)) continue;
-      buffer.AddSeparator(false);
-      pair(U8(u8"ROZPOCZĘTO PROWADZENIE EWIDENCJI"), code);
-      pair(DateRecordDateText(before.date), DateRecordTimeText(before.date));
-    }
+  for (const imagereport::CurrencyChange& change : imagereport::CurrencyChangesBefore(*this, entry)) {
+    buffer.AddSeparator(false);
+    pair(U8(u8"ROZPOCZĘTO PROWADZENIE EWIDENCJI"), change.code);
+    pair(DateRecordDateText(change.date), DateRecordTimeText(change.date));
   }
 }
