@@ -5,13 +5,11 @@
 // with its header, the device's report operation, "now" fixed) and compared
 // with the expected report line by line.
 #include "fmquorinqt.h"
+#include "golden_support.h"
 #include "reportrunner.h"
 #include "test_support.h"
 
 #include <rapidjson/document.h>
-
-#include <wx/dir.h>
-#include <wx/filename.h>
 
 #include <gtest/gtest.h>
 
@@ -19,49 +17,15 @@
 #include <string>
 #include <vector>
 
+using goldentest::IntMember;
+using goldentest::Member;
+using goldentest::ReadText;
+
 namespace {
 
 std::string GoldenDir() { return testsupport::SourceDir() + "/tests/golden/image"; }
 
-std::vector<std::string> Scenarios() {
-  std::vector<std::string> names;
-  wxDir dir(GoldenDir());
-  wxString name;
-  for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
-    if (wxFileName::FileExists(GoldenDir() + "/" + name + "/request.json"))
-      names.push_back(name.ToStdString());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Lines of a UTF-8 text, CR LF or LF; no trailing empty line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-std::string Member(const rapidjson::Value& object, const char* name) {
-  return object.HasMember(name) && object[name].IsString() ? object[name].GetString() : std::string();
-}
-int IntMember(const rapidjson::Value& object, const char* name, int fallback) {
-  return object.HasMember(name) && object[name].IsInt() ? object[name].GetInt() : fallback;
-}
+std::vector<std::string> Scenarios() { return goldentest::ScenarioNames(GoldenDir(), "request.json"); }
 
 class GoldenImageReport : public testing::TestWithParam<std::string> {};
 
@@ -111,17 +75,8 @@ TEST_P(GoldenImageReport, MatchesExpectedReport) {
   EXPECT_EQ(std::string(result.title.utf8_str()), Member(expected, "title"));
   EXPECT_EQ(static_cast<int>(result.lines.GetCount()), IntMember(expected, "lineCount", -1));
 
-  const std::vector<std::string> want = SplitLines(ReadText(scenario + "/expected.txt"));
-  const size_t n = std::max(want.size(), result.lines.GetCount());
-  int shown = 0;
-  for (size_t i = 0; i < n && shown < 10; ++i) {
-    const std::string got = i < result.lines.GetCount() ? std::string(result.lines[i].utf8_str()) : "<none>";
-    const std::string exp = i < want.size() ? want[i] : "<none>";
-    if (got != exp) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  expected: [" << exp << "]\n  built:    [" << got << "]";
-      ++shown;
-    }
-  }
+  goldentest::ExpectSameLines(goldentest::SplitLines(ReadText(scenario + "/expected.txt")),
+                              goldentest::Utf8Lines(result.lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenImageReport, testing::ValuesIn(Scenarios()),

@@ -7,6 +7,7 @@
 #include "clock.h"
 #include "dumpfile.h"
 #include "fmimage_fixture.h"
+#include "golden_support.h"
 #include "imagedev_fixture.h"
 #include "reportrunner.h"
 
@@ -24,10 +25,12 @@
 #include <vector>
 
 using namespace imagetest;
+using goldentest::ReadText;
+using goldentest::SplitLines;
+using goldentest::Utf8Lines;
 using readingtest::RecordingMonitor;
 using readingtest::SimSession;
 using readingtest::Utf8;
-using testsupport::ReadFileBytes;
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
 using testsupport::WriteFileText;
@@ -38,34 +41,6 @@ wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
 std::string GoldenDir(const std::string& name) {
   return testsupport::SourceDir() + "/tests/golden/image/" + name;
-}
-
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Lines of a text split at LF, a CR before it dropped; no trailing empty line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c != '\n') {
-      line += c;
-      continue;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    line.clear();
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Utf8Lines(const wxArrayString& lines) {
-  std::vector<std::string> out;
-  for (const wxString& line : lines) out.push_back(Utf8(line));
-  return out;
 }
 
 // A golden scenario's image, request and expected report.

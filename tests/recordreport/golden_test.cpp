@@ -5,6 +5,7 @@
 // the device simulator, and that read saved and loaded again, must give the
 // same report.
 #include "clock.h"
+#include "golden_support.h"
 #include "reading_fixture.h"
 #include "recordsource.h"
 #include "reportrunner.h"
@@ -17,46 +18,20 @@
 #include <rapidjson/writer.h>
 #include <wx/dir.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+using goldentest::IntMember;
+using goldentest::Member;
+using goldentest::ReadText;
+using goldentest::Utf8;
 
 namespace {
 
 std::string GoldenDir() { return testsupport::SourceDir() + "/tests/golden/zelka"; }
 
-std::vector<std::string> Scenarios() {
-  std::vector<std::string> names;
-  wxDir dir(wxString::FromUTF8(GoldenDir().c_str()));
-  if (!dir.IsOpened()) return names;
-  wxString name;
-  for (bool more = dir.GetFirst(&name, "", wxDIR_DIRS); more; more = dir.GetNext(&name)) {
-    names.push_back(name.ToStdString());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Lines split at LF; a CR before the LF is removed.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> Scenarios() { return goldentest::ScenarioNames(GoldenDir(), "request.json"); }
 
 struct Expected {
   int result = 0;
@@ -72,44 +47,21 @@ Expected LoadExpected(const std::string& dir) {
   doc.Parse(json.c_str());
   EXPECT_TRUE(doc.IsObject()) << dir;
   if (doc.IsObject()) {
-    if (doc.HasMember("result") && doc["result"].IsInt()) e.result = doc["result"].GetInt();
-    if (doc.HasMember("errorText") && doc["errorText"].IsString()) e.errorText = doc["errorText"].GetString();
-    if (doc.HasMember("title") && doc["title"].IsString()) e.title = doc["title"].GetString();
+    e.result = IntMember(doc, "result", 0);
+    e.errorText = Member(doc, "errorText");
+    e.title = Member(doc, "title");
   }
-  e.lines = SplitLines(ReadText(dir + "/expected.txt"));
+  e.lines = goldentest::SplitLines(ReadText(dir + "/expected.txt"));
   return e;
-}
-
-std::string Utf8(const wxString& s) {
-  const wxScopedCharBuffer b = s.utf8_str();
-  return std::string(b.data(), b.length());
 }
 
 void Compare(const Expected& e, const RunResult& r) {
   EXPECT_EQ(e.result, r.code);
   EXPECT_EQ(e.errorText, Utf8(r.errorText));
   EXPECT_EQ(e.title, Utf8(r.title));
-  std::vector<std::string> lines;
-  for (const wxString& l : r.lines) lines.push_back(Utf8(l));
-  const size_t n = std::max(lines.size(), e.lines.size());
-  int shown = 0;
-  for (size_t i = 0; i < n && shown < 12; ++i) {
-    const std::string want = i < e.lines.size() ? e.lines[i] : "<none>";
-    const std::string got = i < lines.size() ? lines[i] : "<none>";
-    if (want != got) {
-      ADD_FAILURE() << "line " << i + 1 << "\n  expected: [" << want << "]\n  built:    [" << got << "]";
-      ++shown;
-    }
-  }
+  const std::vector<std::string> lines = goldentest::Utf8Lines(r.lines);
+  goldentest::ExpectSameLines(e.lines, lines);
   EXPECT_EQ(e.lines.size(), lines.size());
-}
-
-std::string Member(const rapidjson::Value& object, const char* name) {
-  return object.HasMember(name) && object[name].IsString() ? object[name].GetString() : std::string();
-}
-
-int IntMember(const rapidjson::Value& object, const char* name, int fallback) {
-  return object.HasMember(name) && object[name].IsInt() ? object[name].GetInt() : fallback;
 }
 
 // request.json as the runner's options (the data path is set by the caller).
