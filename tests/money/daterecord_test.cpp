@@ -3,6 +3,7 @@
 // the record operations and texts.
 #include "clock.h"
 #include "daterecord.h"
+#include "utc_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,10 @@
 #include <random>
 #include <string>
 
+using utcref::CountOf;
+using utcref::Utc;
+
 namespace {
-
-constexpr time_t kEpoch2000 = 946684800;  // 2000-01-01 00:00:00 UTC
-
-std::tm Utc(uint32_t count) {
-  const time_t t = kEpoch2000 + static_cast<time_t>(count);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  return tm;
-}
-
-// The count of a calendar time, by the C library's UTC arithmetic.
-uint32_t CountOf(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return static_cast<uint32_t>(timegm(&tm) - kEpoch2000);
-}
 
 std::string Fields(const DateRecord& r) {
   char text[80];

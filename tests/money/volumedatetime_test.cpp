@@ -4,6 +4,7 @@
 // standard-time offset at its first use; one test also switches the zone
 // inside the process for the daylight-saving hours.
 #include "daterecord.h"
+#include "utc_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +13,14 @@
 #include <random>
 #include <string>
 
+using utcref::CountOf;
+using utcref::Utc;
+
 namespace {
-
-constexpr time_t kEpoch2000 = 946684800;  // 2000-01-01 00:00:00 UTC
-
-uint32_t CountOf(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return static_cast<uint32_t>(timegm(&tm) - kEpoch2000);
-}
 
 // The calendar fields of a count, by the C library's UTC arithmetic.
 std::string CalendarFields(uint32_t count) {
-  const time_t t = kEpoch2000 + static_cast<time_t>(count);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
+  const std::tm tm = Utc(count);
   char text[40];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
   return text;
@@ -48,9 +37,7 @@ std::string ShownFields(const wxDateTime& t) {
 // hour lost when daylight-saving time starts; the toolkit applies no
 // daylight-saving time after 2037).
 bool SkippedLocally(uint32_t count) {
-  const time_t utc = kEpoch2000 + static_cast<time_t>(count);
-  std::tm tm{};
-  gmtime_r(&utc, &tm);
+  const std::tm tm = Utc(count);
   if (tm.tm_year + 1900 > 2037) return false;
   std::tm asked = tm;
   asked.tm_isdst = -1;
