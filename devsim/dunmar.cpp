@@ -107,15 +107,7 @@ void Garble(Request& r, const devsim::Fault& fault) {
   }
 }
 
-Simulator& Sim() {
-  Simulator& sim = TheSimulator();
-  static const bool installed = [&sim] {
-    sim.SetRequestLibrary({Prepare, Answer, Garble});
-    return true;
-  }();
-  (void)installed;
-  return sim;
-}
+Simulator& Sim() { return devsim::TheSimulatorWith({Prepare, Answer, Garble}); }
 
 Param Numeric(char type, uint32_t n) {
   Param p;

@@ -68,6 +68,16 @@ Simulator& TheSimulator() {
   return simulator;
 }
 
+Simulator& TheSimulatorWith(const RequestLibrary& library) {
+  Simulator& sim = TheSimulator();
+  static const bool installed = [&sim, &library] {
+    sim.SetRequestLibrary(library);
+    return true;
+  }();
+  (void)installed;
+  return sim;
+}
+
 Simulator::Simulator() {
   Dl_info info;
   if (dladdr(reinterpret_cast<void*>(&TheSimulator), &info) != 0 && info.dli_fname != nullptr) {

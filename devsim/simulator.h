@@ -172,6 +172,9 @@ class Simulator {
 
 // The one simulator of this library.
 Simulator& TheSimulator();
+// TheSimulator with the library's request functions, installed at the first
+// call; later calls pass the same functions.
+Simulator& TheSimulatorWith(const RequestLibrary& library);
 
 // Copies `text` into a caller's buffer of `size` bytes, cut to size - 1 and
 // NUL-terminated. False when there is no room at all.

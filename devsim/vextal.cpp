@@ -90,15 +90,7 @@ void Garble(Request& r, const devsim::Fault& fault) {
   if (it != r.named.end() && !devsim::GarbleHex(it->second, fault)) r.named.erase(it);
 }
 
-Simulator& Sim() {
-  Simulator& sim = TheSimulator();
-  static const bool installed = [&sim] {
-    sim.SetRequestLibrary({Prepare, Answer, Garble});
-    return true;
-  }();
-  (void)installed;
-  return sim;
-}
+Simulator& Sim() { return devsim::TheSimulatorWith({Prepare, Answer, Garble}); }
 
 }  // namespace
 
