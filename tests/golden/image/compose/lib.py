@@ -211,6 +211,7 @@ class Slot:
 class Totals:
     def __init__(self, free_is_zero=False):
         self.slots = [Slot() for _ in range(23)]
+        self.free_is_zero = free_is_zero  # SetExemptFlags: exempt sales add nothing
 
     def set_rates(self, rates):
         for k in range(7):
@@ -233,7 +234,8 @@ class Totals:
                     continue
                 slot = self.slots[s]
                 if slot.exempt:
-                    slot.amount += amount
+                    if not self.free_is_zero:
+                        slot.amount += amount
                 else:
                     slot.amount += vat_of(amount, slot.rate)
         if day["counter"]:
@@ -290,10 +292,35 @@ class Period:
         self.cancelled_amount = 0
         self.goods = 0
         self.resets = 0
+        self.p_gross = [0] * 7
+        self.p_vat = [0] * 7
+        self.p_exempt = 0
+        self.fee_amount = 0
+        self.valuations = 0
+        self.parking = 0
+        self.tickets = 0
+        self.foreign_tickets = 0
 
-    def add(self, day, history):
+    def add(self, day, history, flags=()):
+        """AccumulateImageDaily; `day` as the image model decodes it (decoded)."""
         if day["goods"]:
             self.goods += 1  # without FLAG_HOMOL_2015: one per day with a change
+        self.parking += day.get("parking", 0)
+        self.tickets += day.get("tickets", 0)
+        self.foreign_tickets += day.get("foreignTickets", 0)
+        if "FLAG_APTEKA" in flags:
+            self.valuations += day.get("valuations", 0)
+            self.fee_amount += day.get("feeAmount", 0)
+            if "FLAG_APTEKA_EXT" in flags:
+                for i in range(7):
+                    amount = day.get("fees", [0] * 7)[i]
+                    if amount == 0:
+                        continue
+                    if history.current[i] == EEEE:
+                        self.p_exempt += amount
+                    else:
+                        self.p_gross[i] += amount
+                        self.p_vat[i] += vat_of(amount, history.current[i])
         for i in range(7):
             rate = history.current[i]
             for amount, gross, vat, block in ((day["gross"][i], self.s_gross, self.s_vat, "s"),
@@ -314,6 +341,46 @@ class Period:
         self.inv_docs += day["invoices"]
 
 
+# Daily-report payload variants -------------------------------------------------
+def effective_flags(flags, work_mode=0):
+    """The device flags as the image model keeps them after construction: with
+    FLAG_MULTIMODE a work mode other than 1 drops the pharmacy flags, and a mode
+    that is neither 0, 5 nor a ticket mode (3, 8) adds FLAG_NO_FV_PRN."""
+    flags = set(flags)
+    if "FLAG_MULTIMODE" in flags:
+        if work_mode != 1:
+            flags -= {"FLAG_APTEKA", "FLAG_APTEKA_EXT"}
+        if work_mode not in (0, 5, 3, 8):
+            flags.add("FLAG_NO_FV_PRN")
+    return flags
+
+
+def decoded(day, flags):
+    """The daily report as the image model reads it back: the fields the payload
+    variant chosen by the flags does not store are zero."""
+    d = dict(day)
+    for key in ("valuations", "feeAmount", "parking", "tickets", "foreignTickets", "saleStart", "saleEnd"):
+        d.setdefault(key, 0)
+    d.setdefault("fees", [0] * 7)
+    no_fv_mf = "FLAG_NO_FV_MF" in flags
+    keep = {"number", "date", "receipts", "cancelled", "gross", "cancelledAmount", "goods", "counter"}
+    if "FLAG_MULTIMODE" in flags and "FLAG_BILET_2015" not in flags:
+        keep |= {"invoices", "valuations", "fees", "saleStart", "saleEnd"} | (set() if no_fv_mf else {"inv"})
+    elif "FLAG_MULTIMODE" in flags:
+        keep |= {"invoices", "saleStart", "saleEnd", "foreignTickets", "tickets"} | (set() if no_fv_mf else {"inv"})
+    elif "FLAG_APTEKA" in flags:
+        keep |= {"valuations", "fees" if "FLAG_APTEKA_EXT" in flags else "feeAmount"}
+    elif "FLAG_KWITY_PARKING" in flags:
+        keep |= {"parking"} | ({"saleStart", "saleEnd"} if "FLAG_HOMOL_2015" in flags else set())
+    else:
+        keep |= set() if no_fv_mf else {"inv", "invoices"}
+        keep |= {"saleStart", "saleEnd"} if "FLAG_DATA_STARTSTOP" in flags else set()
+    for key in list(d):
+        if key not in keep:
+            d[key] = [0] * 7 if isinstance(d[key], list) else 0
+    return d
+
+
 # Image description -------------------------------------------------------------
 def daily_record(day):
     rec = {"type": "daily", "date": day["date"], "number": day["number"],
@@ -324,6 +391,11 @@ def daily_record(day):
     if "saleStart" in day:
         rec["saleStart"] = day["saleStart"]
         rec["saleEnd"] = day["saleEnd"]
+    for key, field in (("valuations", "valuationCount"), ("fees", "feeByRate"), ("feeAmount", "feeAmount"),
+                       ("parking", "cancelledParkingCount"), ("tickets", "ticketCount"),
+                       ("foreignTickets", "foreignTicketCount")):
+        if key in day:
+            rec[field] = day[key]
     return rec
 
 

@@ -17,11 +17,10 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GEN = os.path.join(ROOT, "..", "..", "..", "tools", "fmimage_gen", "fmimage_gen.py")
 
 scenarios = list(std_scenarios.SCENARIOS)
-try:
-    import ss_scenarios
-    scenarios += ss_scenarios.SCENARIOS
-except ImportError:
-    pass
+import ss_scenarios
+import flag_scenarios
+
+scenarios += ss_scenarios.SCENARIOS + flag_scenarios.SCENARIOS
 
 for fn in scenarios:
     result = fn()

@@ -81,10 +81,16 @@ class Section:
         self.base = base
 
 
+def ticket_mode(work_mode):
+    return work_mode in (3, 8)
+
+
 def body_a(buf, sec, d, rates, totals, local_unset, currency, resets, n_resets, closures=(),
-           currency_starts=()):
+           currency_starts=(), flags=FLAGS, work_mode=0):
     """local_unset: the letters whose slot of the totals replayed from entry 0
-    up to this daily report never got a rate."""
+    up to this daily report never got a rate. `d` as decoded for the flags;
+    `flags` are the object's (after the work-mode adjustment)."""
+    fv = "FLAG_NO_FV_PRN" not in flags
     buf.sep()
     buf.count = 0
     buf.lv("ROZPOCZ\u0118CIE SPRZEDA\u017bY:", sale_text(d["saleStart"]))
@@ -102,15 +108,17 @@ def body_a(buf, sec, d, rates, totals, local_unset, currency, resets, n_resets, 
     for i, c in enumerate(letters()):
         if real(rates[i]):
             buf.lv("SPRZEDA\u017b OPODATKOWANA PTU " + c, money(net_of(d["gross"][i], rates[i])))
-    for i, c in enumerate(letters()):
-        if real(rates[i]):
-            buf.lv("SPRZEDA\u017b OPODATKOWANA PTU %sFV" % c, money(net_of(d["inv"][i], rates[i])))
+    if fv:
+        for i, c in enumerate(letters()):
+            if real(rates[i]):
+                buf.lv("SPRZEDA\u017b OPODATKOWANA PTU %sFV" % c, money(net_of(d["inv"][i], rates[i])))
     for i, c in enumerate(letters()):
         if rates[i] == EEEE:
             buf.lv("SPRZEDA\u017b ZWOLNIONA " + c, money(d["gross"][i]))
-    for i, c in enumerate(letters()):
-        if rates[i] == EEEE:
-            buf.lv("SPRZEDA\u017b ZWOLNIONA %sFV" % c, money(d["inv"][i]))
+    if fv:
+        for i, c in enumerate(letters()):
+            if rates[i] == EEEE:
+                buf.lv("SPRZEDA\u017b ZWOLNIONA %sFV" % c, money(d["inv"][i]))
     vat_sum = 0
     gross_sum = 0
     for i, c in enumerate(letters()):
@@ -119,12 +127,13 @@ def body_a(buf, sec, d, rates, totals, local_unset, currency, resets, n_resets, 
             buf.lv("KWOTA PTU " + c, money(v))
             vat_sum += v
         gross_sum += d["gross"][i]
-    for i, c in enumerate(letters()):
-        if real(rates[i]):
-            v = vat_of(d["inv"][i], rates[i])
-            buf.lv("KWOTA PTU %sFV" % c, money(v))
-            vat_sum += v
-        gross_sum += d["inv"][i]
+    if fv:
+        for i, c in enumerate(letters()):
+            if real(rates[i]):
+                v = vat_of(d["inv"][i], rates[i])
+                buf.lv("KWOTA PTU %sFV" % c, money(v))
+                vat_sum += v
+            gross_sum += d["inv"][i]
     buf.lv("\u0141\u0104CZNA KWOTA PTU", money(vat_sum))
     buf.lv("\u0141\u0104CZNA NALE\u017bNO\u015a\u0106", money(gross_sum))
     buf.sep()
@@ -138,32 +147,61 @@ def body_a(buf, sec, d, rates, totals, local_unset, currency, resets, n_resets, 
     buf.lv("KWOTA PARAGON\u00d3W ANULOWANYCH", money(d["cancelledAmount"]))
     buf.sep()
     buf.lv("ILO\u015a\u0106 PARAGON\u00d3W", str(d["receipts"]))
-    buf.lv("ILO\u015a\u0106 FAKTUR", str(d["invoices"]))
+    if "FLAG_KWITY_PARKING" in flags:
+        buf.lv("ILO\u015a\u0106 ANULOWANYCH KWIT\u00d3W", str(d["parking"]))
+    if fv:
+        buf.lv("ILO\u015a\u0106 FAKTUR", str(d["invoices"]))
+    if "FLAG_BILET_2015" in flags and ticket_mode(work_mode):
+        buf.lv("ILO\u015a\u0106 BILET\u00d3W", str(d["tickets"]))
+        buf.lv("ILO\u015a\u0106 BILET\u00d3W ZAGRANICZNYCH", str(d["foreignTickets"]))
     buf.sep()
     buf.lv("\u0141\u0104CZNA ILO\u015a\u0106 POZYCJI", str(buf.count + 1))
     buf.sep()
     buf.lv("WALUTA EWIDENCYJNA", currency)
-    buf.sep()
-    buf.centred("TOTALIZERY NARASTAJ\u0104CE")
-    for k, c in enumerate(letters()):
-        buf.lv("KWOTA PTU %s " % c, "NIEAKTYWNA" if c in local_unset else money(totals.slots[k].amount))
-    for k, c in enumerate(letters()):
-        buf.lv("KWOTA PTU %sFV " % c, "NIEAKTYWNA" if c in local_unset else money(totals.slots[7 + k].amount))
-    buf.lv("\u0141\u0104CZNA NALE\u017bNO\u015a\u0106", money(totals.slots[21].amount - sec.base))
-    for c in closures:
+    if "FLAG_NO_EJ" not in flags:
         buf.sep()
-        buf.centred("ZAMKNI\u0118CIE NO\u015aNIKA KOPII ELEKTRONICZNEJ")
-        ok = c["status"] in (12, 15)
-        buf.lv("ZAMKNI\u0118TY", "POPRAWNIE" if ok else "AWARYJNIE")
-        buf.lv("DATA ZAMKNI\u0118CIA", dtext(c["date"]))
+        buf.centred("TOTALIZERY NARASTAJ\u0104CE")
+        for k, c in enumerate(letters()):
+            buf.lv("KWOTA PTU %s " % c, "NIEAKTYWNA" if c in local_unset else money(totals.slots[k].amount))
+        if fv:
+            for k, c in enumerate(letters()):
+                buf.lv("KWOTA PTU %sFV " % c,
+                       "NIEAKTYWNA" if c in local_unset else money(totals.slots[7 + k].amount))
+        buf.lv("\u0141\u0104CZNA NALE\u017bNO\u015a\u0106", money(totals.slots[21].amount - sec.base))
+        if "FLAG_APTEKA_EXT" in flags:
+            buf.sep()
+            buf.lv("ILO\u015a\u0106 WYCEN", str(d["valuations"]))
+            for i, c in enumerate(letters()):
+                if real(rates[i]):
+                    buf.lv("OP\u0141ATA OPODATKOWANA PTU " + c, money(net_of(d["fees"][i], rates[i])))
+            for i, c in enumerate(letters()):
+                if rates[i] == EEEE:
+                    buf.lv("OP\u0141ATA ZWOLNIONA " + c, money(d["fees"][i]))
+            fee_vat = 0
+            fee_gross = 0
+            for i, c in enumerate(letters()):
+                if real(rates[i]):
+                    v = vat_of(d["fees"][i], rates[i])
+                    buf.lv("OP\u0141ATA KWOTA PTU " + c, money(v))
+                    fee_vat += v
+                fee_gross += d["fees"][i]
+            buf.lv("OP\u0141ATA \u0141\u0104CZNA KWOTA PTU", money(fee_vat))
+            buf.lv("OP\u0141ATA", money(fee_gross))
+        for c in closures:
+            buf.sep()
+            buf.centred("ZAMKNI\u0118CIE NO\u015aNIKA KOPII ELEKTRONICZNEJ")
+            ok = c["status"] in (12, 15)
+            buf.lv("ZAMKNI\u0118TY", "POPRAWNIE" if ok else "AWARYJNIE")
+            buf.lv("DATA ZAMKNI\u0118CIA", dtext(c["date"]))
+            with_time = "FLAG_CLOSURE_SHORT_DATE" not in flags and (ok or "FLAG_HOMOL_2015" in flags)
 
-        def report_text(date):
-            return dtext(date) + (" " + ttext(date) if ok else "")  # no SHORT_DATE, no HOMOL_2015
-        if c.get("fromDate"):
-            buf.lv("OD RAPORTU DOBOWEGO NR %d" % c["from"], report_text(c["fromDate"]))
-        if c.get("toDate"):
-            buf.lv("DO RAPORTU DOBOWEGO NR %d" % c["last"], report_text(c["toDate"]))
-        buf.line(c["digest"], True)
+            def report_text(date):
+                return dtext(date) + (" " + ttext(date) if with_time else "")
+            if c.get("fromDate"):
+                buf.lv("OD RAPORTU DOBOWEGO NR %d" % c["from"], report_text(c["fromDate"]))
+            if c.get("toDate"):
+                buf.lv("DO RAPORTU DOBOWEGO NR %d" % c["last"], report_text(c["toDate"]))
+            buf.line(c["digest"], True)
     for code, date in currency_starts:  # newest first
         buf.sep()
         buf.lv("ROZPOCZ\u0118TO PROWADZENIE EWIDENCJI", code)
@@ -171,17 +209,20 @@ def body_a(buf, sec, d, rates, totals, local_unset, currency, resets, n_resets, 
 
 
 def daily_group(buf, sec, d, rates, totals, local_unset, currency, resets, sha_text, closures=(),
-                currency_starts=()):
+                currency_starts=(), flags=FLAGS, work_mode=0):
     """Daily-report steps 3.1 to 3.4 of the section writer (detailed request)."""
     R = resets_buffer(resets)
-    body_a(buf, sec, d, rates, totals, local_unset, currency, R, len(resets), closures, currency_starts)
-    buf.sep()
-    buf.centred(sha_text)
+    body_a(buf, sec, d, rates, totals, local_unset, currency, R, len(resets), closures, currency_starts,
+           flags, work_mode)
+    if "FLAG_NO_EJ" not in flags:
+        buf.sep()
+        buf.centred(sha_text)
     buf.sep()
 
 
 # Section summary and closing -------------------------------------------------------
-def summary_a(buf, req, h, p, currency, media, damaged, readonly):
+def summary_a(buf, req, h, p, currency, media, damaged, readonly, flags=FLAGS, work_mode=0):
+    fv = "FLAG_NO_FV_PRN" not in flags
     if req["detailed"]:
         buf.centred("RAPORT OKRESOWY PODSUMOWANIE")
         buf.lv("Od " + dtext(req["from"]), "Do " + dtext(req["to"]))
@@ -194,25 +235,28 @@ def summary_a(buf, req, h, p, currency, media, damaged, readonly):
         if h.has(h.active, i):
             gross_total += p.s_gross[i]
             buf.lv("SPRZEDA\u017b OPODATKOWANA PTU " + c, money(p.s_gross[i] - p.s_vat[i]))
-    for i, c in enumerate(letters()):
-        if h.has(h.active, i):
-            gross_total += p.f_gross[i]
-            buf.lv("SPRZEDA\u017b OPODATKOWANA PTU %sFV" % c, money(p.f_gross[i] - p.f_vat[i]))
+    if fv:
+        for i, c in enumerate(letters()):
+            if h.has(h.active, i):
+                gross_total += p.f_gross[i]
+                buf.lv("SPRZEDA\u017b OPODATKOWANA PTU %sFV" % c, money(p.f_gross[i] - p.f_vat[i]))
     ex = [c for i, c in enumerate(letters()) if h.has(h.exempt, i)]
     if ex:
         buf.lv("SPRZEDA\u017b ZWOLNIONA " + ",".join(ex), money(p.s_exempt))
         gross_total += p.s_exempt
-        buf.lv("SPRZEDA\u017b ZWOLNIONA " + ",".join(c + "FV" for c in ex), money(p.f_exempt))
-        gross_total += p.f_exempt
+        if fv:
+            buf.lv("SPRZEDA\u017b ZWOLNIONA " + ",".join(c + "FV" for c in ex), money(p.f_exempt))
+            gross_total += p.f_exempt
     row5 = [i for i in range(7) if real(h.current[i]) or h.has(h.nonzero, i)]
     for i in row5:
         c = letters()[i]
         buf.lv("KWOTA PTU %s%s" % (c, "+" if h.has(h.changed, i) else " "), money(p.s_vat[i]))
         vat_total += p.s_vat[i]
-    for i in row5:
-        c = letters()[i]
-        buf.lv("KWOTA PTU %sFV%s" % (c, "+" if h.has(h.changed, i) else " "), money(p.f_vat[i]))
-        vat_total += p.f_vat[i]
+    if fv:
+        for i in row5:
+            c = letters()[i]
+            buf.lv("KWOTA PTU %sFV%s" % (c, "+" if h.has(h.changed, i) else " "), money(p.f_vat[i]))
+            vat_total += p.f_vat[i]
     buf.lv("\u0141\u0104CZNA KWOTA PTU", money(vat_total))
     buf.lv("\u0141\u0104CZNA NALE\u017bNO\u015a\u0106", money(gross_total))
     buf.lv("WALUTA EWIDENCYJNA", currency)
@@ -222,10 +266,35 @@ def summary_a(buf, req, h, p, currency, media, damaged, readonly):
     if p.cancelled > 0:
         buf.lv("ILO\u015a\u0106 PARAGON\u00d3W ANULOWANYCH", str(p.cancelled))
         buf.lv("KWOTA PARAGON\u00d3W ANULOWANYCH", money(p.cancelled_amount))
-    if p.inv_docs > 0:
+    if "FLAG_KWITY_PARKING" in flags:
+        buf.lv("ILO\u015a\u0106 ANULOWANYCH KWIT\u00d3W", str(p.parking))
+    if fv and p.inv_docs > 0:
         buf.lv("ILO\u015a\u0106 FAKTUR", str(p.inv_docs))
-    buf.lv("ILO\u015a\u0106 ELEKTRONICZNYCH NO\u015aNIK\u00d3W DANYCH", str(media))
-    buf.lv("ILO\u015a\u0106 USZKODZONYCH NO\u015aNIK\u00d3W DANYCH", str(damaged))
+    if "FLAG_BILET_2015" in flags and ticket_mode(work_mode):
+        buf.lv("ILO\u015a\u0106 BILET\u00d3W", str(p.tickets))
+        buf.lv("ILO\u015a\u0106 BILET\u00d3W ZAGRANICZNYCH", str(p.foreign_tickets))
+    if "FLAG_APTEKA_EXT" in flags:
+        if p.valuations > 0:
+            buf.lv("ILO\u015a\u0106 WYCEN", str(p.valuations))
+        fee_gross = 0
+        fee_vat = 0
+        for i, c in enumerate(letters()):
+            if h.has(h.active, i):
+                fee_gross += p.p_gross[i]
+                buf.lv("OP\u0141ATA OPODATKOWANA PTU " + c, money(p.p_gross[i] - p.p_vat[i]))
+        if ex:
+            buf.lv("OP\u0141ATA ZWOLNIONA " + ",".join(ex), money(p.p_exempt))
+            fee_gross += p.p_exempt
+        for i in row5:
+            c = letters()[i]
+            buf.lv("OP\u0141ATA KWOTA PTU %s%s" % (c, "+" if h.has(h.changed, i) else " "), money(p.p_vat[i]))
+            fee_vat += p.p_vat[i]
+        buf.lv("OP\u0141ATA \u0141\u0104CZNA KWOTA PTU", money(fee_vat))
+        buf.lv("OP\u0141ATA", money(fee_gross))
+    if "FLAG_NO_EJ" not in flags:
+        buf.lv("ILO\u015a\u0106 EL. NO\u015aNIK\u00d3W DANYCH" if "FLAG_RO_SHORT_ELEKTR" in flags
+               else "ILO\u015a\u0106 ELEKTRONICZNYCH NO\u015aNIK\u00d3W DANYCH", str(media))
+        buf.lv("ILO\u015a\u0106 USZKODZONYCH NO\u015aNIK\u00d3W DANYCH", str(damaged))
     buf.sep()
     if readonly:
         buf.line("Data i czas przej\u015bcia w stan", True)

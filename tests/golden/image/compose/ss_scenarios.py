@@ -5,8 +5,8 @@ from data import *
 from ss import FLAGS, header_a, vat_rates_a, ram_reset_a, daily_group, summary_a, footer_a, title, Section
 
 
-def base_image(records, **extra):
-    img = {"memory": "512K", "flags": FLAGS, "uniqueSlots": UNIQUE_SLOTS, "records": records}
+def base_image(records, flags=FLAGS, **extra):
+    img = {"memory": "512K", "flags": flags, "uniqueSlots": UNIQUE_SLOTS, "records": records}
     img.update(extra)
     return img
 
@@ -19,8 +19,8 @@ def fiscal_vat_currency(currency="PLN"):
     ]
 
 
-def request(kind, detailed, frm, to, now=NOW, device="DevMurvaQT"):
-    r = {"deviceClass": device, "catalogGroup": "tv", "flags": FLAGS, "kind": kind,
+def request(kind, detailed, frm, to, now=NOW, device="DevMurvaQT", flags=FLAGS):
+    r = {"deviceClass": device, "catalogGroup": "tv", "flags": flags, "kind": kind,
          "detailed": 1 if detailed else 0, "now": now, "nowZone": "Europe/Warsaw"}
     if kind == 0:
         r.update({"fromNumber": frm, "toNumber": to})
@@ -128,21 +128,21 @@ RESET3 = ("2017-03-04 07:10:00", 3, 0, 0, True, "Z")       # before it RAM reset
 RESET4 = ("2017-03-05 07:00:00", 4, 0xFFFF, 1, False, "W")  # before it daily 4, unmarked
 
 
-def image_c():
+def image_c(flags=FLAGS, s2=S2, s4=S4C):
     recs = fiscal_vat_currency() + [
         daily_record(S1),                                                                    # 3
         {"type": "ramreset", "date": RESET1[0], "number": 1, "code": "0x0800", "second": 0},  # 4
-        daily_record(S2),                                                                    # 5
+        daily_record(s2),                                                                    # 5
         {"type": "vat", "date": "2017-03-02 21:30:00", "number": 2, "rates": ["0x%04X" % r for r in R1]},  # 6
         daily_record(S3C),                                                                   # 7
         {"type": "ramreset", "date": RESET2[0], "number": 2, "code": "0x0123", "second": 0,
          "badCheck": True},                                                                  # 8
         {"type": "ramreset", "date": RESET3[0], "number": 3, "code": 0, "second": 0},          # 9
-        daily_record(S4C),                                                                   # 10
+        daily_record(s4),                                                                    # 10
         {"type": "ramreset", "date": RESET4[0], "number": 4, "code": "0xFFFF", "second": 1},   # 11
         {"type": "readonly", "date": "2017-03-05 12:00:00", "number": 1},                     # 12
     ]
-    return base_image(recs,
+    return base_image(recs, flags,
                       sha1=[{"report": 1, "digest": sha(1)}, {"report": 2, "digest": sha(2)},
                             {"report": 3, "digest": sha(3)}, {"report": 4, "digest": sha(4), "badCheck": True}],
                       dailyBytes={"2": 0, "3": 0},
@@ -150,23 +150,24 @@ def image_c():
                       markers={"dailyReports": [1], "ramResets": [2]})
 
 
-def ss_vatram():
-    """By numbers 2..4, detailed: entries 5..10."""
+def ss_vatram(name="ss_vatram", flags=FLAGS, s2=S2, s4=S4C):
+    """By numbers 2..4, detailed: entries 5..10. Also the base of the flag
+    scenarios that change only how these days are printed."""
     req = {"detailed": True, "from": D2["date"], "to": D4_C["date"], "fromNumber": 2, "toNumber": 4}
     B = Buffer()
     header_a(B, req)
     h = History()
     h.track(R0)
     sec = Section(base=0)
-    t = Totals()
+    t = Totals("FLAG_FREE_IS_ZERO" in flags)
     t.set_rates(R0)
     t.reset_amounts()
     t.add_daily(D1)
     p = Period()
     # entry 5: daily 2 collects reset 1 (entry 4)
-    t.add_daily(S2)
-    daily_group(B, sec, S2, R0, t, "EFG", "PLN", [RESET1], sha(2))
-    p.add(S2, h)
+    t.add_daily(s2)
+    daily_group(B, sec, s2, R0, t, "EFG", "PLN", [RESET1], sha(2), flags=flags)
+    p.add(s2, h, flags)
     p.resets += 1
     # entry 6: VAT rates R1
     t.set_rates(R1)
@@ -175,17 +176,17 @@ def ss_vatram():
     h.track(R1)
     # entry 7: daily 3 with the closure of medium 0
     t.add_daily(S3C)
-    daily_group(B, sec, S3C, R1, t, "FG", "PLN", [], sha(3), closures=[CLOSURE_C])
-    p.add(S3C, h)
+    daily_group(B, sec, S3C, R1, t, "FG", "PLN", [], sha(3), closures=[CLOSURE_C], flags=flags)
+    p.add(S3C, h, flags)
     # entries 8, 9: followed by daily 4 within 'to' -> not printed here
-    t.add_daily(S4C)
-    daily_group(B, sec, S4C, R1, t, "FG", "PLN", [RESET2, RESET3], "")
-    p.add(S4C, h)
+    t.add_daily(s4)
+    daily_group(B, sec, s4, R1, t, "FG", "PLN", [RESET2, RESET3], "", flags=flags)
+    p.add(s4, h, flags)
     p.resets += 2
     # media: first 2, last 4: record 0 counts (status 15); record 1 fails -> daily 3 byte 0 -> 2
-    summary_a(B, req, h, p, "PLN", media=2, damaged=0, readonly="2017-03-05 12:00:00")
+    summary_a(B, req, h, p, "PLN", media=2, damaged=0, readonly="2017-03-05 12:00:00", flags=flags)
     footer_a(B, True)
-    return ("ss_vatram", image_c(), request(0, True, 2, 4), B.lines, title(True))
+    return (name, image_c(flags, s2, s4), request(0, True, 2, 4, flags=flags), B.lines, title(True))
 
 
 def ss_by_dates():
@@ -219,7 +220,7 @@ def ss_by_dates():
     return ("ss_by_dates", image_c(), request(1, True, "2017-03-03", "2017-03-05"), B.lines, title(True))
 
 
-def ss_summary():
+def ss_summary(name="ss_summary", flags=FLAGS):
     """By numbers 1..4, summary: entries 3..10."""
     req = {"detailed": False, "from": D1["date"], "to": D4_C["date"], "fromNumber": 1, "toNumber": 4}
     B = Buffer()
@@ -227,16 +228,16 @@ def ss_summary():
     h = History()
     h.track(R0)
     p = Period()
-    p.add(S1, h)
+    p.add(S1, h, flags)
     p.resets += 1  # entry 4
-    p.add(S2, h)
+    p.add(S2, h, flags)
     h.track(R1)  # entry 6
-    p.add(S3C, h)
+    p.add(S3C, h, flags)
     p.resets += 2  # entries 8, 9
-    p.add(S4C, h)
-    summary_a(B, req, h, p, "PLN", media=2, damaged=0, readonly="2017-03-05 12:00:00")
+    p.add(S4C, h, flags)
+    summary_a(B, req, h, p, "PLN", media=2, damaged=0, readonly="2017-03-05 12:00:00", flags=flags)
     footer_a(B, False)
-    return ("ss_summary", image_c(), request(0, False, 1, 4), B.lines, title(False))
+    return (name, image_c(flags), request(0, False, 1, 4, flags=flags), B.lines, title(False))
 
 
 SCENARIOS = [ss_one_section, ss_currency, ss_vatram, ss_by_dates, ss_summary]

@@ -7,8 +7,8 @@ import std
 from std import FLAGS, header_b, vat_table, daily_group, reset_lines_b, summary_b, footer_b, title
 
 
-def base_image(records, **extra):
-    img = {"memory": "512K", "flags": FLAGS, "uniqueSlots": UNIQUE_SLOTS, "records": records}
+def base_image(records, flags=FLAGS, **extra):
+    img = {"memory": "512K", "flags": flags, "uniqueSlots": UNIQUE_SLOTS, "records": records}
     img.update(extra)
     return img
 
@@ -21,8 +21,8 @@ def fiscal_vat_currency(currency="PLN"):
     ]
 
 
-def request(kind, detailed, frm, to, now=NOW, device="DevMurvaQT"):
-    r = {"deviceClass": device, "catalogGroup": "tv", "flags": FLAGS, "kind": kind,
+def request(kind, detailed, frm, to, now=NOW, device="DevMurvaQT", flags=FLAGS):
+    r = {"deviceClass": device, "catalogGroup": "tv", "flags": flags, "kind": kind,
          "detailed": 1 if detailed else 0, "now": now, "nowZone": "Europe/Warsaw"}
     if kind == 0:
         r.update({"fromNumber": frm, "toNumber": to})
@@ -122,22 +122,22 @@ def std_currency():
 
 # ---------------------------------------------------------------------------
 # Image C: VAT-rate change, RAM resets, a closed medium, a read-only record.
-def image_c():
+def image_c(flags=FLAGS, d2=D2, d4=D4_C):
     recs = fiscal_vat_currency() + [
         daily_record(D1),                                                                    # 3
         {"type": "ramreset", "date": "2017-03-02 07:00:00", "number": 1, "code": "0x0800", "second": 0},  # 4
         {"type": "afterreset", "date": "2017-03-02 07:01:00", "number": 1},                  # 5
-        daily_record(D2),                                                                    # 6
+        daily_record(d2),                                                                    # 6
         {"type": "vat", "date": "2017-03-02 21:30:00", "number": 2, "rates": ["0x%04X" % r for r in R1]},  # 7
         daily_record(D3_C),                                                                  # 8
         {"type": "ramreset", "date": "2017-03-04 07:00:00", "number": 2, "code": "0x0123", "second": 0,
          "badCheck": True},                                                                  # 9
         {"type": "ramreset", "date": "2017-03-04 07:10:00", "number": 3, "code": 0, "second": 0},  # 10
-        daily_record(D4_C),                                                                  # 11
+        daily_record(d4),                                                                    # 11
         {"type": "ramreset", "date": "2017-03-05 07:00:00", "number": 4, "code": "0xFFFF", "second": 1},  # 12
         {"type": "readonly", "date": "2017-03-05 12:00:00", "number": 1},                     # 13
     ]
-    return base_image(recs,
+    return base_image(recs, flags,
                       sha1=[{"report": 1, "digest": sha(1)}, {"report": 2, "digest": sha(2)},
                             {"report": 3, "digest": sha(3)}, {"report": 4, "digest": sha(4), "badCheck": True}],
                       dailyBytes={"2": 0, "3": 0},
@@ -155,8 +155,9 @@ RESET3 = ("2017-03-04 07:10:00", 3, 0, 0, False, "Z")      # next is daily 4
 RESET4 = ("2017-03-05 07:00:00", 4, 0xFFFF, 1, False, "W")  # nothing of types 4/3/1 after it
 
 
-def std_vatram():
-    """By numbers 2..4, detailed: entries 6..11."""
+def std_vatram(name="std_vatram", flags=FLAGS, d2=D2, d4=D4_C):
+    """By numbers 2..4, detailed: entries 6..11. Also the base of the flag
+    scenarios that change only how these days are printed."""
     req = {"detailed": True, "from": D2["date"], "to": D4_C["date"], "fromNumber": 2, "toNumber": 4}
     L = Lines()
     header_b(L, req)  # no DATA FISKALIZACJI: from number 2, fiscalisation before 'from'
@@ -165,14 +166,14 @@ def std_vatram():
     L.close()
     h = History()
     h.track(R0)
-    t = Totals()
+    t = Totals("FLAG_FREE_IS_ZERO" in flags)
     t.set_rates(R0)
     t.add_daily(D1)
     p = Period()
     # entry 6: daily 2 collects reset 1 (entry 4, before the section)
-    t.add_daily(D2)
-    daily_group(L, D2, R0, t, "PLN", reset_lines_b([RESET1]), sha(2))
-    p.add(D2, h)
+    t.add_daily(d2)
+    daily_group(L, d2, R0, t, "PLN", reset_lines_b([RESET1]), sha(2), flags=flags)
+    p.add(d2, h, flags)
     p.resets += 1
     # entry 7: VAT rates R1
     t.set_rates(R1)
@@ -181,19 +182,20 @@ def std_vatram():
     h.track(R1)
     # entry 8: daily 3, prints the closure of medium 0 (second number 2 = 3 - 1)
     t.add_daily(D3_C)
-    daily_group(L, D3_C, R1, t, "PLN", [], sha(3), closures=[CLOSURE_C])
-    p.add(D3_C, h)
+    daily_group(L, D3_C, R1, t, "PLN", [], sha(3), closures=[CLOSURE_C], flags=flags)
+    p.add(D3_C, h, flags)
     # entries 9, 10: resets followed by daily 4 within 'to': not printed here
     # entry 11: daily 4 collects resets 2 and 3; SHA-1 check fails -> empty line
-    t.add_daily(D4_C)
-    daily_group(L, D4_C, R1, t, "PLN", reset_lines_b([RESET2, RESET3]), "")
-    p.add(D4_C, h)
+    t.add_daily(d4)
+    daily_group(L, d4, R1, t, "PLN", reset_lines_b([RESET2, RESET3]), "", flags=flags)
+    p.add(d4, h, flags)
     p.resets += 2
     # media: first 2, last 4; record 0 (m 2, s 2, status 3) counts and is damaged;
     # record 1 fails -> open medium: daily 3 has byte 0 -> +1
-    summary_b(L, req, h, p, "PLN", media=2, damaged=1, reset_limit=False, readonly="2017-03-05 12:00:00")
+    summary_b(L, req, h, p, "PLN", media=2, damaged=1, reset_limit=False, readonly="2017-03-05 12:00:00",
+              flags=flags)
     footer_b(L, True)
-    return ("std_vatram", image_c(), request(0, True, 2, 4), L.dropped(), title(True))
+    return (name, image_c(flags, d2, d4), request(0, True, 2, 4, flags=flags), L.dropped(), title(True))
 
 
 def std_by_dates():
