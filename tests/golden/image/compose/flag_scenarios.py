@@ -56,6 +56,102 @@ def r1_record():
     return {"type": "vat", "date": R1_DATE, "number": 2, "rates": ["0x%04X" % r for r in R1]}
 
 
+# The walk of a section of these images, written out once per layout: entries
+# 0 to 2 (the rates R0 and the currency) are replayed before the section, the
+# starting rates are R0, every day is split at the rates in force, and a rate
+# record inside the section (R1) is printed where it stands.
+class StdSection:
+    def __init__(self, req, flags):
+        self.req, self.flags = req, flags
+        self.L = Lines()
+        std.header_b(self.L, req)
+        self.L.marker("V")
+        std.vat_table(self.L, R0)  # vatRecordIndex 1
+        self.L.close()
+        self.h = History()
+        self.h.track(R0)
+        self.t = Totals()
+        self.t.set_rates(R0)
+        self.p = Period()
+        self.rates = R0
+
+    def replay(self, *days):
+        """Daily reports before the section: into the totals only."""
+        for d in days:
+            self.t.add_daily(decoded(d, self.flags))
+
+    def days(self, *days, closures=None):
+        """Daily reports of the section; closures: report number -> the medium
+        closures its block prints."""
+        for d in days:
+            dd = decoded(d, self.flags)
+            self.t.add_daily(dd)
+            std.daily_group(self.L, dd, self.rates, self.t, "PLN", [], sha(d["number"]),
+                            closures=(closures or {}).get(d["number"], []), flags=self.flags)
+            self.p.add(dd, self.h, self.flags)
+
+    def rate_change(self):
+        self.t.set_rates(R1)
+        std.vat_table(self.L, R1, R1_DATE)
+        self.L.close()
+        self.h.track(R1)
+        self.rates = R1
+
+    def finish(self, media, damaged):
+        std.summary_b(self.L, self.req, self.h, self.p, "PLN", media=media, damaged=damaged, reset_limit=False,
+                      readonly=None, flags=self.flags)
+        std.footer_b(self.L, True)
+        return self.L.dropped()
+
+
+class SsSection:
+    def __init__(self, req, flags, work_mode=0):
+        self.req, self.flags, self.mode = req, flags, work_mode
+        self.B = ss.Buffer()
+        ss.header_a(self.B, req)
+        self.h = History()
+        self.h.track(R0)
+        self.sec = ss.Section(base=0)  # the only currency record precedes every daily report
+        self.t = Totals()
+        self.t.set_rates(R0)
+        self.t.reset_amounts()  # the currency record of entry 2, FLAG_ID_SET2
+        self.p = Period()
+        self.rates = R0
+        self.unset = "EFG"  # letters without a rate in the replay up to the day
+
+    def replay(self, *days):
+        for d in days:
+            self.t.add_daily(decoded(d, self.flags))
+
+    def days(self, *days, closures=None):
+        for d in days:
+            dd = decoded(d, self.flags)
+            self.t.add_daily(dd)
+            ss.daily_group(self.B, self.sec, dd, self.rates, self.t, self.unset, "PLN", [], sha(d["number"]),
+                           closures=(closures or {}).get(d["number"], []), flags=self.flags,
+                           work_mode=self.mode)
+            self.p.add(dd, self.h, self.flags)
+
+    def rate_change(self):
+        self.t.set_rates(R1)
+        ss.vat_rates_a(self.B, R1, R1_DATE)
+        self.B.sep()
+        self.h.track(R1)
+        self.rates = R1
+        self.unset = "FG"
+
+    def finish(self, media, damaged):
+        ss.summary_a(self.B, self.req, self.h, self.p, "PLN", media=media, damaged=damaged, readonly=None,
+                     flags=self.flags, work_mode=self.mode)
+        ss.footer_a(self.B, True)
+        return self.B.lines
+
+
+def req_of(first, last):
+    return {"detailed": True, "from": first["date"], "to": last["date"], "fromNumber": first["number"],
+            "toNumber": last["number"]}
+
+
 # ---------------------------------------------------------------------------
 # Pharmacy: three days, the rates R0 and then R1 (entry 5) inside the section.
 # Report 2 has no valuation and no fee.
@@ -68,43 +164,24 @@ P3 = with_fields(day(3, "2017-03-03 21:00:00", 3, [33, 1070, 0, 300, 2100, 0, 0]
                  valuations=2, fees=[99, 107, 0, 45, 315, 0, 0], feeAmount=566)
 
 
-def pharmacy_image(flags):
-    recs = head_records() + [daily_record(P1), daily_record(P2), r1_record(), daily_record(P3)]
-    return image(flags, recs, sha1=[{"report": n, "digest": sha(n)} for n in (1, 2, 3)],
+def pharmacy_image(flags, days=(P1, P2, P3), work_modes=None):
+    recs = head_records() + [daily_record(days[0]), daily_record(days[1]), r1_record(), daily_record(days[2])]
+    return image(flags, recs, work_modes, sha1=[{"report": n, "digest": sha(n)} for n in (1, 2, 3)],
                  dailyBytes={"2": 0})
 
 
+def pharmacy_section(s, days=(P1, P2, P3)):
+    """By numbers 1..3: entries 3..6; the rate record of entry 5 lies inside
+    the section. Media: no record, j = 0: report 3 has daily byte 0 -> 1."""
+    s.days(days[0], days[1])
+    s.rate_change()
+    s.days(days[2])
+    return s.finish(media=1, damaged=0)
+
+
 def std_pharmacy(name, flags):
-    """By numbers 1..3, detailed: entries 3..6 (vatRecordIndex 1; the rate
-    record of entry 5 lies inside the section)."""
-    req = {"detailed": True, "from": P1["date"], "to": P3["date"], "fromNumber": 1, "toNumber": 3}
-    L = Lines()
-    std.header_b(L, req)
-    L.marker("V")
-    std.vat_table(L, R0)
-    L.close()
-    h = History()
-    h.track(R0)
-    t = Totals()
-    t.set_rates(R0)
-    p = Period()
-    for d in (P1, P2):
-        dd = decoded(d, flags)
-        t.add_daily(dd)
-        std.daily_group(L, dd, R0, t, "PLN", [], sha(d["number"]), flags=flags)
-        p.add(dd, h, flags)
-    t.set_rates(R1)
-    std.vat_table(L, R1, R1_DATE)
-    L.close()
-    h.track(R1)
-    dd = decoded(P3, flags)
-    t.add_daily(dd)
-    std.daily_group(L, dd, R1, t, "PLN", [], sha(3), flags=flags)
-    p.add(dd, h, flags)
-    # media: no record (j = 0 fails); last = 3, daily byte 2 is 0 -> 1
-    std.summary_b(L, req, h, p, "PLN", media=1, damaged=0, reset_limit=False, readonly=None, flags=flags)
-    std.footer_b(L, True)
-    return (name, pharmacy_image(flags), request(flags, True, 1, 3), L.dropped(), std.title(True))
+    s = StdSection(req_of(P1, P3), flags)
+    return (name, pharmacy_image(flags), request(flags, True, 1, 3), pharmacy_section(s), std.title(True))
 
 
 def std_apteka():
@@ -116,79 +193,27 @@ def std_apteka_ext():
 
 
 def ss_apteka_ext():
-    """Start/stop layout, by numbers 1..3, detailed: entries 3..6. The pharmacy
-    payload holds no start and end of sales."""
+    """The pharmacy payload holds no start and end of sales."""
     flags = SS + ["FLAG_APTEKA", "FLAG_APTEKA_EXT"]
-    req = {"detailed": True, "from": P1["date"], "to": P3["date"], "fromNumber": 1, "toNumber": 3}
-    B = ss.Buffer()
-    ss.header_a(B, req)
-    h = History()
-    h.track(R0)
-    sec = ss.Section(base=0)
-    t = Totals()
-    t.set_rates(R0)
-    t.reset_amounts()  # the currency record of entry 2, FLAG_ID_SET2
-    p = Period()
-    for d in (P1, P2):
-        dd = decoded(d, flags)
-        t.add_daily(dd)
-        ss.daily_group(B, sec, dd, R0, t, "EFG", "PLN", [], sha(d["number"]), flags=flags)
-        p.add(dd, h, flags)
-    t.set_rates(R1)
-    ss.vat_rates_a(B, R1, R1_DATE)
-    B.sep()
-    h.track(R1)
-    dd = decoded(P3, flags)
-    t.add_daily(dd)
-    ss.daily_group(B, sec, dd, R1, t, "FG", "PLN", [], sha(3), flags=flags)
-    p.add(dd, h, flags)
-    # media: no record, j = 0: report 3 (first 1 .. last 3) has daily byte 0 -> 1
-    ss.summary_a(B, req, h, p, "PLN", media=1, damaged=0, readonly=None, flags=flags)
-    ss.footer_a(B, True)
-    return ("ss_apteka_ext", pharmacy_image(flags), request(flags, True, 1, 3), B.lines, ss.title(True))
+    s = SsSection(req_of(P1, P3), flags)
+    return ("ss_apteka_ext", pharmacy_image(flags), request(flags, True, 1, 3), pharmacy_section(s),
+            ss.title(True))
 
 
 def ss_apteka_multimode():
     """A multi-mode device in work mode 1, the pharmacy mode: the pharmacy flags
     stay and, as for every mode other than 0, 5, 3 and 8, FLAG_NO_FV_PRN is
     added. The multi-mode payload holds invoices, valuations, fees per letter
-    and the start and end of sales. By numbers 1..3, detailed: entries 3..6."""
+    and the start and end of sales."""
     mode = 1
     stored = SS + ["FLAG_MULTIMODE", "FLAG_APTEKA", "FLAG_APTEKA_EXT"]
-    flags = effective_flags(stored, mode)
     days = [with_fields(with_sales(d), inv=inv, invoices=n, counter=d["counter"] + sum(inv))
             for d, inv, n in ((P1, [2460, 0, 0, 0, 0, 0, 0], 1), (P2, Z7, 0), (P3, [0, 535, 0, 0, 0, 0, 0], 1))]
     days[1]["counter"] += days[0]["counter"] - P1["counter"]
     days[2]["counter"] += days[1]["counter"] - P2["counter"]
-    req = {"detailed": True, "from": P1["date"], "to": P3["date"], "fromNumber": 1, "toNumber": 3}
-    B = ss.Buffer()
-    ss.header_a(B, req)
-    h = History()
-    h.track(R0)
-    sec = ss.Section(base=0)
-    t = Totals()
-    t.set_rates(R0)
-    t.reset_amounts()
-    p = Period()
-    for d in days[:2]:
-        dd = decoded(d, flags)
-        t.add_daily(dd)
-        ss.daily_group(B, sec, dd, R0, t, "EFG", "PLN", [], sha(d["number"]), flags=flags, work_mode=mode)
-        p.add(dd, h, flags)
-    t.set_rates(R1)
-    ss.vat_rates_a(B, R1, R1_DATE)
-    B.sep()
-    h.track(R1)
-    dd = decoded(days[2], flags)
-    t.add_daily(dd)
-    ss.daily_group(B, sec, dd, R1, t, "FG", "PLN", [], sha(3), flags=flags, work_mode=mode)
-    p.add(dd, h, flags)
-    ss.summary_a(B, req, h, p, "PLN", media=1, damaged=0, readonly=None, flags=flags, work_mode=mode)
-    ss.footer_a(B, True)
-    recs = head_records() + [daily_record(days[0]), daily_record(days[1]), r1_record(), daily_record(days[2])]
-    img = image(stored, recs, [1], sha1=[{"report": n, "digest": sha(n)} for n in (1, 2, 3)],
-                dailyBytes={"2": 0})
-    return ("ss_apteka_multimode", img, request(stored, True, 1, 3), B.lines, ss.title(True))
+    s = SsSection(req_of(P1, P3), effective_flags(stored, mode), mode)
+    return ("ss_apteka_multimode", pharmacy_image(stored, days, [1]), request(stored, True, 1, 3),
+            pharmacy_section(s, days), ss.title(True))
 
 
 # ---------------------------------------------------------------------------
@@ -208,49 +233,18 @@ def parking_image(flags):
 def std_parking():
     """By numbers 1..3, detailed: entries 3..5."""
     flags = STD + ["FLAG_KWITY_PARKING"]
-    req = {"detailed": True, "from": K1["date"], "to": K3["date"], "fromNumber": 1, "toNumber": 3}
-    L = Lines()
-    std.header_b(L, req)
-    L.marker("V")
-    std.vat_table(L, R0)
-    L.close()
-    h = History()
-    h.track(R0)
-    t = Totals()
-    t.set_rates(R0)
-    p = Period()
-    for d in (K1, K2, K3):
-        dd = decoded(d, flags)
-        t.add_daily(dd)
-        std.daily_group(L, dd, R0, t, "PLN", [], sha(d["number"]), flags=flags)
-        p.add(dd, h, flags)
-    std.summary_b(L, req, h, p, "PLN", media=1, damaged=0, reset_limit=False, readonly=None, flags=flags)
-    std.footer_b(L, True)
-    return ("std_parking", parking_image(flags), request(flags, True, 1, 3), L.dropped(), std.title(True))
+    s = StdSection(req_of(K1, K3), flags)
+    s.days(K1, K2, K3)
+    return ("std_parking", parking_image(flags), request(flags, True, 1, 3), s.finish(1, 0), std.title(True))
 
 
 def ss_parking():
-    """Start/stop layout, by numbers 1..3, detailed: entries 3..5. Without
-    FLAG_HOMOL_2015 the parking payload holds no start and end of sales."""
+    """Without FLAG_HOMOL_2015 the parking payload holds no start and end of
+    sales."""
     flags = SS + ["FLAG_KWITY_PARKING"]
-    req = {"detailed": True, "from": K1["date"], "to": K3["date"], "fromNumber": 1, "toNumber": 3}
-    B = ss.Buffer()
-    ss.header_a(B, req)
-    h = History()
-    h.track(R0)
-    sec = ss.Section(base=0)
-    t = Totals()
-    t.set_rates(R0)
-    t.reset_amounts()
-    p = Period()
-    for d in (K1, K2, K3):
-        dd = decoded(d, flags)
-        t.add_daily(dd)
-        ss.daily_group(B, sec, dd, R0, t, "EFG", "PLN", [], sha(d["number"]), flags=flags)
-        p.add(dd, h, flags)
-    ss.summary_a(B, req, h, p, "PLN", media=1, damaged=0, readonly=None, flags=flags)
-    ss.footer_a(B, True)
-    return ("ss_parking", parking_image(flags), request(flags, True, 1, 3), B.lines, ss.title(True))
+    s = SsSection(req_of(K1, K3), flags)
+    s.days(K1, K2, K3)
+    return ("ss_parking", parking_image(flags), request(flags, True, 1, 3), s.finish(1, 0), ss.title(True))
 
 
 # ---------------------------------------------------------------------------
@@ -271,52 +265,19 @@ def ticket_image(work_modes):
 def ss_bilet():
     """Work modes (5, 8): the mode is 8, a ticket mode: no flag changes. By
     numbers 1..3, detailed: entries 3..5."""
-    mode = 8
-    flags = effective_flags(TICKET_FLAGS, mode)
-    req = {"detailed": True, "from": T1["date"], "to": T3["date"], "fromNumber": 1, "toNumber": 3}
-    B = ss.Buffer()
-    ss.header_a(B, req)
-    h = History()
-    h.track(R0)
-    sec = ss.Section(base=0)
-    t = Totals()
-    t.set_rates(R0)
-    t.reset_amounts()
-    p = Period()
-    for d in (T1, T2, T3):
-        dd = decoded(d, flags)
-        t.add_daily(dd)
-        ss.daily_group(B, sec, dd, R0, t, "EFG", "PLN", [], sha(d["number"]), flags=flags, work_mode=mode)
-        p.add(dd, h, flags)
-    ss.summary_a(B, req, h, p, "PLN", media=1, damaged=0, readonly=None, flags=flags, work_mode=mode)
-    ss.footer_a(B, True)
-    return ("ss_bilet", ticket_image([5, 8]), request(TICKET_FLAGS, True, 1, 3), B.lines, ss.title(True))
+    s = SsSection(req_of(T1, T3), effective_flags(TICKET_FLAGS, 8), 8)
+    s.days(T1, T2, T3)
+    return ("ss_bilet", ticket_image([5, 8]), request(TICKET_FLAGS, True, 1, 3), s.finish(1, 0), ss.title(True))
 
 
 def ss_bilet_standard_mode():
     """The same device in work mode 5 (pairs (8, 5)): no ticket lines. By
-    numbers 3..3, detailed: entry 5 alone."""
-    mode = 5
-    flags = effective_flags(TICKET_FLAGS, mode)
-    req = {"detailed": True, "from": T3["date"], "to": T3["date"], "fromNumber": 3, "toNumber": 3}
-    B = ss.Buffer()
-    ss.header_a(B, req)  # from report 3, fiscalisation before 'from': no DATA FISKALIZACJI
-    h = History()
-    h.track(R0)
-    sec = ss.Section(base=0)
-    t = Totals()
-    t.set_rates(R0)
-    t.reset_amounts()
-    t.add_daily(decoded(T1, flags))
-    t.add_daily(decoded(T2, flags))
-    p = Period()
-    dd = decoded(T3, flags)
-    t.add_daily(dd)
-    ss.daily_group(B, sec, dd, R0, t, "EFG", "PLN", [], sha(3), flags=flags, work_mode=mode)
-    p.add(dd, h, flags)
-    ss.summary_a(B, req, h, p, "PLN", media=1, damaged=0, readonly=None, flags=flags, work_mode=mode)
-    ss.footer_a(B, True)
-    return ("ss_bilet_standard_mode", ticket_image([8, 5]), request(TICKET_FLAGS, True, 3, 3), B.lines,
+    numbers 3..3, detailed: entry 5 alone; no DATA FISKALIZACJI (report 3,
+    fiscalisation before 'from')."""
+    s = SsSection(req_of(T3, T3), effective_flags(TICKET_FLAGS, 5), 5)
+    s.replay(T1, T2)
+    s.days(T3)
+    return ("ss_bilet_standard_mode", ticket_image([8, 5]), request(TICKET_FLAGS, True, 3, 3), s.finish(1, 0),
             ss.title(True))
 
 
@@ -330,10 +291,12 @@ MEDIA_M = [
     {"slot": 1, "lastReport": 3, "second": 3, "date": "2017-03-04 06:00:00",
      "digest": "C1C2C3C4C5C6C7C8C9CACBCCCDCECFD0D1D2D3D4", "status": 5},
 ]
-CLOSURE_M0 = {"status": 12, "date": "2017-03-03 06:00:00", "from": 1, "fromDate": D1["date"],
-              "last": 2, "toDate": D2["date"], "digest": MEDIA_M[0]["digest"]}
-CLOSURE_M1 = {"status": 5, "date": "2017-03-04 06:00:00", "from": 3, "fromDate": D3_B["date"],
-              "last": 3, "toDate": D3_B["date"], "digest": MEDIA_M[1]["digest"]}
+CLOSURES_M = {
+    3: [{"status": 12, "date": "2017-03-03 06:00:00", "from": 1, "fromDate": D1["date"],
+         "last": 2, "toDate": D2["date"], "digest": MEDIA_M[0]["digest"]}],
+    4: [{"status": 5, "date": "2017-03-04 06:00:00", "from": 3, "fromDate": D3_B["date"],
+         "last": 3, "toDate": D3_B["date"], "digest": MEDIA_M[1]["digest"]}],
+}
 
 
 def closure_image(flags, days):
@@ -342,59 +305,30 @@ def closure_image(flags, days):
                  dailyBytes={"3": 0}, media=MEDIA_M)
 
 
+def closure_section(s, days):
+    """By numbers 2..4: entries 4..6, report 1 replayed. Media: first 2, last
+    4. Record 0 (m 2, s 2) and record 1 (m 3, s 3, status 5) both count,
+    record 1 damaged; record 2 fails -> open medium: report 4 (> 3) has
+    daily byte 0 -> 3."""
+    s.replay(days[0])
+    s.days(*days[1:], closures=CLOSURES_M)
+    return s.finish(media=3, damaged=1)
+
+
 def std_closure_short_date():
-    """By numbers 2..4, detailed: entries 4..6."""
     flags = STD + ["FLAG_CLOSURE_SHORT_DATE"]
-    req = {"detailed": True, "from": D2["date"], "to": D4_B["date"], "fromNumber": 2, "toNumber": 4}
-    L = Lines()
-    std.header_b(L, req)
-    L.marker("V")
-    std.vat_table(L, R0)
-    L.close()
-    h = History()
-    h.track(R0)
-    t = Totals()
-    t.set_rates(R0)
-    t.add_daily(D1)
-    p = Period()
-    for d, closures in ((D2, []), (D3_B, [CLOSURE_M0]), (D4_B, [CLOSURE_M1])):
-        d = decoded(d, flags)
-        t.add_daily(d)
-        std.daily_group(L, d, R0, t, "PLN", [], sha(d["number"]), closures=closures, flags=flags)
-        p.add(d, h, flags)
-    # media: first 2, last 4. Record 0 (m 2, s 2) and record 1 (m 3, s 3, status 5)
-    # both count, record 1 damaged; record 2 fails -> open medium: report 4 (> 3)
-    # has daily byte 0 -> 3.
-    std.summary_b(L, req, h, p, "PLN", media=3, damaged=1, reset_limit=False, readonly=None, flags=flags)
-    std.footer_b(L, True)
-    return ("std_closure_short_date", closure_image(flags, (D1, D2, D3_B, D4_B)), request(flags, True, 2, 4),
-            L.dropped(), std.title(True))
+    days = (D1, D2, D3_B, D4_B)
+    s = StdSection(req_of(D2, D4_B), flags)
+    return ("std_closure_short_date", closure_image(flags, days), request(flags, True, 2, 4),
+            closure_section(s, days), std.title(True))
 
 
 def ss_closure_short_date():
-    """Start/stop layout, by numbers 2..4, detailed: entries 4..6."""
     flags = SS + ["FLAG_CLOSURE_SHORT_DATE"]
     days = [with_sales(d) for d in (D1, D2, D3_B, D4_B)]
-    req = {"detailed": True, "from": D2["date"], "to": D4_B["date"], "fromNumber": 2, "toNumber": 4}
-    B = ss.Buffer()
-    ss.header_a(B, req)
-    h = History()
-    h.track(R0)
-    sec = ss.Section(base=0)
-    t = Totals()
-    t.set_rates(R0)
-    t.reset_amounts()
-    t.add_daily(D1)
-    p = Period()
-    for d, closures in ((days[1], []), (days[2], [CLOSURE_M0]), (days[3], [CLOSURE_M1])):
-        d = decoded(d, flags)
-        t.add_daily(d)
-        ss.daily_group(B, sec, d, R0, t, "EFG", "PLN", [], sha(d["number"]), closures=closures, flags=flags)
-        p.add(d, h, flags)
-    ss.summary_a(B, req, h, p, "PLN", media=3, damaged=1, readonly=None, flags=flags)
-    ss.footer_a(B, True)
-    return ("ss_closure_short_date", closure_image(flags, days), request(flags, True, 2, 4), B.lines,
-            ss.title(True))
+    s = SsSection(req_of(D2, D4_B), flags)
+    return ("ss_closure_short_date", closure_image(flags, days), request(flags, True, 2, 4),
+            closure_section(s, days), ss.title(True))
 
 
 # ---------------------------------------------------------------------------

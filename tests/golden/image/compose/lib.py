@@ -301,6 +301,22 @@ class Period:
         self.tickets = 0
         self.foreign_tickets = 0
 
+    @staticmethod
+    def split(amounts, history, gross, vat):
+        """One block's letters at the rates in force: a taxed letter's gross and
+        VAT grow; returns the exempt gross."""
+        exempt = 0
+        for i, amount in enumerate(amounts):
+            rate = history.current[i]
+            if amount == 0:
+                continue
+            if rate == EEEE:
+                exempt += amount
+            else:
+                gross[i] += amount
+                vat[i] += vat_of(amount, rate)
+        return exempt
+
     def add(self, day, history, flags=()):
         """AccumulateImageDaily; `day` as the image model decodes it (decoded)."""
         if day["goods"]:
@@ -312,29 +328,9 @@ class Period:
             self.valuations += day.get("valuations", 0)
             self.fee_amount += day.get("feeAmount", 0)
             if "FLAG_APTEKA_EXT" in flags:
-                for i in range(7):
-                    amount = day.get("fees", [0] * 7)[i]
-                    if amount == 0:
-                        continue
-                    if history.current[i] == EEEE:
-                        self.p_exempt += amount
-                    else:
-                        self.p_gross[i] += amount
-                        self.p_vat[i] += vat_of(amount, history.current[i])
-        for i in range(7):
-            rate = history.current[i]
-            for amount, gross, vat, block in ((day["gross"][i], self.s_gross, self.s_vat, "s"),
-                                              (day["inv"][i], self.f_gross, self.f_vat, "f")):
-                if amount == 0:
-                    continue
-                if rate == EEEE:
-                    if block == "s":
-                        self.s_exempt += amount
-                    else:
-                        self.f_exempt += amount
-                else:
-                    gross[i] += amount
-                    vat[i] += vat_of(amount, rate)
+                self.p_exempt += self.split(day.get("fees", [0] * 7), history, self.p_gross, self.p_vat)
+        self.s_exempt += self.split(day["gross"], history, self.s_gross, self.s_vat)
+        self.f_exempt += self.split(day["inv"], history, self.f_gross, self.f_vat)
         self.docs += day["receipts"]
         self.cancelled += day["cancelled"]
         self.cancelled_amount += day["cancelledAmount"]
