@@ -1,16 +1,17 @@
 // NKEPreviewReport: the search over the report lines.
 #include "nkepreviewreport.h"
 
-#include <wx/intl.h>
-#include <wx/msgdlg.h>
-
 #include "cp1250.h"
+#include "uitext.h"
 
-NKEPreviewReport::NKEPreviewReport(wxWindow* parent)
-    : PreviewReport(parent, 1125, wxGetTranslation(wxString::FromUTF8("Podgląd raportu")), wxDefaultPosition,
-                    wxSize(636, 655), wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+NKEPreviewReport::NKEPreviewReport(wxWindow* parent, Prompt& prompt)
+    : PreviewReport(parent, 1125, TR("Podgląd raportu"), wxDefaultPosition, wxSize(636, 655),
+                    wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      prompt(prompt) {
   SetSize(wxSize(660, 600));
 }
+
+NKEPreviewReport::NKEPreviewReport(wxWindow* parent) : NKEPreviewReport(parent, ownPrompt) {}
 
 void NKEPreviewReport::SetLines(const wxArrayString* newLines) {
   lines = newLines;
@@ -57,9 +58,9 @@ void NKEPreviewReport::OnFindClicked(wxCommandEvent&) {
     }
     if (up) {
       if (--n < 0) {
-        if (wxMessageBox(
-                wxString::FromUTF8("Osiągnięto początek raportu, Czy rozpocząć wyszukiwanie od końca?"),
-                "Pytanie", wxYES_NO | wxICON_QUESTION, this) != wxYES) {
+        if (!prompt.AskQuestion(
+                this,
+                wxString::FromUTF8("Osiągnięto początek raportu, Czy rozpocząć wyszukiwanie od końca?"))) {
           current = 0;
           return;
         }
@@ -67,9 +68,9 @@ void NKEPreviewReport::OnFindClicked(wxCommandEvent&) {
       }
     } else {
       if (++n > last) {
-        if (wxMessageBox(
-                wxString::FromUTF8("Osiągnięto koniec raportu, Czy rozpocząć wyszukiwanie od początku?"),
-                "Pytanie", wxYES_NO | wxICON_QUESTION, this) != wxYES) {
+        if (!prompt.AskQuestion(
+                this,
+                wxString::FromUTF8("Osiągnięto koniec raportu, Czy rozpocząć wyszukiwanie od początku?"))) {
           current = last;
           return;
         }
@@ -77,8 +78,7 @@ void NKEPreviewReport::OnFindClicked(wxCommandEvent&) {
       }
     }
     if (n == stop) {
-      wxMessageBox(wxString::FromUTF8("Nie znaleziono więcej wystąpień tekstu"), "Informacja",
-                   wxOK | wxICON_INFORMATION, this);
+      prompt.ShowInformation(this, wxString::FromUTF8("Nie znaleziono więcej wystąpień tekstu"));
       return;
     }
   }

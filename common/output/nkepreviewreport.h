@@ -1,6 +1,7 @@
 // NKEPreviewReport: the archiver's report view, a modal dialog over the
 // caller's report lines with a case-insensitive search downwards or upwards
-// that asks before wrapping around at the end or the start.
+// that asks before wrapping around at the end or the start. Its questions
+// and notices go through a Prompt (parent: the dialog).
 //
 // Search state: `current` is the row of the last hit, or -1 when there is
 // none (at construction and after SetLines). Without a current row the
@@ -9,10 +10,15 @@
 // comes back to it.
 #pragma once
 
+#include "guiprompt.h"
 #include "previewreport.h"
+#include "prompt.h"
 
 class NKEPreviewReport : public PreviewReport {
  public:
+  // `prompt` must outlive the dialog.
+  NKEPreviewReport(wxWindow* parent, Prompt& prompt);
+  // The same with the toolkit's own boxes (a GuiPrompt of the dialog's own).
   explicit NKEPreviewReport(wxWindow* parent);
 
   // Attaches the lines (not copied; they must outlive the dialog) and
@@ -29,6 +35,8 @@ class NKEPreviewReport : public PreviewReport {
   void OnCloseClicked(wxCommandEvent& event) override;
 
  private:
+  GuiPrompt ownPrompt;
+  Prompt& prompt;
   const wxArrayString* lines = nullptr;
   long current = -1;
 };

@@ -8,6 +8,7 @@
 #include <wx/testing.h>
 
 #include "nkepreviewreport.h"
+#include "recording_prompt.h"
 
 namespace {
 
@@ -214,6 +215,41 @@ TEST_F(ReportView, ModalSearchAndClose) {
     dlg->closeButton->GetEventHandler()->ProcessEvent(click);
   });
   EXPECT_EQ(dlg->ShowModal(), NKEPreviewReport::kCloseCode);
+}
+
+// With a prompt of the caller's, the questions and the notice go there, with
+// the dialog as parent, their captions and icons; the answers steer the
+// search as the boxes' answers do.
+TEST(ReportViewPrompt, QuestionsAndNoticeGoThroughTheGivenPrompt) {
+  RecordingPrompt prompt;
+  NKEPreviewReport* view = new NKEPreviewReport(nullptr, prompt);
+  const wxArrayString lines = Lines({"ALFA", "beta"});
+  view->SetLines(&lines);
+  const auto find = [view](const char* text, bool up) {
+    view->text->SetValue(text);
+    view->direction->SetSelection(up ? 1 : 0);
+    wxCommandEvent click(wxEVT_BUTTON, PreviewReport::ID_FIND);
+    click.SetEventObject(view->findButton);
+    view->findButton->GetEventHandler()->ProcessEvent(click);
+  };
+
+  prompt.ExpectQuestion(true, kEndQuestion);
+  prompt.ExpectNotice(kNotFound);
+  find("zzz", false);
+  prompt.ExpectQuestion(false, kStartQuestion);
+  find("zzz", true);
+  EXPECT_EQ(view->GetCurrent(), 0);  // No at the start makes row 0 current
+  prompt.ExpectAllAsked();
+
+  ASSERT_EQ(prompt.Asked().size(), 3u);
+  for (const PromptRecord& r : prompt.Asked()) EXPECT_EQ(r.parent, view);
+  EXPECT_EQ(prompt.Asked()[0].kind, PromptKind::kYesNo);
+  EXPECT_EQ(prompt.Asked()[0].caption, "Pytanie");
+  EXPECT_EQ(prompt.Asked()[0].icon, PromptIcon::kQuestion);
+  EXPECT_EQ(prompt.Asked()[1].kind, PromptKind::kNotice);
+  EXPECT_EQ(prompt.Asked()[1].caption, "Informacja");
+  EXPECT_EQ(prompt.Asked()[1].icon, PromptIcon::kInformation);
+  view->Destroy();
 }
 
 }  // namespace

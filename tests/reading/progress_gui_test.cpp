@@ -1,9 +1,13 @@
-// BaseDevice::Read with the program's progress window under Xvfb: the
-// window appears with its title, size and gauge while the worker runs, its
-// button "Anuluj" stops the read with -4, it is gone when Read returns, and
-// the damaged-record question comes as a message box.
+// ReadWithProgressWindow under Xvfb: the window appears with its title,
+// size and gauge while the worker runs, its button "Anuluj" stops the read
+// with -4, it is gone when the read returns, and the damaged-record
+// question comes through the prompt (as a message box with the program's
+// prompt).
 #include "dunmarroprogressdlg.h"
+#include "guiprompt.h"
+#include "readwithprogress.h"
 #include "reading_fixture.h"
+#include "recording_prompt.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +78,8 @@ TEST(ProgressWindow, CancelButtonStopsTheRead) {
   });
   timer.Start(30);
 
-  const int rc = device.Read(parent, SerialEntry());
+  GuiPrompt prompt;
+  const int rc = ReadWithProgressWindow(device, parent, SerialEntry(), prompt);
   timer.Stop();
   EXPECT_EQ(rc, -4);
   EXPECT_EQ(Utf8(device.GetErrorText()), u8"Przerwano na życzenie użytkownika.");
@@ -102,11 +107,43 @@ TEST(ProgressWindow, DamagedRecordQuestionAnsweredNo) {
   timing.passSleepMs = 0;
   device.SetReadTiming(timing);
   int rc = 0;
-  wxTEST_DIALOG(rc = device.Read(nullptr, SerialEntry()),
+  GuiPrompt prompt;
+  wxTEST_DIALOG(rc = ReadWithProgressWindow(device, nullptr, SerialEntry(), prompt),
                 wxExpectModal<wxMessageDialog>(wxNO).Describe("the damaged-record question"));
   EXPECT_EQ(rc, -4);
   EXPECT_EQ(device.GetDamagedCount(), 1);
   EXPECT_EQ(device.GetRecords().size(), 1u);
   SettleWindows();
   EXPECT_EQ(FindProgressWindow(), nullptr);
+}
+
+// Yes to the damaged-record question keeps the read: the question is asked
+// once, without a parent, as "Pytanie" with the question icon.
+TEST(ProgressWindow, DamagedRecordQuestionAnsweredYesThroughThePrompt) {
+  SimSession session(
+      "{\"device\": {\"uniqueNumber\": \"ZEL0001\"}, \"records\": [{\"index\": 1, \"type\": 2, \"date\": "
+      "\"2024-01-02 21:05\"}], \"faults\": [{\"command\": 405, \"key\": 2, \"status\": \"0x430033\"}], "
+      "\"latencyMs\": 5}");
+  UseStagedLibraries();
+  DevZelka device(SerialEntry(), 0);
+  ReadTiming timing;
+  timing.pollMs = 10;
+  timing.passSleepMs = 0;
+  device.SetReadTiming(timing);
+  wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "Odczyt");
+  RecordingPrompt prompt;
+  prompt.ExpectQuestion(
+      true,
+      u8"W trakcie odczytu danych napotkano 1 uszkodzone/ych rekordów w pamięci fiskalnej. Czy kontynuować?");
+  EXPECT_EQ(ReadWithProgressWindow(device, parent, SerialEntry(), prompt), 0);
+  prompt.ExpectAllAsked();
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  EXPECT_EQ(prompt.Asked()[0].parent, nullptr);
+  EXPECT_EQ(prompt.Asked()[0].caption, "Pytanie");
+  EXPECT_EQ(prompt.Asked()[0].icon, PromptIcon::kQuestion);
+  EXPECT_EQ(device.GetDamagedCount(), 1);
+  SettleWindows();
+  EXPECT_EQ(FindProgressWindow(), nullptr);
+  parent->Destroy();
+  SettleWindows();
 }

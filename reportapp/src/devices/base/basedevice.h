@@ -26,8 +26,6 @@
 
 #include <atomic>
 
-class wxWindow;
-
 // Error codes of a read (errorCode), besides 0 and the maker library's own
 // error numbers.
 constexpr int kReadNoDevice = -1;        // no device handle, or port and status failures
@@ -59,12 +57,8 @@ class BaseDevice : public wxThread {
   // PROTO_DUNMAR, PROTO_QUORIN or PROTO_CASH.
   virtual int GetProtocolKind() const = 0;
 
-  // The whole read with the program's progress window (parent: the reading
-  // dialog): ReadWith with a monitor that shows DunmarROProgressDlg and asks
-  // through message boxes. Defined in the GUI library reportapp_progress.
-  int Read(wxWindow* parent, const DeviceDesc& entry);
-
-  // The read cycle, on the GUI thread: connectionEntry := entry, start the
+  // The read cycle (the program shows it with ReadWithProgressWindow,
+  // reportapp/src/progress), on the GUI thread: connectionEntry := entry, start the
   // worker, poll it every ReadTiming::pollMs (progress to the monitor,
   // monitor's cancel to the worker) until it ends, join it, and return
   // errorCode. Subclasses add their questions after the join.

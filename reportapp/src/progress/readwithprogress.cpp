@@ -1,10 +1,10 @@
-// BaseDevice::Read: the read cycle shown in the progress window, with the
-// device's questions asked in message boxes.
-#include "basedevice.h"
+// ReadWithProgressWindow: the read cycle shown in the progress window, with
+// the device's questions asked through the prompt.
+#include "readwithprogress.h"
+
 #include "dunmarroprogressdlg.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 // destroyed on Finished, both on the GUI thread.
 class ProgressWindowMonitor : public ReadMonitor {
  public:
-  explicit ProgressWindowMonitor(wxWindow* parent) : parent_(parent) {}
+  ProgressWindowMonitor(wxWindow* parent, Prompt& prompt) : parent_(parent), prompt_(prompt) {}
   ~ProgressWindowMonitor() override { Finished(); }
 
   void Started() override {
@@ -28,19 +28,17 @@ class ProgressWindowMonitor : public ReadMonitor {
     if (dialog_ != nullptr) dialog_->Destroy();
     dialog_ = nullptr;
   }
-  bool AskYesNo(const wxString& question) override {
-    return wxMessageBox(question, wxString::FromUTF8("Pytanie"), wxYES_NO | wxICON_QUESTION, nullptr) ==
-           wxYES;
-  }
+  bool AskYesNo(const wxString& question) override { return prompt_.AskQuestion(nullptr, question); }
 
  private:
   wxWindow* parent_;
+  Prompt& prompt_;
   DunmarROProgressDlg* dialog_ = nullptr;
 };
 
 }  // namespace
 
-int BaseDevice::Read(wxWindow* parent, const DeviceDesc& entry) {
-  ProgressWindowMonitor monitor(parent);
-  return ReadWith(entry, monitor);
+int ReadWithProgressWindow(BaseDevice& device, wxWindow* parent, const DeviceDesc& entry, Prompt& prompt) {
+  ProgressWindowMonitor monitor(parent, prompt);
+  return device.ReadWith(entry, monitor);
 }

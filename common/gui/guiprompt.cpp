@@ -1,0 +1,49 @@
+// GuiPrompt: the toolkit's boxes and selectors behind the Prompt interface.
+#include "guiprompt.h"
+
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+long GuiPrompt::IconStyle(PromptIcon icon) {
+  switch (icon) {
+    case PromptIcon::kInformation:
+      return wxICON_INFORMATION;
+    case PromptIcon::kWarning:
+      return wxICON_WARNING;
+    case PromptIcon::kError:
+      return wxICON_ERROR;
+    case PromptIcon::kQuestion:
+      return wxICON_QUESTION;
+    case PromptIcon::kPlain:
+      break;
+  }
+  return 0;
+}
+
+bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
+                         PromptIcon icon) {
+  return wxMessageBox(message, caption, wxYES_NO | IconStyle(icon), parent) == wxYES;
+}
+
+void GuiPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) {
+  (void)wxMessageBox(message, caption, wxOK | IconStyle(icon), parent);
+}
+
+wxString GuiPrompt::AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+                                  const wxString& defaultFile, const wxString& defaultExt,
+                                  const wxString& wildcard) {
+  return wxFileSelector(message, defaultDir, defaultFile, defaultExt, wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
+}
+
+wxString GuiPrompt::AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+                                  const wxString& defaultFile, const wxString& defaultExt,
+                                  const wxString& wildcard) {
+  return wxFileSelector(message, defaultDir, defaultFile, defaultExt, wildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+}
+
+wxString GuiPrompt::AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) {
+  return wxDirSelector(message, defaultPath, wxDD_DEFAULT_STYLE, wxDefaultPosition, parent);
+}

@@ -1,0 +1,29 @@
+// GuiPrompt: the Prompt of the programs, showing the toolkit's own boxes and
+// selectors (wxMessageBox, wxFileSelector, wxDirSelector). It keeps no
+// state; one object may serve every window. The toolkit's test hooks
+// (wxTEST_DIALOG) answer its message boxes; its file selectors cannot be
+// answered under GTK, which is why window tests use a recording double.
+#pragma once
+
+#include "prompt.h"
+
+class GuiPrompt : public Prompt {
+ public:
+  // wxMessageBox with wxYES_NO and the icon; true for wxYES.
+  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
+  // wxMessageBox with wxOK and the icon.
+  void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
+  // wxFileSelector with wxFD_OPEN | wxFD_FILE_MUST_EXIST.
+  wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+                         const wxString& defaultFile, const wxString& defaultExt,
+                         const wxString& wildcard) override;
+  // wxFileSelector with wxFD_SAVE | wxFD_OVERWRITE_PROMPT.
+  wxString AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+                         const wxString& defaultFile, const wxString& defaultExt,
+                         const wxString& wildcard) override;
+  // wxDirSelector with the default style.
+  wxString AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
+
+  // The wxMessageBox style bits of an icon (0 for kPlain).
+  static long IconStyle(PromptIcon icon);
+};
