@@ -306,6 +306,15 @@ TEST(CopyDailyReportLines, RamResetsCountOnlyOnLinesTheWalkKeeps) {
   EXPECT_EQ(run.highest, 9);
 }
 
+TEST(CopyDailyReportLines, ADroppedLineLeavesAPendingResetNumberAlone) {
+  // The separator and the rate line between the reset and its number are
+  // dropped: they neither read a number nor end the wait for one.
+  const CopyRun run =
+      RunCopy({"RAPORT FISKALNY", "DOBOWY", "ZEROWANIE RAM", kSep40, "PTU A", "21 KWOTA", "end"}, false);
+  EXPECT_EQ(run.ramResets, 1);
+  EXPECT_EQ(run.highest, 21);
+}
+
 TEST(CopyDailyReportLines, InvoiceFlagReflectsTheWalkedTextOnly) {
   const struct {
     const char* line;
