@@ -22,8 +22,7 @@ const std::string kWide = std::string(1, kEscChar) + "!";
 
 wxString U(const std::string& text) { return wxString::FromUTF8(text); }
 
-// A label and a value in `width` columns (both ASCII or counted in
-// characters by the caller's choice of `gap`).
+// A label-and-value line with `gap` blanks between them.
 std::string Lv(const std::string& label, const std::string& value, size_t gap) {
   return label + std::string(gap, ' ') + value;
 }
@@ -97,32 +96,32 @@ TEST(AppendVatRatesBlock, TakesTheBufferWidth) {
 // (the first double-width), the sales part with the VAT rates at its head,
 // the cumulative totalizers and what follows them.
 const std::vector<std::string> kDailyPrintout = {
-    "          Sklep Testowy",                   //  0
-    "      NIP 526-025-02-74",                   //  1
-    "ZEROWANIE RAM",                             //  2 counted before the report
-    "7 2024-02-01",                              //  3 its number
-    kWide + "RAPORT FISKALNY",                   //  4 double width
-    "DOBOWY",                                    //  5 title: a separator, then the sales part
-    "Raport dobowy nr 0041",                     //  6 gets the report's date and time
-    kSep40,                                      //  7 the rates start
-    "PTU A                            23,00 %",  //  8
-    "PTU B                             8,00 %",  //  9
-    "SPRZEDAŻ OPODATKOWANA A           123,00",  // 10 the sums start
-    "KWOTA PTU A                        23,00",  // 11
-    "SPRZEDAŻ ZWOLNIONA EFV             10,00",  // 12 invoice exempt sales
-    "ŁĄCZNA NALEŻNOŚĆ                  133,00",  // 13
-    "TOTALIZERY NARASTAJĄCE",                    // 14 ends the sales part
-    "A                               99999,00",  // 15
-    kSep40,                                      // 16 ends the totalizers
-    "ILOŚĆ WYCEN                            3",  // 17 copied, totalizers again
-    kSep40,                                      // 18
-    "ZEROWANIE RAM",                             // 19 dropped, not counted
-    "12",                                        // 20 skipped
-    kSep40,                                      // 21 ends the skipping
-    "#0123        ABC 0000012345",               // 22 the unique number
-    "3F2A 99C1 SHA",                             // 23 copied
-    "nr wydruku 0456",                           // 24
-    "ZEROWANIE RAM",                             // 25 the last line: never examined
+    "          Sklep Testowy",                     //  0
+    "      NIP 526-025-02-74",                     //  1
+    "ZEROWANIE RAM",                               //  2 counted before the report
+    "7 2024-02-01",                                //  3 its number
+    kWide + "RAPORT FISKALNY",                     //  4 double width
+    "DOBOWY",                                      //  5 title: a separator, then the sales part
+    "Raport dobowy nr 0041",                       //  6 gets the report's date and time
+    kSep40,                                        //  7 the rates start
+    "PTU A                            23,00 %",    //  8
+    "PTU B                             8,00 %",    //  9
+    u8"SPRZEDAŻ OPODATKOWANA A           123,00",  // 10 the sums start
+    "KWOTA PTU A                        23,00",    // 11
+    u8"SPRZEDAŻ ZWOLNIONA EFV             10,00",  // 12 invoice exempt sales
+    u8"ŁĄCZNA NALEŻNOŚĆ                  133,00",  // 13
+    u8"TOTALIZERY NARASTAJĄCE",                    // 14 ends the sales part
+    "A                               99999,00",    // 15
+    kSep40,                                        // 16 ends the totalizers
+    u8"ILOŚĆ WYCEN                            3",  // 17 copied, totalizers again
+    kSep40,                                        // 18
+    "ZEROWANIE RAM",                               // 19 dropped, not counted
+    "12",                                          // 20 skipped
+    kSep40,                                        // 21 ends the skipping
+    "#0123        ABC 0000012345",                 // 22 the unique number
+    "3F2A 99C1 SHA",                               // 23 copied
+    "nr wydruku 0456",                             // 24
+    "ZEROWANIE RAM",                               // 25 the last line: never examined
 };
 
 struct CopyRun {
@@ -151,14 +150,14 @@ TEST(CopyDailyReportLines, WithRatesCopiesTheSalesPartTotalizersAndTheLineAfterT
                                       kSep40,
                                       "PTU A                            23,00 %",
                                       "PTU B                             8,00 %",
-                                      "SPRZEDAŻ OPODATKOWANA A           123,00",
+                                      u8"SPRZEDAŻ OPODATKOWANA A           123,00",
                                       "KWOTA PTU A                        23,00",
-                                      "SPRZEDAŻ ZWOLNIONA EFV             10,00",
-                                      "ŁĄCZNA NALEŻNOŚĆ                  133,00",
-                                      "TOTALIZERY NARASTAJĄCE",
+                                      u8"SPRZEDAŻ ZWOLNIONA EFV             10,00",
+                                      u8"ŁĄCZNA NALEŻNOŚĆ                  133,00",
+                                      u8"TOTALIZERY NARASTAJĄCE",
                                       "A                               99999,00",
                                       kSep40,
-                                      "ILOŚĆ WYCEN                            3",
+                                      u8"ILOŚĆ WYCEN                            3",
                                       kSep40,
                                       "3F2A 99C1 SHA",
                                   }));
@@ -174,17 +173,17 @@ TEST(CopyDailyReportLines, WithoutRatesASeparatorStandsInForTheRateLines) {
   EXPECT_EQ(lines[0], kSep56);
   EXPECT_EQ(lines[1], "Raport dobowy 2024-03-01 21:05");
   EXPECT_EQ(lines[2], kSep56);  // added before the first sums line
-  EXPECT_EQ(lines[3], "SPRZEDAŻ OPODATKOWANA A           123,00");
+  EXPECT_EQ(lines[3], u8"SPRZEDAŻ OPODATKOWANA A           123,00");
   EXPECT_EQ(lines.size(), 13u);  // the three rate lines (separator included) left out
 }
 
 TEST(CopyDailyReportLines, ASecondSeparatorEndsTheLeavingOutAndIsCopied) {
   const std::vector<std::string> printout = {
-      "RAPORT FISKALNY",        "DOBOWY", kSep40, "PTU A   23,00 %", kSep40, "razem",
-      "TOTALIZERY NARASTAJĄCE", "end",
+      "RAPORT FISKALNY",          "DOBOWY", kSep40, "PTU A   23,00 %", kSep40, "razem",
+      u8"TOTALIZERY NARASTAJĄCE", "end",
   };
   EXPECT_EQ(Utf8(RunCopy(printout, false).body.lines),
-            (std::vector<std::string>{kSep40, kSep40, "razem", "TOTALIZERY NARASTAJĄCE"}));
+            (std::vector<std::string>{kSep40, kSep40, "razem", u8"TOTALIZERY NARASTAJĄCE"}));
 }
 
 TEST(CopyDailyReportLines, TitleLineGetsTheReportTimeAtColumn14) {
@@ -212,7 +211,7 @@ TEST(CopyDailyReportLines, WhatTheWalkLeavesAlone) {
   // reset still count.
   {
     const CopyRun run =
-        RunCopy({kWide + "NAGLOWEK", "ZEROWANIE RAM", "12 x", "DOBOWY", "SPRZEDAŻ", "end"}, true);
+        RunCopy({kWide + "NAGLOWEK", "ZEROWANIE RAM", "12 x", "DOBOWY", u8"SPRZEDAŻ", "end"}, true);
     EXPECT_TRUE(run.body.lines.empty());
     EXPECT_EQ(run.body.GetWidth(), 56);
     EXPECT_EQ(run.ramResets, 1);
@@ -225,25 +224,25 @@ TEST(CopyDailyReportLines, WhatTheWalkLeavesAlone) {
   EXPECT_TRUE(RunCopy({"RAPORT FISKALNY"}, true).body.lines.empty());
   EXPECT_TRUE(RunCopy({}, true).body.lines.empty());
   // The last line is not looked at, even when it follows the unique number.
-  EXPECT_EQ(Utf8(RunCopy({"RAPORT FISKALNY", "DOBOWY", "TOTALIZERY NARASTAJĄCE", kSep40, "inne", kSep40,
+  EXPECT_EQ(Utf8(RunCopy({"RAPORT FISKALNY", "DOBOWY", u8"TOTALIZERY NARASTAJĄCE", kSep40, "inne", kSep40,
                           "ABC 0000012345", "ostatnia"},
                          true)
                      .body.lines),
-            (std::vector<std::string>{kSep40, "TOTALIZERY NARASTAJĄCE", kSep40}));
+            (std::vector<std::string>{kSep40, u8"TOTALIZERY NARASTAJĄCE", kSep40}));
 }
 
 TEST(CopyDailyReportLines, AfterTheTotalizersOnlyTheCaseSensitiveTextsAreCopied) {
-  const std::string head[] = {"RAPORT FISKALNY", "DOBOWY", "TOTALIZERY NARASTAJĄCE", kSep40};
+  const std::string head[] = {"RAPORT FISKALNY", "DOBOWY", u8"TOTALIZERY NARASTAJĄCE", kSep40};
   const struct {
     const char* line;
     bool copied;
   } cases[] = {
-      {"ILOŚĆ WYCEN      3", true},
-      {"  ZAMKNIĘCIE NOŚNIKA nr 2", true},
-      {"ROZPOCZĘTO PROWADZENIE KOPII", true},
-      {"ilość wycen      3", false},
-      {" ILOŚĆ WYCEN", false},
-      {"zamknięcie nośnika", false},
+      {u8"ILOŚĆ WYCEN      3", true},
+      {u8"  ZAMKNIĘCIE NOŚNIKA nr 2", true},
+      {u8"ROZPOCZĘTO PROWADZENIE KOPII", true},
+      {u8"ilość wycen      3", false},
+      {u8" ILOŚĆ WYCEN", false},
+      {u8"zamknięcie nośnika", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -256,7 +255,7 @@ TEST(CopyDailyReportLines, AfterTheTotalizersOnlyTheCaseSensitiveTextsAreCopied)
 }
 
 TEST(CopyDailyReportLines, ADroppedLineLooksAheadForASeparatorOrTheUniqueNumber) {
-  const std::vector<std::string> head = {"RAPORT FISKALNY", "DOBOWY", "TOTALIZERY NARASTAJĄCE", kSep40,
+  const std::vector<std::string> head = {"RAPORT FISKALNY", "DOBOWY", u8"TOTALIZERY NARASTAJĄCE", kSep40,
                                          "inne"};
   auto tail = [&](std::vector<std::string> rest) {
     std::vector<std::string> printout = head;
@@ -289,7 +288,7 @@ TEST(CopyDailyReportLines, RamResetsCountOnlyOnLinesTheWalkKeeps) {
       "ZEROWANIE RAM",
       "13",
       "KWOTA",
-      "TOTALIZERY NARASTAJĄCE",
+      u8"TOTALIZERY NARASTAJĄCE",
       kSep40,
       "ZEROWANIE RAM",
       "20",
@@ -320,8 +319,8 @@ TEST(CopyDailyReportLines, InvoiceFlagReflectsTheWalkedTextOnly) {
     const char* line;
     int invoice;
   } cases[] = {
-      {"KWOTA PTU AFV       2,00", 1}, {"kwota ptu a fv", 1},      {"SPRZEDAŻ ZWOLNIONA EFV   1,00", 1},
-      {"KWOTA PTU A         2,00", 0}, {"SPRZEDAŻ ZWOLN. EFV", 0},
+      {"KWOTA PTU AFV       2,00", 1}, {"kwota ptu a fv", 1},        {u8"SPRZEDAŻ ZWOLNIONA EFV   1,00", 1},
+      {"KWOTA PTU A         2,00", 0}, {u8"SPRZEDAŻ ZWOLN. EFV", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -343,10 +342,10 @@ const std::vector<std::string> kSummaryPrintout = {
     "PTU B                             8,00 %",
     "E                              SP.ZW.",
     kSep40,
-    "SPRZEDAŻ OPODATKOWANA A           123,00",
+    u8"SPRZEDAŻ OPODATKOWANA A           123,00",
     "KWOTA PTU AFV                      23,00",
-    "ILOŚĆ POZYCJI                         17",
-    "ŁĄCZNA NALEŻNOŚĆ                  133,00",
+    u8"ILOŚĆ POZYCJI                         17",
+    u8"ŁĄCZNA NALEŻNOŚĆ                  133,00",
     "ZEROWANIE RAM",
     "11",
     "SHA-1: 3F2A 99C1",
@@ -366,9 +365,9 @@ TEST(CopyDailyReportSummaryLines, TakesTheVatLinesSumsItemCountAndSha1Lines) {
                              "PTU B                             8,00 %",
                              "E                              SP.ZW.",
                              kSep40,
-                             "SPRZEDAŻ OPODATKOWANA A           123,00",
+                             u8"SPRZEDAŻ OPODATKOWANA A           123,00",
                              "KWOTA PTU AFV                      23,00",
-                             "ILOŚĆ POZYCJI" + std::string(26, ' ') + "5",
+                             u8"ILOŚĆ POZYCJI" + std::string(26, ' ') + "5",
                              kSep40,
                              "SHA-1: 3F2A 99C1",
                              "E0A1 77B2",
@@ -384,20 +383,21 @@ TEST(CopyDailyReportSummaryLines, TakesTheVatLinesSumsItemCountAndSha1Lines) {
       CopyDailyReportSummaryLines(Printed(kSummaryPrintout), false, resets, highest, invoice);
   ASSERT_GE(without.size(), 3u);
   EXPECT_EQ(without[0].utf8_string(), kSep40);
-  EXPECT_EQ(without[1].utf8_string(), "SPRZEDAŻ OPODATKOWANA A           123,00");
-  EXPECT_EQ(without[3].utf8_string(), "ILOŚĆ POZYCJI" + std::string(26, ' ') + "2");
+  EXPECT_EQ(without[1].utf8_string(), u8"SPRZEDAŻ OPODATKOWANA A           123,00");
+  EXPECT_EQ(without[3].utf8_string(), u8"ILOŚĆ POZYCJI" + std::string(26, ' ') + "2");
 }
 
 TEST(CopyDailyReportSummaryLines, DoubleWidthWidensOnlyWhatFollows) {
   int resets = 0, highest = 0, invoice = 0;
-  const wxArrayString lines = CopyDailyReportSummaryLines(
-      Printed({"PTU A  23,00 %", kSep40, kWide + "SUMA", "ILOŚĆ POZYCJI 2"}), true, resets, highest, invoice);
+  const wxArrayString lines =
+      CopyDailyReportSummaryLines(Printed({"PTU A  23,00 %", kSep40, kWide + "SUMA", u8"ILOŚĆ POZYCJI 2"}),
+                                  true, resets, highest, invoice);
   EXPECT_EQ(Utf8(lines), (std::vector<std::string>{
                              kSep40,  // before the double-width line: 40 columns
                              "PTU A  23,00 %",
                              kSep40,
                              "SUMA",
-                             "ILOŚĆ POZYCJI" + std::string(42, ' ') + "2",
+                             u8"ILOŚĆ POZYCJI" + std::string(42, ' ') + "2",
                              kSep56,
                          }));
 }

@@ -131,7 +131,7 @@ TEST_F(PeriodicCopy, NothingSelectedAsksAndYesTakesEveryRow) {
   EXPECT_TRUE(no.messages.empty());
   EXPECT_EQ(volumes.calls, 0);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Pytanie: Nie wybrano zakresu raportów. Czy wykorzystać wszystkie widoczne pozycje?");
+  EXPECT_EQ(asked[0], u8"Pytanie: Nie wybrano zakresu raportów. Czy wykorzystać wszystkie widoczne pozycje?");
 
   const PeriodicCopyResult yes = Run(rows, {}, 0, true);
   EXPECT_TRUE(yes.built);
@@ -166,7 +166,7 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1},
        0,
        false,
-       {"Informacja: We wskazanym zestawie danych brak raportów dobowych."},
+       {u8"Informacja: We wskazanym zestawie danych brak raportów dobowych."},
        false,
        1},
       {"last row not a daily report",
@@ -174,8 +174,9 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1, 2},
        0,
        false,
-       {"Informacja: Ostatnim dokumentem w wybranym zakresie nie jest raport dobowy. Raport okresowy będzie "
-        "wykonany do ostatniego raportu dobowego poprzedzającego wybrany rekord końcowy."},
+       {u8"Informacja: Ostatnim dokumentem w wybranym zakresie nie jest raport dobowy. Raport okresowy "
+        u8"będzie "
+        u8"wykonany do ostatniego raportu dobowego poprzedzającego wybrany rekord końcowy."},
        true,
        1},
       {"gap noticed once",
@@ -183,8 +184,8 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1, 2, 3, 4},
        0,
        false,
-       {"Informacja: We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport "
-        "okresowy będzie niekompletny."},
+       {u8"Informacja: We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport "
+        u8"okresowy będzie niekompletny."},
        true,
        0},
       {"numbers falling",
@@ -192,8 +193,8 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1, 2},
        0,
        false,
-       {"Informacja: We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport "
-        "okresowy będzie niekompletny."},
+       {u8"Informacja: We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport "
+        u8"okresowy będzie niekompletny."},
        true,
        0},
       {"non-daily rows between do not break the numbering",
@@ -209,7 +210,7 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1},
        1002,
        false,
-       {"Błąd: Brak danych o dacie fiskalizacji [0]."},
+       {u8"Błąd: Brak danych o dacie fiskalizacji [0]."},
        false,
        1},
       {"no volume",
@@ -217,7 +218,7 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1},
        0,
        true,
-       {"Błąd: Brak danych o dacie fiskalizacji [1]."},
+       {u8"Błąd: Brak danych o dacie fiskalizacji [1]."},
        false,
        1},
       {"notices before the volume error",
@@ -225,11 +226,12 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1, 2},
        1004,
        false,
-       {"Informacja: Ostatnim dokumentem w wybranym zakresie nie jest raport dobowy. Raport okresowy będzie "
-        "wykonany do ostatniego raportu dobowego poprzedzającego wybrany rekord końcowy.",
-        "Informacja: We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport "
-        "okresowy będzie niekompletny.",
-        "Błąd: Brak danych o dacie fiskalizacji [0]."},
+       {u8"Informacja: Ostatnim dokumentem w wybranym zakresie nie jest raport dobowy. Raport okresowy "
+        u8"będzie "
+        u8"wykonany do ostatniego raportu dobowego poprzedzającego wybrany rekord końcowy.",
+        u8"Informacja: We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport "
+        u8"okresowy będzie niekompletny.",
+        u8"Błąd: Brak danych o dacie fiskalizacji [0]."},
        false,
        0},
       {"a summary that does not parse",
@@ -237,7 +239,7 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1, 2},
        0,
        false,
-       {"Błąd: Błąd dekodowania danych raportu dobowego nr 3."},
+       {u8"Błąd: Błąd dekodowania danych raportu dobowego nr 3."},
        false,
        1},
       {"the first summary does not parse",
@@ -245,7 +247,7 @@ TEST_F(PeriodicCopy, MessagesInTheOrderOfTheCommand) {
        {0, 1},
        0,
        false,
-       {"Błąd: Błąd dekodowania danych raportu dobowego nr 3."},
+       {u8"Błąd: Błąd dekodowania danych raportu dobowego nr 3."},
        false,
        1},
   };
@@ -405,10 +407,10 @@ const std::vector<std::string> kFirstDay = {
     "PTU A                            23,00 %",
     "PTU B                             8,00 %",
     kSep40,
-    "SPRZEDAŻ OPODATKOWANA A           123,00",
+    u8"SPRZEDAŻ OPODATKOWANA A           123,00",
     "KWOTA PTU AFV                       4,60",
-    "TOTALIZERY NARASTAJĄCE",
-    "SUMA TOTALIZERÓW                 9999,00",
+    u8"TOTALIZERY NARASTAJĄCE",
+    u8"SUMA TOTALIZERÓW                 9999,00",
     kSep40,
     "   #0012   2024-03-01 21:00",
     kUniqnumText,
@@ -424,11 +426,11 @@ const std::vector<std::string> kSecondDay = {
     kSep40,
     "PTU A                            22,00 %",
     kSep40,
-    "SPRZEDAŻ OPODATKOWANA A            11,00",
+    u8"SPRZEDAŻ OPODATKOWANA A            11,00",
     "ZEROWANIE RAM",
     "3",
-    "TOTALIZERY NARASTAJĄCE",
-    "SUMA TOTALIZERÓW                10010,00",
+    u8"TOTALIZERY NARASTAJĄCE",
+    u8"SUMA TOTALIZERÓW                10010,00",
     kSep40,
     "   #0013   2024-03-02 21:00",
     kUniqnumText,
@@ -477,10 +479,10 @@ TEST_F(PeriodicCopy, FirstLayoutSection) {
       "PTU A                            23,00 %",
       "PTU B                             8,00 %",
       kSep40,
-      "SPRZEDAŻ OPODATKOWANA A           123,00",
+      u8"SPRZEDAŻ OPODATKOWANA A           123,00",
       "KWOTA PTU AFV                       4,60",
-      "TOTALIZERY NARASTAJĄCE",
-      "SUMA TOTALIZERÓW                 9999,00",
+      u8"TOTALIZERY NARASTAJĄCE",
+      u8"SUMA TOTALIZERÓW                 9999,00",
       kSep40,
       "SHA1 A1B2C3",
       // the rate change
@@ -499,30 +501,30 @@ TEST_F(PeriodicCopy, FirstLayoutSection) {
       kSep40,
       "Raport dobowy 2024-03-02 21:00",
       kSep40,
-      "SPRZEDAŻ OPODATKOWANA A            11,00",
+      u8"SPRZEDAŻ OPODATKOWANA A            11,00",
       "ZEROWANIE RAM",
       "3",
-      "TOTALIZERY NARASTAJĄCE",
-      "SUMA TOTALIZERÓW                10010,00",
+      u8"TOTALIZERY NARASTAJĄCE",
+      u8"SUMA TOTALIZERÓW                10010,00",
       kSep40,
       "SHA1 D4E5F6",
       // totals
       kSep40,
-      Centred("ŁĄCZNY RAPORT OKRESOWY"),
+      Centred(u8"ŁĄCZNY RAPORT OKRESOWY"),
       Row("Od 2024-03-01", "Do 2024-03-02"),
       Row("Od raportu 1", "Do raportu 2"),
       kSep40,
-      Row("SPRZEDAŻ OPODATKOWANA PTU A", "109,02"),  // 134,00 gross, VAT 23,00 + 1,98
-      Row("SPRZEDAŻ OPODATKOWANA PTU B", "10,00"),
-      Row("SPRZEDAŻ OPODATKOWANA PTU C", "0,00"),
-      Row("SPRZEDAŻ OPODATKOWANA PTU D", "5,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU A", "109,02"),  // 134,00 gross, VAT 23,00 + 1,98
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU B", "10,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU C", "0,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU D", "5,00"),
       // day 1 showed invoices, day 2 did not: they stay in
-      Row("SPRZEDAŻ OPODATKOWANA PTU AFV", "20,00"),
-      Row("SPRZEDAŻ OPODATKOWANA PTU BFV", "0,00"),
-      Row("SPRZEDAŻ OPODATKOWANA PTU CFV", "0,00"),
-      Row("SPRZEDAŻ OPODATKOWANA PTU DFV", "0,00"),
-      Row("SPRZEDAŻ ZWOLNIONA E", "2,00"),
-      Row("SPRZEDAŻ ZWOLNIONA EFV", "0,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU AFV", "20,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU BFV", "0,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU CFV", "0,00"),
+      Row(u8"SPRZEDAŻ OPODATKOWANA PTU DFV", "0,00"),
+      Row(u8"SPRZEDAŻ ZWOLNIONA E", "2,00"),
+      Row(u8"SPRZEDAŻ ZWOLNIONA EFV", "0,00"),
       Row("KWOTA PTU A+", "24,98"),
       Row("KWOTA PTU B ", "0,80"),
       Row("KWOTA PTU C ", "0,00"),
@@ -531,17 +533,17 @@ TEST_F(PeriodicCopy, FirstLayoutSection) {
       Row("KWOTA PTU BFV ", "0,00"),
       Row("KWOTA PTU CFV ", "0,00"),
       Row("KWOTA PTU DFV ", "0,00"),
-      Row("ŁĄCZNA KWOTA PTU", "30,38"),
-      Row("ŁĄCZNA NALEŻNOŚĆ", "176,40"),
+      Row(u8"ŁĄCZNA KWOTA PTU", "30,38"),
+      Row(u8"ŁĄCZNA NALEŻNOŚĆ", "176,40"),
       Row("WALUTA EWIDENCYJNA", "PLN"),
       Row("WYKONANO ZMIANY W BAZIE TOWAROWEJ", "2"),
-      Row("ILOŚĆ ZEROWAŃ RAM", "1"),
-      Row("ILOŚĆ PARAGONÓW", "4"),
-      Row("ILOŚĆ PARAGONÓW ANULOWANYCH", "1"),
-      Row("KWOTA PARAGONÓW ANULOWANYCH", "4,50"),
-      Row("ILOŚĆ FAKTUR", "1"),
-      Row("ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH", "1"),
-      Row("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH", "0"),
+      Row(u8"ILOŚĆ ZEROWAŃ RAM", "1"),
+      Row(u8"ILOŚĆ PARAGONÓW", "4"),
+      Row(u8"ILOŚĆ PARAGONÓW ANULOWANYCH", "1"),
+      Row(u8"KWOTA PARAGONÓW ANULOWANYCH", "4,50"),
+      Row(u8"ILOŚĆ FAKTUR", "1"),
+      Row(u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH", "1"),
+      Row(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH", "0"),
       kSep40,
       // footer
       Row("", "2024-04-02 10:15"),
@@ -599,28 +601,28 @@ TEST_F(PeriodicCopy, FirstLayoutTitleTicketsAndMediaWordingByDeviceCode) {
     const char* tickets;  // empty: no ticket lines
     const char* media;
   } cases[] = {
-      {12, "ŁĄCZNY RAPORT OKRESOWY", "ILOŚĆ BILETÓW MIĘDZYNARODOWYCH",
-       "ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
-      {23, "ŁĄCZNY RAPORT OKRESOWY", "ILOŚĆ BILETÓW MIĘDZYNARODOWYCH",
-       "ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
-      {24, "RAPORT OKRESOWY PODSUMOWANIE", "ILOŚĆ BILETÓW MIĘDZYNARODOWYCH",
-       "ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
-      {26, "RAPORT OKRESOWY PODSUMOWANIE", "ILOŚĆ BILETÓW ZAGRANICZNYCH",
-       "ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
-      {33, "RAPORT OKRESOWY PODSUMOWANIE", "ILOŚĆ BILETÓW ZAGRANICZNYCH",
-       "ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
-      {34, "RAPORT OKRESOWY PODSUMOWANIE", "ILOŚĆ BILETÓW MIĘDZYNARODOWYCH", "ILOŚĆ EL. NOŚNIKÓW DANYCH"},
-      {11, "ŁĄCZNY RAPORT OKRESOWY", "", "ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
+      {12, u8"ŁĄCZNY RAPORT OKRESOWY", u8"ILOŚĆ BILETÓW MIĘDZYNARODOWYCH",
+       u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
+      {23, u8"ŁĄCZNY RAPORT OKRESOWY", u8"ILOŚĆ BILETÓW MIĘDZYNARODOWYCH",
+       u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
+      {24, "RAPORT OKRESOWY PODSUMOWANIE", u8"ILOŚĆ BILETÓW MIĘDZYNARODOWYCH",
+       u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
+      {26, "RAPORT OKRESOWY PODSUMOWANIE", u8"ILOŚĆ BILETÓW ZAGRANICZNYCH",
+       u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
+      {33, "RAPORT OKRESOWY PODSUMOWANIE", u8"ILOŚĆ BILETÓW ZAGRANICZNYCH",
+       u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
+      {34, "RAPORT OKRESOWY PODSUMOWANIE", u8"ILOŚĆ BILETÓW MIĘDZYNARODOWYCH", u8"ILOŚĆ EL. NOŚNIKÓW DANYCH"},
+      {11, u8"ŁĄCZNY RAPORT OKRESOWY", "", u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     const FirstLayoutRun run = BuildFirst(c.code, rows);
     EXPECT_EQ(CountLines(run.lines, Centred(c.title)), 1);
     if (*c.tickets) {
-      EXPECT_EQ(ValueOf(run.lines, "ILOŚĆ BILETÓW "), "5");
+      EXPECT_EQ(ValueOf(run.lines, u8"ILOŚĆ BILETÓW "), "5");
       EXPECT_EQ(ValueOf(run.lines, c.tickets), "2");
     } else {
-      EXPECT_FALSE(HasLineStarting(run.lines, "ILOŚĆ BILETÓW"));
+      EXPECT_FALSE(HasLineStarting(run.lines, u8"ILOŚĆ BILETÓW"));
     }
     EXPECT_EQ(ValueOf(run.lines, c.media), "0");
   }
@@ -639,14 +641,14 @@ TEST_F(PeriodicCopy, FirstLayoutVatLinesForZeroAndExemptLetters) {
   // With feature bit 0 (every first-layout code) a letter taxed only at
   // 0 % keeps its VAT line although its current rate is exempt.
   FirstLayoutRun run = BuildFirst(20, rows);
-  EXPECT_EQ(ValueOf(run.lines, "SPRZEDAŻ OPODATKOWANA PTU D"), "10,00");
-  EXPECT_EQ(ValueOf(run.lines, "SPRZEDAŻ OPODATKOWANA PTU E"), "10,00");  // 10,80 less 0,80 VAT
-  EXPECT_EQ(ValueOf(run.lines, "SPRZEDAŻ ZWOLNIONA D,E"), "12,00");       // 5,00 + 7,00
+  EXPECT_EQ(ValueOf(run.lines, u8"SPRZEDAŻ OPODATKOWANA PTU D"), "10,00");
+  EXPECT_EQ(ValueOf(run.lines, u8"SPRZEDAŻ OPODATKOWANA PTU E"), "10,00");  // 10,80 less 0,80 VAT
+  EXPECT_EQ(ValueOf(run.lines, u8"SPRZEDAŻ ZWOLNIONA D,E"), "12,00");       // 5,00 + 7,00
   EXPECT_TRUE(HasLineStarting(run.lines, "KWOTA PTU D "));
   EXPECT_EQ(ValueOf(run.lines, "KWOTA PTU E "), "0,80");
   EXPECT_FALSE(HasLineStarting(run.lines, "KWOTA PTU B"));
-  EXPECT_EQ(ValueOf(run.lines, "ŁĄCZNA NALEŻNOŚĆ"), "155,80");
-  EXPECT_FALSE(HasLineStarting(run.lines, "SPRZEDAŻ OPODATKOWANA PTU AFV"));  // no invoice lines printed
+  EXPECT_EQ(ValueOf(run.lines, u8"ŁĄCZNA NALEŻNOŚĆ"), "155,80");
+  EXPECT_FALSE(HasLineStarting(run.lines, u8"SPRZEDAŻ OPODATKOWANA PTU AFV"));  // no invoice lines printed
 
   // Without it (a code outside the first layout's) the 0 % letter whose
   // current rate is exempt has no VAT line.
@@ -682,8 +684,8 @@ TEST_F(PeriodicCopy, FirstLayoutSummaryThatDoesNotParseEndsTheBuilder) {
   const FirstLayoutRun run =
       BuildFirst(20, {DailyRow(DayNumbered(1), kFirstDay), change, DailyRow(DayNumbered(2))});
   ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_EQ(run.messages[0].caption.utf8_string(), "Błąd");
-  EXPECT_EQ(run.messages[0].text.utf8_string(), "Błąd dekodowania danych dokumentu nr 77.");
+  EXPECT_EQ(run.messages[0].caption.utf8_string(), u8"Błąd");
+  EXPECT_EQ(run.messages[0].text.utf8_string(), u8"Błąd dekodowania danych dokumentu nr 77.");
   EXPECT_EQ(run.lines.Last().utf8_string(), "SHA1 A1B2C3");  // the lines written stay, no totals
 
   // Through the command the report is still output, with the message.
@@ -691,8 +693,8 @@ TEST_F(PeriodicCopy, FirstLayoutSummaryThatDoesNotParseEndsTheBuilder) {
   const PeriodicCopyResult result =
       Run({DailyRow(DayNumbered(1), kFirstDay), change, DailyRow(DayNumbered(2))}, {0, 1, 2}, 20);
   EXPECT_TRUE(result.built);
-  EXPECT_EQ(Texts(result), (std::vector<std::string>{"Błąd: Błąd dekodowania danych dokumentu nr 77."}));
-  EXPECT_FALSE(HasLineStarting(result.lines, "ŁĄCZNA NALEŻNOŚĆ"));
+  EXPECT_EQ(Texts(result), (std::vector<std::string>{u8"Błąd: Błąd dekodowania danych dokumentu nr 77."}));
+  EXPECT_FALSE(HasLineStarting(result.lines, u8"ŁĄCZNA NALEŻNOŚĆ"));
   EXPECT_TRUE(HasLineStarting(result.lines, std::string(24, ' ') + "2024-04-02 10:15"));
 }
 
@@ -702,18 +704,18 @@ TEST_F(PeriodicCopy, FirstLayoutFees) {
   day.QU = 4;
   day.PA = 1234;
   FirstLayoutRun run = BuildFirst(20, {DailyRow(day)});
-  EXPECT_EQ(ValueOf(run.lines, "ILOŚĆ WYCEN"), "4");
-  EXPECT_EQ(ValueOf(run.lines, "OPŁATA"), "12,34");
-  EXPECT_FALSE(HasLineStarting(run.lines, "OPŁATA OPODATKOWANA"));
+  EXPECT_EQ(ValueOf(run.lines, u8"ILOŚĆ WYCEN"), "4");
+  EXPECT_EQ(ValueOf(run.lines, u8"OPŁATA"), "12,34");
+  EXPECT_FALSE(HasLineStarting(run.lines, u8"OPŁATA OPODATKOWANA"));
 
   day.FX = 1;
   day.px = {246, 0, 0, 0, 300, 0, 0};
   run = BuildFirst(20, {DailyRow(day)});
-  EXPECT_EQ(ValueOf(run.lines, "OPŁATA OPODATKOWANA PTU A"), "2,00");
-  EXPECT_EQ(ValueOf(run.lines, "OPŁATA ZWOLNIONA E"), "3,00");
-  EXPECT_EQ(ValueOf(run.lines, "OPŁATA KWOTA PTU A "), "0,46");
-  EXPECT_EQ(ValueOf(run.lines, "OPŁATA ŁĄCZNA KWOTA PTU"), "0,46");
-  EXPECT_EQ(run.lines[run.lines.size() - 4].utf8_string(), Row("OPŁATA", "5,46"));
+  EXPECT_EQ(ValueOf(run.lines, u8"OPŁATA OPODATKOWANA PTU A"), "2,00");
+  EXPECT_EQ(ValueOf(run.lines, u8"OPŁATA ZWOLNIONA E"), "3,00");
+  EXPECT_EQ(ValueOf(run.lines, u8"OPŁATA KWOTA PTU A "), "0,46");
+  EXPECT_EQ(ValueOf(run.lines, u8"OPŁATA ŁĄCZNA KWOTA PTU"), "0,46");
+  EXPECT_EQ(run.lines[run.lines.size() - 4].utf8_string(), Row(u8"OPŁATA", "5,46"));
 }
 
 TEST(PeriodMedia, CountsVolumesOverlappingTheNumbers) {
@@ -748,9 +750,10 @@ TEST_F(PeriodicCopy, SecondLayoutTotals) {
   Day second = DayNumbered(2);
   second.rates = first.rates;
   second.bi = {0, 1080, 0, 0, 0, 0, 0};
-  const std::vector<std::string> printout1 = {
-      "PTU A 23,00 %", "PTU B 8,00 %", kSep40, "KWOTA PTU AFV 2,30", "ZEROWANIE RAM", "2", "ILOŚĆ POZYCJI 9"};
-  const std::vector<std::string> printout2 = {"PTU A 23,00 %", kSep40, "SUMA",  "ILOŚĆ POZYCJI 1",
+  const std::vector<std::string> printout1 = {"PTU A 23,00 %",      "PTU B 8,00 %",  kSep40,
+                                              "KWOTA PTU AFV 2,30", "ZEROWANIE RAM", "2",
+                                              u8"ILOŚĆ POZYCJI 9"};
+  const std::vector<std::string> printout2 = {"PTU A 23,00 %", kSep40, "SUMA",  u8"ILOŚĆ POZYCJI 1",
                                               "SHA-1 12AB",    "34CD", "koniec"};
   const PeriodicCopyResult result = Run({DailyRow(first, printout1), DailyRow(second, printout2)}, {0, 1}, 0);
   ASSERT_TRUE(result.built);
@@ -771,18 +774,18 @@ TEST_F(PeriodicCopy, SecondLayoutTotals) {
       "KWOTA PTU AFV 2,30",
       "ZEROWANIE RAM",
       "2",
-      Row("ILOŚĆ POZYCJI", "5"),
+      Row(u8"ILOŚĆ POZYCJI", "5"),
       kSep40,
       // report 2: the same rates
       kSep40,
       "SUMA",
-      Row("ILOŚĆ POZYCJI", "1"),
+      Row(u8"ILOŚĆ POZYCJI", "1"),
       kSep40,
       "SHA-1 12AB",
       "34CD",
       // totals
       kSep40,
-      Centred("ŁĄCZNY RAPORT OKRESOWY"),
+      Centred(u8"ŁĄCZNY RAPORT OKRESOWY"),
       Row("Od:", "2024-03-02"),
       Row("Do:", "2024-03-03"),
       Row("Od raportu:", "1"),
@@ -800,18 +803,18 @@ TEST_F(PeriodicCopy, SecondLayoutTotals) {
       Row("KWOTA PTU B ", "0,80"),
       Row("KWOTA PTU AFV ", "2,30"),
       Row("KWOTA PTU BFV ", "0,00"),
-      Row("ŁĄCZNA KWOTA PTU", "26,10"),
-      Row("ŁĄCZNA NALEŻNOŚĆ", "158,10"),
+      Row(u8"ŁĄCZNA KWOTA PTU", "26,10"),
+      Row(u8"ŁĄCZNA NALEŻNOŚĆ", "158,10"),
       Row("EWIDENCJA", "PLN"),
       Row("ZEROWANIE RAM", "1"),
       Row("ZMIANY W BAZIE TOWAROWEJ", "1"),  // days with a change
-      Row("ILOŚĆ PARAGONÓW", "2"),
-      Row("ILOŚĆ PARAGONÓW ANULOWANYCH", "2"),
-      Row("KWOTA PARAGONÓW ANULOWANYCH", "9,90"),
-      Row("ILOŚĆ ANULOWANYCH KWITÓW", "3"),
-      Row("ILOŚĆ FAKTUR", "2"),
-      Row("ILOŚĆ El. NOŚNIKÓW DANYCH", "1"),
-      Row("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH", "0"),
+      Row(u8"ILOŚĆ PARAGONÓW", "2"),
+      Row(u8"ILOŚĆ PARAGONÓW ANULOWANYCH", "2"),
+      Row(u8"KWOTA PARAGONÓW ANULOWANYCH", "9,90"),
+      Row(u8"ILOŚĆ ANULOWANYCH KWITÓW", "3"),
+      Row(u8"ILOŚĆ FAKTUR", "2"),
+      Row(u8"ILOŚĆ El. NOŚNIKÓW DANYCH", "1"),
+      Row(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH", "0"),
       kSep40,
       Row("", "10:15"),
       Centred("PL XY AB"),
@@ -829,7 +832,7 @@ TEST_F(PeriodicCopy, SecondLayoutStaysNarrowAndDropsEmptyCounters) {
                                              "PTU A 23,00 %",
                                              kSep40,
                                              "SUMA",
-                                             "ILOŚĆ POZYCJI 1",
+                                             u8"ILOŚĆ POZYCJI 1",
                                              "koniec"};
   const PeriodicCopyResult result = Run({DailyRow(DayNumbered(1), printout)}, {0}, 0);
   ASSERT_TRUE(result.built);
@@ -839,12 +842,12 @@ TEST_F(PeriodicCopy, SecondLayoutStaysNarrowAndDropsEmptyCounters) {
   EXPECT_EQ(CountLines(result.lines, kSep56), 2);
   EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), wxString::FromUTF8(kSep40)), 4);
   EXPECT_TRUE(std::count(result.lines.begin(), result.lines.end(),
-                         wxString::FromUTF8(Row("ŁĄCZNA NALEŻNOŚĆ", "123,00"))));
+                         wxString::FromUTF8(Row(u8"ŁĄCZNA NALEŻNOŚĆ", "123,00"))));
   EXPECT_FALSE(HasLineStarting(result.lines, "ZEROWANIE RAM"));
   EXPECT_FALSE(HasLineStarting(result.lines, "ZMIANY W BAZIE"));
-  EXPECT_FALSE(HasLineStarting(result.lines, "ILOŚĆ PARAGONÓW ANULOWANYCH"));
-  EXPECT_FALSE(HasLineStarting(result.lines, "ILOŚĆ FAKTUR"));
-  EXPECT_EQ(ValueOf(result.lines, "ŁĄCZNA NALEŻNOŚĆ"), "123,00");
+  EXPECT_FALSE(HasLineStarting(result.lines, u8"ILOŚĆ PARAGONÓW ANULOWANYCH"));
+  EXPECT_FALSE(HasLineStarting(result.lines, u8"ILOŚĆ FAKTUR"));
+  EXPECT_EQ(ValueOf(result.lines, u8"ŁĄCZNA NALEŻNOŚĆ"), "123,00");
 }
 
 TEST_F(PeriodicCopy, SecondLayoutIncompleteFooter) {
@@ -852,10 +855,10 @@ TEST_F(PeriodicCopy, SecondLayoutIncompleteFooter) {
   ASSERT_TRUE(result.built);
   const std::vector<std::string> lines = Utf8(result.lines);
   const std::vector<std::string> tail(lines.end() - 11, lines.end());
-  EXPECT_EQ(tail,
-            (std::vector<std::string>{std::string(40, '*'), Centred("We wskazanym zestawie danych nie ma"),
-                                      Centred("wszystkich kolejnych raportów dobowych"), std::string(40, '*'),
-                                      Row("", "10:15"), Centred("PL XY AB"), " ", " ", " ", " ", " "}));
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      std::string(40, '*'), Centred("We wskazanym zestawie danych nie ma"),
+                      Centred(u8"wszystkich kolejnych raportów dobowych"), std::string(40, '*'),
+                      Row("", "10:15"), Centred("PL XY AB"), " ", " ", " ", " ", " "}));
 }
 
 }  // namespace

@@ -19,15 +19,15 @@ struct Patterns {
   LinePattern dailyTitle{"^RAPORT DOBOWY.*"};
   LinePattern separator{"^- - -.*"};
   LinePattern amount{".*KWOTA.*"};
-  LinePattern sales{wxString::FromUTF8(".*SPRZEDAŻ.*")};
+  LinePattern sales{wxString::FromUTF8(u8".*SPRZEDAŻ.*")};
   LinePattern invoiceVat{".*KWOTA PTU.*FV.*"};
-  LinePattern invoiceExempt{wxString::FromUTF8(".*SPRZEDAŻ ZWOLNIONA.*FV.*")};
-  LinePattern invoiceExemptShort{wxString::FromUTF8(".*SPRZEDAŻ ZWOLN.*FV.*")};
-  LinePattern totalizers{wxString::FromUTF8(".*TOTALIZERY NARASTAJĄCE.*")};
+  LinePattern invoiceExempt{wxString::FromUTF8(u8".*SPRZEDAŻ ZWOLNIONA.*FV.*")};
+  LinePattern invoiceExemptShort{wxString::FromUTF8(u8".*SPRZEDAŻ ZWOLN.*FV.*")};
+  LinePattern totalizers{wxString::FromUTF8(u8".*TOTALIZERY NARASTAJĄCE.*")};
   LinePattern ramReset{"^ZEROWANIE RAM.*"};
   LinePattern vatLine{"^PTU.*"};
   LinePattern exemptLine{".*SP.ZW.$"};
-  LinePattern itemCount{wxString::FromUTF8(".*ILOŚĆ POZYCJI.*")};
+  LinePattern itemCount{wxString::FromUTF8(u8".*ILOŚĆ POZYCJI.*")};
   LinePattern sha1{".*SHA-1.*"};
 };
 
@@ -66,7 +66,7 @@ wxString IsoTimeHHMM(const wxDateTime& date) {
 enum CopyState {
   kBeforeReport,     // looking for "RAPORT FISKALNY"
   kBeforeTitle,      // looking for the daily-report title ("DOBOWY")
-  kSales,            // the sales part, up to "TOTALIZERY NARASTAJĄCE"
+  kSales,            // the sales part, up to the cumulative totalizers
   kTotalizers,       // the cumulative totalizers, up to a separator
   kAfterTotalizers,  // valuations and medium lines; anything else skips on
   kSkipping,         // up to the next separator
@@ -217,9 +217,9 @@ void CopyDailyReportLines(ReportTextBuffer& body, const wxString& text, bool inc
         if (line.StartsWith(separator)) state = kAfterTotalizers;
         break;
       case kAfterTotalizers:
-        if (line.StartsWith(wxString::FromUTF8("ILOŚĆ WYCEN")) ||
-            line.Contains(wxString::FromUTF8("ZAMKNIĘCIE NOŚNIKA")) ||
-            line.StartsWith(wxString::FromUTF8("ROZPOCZĘTO PROWADZENIE"))) {
+        if (line.StartsWith(wxString::FromUTF8(u8"ILOŚĆ WYCEN")) ||
+            line.Contains(wxString::FromUTF8(u8"ZAMKNIĘCIE NOŚNIKA")) ||
+            line.StartsWith(wxString::FromUTF8(u8"ROZPOCZĘTO PROWADZENIE"))) {
           state = kTotalizers;
         } else {
           kept = false;
@@ -283,7 +283,7 @@ wxArrayString CopyDailyReportSummaryLines(const wxString& text, bool includeRate
       case 2:
         if (p.invoiceVat.Matches(line) || p.invoiceExemptShort.Matches(line)) invoiceFlag = 1;
         if (p.itemCount.Matches(line)) {
-          result.Add(LabelValueLine(wxString::FromUTF8("ILOŚĆ POZYCJI"),
+          result.Add(LabelValueLine(wxString::FromUTF8(u8"ILOŚĆ POZYCJI"),
                                     wxString::Format("%d", CountNonSeparatorLines(result)), width));
           AddSeparatorLine(result, width);
           state = 3;

@@ -15,28 +15,27 @@ namespace {
 
 constexpr int kDailyReport = 3;
 
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
-
 bool IsDaily(const NKEStorageDocDesc& row) { return row.doctype == kDailyReport; }
 
 CopyReportMessage Notice(const char* textUtf8) {
   CopyReportMessage message;
   message.kind = CopyReportMessage::kInformation;
   message.caption = "Informacja";
-  message.text = Utf8(textUtf8);
+  message.text = wxString::FromUTF8(textUtf8);
   return message;
 }
 
 CopyReportMessage Error(const wxString& text) {
   CopyReportMessage message;
   message.kind = CopyReportMessage::kError;
-  message.caption = Utf8("Błąd");
+  message.caption = wxString::FromUTF8(u8"Błąd");
   message.text = text;
   return message;
 }
 
 CopyReportMessage DecodeError(int number) {
-  return Error(wxString::Format(Utf8("Błąd dekodowania danych raportu dobowego nr %d."), number));
+  return Error(
+      wxString::Format(wxString::FromUTF8(u8"Błąd dekodowania danych raportu dobowego nr %d."), number));
 }
 
 // What the printed texts of the list's daily reports give the whole report.
@@ -119,7 +118,7 @@ int RegisterDeviceCode(const wxString& uniqnum, const CopyReportVolumeSource& vo
 }
 
 wxString NothingSelectedQuestion() {
-  return Utf8("Nie wybrano zakresu raportów. Czy wykorzystać wszystkie widoczne pozycje?");
+  return wxString::FromUTF8(u8"Nie wybrano zakresu raportów. Czy wykorzystać wszystkie widoczne pozycje?");
 }
 
 NKEStorageDocDesc FindFirstDailyReport(const CopyReportRow& position, const CopyReportRows& rows) {
@@ -155,7 +154,7 @@ PeriodicCopyResult BuildPeriodicCopyReport(const CopyReportRows& rows, const std
   // 3. Any daily report?
   if (std::none_of(chosenIndexes.begin(), chosenIndexes.end(),
                    [&rows](size_t i) { return IsDaily(rows[i]); })) {
-    result.messages.push_back(Notice("We wskazanym zestawie danych brak raportów dobowych."));
+    result.messages.push_back(Notice(u8"We wskazanym zestawie danych brak raportów dobowych."));
     return result;
   }
 
@@ -167,8 +166,8 @@ PeriodicCopyResult BuildPeriodicCopyReport(const CopyReportRows& rows, const std
   // 5. The last row.
   if (!IsDaily(chosen.back())) {
     result.messages.push_back(
-        Notice("Ostatnim dokumentem w wybranym zakresie nie jest raport dobowy. Raport okresowy będzie "
-               "wykonany do ostatniego raportu dobowego poprzedzającego wybrany rekord końcowy."));
+        Notice(u8"Ostatnim dokumentem w wybranym zakresie nie jest raport dobowy. Raport okresowy będzie "
+               u8"wykonany do ostatniego raportu dobowego poprzedzającego wybrany rekord końcowy."));
   }
 
   // 6. Numbering.
@@ -179,8 +178,8 @@ PeriodicCopyResult BuildPeriodicCopyReport(const CopyReportRows& rows, const std
     if (!IsDaily(row)) continue;
     if (previous && static_cast<int64_t>(row.docnumber) != static_cast<int64_t>(previous->docnumber) + 1) {
       result.messages.push_back(Notice(
-          "We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport okresowy "
-          "będzie niekompletny."));
+          u8"We wskazanym zestawie danych nie ma wszystkich kolejnych raportów dobowych. Raport okresowy "
+          u8"będzie niekompletny."));
       report.complete = 0;
       break;
     }

@@ -29,8 +29,6 @@ constexpr int kAdministrative = 0;
 
 using LineSink = std::function<void(const wxString& label, const wxString& value)>;
 
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
-
 wxString IsoDate(const wxDateTime& date) { return date.IsValid() ? date.FormatISODate() : wxString(); }
 
 wxString IsoTimeHHMM(const wxDateTime& time) {
@@ -121,16 +119,16 @@ void WriteSalesTotals(const LineSink& line, PeriodicReportTotals& totals, const 
   };
   vatLines(totals.bi, "");
   if (invoices) vatLines(totals.fv, "FV");
-  line(Utf8("ŁĄCZNA KWOTA PTU"), Amount(vat));
-  line(Utf8("ŁĄCZNA NALEŻNOŚĆ"), Amount(sales));
+  line(wxString::FromUTF8(u8"ŁĄCZNA KWOTA PTU"), Amount(vat));
+  line(wxString::FromUTF8(u8"ŁĄCZNA NALEŻNOŚĆ"), Amount(sales));
 }
 
 // The fee lines, for a section whose daily reports carried fees.
 void WriteFeeTotals(const LineSink& line, PeriodicReportTotals& totals, const VatRateHistory& history,
                     bool feePerRate, const TotalsWording& wording) {
-  if (totals.qu > 0 || wording.extended) line(Utf8("ILOŚĆ WYCEN"), Count(totals.qu));
+  if (totals.qu > 0 || wording.extended) line(wxString::FromUTF8(u8"ILOŚĆ WYCEN"), Count(totals.qu));
   if (!feePerRate) {
-    line(Utf8("OPŁATA"), Amount(totals.pa));
+    line(wxString::FromUTF8(u8"OPŁATA"), Amount(totals.pa));
     return;
   }
   BcdAmount12 fee{};
@@ -149,10 +147,10 @@ void WriteFeeTotals(const LineSink& line, PeriodicReportTotals& totals, const Va
   for (int i = 0; i < kVatRateCount; ++i) {
     if (!(wording.vatOfCurrentRates && IsTaxRate(history.current[i])) && !HasBit(history.nonZero, i))
       continue;
-    line(Utf8("OPŁATA KWOTA PTU ") + Letter(i) + ChangeMark(history, i), Amount(px.vat[i]));
+    line(wxString::FromUTF8(u8"OPŁATA KWOTA PTU ") + Letter(i) + ChangeMark(history, i), Amount(px.vat[i]));
     BcdAdd12(feeVat, px.vat[i]);
   }
-  line(Utf8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));
+  line(wxString::FromUTF8(u8"OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));
   line(wording.feeTotal, Amount(fee));
 }
 
@@ -236,8 +234,8 @@ PeriodicCopyLayouts::PeriodicCopyLayouts(int deviceCode, const std::vector<NKESt
 void PeriodicCopyLayouts::DecodeError(const char* textUtf8, int number) {
   CopyReportMessage message;
   message.kind = CopyReportMessage::kError;
-  message.caption = Utf8("Błąd");
-  message.text = wxString::Format(Utf8(textUtf8), number);
+  message.caption = wxString::FromUTF8(u8"Błąd");
+  message.text = wxString::Format(wxString::FromUTF8(textUtf8), number);
   m_messages.push_back(message);
 }
 
@@ -267,7 +265,7 @@ void PeriodicCopyLayouts::BuildPeriodicTotals(ReportTextBuffer& body, CopyReport
       if (rateSets == 0) continue;
       documentLine change;
       if (change.FromSummary(it->recdata) != 0) {
-        DecodeError("Błąd dekodowania danych dokumentu nr %d.", it->docnumber);
+        DecodeError(u8"Błąd dekodowania danych dokumentu nr %d.", it->docnumber);
         return;
       }
       const bool dailyFollows = std::any_of(
@@ -280,7 +278,7 @@ void PeriodicCopyLayouts::BuildPeriodicTotals(ReportTextBuffer& body, CopyReport
 
     documentLine summary;
     if (summary.FromSummary(it->recdata) != 0) {
-      DecodeError("Błąd dekodowania danych raportu dobowego nr %d.", it->docnumber);
+      DecodeError(u8"Błąd dekodowania danych raportu dobowego nr %d.", it->docnumber);
       return;
     }
     NoteSummaryFlags(summary, flags);
@@ -309,42 +307,45 @@ void PeriodicCopyLayouts::BuildPeriodicTotals(ReportTextBuffer& body, CopyReport
     body.AddLabelValue(label, value);
   };
   body.AddSeparator(false);
-  body.AddCentred(summaryTitle ? wxString("RAPORT OKRESOWY PODSUMOWANIE") : Utf8("ŁĄCZNY RAPORT OKRESOWY"));
+  body.AddCentred(summaryTitle ? wxString("RAPORT OKRESOWY PODSUMOWANIE")
+                               : wxString::FromUTF8(u8"ŁĄCZNY RAPORT OKRESOWY"));
   line("Od " + IsoDate(firstDate), "Do " + IsoDate(lastDate));
   line(wxString::Format("Od raportu %d", firstNumber), wxString::Format("Do raportu %d", lastNumber));
   body.AddSeparator(false);
 
   TotalsWording wording;
-  wording.taxed = Utf8("SPRZEDAŻ OPODATKOWANA PTU ");
-  wording.exempt = Utf8("SPRZEDAŻ ZWOLNIONA ");
-  wording.feeTaxed = Utf8("OPŁATA OPODATKOWANA PTU ");
-  wording.feeExempt = Utf8("OPŁATA ZWOLNIONA ");
-  wording.feeTotal = Utf8("OPŁATA");
+  wording.taxed = wxString::FromUTF8(u8"SPRZEDAŻ OPODATKOWANA PTU ");
+  wording.exempt = wxString::FromUTF8(u8"SPRZEDAŻ ZWOLNIONA ");
+  wording.feeTaxed = wxString::FromUTF8(u8"OPŁATA OPODATKOWANA PTU ");
+  wording.feeExempt = wxString::FromUTF8(u8"OPŁATA ZWOLNIONA ");
+  wording.feeTotal = wxString::FromUTF8(u8"OPŁATA");
   wording.vatOfCurrentRates = true;
   wording.extended = (features & 1) != 0;
   WriteSalesTotals(line, totals, history, flags.invoices, wording);
 
   line("WALUTA EWIDENCYJNA", currency);
   line("WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(totals.ch));
-  line(Utf8("ILOŚĆ ZEROWAŃ RAM"), Count(ramResets));
-  line(Utf8("ILOŚĆ PARAGONÓW"), Count(totals.biCO));
+  line(wxString::FromUTF8(u8"ILOŚĆ ZEROWAŃ RAM"), Count(ramResets));
+  line(wxString::FromUTF8(u8"ILOŚĆ PARAGONÓW"), Count(totals.biCO));
   if (totals.biCC > 0 || wording.extended) {
-    line(Utf8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(totals.biCC));
-    line(Utf8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(totals.biCA));
+    line(wxString::FromUTF8(u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(totals.biCC));
+    line(wxString::FromUTF8(u8"KWOTA PARAGONÓW ANULOWANYCH"), Amount(totals.biCA));
   }
-  if ((totals.fvCO > 0 || wording.extended) && flags.invoices) line(Utf8("ILOŚĆ FAKTUR"), Count(totals.fvCO));
+  if ((totals.fvCO > 0 || wording.extended) && flags.invoices)
+    line(wxString::FromUTF8(u8"ILOŚĆ FAKTUR"), Count(totals.fvCO));
   if (wording.extended && flags.tickets) {
-    line(Utf8("ILOŚĆ BILETÓW"), Count(totals.tt));
-    line((features & 2) != 0 ? Utf8("ILOŚĆ BILETÓW ZAGRANICZNYCH") : Utf8("ILOŚĆ BILETÓW MIĘDZYNARODOWYCH"),
+    line(wxString::FromUTF8(u8"ILOŚĆ BILETÓW"), Count(totals.tt));
+    line((features & 2) != 0 ? wxString::FromUTF8(u8"ILOŚĆ BILETÓW ZAGRANICZNYCH")
+                             : wxString::FromUTF8(u8"ILOŚĆ BILETÓW MIĘDZYNARODOWYCH"),
          Count(totals.tw));
   }
   if (flags.fees) WriteFeeTotals(line, totals, history, flags.feePerRate, wording);
 
   const PeriodMediaCount media = CountPeriodMedia(m_volumes, firstNumber, lastNumber);
-  line(
-      (features & 4) != 0 ? Utf8("ILOŚĆ EL. NOŚNIKÓW DANYCH") : Utf8("ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"),
-      Count(media.volumes));
-  line(Utf8("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
+  line((features & 4) != 0 ? wxString::FromUTF8(u8"ILOŚĆ EL. NOŚNIKÓW DANYCH")
+                           : wxString::FromUTF8(u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"),
+       Count(media.volumes));
+  line(wxString::FromUTF8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
   body.AddSeparator(false);
 }
 
@@ -366,7 +367,7 @@ void AddIncompleteNotice(const std::function<void(const wxString&)>& centred) {
   const wxString stars(wxUniChar('*'), 40);
   centred(stars);
   centred("We wskazanym zestawie danych nie ma");
-  centred(Utf8("wszystkich kolejnych raportów dobowych"));
+  centred(wxString::FromUTF8(u8"wszystkich kolejnych raportów dobowych"));
   centred(stars);
 }
 
@@ -422,7 +423,7 @@ void PeriodicCopyLayouts::BuildPeriodicTotalsShort(wxArrayString& lines, CopyRep
     if (it->doctype != kDailyReport) continue;
     documentLine summary;
     if (summary.FromSummary(it->recdata) != 0) {
-      DecodeError("Błąd dekodowania danych raportu dobowego nr %d.", it->docnumber);
+      DecodeError(u8"Błąd dekodowania danych raportu dobowego nr %d.", it->docnumber);
       return;
     }
     NoteSummaryFlags(summary, flags);
@@ -443,7 +444,7 @@ void PeriodicCopyLayouts::BuildPeriodicTotalsShort(wxArrayString& lines, CopyRep
     AddShortLine(lines, label, value);
   };
   AddSeparatorLine(lines, kShortWidth);
-  lines.Add(CentreText(Utf8("ŁĄCZNY RAPORT OKRESOWY"), kShortWidth));
+  lines.Add(CentreText(wxString::FromUTF8(u8"ŁĄCZNY RAPORT OKRESOWY"), kShortWidth));
   line("Od:", IsoDate(firstDate));
   line("Do:", IsoDate(lastDate));
   line("Od raportu:", Count(firstNumber));
@@ -453,28 +454,29 @@ void PeriodicCopyLayouts::BuildPeriodicTotalsShort(wxArrayString& lines, CopyRep
   TotalsWording wording;
   wording.taxed = "SPRZED. OPODATK. PTU ";
   wording.exempt = "SPRZED. ZWOLN. ";
-  wording.feeTaxed = Utf8("OPŁATA OPODATK. PTU ");
-  wording.feeExempt = Utf8("OPŁATA ZWOLN. ");
-  wording.feeTotal = Utf8("OPŁATA ŁĄCZNE");
+  wording.feeTaxed = wxString::FromUTF8(u8"OPŁATA OPODATK. PTU ");
+  wording.feeExempt = wxString::FromUTF8(u8"OPŁATA ZWOLN. ");
+  wording.feeTotal = wxString::FromUTF8(u8"OPŁATA ŁĄCZNE");
   WriteSalesTotals(line, totals, history, flags.invoices, wording);
 
   line("EWIDENCJA", currency);
   if (ramResets > 0) line("ZEROWANIE RAM", Count(ramResets));
   if (totals.ch > 0) line("ZMIANY W BAZIE TOWAROWEJ", Count(totals.ch));
-  line(Utf8("ILOŚĆ PARAGONÓW"), Count(totals.biCO));
+  line(wxString::FromUTF8(u8"ILOŚĆ PARAGONÓW"), Count(totals.biCO));
   if (totals.biCC > 0) {
-    line(Utf8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(totals.biCC));
-    line(Utf8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(totals.biCA));
+    line(wxString::FromUTF8(u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(totals.biCC));
+    line(wxString::FromUTF8(u8"KWOTA PARAGONÓW ANULOWANYCH"), Amount(totals.biCA));
   }
   if (flags.fees) WriteFeeTotals(line, totals, history, flags.feePerRate, wording);
-  if (flags.vouchers && totals.rc > 0) line(Utf8("ILOŚĆ ANULOWANYCH KWITÓW"), Count(totals.rc));
-  if (totals.fvCO > 0 && flags.invoices) line(Utf8("ILOŚĆ FAKTUR"), Count(totals.fvCO));
+  if (flags.vouchers && totals.rc > 0)
+    line(wxString::FromUTF8(u8"ILOŚĆ ANULOWANYCH KWITÓW"), Count(totals.rc));
+  if (totals.fvCO > 0 && flags.invoices) line(wxString::FromUTF8(u8"ILOŚĆ FAKTUR"), Count(totals.fvCO));
   const PeriodMediaCount media = CountPeriodMedia(m_volumes, firstNumber, lastNumber);
-  line(Utf8("ILOŚĆ El. NOŚNIKÓW DANYCH"), Count(media.volumes));
-  line(Utf8("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
+  line(wxString::FromUTF8(u8"ILOŚĆ El. NOŚNIKÓW DANYCH"), Count(media.volumes));
+  line(wxString::FromUTF8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
   if (lastRamReset > 10) {
     AddSeparatorLine(lines, kShortWidth);
-    line(Utf8("PRZEKROCZONO LIMIT ZEROWAŃ RAM"), Count(lastRamReset));
+    line(wxString::FromUTF8(u8"PRZEKROCZONO LIMIT ZEROWAŃ RAM"), Count(lastRamReset));
   }
   AddSeparatorLine(lines, kShortWidth);
 }
