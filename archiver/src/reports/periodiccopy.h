@@ -14,6 +14,7 @@
 //   1. no row chosen: the question (Yes takes every row, else the run ends);
 //   2. the title;
 //   3. no daily report among the chosen rows: notice, end;
+//   4. the chosen rows copied, in list order;
 //   5. the last chosen row is no daily report: notice;
 //   6. the first break in the daily reports' numbering (each must be the
 //      previous one's number + 1): notice, the report is incomplete;
