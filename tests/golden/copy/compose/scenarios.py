@@ -303,11 +303,15 @@ def second_gap_last_row_wide():
     m.daily(302, "2024-03-12 21:00", reg_daily(bi, {}, {"CO": 19, "CC": 2, "CA": 1230}, 23, uniq, wide_title=True,
                                                 sums_extra=(ESC + "W" + fit("ILOŚĆ WYDRUKÓW NIEFISKALNYCH", "1"),)),
             bi, {}, {"CO": 19, "CC": 2, "CA": 1230}, CH=1)
+    m.day(303, "2024-03-13")
+    bi = {"A": 2460, "B": 1080}
+    m.daily(303, "2024-03-13 21:00", reg_daily(bi, {}, {"CO": 8}, 9, uniq), bi, {}, {"CO": 8})
     m.day(304, "2024-03-14")
     bi = {"A": 3690}
     m.daily(304, "2024-03-14 21:00", reg_daily(bi, {}, {"CO": 6}, 7, uniq), bi, {}, {"CO": 6}, RC=1)
     m.ram_reset("2024-03-14 21:30")
-    return "second_gap_last_row_wide", [m], request()
+    # Report 303 is left out of the selection.
+    return "second_gap_last_row_wide", [m], request(select=[0, 1, 3, 4])
 
 
 def second_fees_selection():
