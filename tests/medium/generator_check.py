@@ -127,6 +127,11 @@ def main():
                 {"kind": "receipt", "items": [{"name": "Towar", "vat": "A", "price": "2.50"}]},
                 {"kind": "daily_report", "QU": 3, "RC": 1, "TT": 4, "TW": 5, "PA": "1.00", "CH": 2}]}]}
             jobs.append({"description": desc, "out": os.path.join(work, "code%d" % code)})
+        # A daily report printed from given lines: they are its whole text.
+        printed = ["\x1b!RAPORT FISKALNY", "DOBOWY", "SPRZEDAŻ OPODATKOWANA A   1,00", "PL 0000000001", ""]
+        desc = {"unique_number": "PRN0000001", "device_code": 20, "days": [{"number": 7, "documents": [
+            {"kind": "daily_report", "printed_lines": printed, "totals": {"BI": {"TO": ["1.00"] + ["0"] * 6}}}]}]}
+        jobs.append({"description": desc, "out": os.path.join(work, "printed")})
         jobs.append({"description": os.path.join(gen, "examples", "basic.json"), "out": os.path.join(work, "ul"),
                      "damage": ["unknown-record:42"]})
         batch = os.path.join(work, "jobs.json")
@@ -140,6 +145,11 @@ def main():
             for entry in m["files"]:
                 if entry["role"] == "day":
                     check_day(os.path.join(job["out"], entry["path"]), entry, m["device_code"], m["unique_number"])
+        with open(os.path.join(work, "printed.manifest.json"), encoding="utf-8") as f:
+            m = json.load(f)
+        report = [e for e in m["files"] if e["role"] == "day"][0]["documents"][0]
+        check(report["text_lines"] == printed, "printed_lines are the report's whole text")
+        check(report["summary"]["BI"]["TO"][0] == 100, "printed_lines keep the given totals")
         # The stream damage is where its note says.
         with open(jobs[-1]["out"] + ".manifest.json", encoding="utf-8") as f:
             m = json.load(f)

@@ -618,7 +618,12 @@ class DayBuilder:
         seconds = self.m.next_time(d, self.day)
         number = self.m.next_doc_number(d)
         self.open_doc(DOC_DAILY, seconds, number, "daily_report")
-        self.header()
+        printed = d.get("printed_lines")
+        if printed is not None and (not isinstance(printed, list) or
+                                    not all(isinstance(line, str) for line in printed)):
+            raise GenError("printed_lines must be a list of texts")
+        if printed is None:
+            self.header()
         report_no = int(d.get("report_number", self.day["number"]))
         ds = self.day_sales
         zeros = [0] * 7
@@ -661,6 +666,9 @@ class DayBuilder:
         lines.append(fit("ILOŚĆ PARAGONÓW ANULOWANYCH", str(bi["CC"])))
         lines.append(fit("KWOTA PARAGONÓW ANULOWANYCH", money(bi["CA"])))
         lines.extend(d.get("extra_lines", []))
+        if printed is not None:
+            # The whole printout as given: no header, no generated lines.
+            lines = list(printed)
         for line in lines:
             self.text(line)
         self.s.summary(layout, self.m.device_code, s)
