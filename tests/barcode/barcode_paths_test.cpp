@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,7 +54,7 @@ QrResult* FakeQrEncode(const char* text, int32_t version, int32_t level) {
   g.qrLevel = level;
   if (g.qrFail) return nullptr;
   unsigned char* cells = new unsigned char[g.qrCells.size() + 1];
-  std::memcpy(cells, g.qrCells.data(), g.qrCells.size());
+  std::copy(g.qrCells.begin(), g.qrCells.end(), cells);
   return new QrResult{1, g.qrWidth, cells};
 }
 void FakeQrFree(QrResult* r) {
@@ -69,7 +69,7 @@ int32_t FakeAgGenerate(AgMatrix** matrix, const char* data, int32_t length, cons
   g.agParams = *params;
   if (g.agResult != kAgOk) return g.agResult;
   unsigned char* cells = new unsigned char[g.agCells.size() + 1];
-  std::memcpy(cells, g.agCells.data(), g.agCells.size());
+  std::copy(g.agCells.begin(), g.agCells.end(), cells);
   *matrix = new AgMatrix{cells, g.agWidth, g.agHeight};
   return kAgOk;
 }
@@ -90,7 +90,7 @@ void FakePdfPaint(Pdf417Params* b) {
   b->error = g.pdfError;
   if (g.pdfError != kPdf417Ok) return;
   b->outBits = new unsigned char[g.pdfBits.size() + 1];
-  std::memcpy(b->outBits, g.pdfBits.data(), g.pdfBits.size());
+  std::copy(g.pdfBits.begin(), g.pdfBits.end(), b->outBits);
   b->lenBits = static_cast<int>(g.pdfBits.size());
   b->bitColumns = g.pdfColumns;
   b->codeRows = g.pdfRows;
@@ -114,7 +114,7 @@ DmtxPassFail FakeDmEncode(DmtxEncode* enc, int n, unsigned char*) {
   if (g.dmEncodeFails) return DmtxFail;
   // The encoder frees its image's pixels when destroyed.
   auto* pxl = static_cast<unsigned char*>(std::malloc(g.dmPixels.size() + 1));
-  std::memcpy(pxl, g.dmPixels.data(), g.dmPixels.size());
+  std::copy(g.dmPixels.begin(), g.dmPixels.end(), pxl);
   enc->image = dmtxImageCreate(pxl, g.dmWidth, g.dmHeight, DmtxPack32bppRGBX);
   return DmtxPass;
 }
@@ -282,7 +282,7 @@ TEST_F(BarcodePaths, RefusalsLeaveTheImageAndFreeWhatTheyGot) {
       {"empty QR", Line(kCodeKindQr, ""), [] {}, nullptr, [] { return true; }, false},
       {"empty PDF417", Line(kCodeKindPdf417, ""), [] {}, nullptr, [] { return true; }, false},
       {"QR encoder fails", Line(kCodeKindQr, "x"), [] { g.qrFail = true; }, qrCalls, qrFreed, false},
-      {"QR wider than a page", Line(kCodeKindQr, "x"), [] { g.qrWidth = kMaxImageSide + 1; }, qrCalls,
+      {"QR wider than a page", Line(kCodeKindQr, "x"), [] { g.qrWidth = kCodeMaxImageSide + 1; }, qrCalls,
        qrFreed, true},
       {"QR of width 0", Line(kCodeKindQr, "x"), [] { g.qrWidth = 0; }, qrCalls, qrFreed, true},
       {"Aztec encoder fails", Line(kCodeKindAztec, "x"), [] { g.agResult = kAgNoSymbol; }, agCalls, agFreed,
@@ -290,7 +290,7 @@ TEST_F(BarcodePaths, RefusalsLeaveTheImageAndFreeWhatTheyGot) {
       {"Aztec taller than a page", Line(kCodeKindAztec, "x"),
        [] {
          g.agWidth = 2;
-         g.agHeight = kMaxImageSide + 1;
+         g.agHeight = kCodeMaxImageSide + 1;
        },
        agCalls, agFreed, true},
       {"Aztec of negative width", Line(kCodeKindAztec, "x"),
@@ -302,10 +302,10 @@ TEST_F(BarcodePaths, RefusalsLeaveTheImageAndFreeWhatTheyGot) {
       {"PDF417 reports an error", Line(kCodeKindPdf417, "x"), [] { g.pdfError = kPdf417TextTooBig; },
        pdfCalls, pdfFreed, false},
       {"PDF417 rows times row height taller than a page",
-       withLine(kCodeKindPdf417, "x", [](documentLine& l) { l.rowHeight = kMaxRowHeight; }),
+       withLine(kCodeKindPdf417, "x", [](documentLine& l) { l.rowHeight = kCodeMaxRowHeight; }),
        [] {
          g.pdfColumns = 8;
-         g.pdfRows = kMaxImageSide / kMaxRowHeight + 1;
+         g.pdfRows = kCodeMaxImageSide / kCodeMaxRowHeight + 1;
          g.pdfBits.assign(g.pdfRows, 0);
        },
        pdfCalls, pdfFreed, true},
@@ -332,7 +332,7 @@ TEST_F(BarcodePaths, RefusalsLeaveTheImageAndFreeWhatTheyGot) {
        dmFreed, false},
       {"Data Matrix image wider than a page", withLine(kCodeKindDataMatrix, "x", same),
        [] {
-         g.dmWidth = kMaxImageSide + 1;
+         g.dmWidth = kCodeMaxImageSide + 1;
          g.dmHeight = 1;
          g.dmPixels.assign(4 * g.dmWidth, 0);
        },
@@ -377,13 +377,13 @@ TEST_F(BarcodePaths, BoundsThemselvesAreAccepted) {
   g.pdfBits = {0x80};
   g.dmWidth = g.dmHeight = 1;
   g.dmPixels = {0, 0, 0, 0};
-  for (int32_t size : {kMinModuleSize, kMaxModuleSize}) {
+  for (int32_t size : {kCodeMinModuleSize, kCodeMaxModuleSize}) {
     documentLine line = Line(kCodeKindDataMatrix, "x");
     line.moduleSize = size;
     documentImage image;
     EXPECT_TRUE(RenderBarcodeImage(line, image)) << size;
   }
-  for (int32_t height : {kMinRowHeight, kMaxRowHeight}) {
+  for (int32_t height : {kCodeMinRowHeight, kCodeMaxRowHeight}) {
     documentLine line = Line(kCodeKindPdf417, "x");
     line.rowHeight = height;
     documentImage image;

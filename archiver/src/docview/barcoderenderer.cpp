@@ -24,12 +24,12 @@ void LogOutOfRange(const documentLine& line, const wxString& what, long value, l
 
 // Both sides of an image a library made, before it is copied.
 bool ImageSizeFits(const documentLine& line, long width, long height) {
-  if (width < 1 || width > kMaxImageSide) {
-    LogOutOfRange(line, wxString::FromUTF8("szerokość obrazu"), width, 1, kMaxImageSide);
+  if (width < 1 || width > kCodeMaxImageSide) {
+    LogOutOfRange(line, wxString::FromUTF8("szerokość obrazu"), width, 1, kCodeMaxImageSide);
     return false;
   }
-  if (height < 1 || height > kMaxImageSide) {
-    LogOutOfRange(line, wxString::FromUTF8("wysokość obrazu"), height, 1, kMaxImageSide);
+  if (height < 1 || height > kCodeMaxImageSide) {
+    LogOutOfRange(line, wxString::FromUTF8("wysokość obrazu"), height, 1, kCodeMaxImageSide);
     return false;
   }
   return true;
@@ -103,8 +103,9 @@ documentImage RotatedClockwise(const documentImage& image) {
 }
 
 bool RenderPdf417(const documentLine& line, documentImage& out) {
-  if (line.rowHeight < kMinRowHeight || line.rowHeight > kMaxRowHeight) {
-    LogOutOfRange(line, wxString::FromUTF8("wysokość wiersza"), line.rowHeight, kMinRowHeight, kMaxRowHeight);
+  if (line.rowHeight < kCodeMinRowHeight || line.rowHeight > kCodeMaxRowHeight) {
+    LogOutOfRange(line, wxString::FromUTF8("wysokość wiersza"), line.rowHeight, kCodeMinRowHeight,
+                  kCodeMaxRowHeight);
     return false;
   }
   const CodeLibraries& libs = CurrentCodeLibraries();
@@ -125,7 +126,7 @@ bool RenderPdf417(const documentLine& line, documentImage& out) {
   const long rowBytes = columns / 8 + (columns % 8 != 0 ? 1 : 0);
   const long rows = block.codeRows;
   bool drawn = false;
-  if (block.outBits != nullptr && rows >= 1 && rows <= kMaxImageSide &&
+  if (block.outBits != nullptr && rows >= 1 && rows <= kCodeMaxImageSide &&
       ImageSizeFits(line, columns, rows * line.rowHeight) && rowBytes * rows <= block.lenBits) {
     documentImage image =
         barcodeimage::White(static_cast<int>(columns), static_cast<int>(rows * line.rowHeight));
@@ -142,9 +143,9 @@ bool RenderPdf417(const documentLine& line, documentImage& out) {
 }
 
 bool RenderDataMatrix(const documentLine& line, documentImage& out) {
-  if (line.moduleSize < kMinModuleSize || line.moduleSize > kMaxModuleSize) {
-    LogOutOfRange(line, wxString::FromUTF8("rozmiar modułu"), line.moduleSize, kMinModuleSize,
-                  kMaxModuleSize);
+  if (line.moduleSize < kCodeMinModuleSize || line.moduleSize > kCodeMaxModuleSize) {
+    LogOutOfRange(line, wxString::FromUTF8("rozmiar modułu"), line.moduleSize, kCodeMinModuleSize,
+                  kCodeMaxModuleSize);
     return false;
   }
   const CodeLibraries& libs = CurrentCodeLibraries();

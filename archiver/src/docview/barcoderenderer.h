@@ -7,13 +7,13 @@
 #include "documentrecords.h"
 
 // Bounds on what a medium may ask for, checked before anything is allocated.
-constexpr int kMinModuleSize = 1;  // Data Matrix module size, pixels
-constexpr int kMaxModuleSize = 20;
-constexpr int kMinRowHeight = 1;  // PDF417 row height, pixels
-constexpr int kMaxRowHeight = 50;
+constexpr int kCodeMinModuleSize = 1;  // Data Matrix module size, pixels
+constexpr int kCodeMaxModuleSize = 20;
+constexpr int kCodeMinRowHeight = 1;  // PDF417 row height, pixels
+constexpr int kCodeMaxRowHeight = 50;
 // Neither side of a drawn code may exceed the long side of an A4 page at
 // 300 dpi; no printed code comes near it.
-constexpr int kMaxImageSide = 3508;
+constexpr int kCodeMaxImageSide = 3508;
 
 // Code kinds of a code record.
 enum : int32_t {

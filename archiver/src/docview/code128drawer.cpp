@@ -152,9 +152,9 @@ bool Code128Drawer::Encode() {
   // at most 99, so every value has its pattern.
   long width = 0;
   for (int v : values) width += static_cast<long>(PatternOf(v).size()) * m_moduleWidth;
-  if (width > kMaxImageSide) {
+  if (width > kCodeMaxImageSide) {
     wxLogWarning(wxString::FromUTF8("Kod 128 pominięty: szerokość %ld poza zakresem 1..%d"), width,
-                 kMaxImageSide);
+                 kCodeMaxImageSide);
     return false;
   }
   m_imageWidth = static_cast<int>(width);

@@ -30,7 +30,7 @@ class Code128Drawer {
   // Returns false, logs why and leaves `out` untouched when the text cannot
   // be encoded: a character without a Windows-1250 byte, a code above 206,
   // a character the current set has no symbol for, a negative number read in
-  // set C, or a symbol wider than kMaxImageSide.
+  // set C, or a symbol wider than kCodeMaxImageSide.
   [[nodiscard]] bool Draw(const wxString& text, documentImage& out);
 
   // The check symbol value of the text last given to Draw: (start value +
