@@ -186,8 +186,10 @@ class decodedDocument {
 
   bool HasLineType(uint8_t recordType) const;
 
-  // True when a text record (type 10) holds ESC '!' (a double-width line; the
-  // document then needs 56 columns instead of 40). Other records do not count.
+  // True when a text record (type 10) holds the control pair ESC '!' (a
+  // double-width line; the document then needs 56 columns instead of 40),
+  // the text read in pairs from its start (FindControlPair). Other records
+  // do not count.
   bool HasWideText() const;
 
   int32_t type = -1;  // 0 administrative, 1 receipt, 2 invoice, 3 daily report
