@@ -6,9 +6,8 @@
 
 #include "capsfile.h"
 #include "cp1250.h"
+#include "jsontext.h"
 #include "signedfile.h"
-
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstring>
@@ -124,10 +123,13 @@ uint32_t DeviceFlagFromName(const std::string& name) {
 bool DeviceCatalog::ReadDeviceCatalog(const wxString& fileName) {
   std::vector<char> text;
   if (!ReadGzipFile(fileName, text)) return false;
+  // ReadGzipFile ends the text with a NUL byte.
+  return ParseDeviceCatalog(text.data());
+}
+
+bool DeviceCatalog::ParseDeviceCatalog(const char* text) {
   rapidjson::Document doc;
-  // ReadGzipFile ends the text with a NUL byte; parse up to it.
-  doc.Parse(text.data(), std::strlen(text.data()));
-  if (doc.HasParseError() || !doc.IsObject()) return false;
+  if (text == nullptr || !ParseJsonObject(text, std::strlen(text), doc)) return false;
   auto catalog = doc.FindMember("catalog");
   if (catalog == doc.MemberEnd()) return false;
 

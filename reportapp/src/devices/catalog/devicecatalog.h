@@ -30,6 +30,9 @@ class DeviceCatalog {
   // the caller then ends the program with exit code 19. The signature is
   // checked by the caller before.
   [[nodiscard]] bool ReadDeviceCatalog(const wxString& fileName = "devices.jz");
+  // The same from the NUL-terminated JSON text of devices.jz (parsed
+  // iteratively, jsontext.h).
+  [[nodiscard]] bool ParseDeviceCatalog(const char* text);
 
   // Reads `caps.jz` into m_capsVersion, m_capsBrand and m_capsDevices
   // (appending to the last). False when the file cannot be read or inflated,

@@ -138,13 +138,14 @@ int FromSummaryJson(documentLine& line, const wxString& text) {
     f.set(line, v);
   }
 
-  // Without VA the record has no rates; missing elements of a short VA read
-  // as inactive (0xFFFF). Each element is 1 to 4 hexadecimal digits.
-  line.rates.reset();
+  // The record always gets seven rates: without VA (a RAM reset's summary)
+  // all are inactive (0xFFFF), and so are the missing elements of a short
+  // VA. Each element is 1 to 4 hexadecimal digits.
+  std::array<uint16_t, 7> rates;
+  rates.fill(0xFFFF);
+  line.rates = rates;
   if ((m = Member(doc, "VA"))) {
     if (!m->IsArray()) return kSummaryMalformed;
-    std::array<uint16_t, 7> rates;
-    rates.fill(0xFFFF);
     for (rapidjson::SizeType i = 0; i < m->Size() && i < 7; ++i) {
       const rapidjson::Value& e = (*m)[i];
       if (!e.IsString() || e.GetStringLength() > 4) return kSummaryMalformed;
@@ -309,7 +310,8 @@ wxString documentLine::ToSummary() const {
   rapidjson::Document doc(rapidjson::kObjectType);
   JsonAllocator& a = doc.GetAllocator();
   doc.AddMember("RT", int(type), a);
-  doc.AddMember("CU", JsonString(std::string(currency.utf8_str()), a), a);
+  const wxScopedCharBuffer cu = currency.utf8_str();
+  doc.AddMember("CU", JsonString(std::string(cu.data(), cu.length()), a), a);
   doc.AddMember("DT", int(attribute), a);
   doc.AddMember("VS", int(vatIndex), a);
   doc.AddMember("TI", int32_t(time), a);
