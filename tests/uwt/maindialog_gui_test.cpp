@@ -232,6 +232,32 @@ TEST_F(MainDialogTest, FailedStartChecks) {
   }
 }
 
+namespace {
+
+// The connection and line controls in one line: the connections with the
+// selected one starred, the protocol, and which panel is usable; on RS232
+// the stop-bits and data-bits choices, "(off)" when disabled.
+std::string Describe(TestMainDialog& d) {
+  std::string text;
+  for (unsigned int i = 0; i < d.m_connectionChoice->GetCount(); ++i) {
+    text += (i == 0 ? "" : "|") + Utf8(d.m_connectionChoice->GetString(i));
+    if (static_cast<int>(i) == d.m_connectionChoice->GetSelection()) text += "*";
+  }
+  text += "; " + Utf8(d.m_protocolText->GetValue()) + "; ";
+  auto choice = [](wxChoice* c) {
+    return Utf8(c->GetStringSelection()) + (c->IsThisEnabled() ? "" : " (off)");
+  };
+  if (d.m_serialPanel->IsThisEnabled()) {
+    text += "serial, stop " + choice(d.m_stopChoice) + ", bits " + choice(d.m_bitsChoice);
+    if (!d.m_parityChoice->IsThisEnabled() || !d.m_flowChoice->IsThisEnabled())
+      text += ", parity or flow off";
+  }
+  if (d.m_tcpPanel->IsThisEnabled()) text += "tcp";
+  return text;
+}
+
+}  // namespace
+
 // The connection choice, protocol and line settings follow the device and
 // connection chosen, step by step.
 TEST_F(MainDialogTest, ControlsFollowDeviceAndConnection) {
@@ -246,138 +272,32 @@ TEST_F(MainDialogTest, ControlsFollowDeviceAndConnection) {
   struct Step {
     const char* story;
     std::function<void()> act;
-    std::vector<std::string> connections;
-    const char* selected;
-    const char* protocol;
-    bool serial;
-    bool tcp;
-    int stopEnabled;  // -1: not looked at (not on RS232)
-    int stop;
-    int bitsEnabled;
-    int bits;
+    const char* controls;
   };
   const Step steps[] = {
-      {"start: Alfa on RS232, stop bits allowed",
-       [] {},
-       {"RS232", "TCP/IP"},
-       "RS232",
-       "Drukarkowy DUNMAR",
-       true,
-       false,
-       1,
-       0,
-       1,
-       0},
-      {"stop bits 2 chosen",
-       [&] { dlg.m_stopChoice->SetSelection(1); },
-       {"RS232", "TCP/IP"},
-       "RS232",
-       "Drukarkowy DUNMAR",
-       true,
-       false,
-       1,
-       1,
-       1,
-       0},
-      {"report kind changed: stop bits 1 again",
-       [&] { Choose(dlg.m_reportKindRadio, 1); },
-       {"RS232", "TCP/IP"},
-       "RS232",
-       "Drukarkowy DUNMAR",
-       true,
-       false,
-       1,
-       0,
-       1,
-       0},
-      {"TCP/IP chosen",
-       [&] { Choose(dlg.m_connectionChoice, 1); },
-       {"RS232", "TCP/IP"},
-       "TCP/IP",
-       "Drukarkowy DUNMAR",
-       false,
-       true,
-       -1,
-       0,
-       -1,
-       0},
-      {"Beta keeps TCP/IP",
-       [&] { Choose(dlg.m_deviceChoice, 1); },
-       {"TCP/IP", "RS232"},
-       "TCP/IP",
-       "Kasowy",
-       false,
-       true,
-       -1,
-       0,
-       -1,
-       0},
+      {"start: Alfa on RS232, stop bits allowed", [] {},
+       "RS232*|TCP/IP; Drukarkowy DUNMAR; serial, stop 1, bits 8"},
+      {"stop bits 2 chosen", [&] { dlg.m_stopChoice->SetSelection(1); },
+       "RS232*|TCP/IP; Drukarkowy DUNMAR; serial, stop 2, bits 8"},
+      {"report kind changed: stop bits 1 again", [&] { Choose(dlg.m_reportKindRadio, 1); },
+       "RS232*|TCP/IP; Drukarkowy DUNMAR; serial, stop 1, bits 8"},
+      {"TCP/IP chosen", [&] { Choose(dlg.m_connectionChoice, 1); }, "RS232|TCP/IP*; Drukarkowy DUNMAR; tcp"},
+      {"Beta keeps TCP/IP", [&] { Choose(dlg.m_deviceChoice, 1); }, "TCP/IP*|RS232; Kasowy; tcp"},
       {"Beta on RS232: 8 data bits only, no stop bits",
        [&] {
          dlg.m_bitsChoice->SetSelection(1);
          Choose(dlg.m_connectionChoice, 1);
        },
-       {"TCP/IP", "RS232"},
-       "RS232",
-       "Kasowy",
-       true,
-       false,
-       0,
-       0,
-       0,
-       0},
-      {"Gamma offers TCP/IP only",
-       [&] { Choose(dlg.m_deviceChoice, 2); },
-       {"TCP/IP"},
-       "TCP/IP",
-       "Drukarkowy QUORIN",
-       false,
-       true,
-       -1,
-       0,
-       -1,
-       0},
-      {"Alfa keeps TCP/IP",
-       [&] { Choose(dlg.m_deviceChoice, 0); },
-       {"RS232", "TCP/IP"},
-       "TCP/IP",
-       "Drukarkowy DUNMAR",
-       false,
-       true,
-       -1,
-       0,
-       -1,
-       0},
-      {"Alfa on RS232: data bits free again",
-       [&] { Choose(dlg.m_connectionChoice, 0); },
-       {"RS232", "TCP/IP"},
-       "RS232",
-       "Drukarkowy DUNMAR",
-       true,
-       false,
-       1,
-       0,
-       1,
-       0},
+       "TCP/IP|RS232*; Kasowy; serial, stop 1 (off), bits 8 (off)"},
+      {"Gamma offers TCP/IP only", [&] { Choose(dlg.m_deviceChoice, 2); }, "TCP/IP*; Drukarkowy QUORIN; tcp"},
+      {"Alfa keeps TCP/IP", [&] { Choose(dlg.m_deviceChoice, 0); }, "RS232|TCP/IP*; Drukarkowy DUNMAR; tcp"},
+      {"Alfa on RS232: data bits free again", [&] { Choose(dlg.m_connectionChoice, 0); },
+       "RS232*|TCP/IP; Drukarkowy DUNMAR; serial, stop 1, bits 8"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.story);
     s.act();
-    EXPECT_EQ(Entries(dlg.m_connectionChoice), s.connections);
-    EXPECT_EQ(Utf8(dlg.m_connectionChoice->GetStringSelection()), s.selected);
-    EXPECT_EQ(Utf8(dlg.m_protocolText->GetValue()), s.protocol);
-    EXPECT_EQ(dlg.m_serialPanel->IsThisEnabled(), s.serial);
-    EXPECT_EQ(dlg.m_tcpPanel->IsThisEnabled(), s.tcp);
-    if (s.stopEnabled >= 0) {
-      EXPECT_EQ(dlg.m_stopChoice->IsThisEnabled(), s.stopEnabled == 1);
-      EXPECT_EQ(dlg.m_stopChoice->GetSelection(), s.stop);
-      EXPECT_TRUE(dlg.m_parityChoice->IsThisEnabled());
-      EXPECT_TRUE(dlg.m_flowChoice->IsThisEnabled());
-    }
-    if (s.bitsEnabled >= 0) {
-      EXPECT_EQ(dlg.m_bitsChoice->IsThisEnabled(), s.bitsEnabled == 1);
-      EXPECT_EQ(dlg.m_bitsChoice->GetSelection(), s.bits);
-    }
+    EXPECT_EQ(Describe(dlg), s.controls);
   }
   EXPECT_TRUE(prompt.Asked().empty());
 }

@@ -34,27 +34,15 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 fail() { echo "not ok - $case: $*"; failures=$((failures + 1)); }
 
+# make_jz, flip_byte
+. "$(dirname "$0")/../support/signed_fixture.sh"
+
 # A fresh installation directory with the staged data and catalogue.
 new_install() {
   dir="$work/$1"
   mkdir -p "$dir"
   cp "$stage/caps.jz" "$stage/caps.sign" "$stage/devices.jz" "$stage/devices.sign" "$dir/"
   cp -r "$stage/locale" "$dir/"
-}
-
-# <name>.jz from JSON text (any text), signed with the given key.
-make_jz() {  # name text [key]
-  printf '%s' "$2" > "$dir/$1.json"
-  "$signtool" pack --any "$dir/$1.json" "$dir/$1.jz" >/dev/null &&
-    "$signtool" sign "$dir/$1.jz" "${3:-$key}" "$dir/$1.sign" >/dev/null ||
-    fail "cannot make the fixture"
-  rm -f "$dir/$1.json"
-}
-
-flip_byte() {  # file offset: xor 0x01 at offset
-  local byte
-  byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
-  printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
 start() {  # [arguments]
