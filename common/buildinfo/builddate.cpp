@@ -1,4 +1,4 @@
-// Build date of the about box (see builddate.h). The date is the compiler's
+// Build date of the programs (see builddate.h). The date is the compiler's
 // __DATE__ of this file, so it is fixed when the program is built.
 #include "builddate.h"
 

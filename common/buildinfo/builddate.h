@@ -1,4 +1,5 @@
-// The build date shown in the about box, as a year-month-day text.
+// The build date shown in the about box and beside the version, as a
+// year-month-day text.
 #pragma once
 
 #include <wx/string.h>
