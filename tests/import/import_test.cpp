@@ -71,6 +71,23 @@ std::string WithDeviceCode(const std::string& code) {
 
 const std::vector<std::string> kDeviceCodes = {"null", "1", "2", "3", "5", "11", "12", "40"};
 
+// A volume record cut after `length` bytes ends inside the field of `tag`:
+// [0..3] number (2), [4] state (2a), [5..7] (2b), numfrom (3), datefrom (4),
+// numto (5), dateto (6).
+const struct RecordCut {
+  int length;
+  const char* tag;
+} kRecordCuts[] = {{3, "(2)"}, {4, "(2a)"}, {7, "(2b)"}, {11, "(3)"}, {15, "(4)"}, {19, "(5)"}, {23, "(6)"}};
+
+// A medium whose current.dat holds only the first `length` bytes of its
+// record, validly signed as written.
+std::string ShortCurrent(int state, int length) {
+  return R"({"unique_number": "CUT0000001", "history_file": false,
+ "current_volume": {"number": 1, "state": )" +
+         std::to_string(state) + R"(, "record_length": )" + std::to_string(length) + R"(},
+ "days": [{"number": 1, "documents": [{"kind": "daily_report"}]}]})";
+}
+
 // Every medium of the tests, written in one generator run.
 struct Media {
   testsupport::TempDir dir;
@@ -90,11 +107,19 @@ struct Media {
         {Path("missing_day_42"), "basic.json", {"drop-day:42:with-sig"}},
         {Path("bad_history"), "basic.json", {"wrong-key:history"}},
         {Path("short_history"), "basic.json", {"truncate-file:history:20"}},
+        {Path("closed_bad_end_short_current_4"), ShortCurrent(1, 4), {"wrong-key:end"}},
+        {Path("closed_bad_end_short_current_5"), ShortCurrent(1, 5), {"wrong-key:end"}},
         {Path("duplicate_41"), "basic.json", {"duplicate-day:41"}},
         {Path("upper"), "basic.json", {"upper-names"}},
     };
     for (const std::string& code : kDeviceCodes)
       jobs.push_back({Path("code_" + code), WithDeviceCode(code), {}});
+    for (const auto& cut : kRecordCuts) {
+      jobs.push_back({Path("current_cut_" + std::to_string(cut.length)), ShortCurrent(0, cut.length), {}});
+      jobs.push_back({Path("history_cut_" + std::to_string(cut.length)),
+                      "basic.json",
+                      {"truncate-file:history:" + std::to_string(cut.length)}});
+    }
     error = mediumtest::GenerateAll(jobs);
   }
 };
@@ -340,6 +365,39 @@ TEST_F(ImportTest, MediumThatFailsItsChecksRegistersAndImportsNothing) {
     EXPECT_EQ(add.AllMessages(), c.message);
     EXPECT_FALSE(fs::exists(archive_.File("registry.sq3")));
     EXPECT_FALSE(fs::exists(archive_.File("ABC1234567.sq1")));
+  }
+}
+
+// A volume record that ends early names the field it ends in; the short
+// read is reported before the file's signature is looked at. A closed
+// medium's end.sig is checked as soon as the state has been read.
+TEST_F(ImportTest, ShortVolumeRecordNamesItsField) {
+  struct Case {
+    std::string medium;
+    int result;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      // current.dat needs its volume number to identify the medium at all.
+      {Medium("current_cut_3"), 1001,
+       u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + Medium("current_cut_3")},
+      {Medium("closed_bad_end_short_current_4"), 1001, u8"Błąd w pliku pliku current.dat (2a) "},
+      {Medium("closed_bad_end_short_current_5"), 1012, u8"Błąd podpisu zakonczonego nosnika. Kod: 1012 "},
+  };
+  for (const auto& cut : kRecordCuts) {
+    const std::string n = std::to_string(cut.length);
+    if (cut.length > 3)
+      cases.push_back({Medium("current_cut_" + n), 1001,
+                       u8"Błąd w pliku pliku current.dat " + std::string(cut.tag) + " "});
+    cases.push_back(
+        {Medium("history_cut_" + n), 1001, u8"Błąd w pliku pliku history.dat " + std::string(cut.tag) + " "});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medium);
+    const AddOutcome add = Add(c.medium);
+    EXPECT_EQ(add.result, c.result);
+    EXPECT_EQ(add.AllMessages(), c.message);
+    EXPECT_FALSE(fs::exists(archive_.File("registry.sq3")));
   }
 }
 

@@ -93,9 +93,42 @@ class NKEStorageAddThread : public wxThread {
   ExitCode Entry() override;
 
  private:
-  // The steps of the add; sets result_ and appends to messages_.
+  // What identifying the medium established.
+  struct MediumFacts {
+    wxString uniqnum;
+    int currentVolume = 0;
+    int flags = 0;  // the device code after the import's filter
+    wxString registerDir;
+  };
+
+  // The whole add: the steps below in order, until one does not return
+  // NKE_OK; its code is the add's result.
   void RunImport();
+  // Each step appends its messages and returns NKE_OK to go on, or the code
+  // that ends the add.
+  // Identity, register directory and device code (VolumeId).
+  [[nodiscard]] int IdentifyMedium(MediumFacts& medium);
+  // The current volume's record from current.dat; a closed medium's end.sig
+  // is verified as soon as its state is read.
+  [[nodiscard]] int ReadCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current);
+  [[nodiscard]] int VerifyEndSignature(const MediumFacts& medium);
+  [[nodiscard]] int VerifyCurrentVolumeSignature(const MediumFacts& medium);
+  // A daily-report file for every number of the current volume.
+  [[nodiscard]] int CheckDayFilesPresent(const MediumFacts& medium, const NKEStorageVolDesc& current);
+  // The earlier volumes of history.dat, when there is one, in file order.
+  [[nodiscard]] int ReadEarlierVolumes(const MediumFacts& medium, std::vector<NKEStorageVolDesc>& volumes);
+  // The current volume, added from this directory, comes last.
+  void AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,
+                           std::vector<NKEStorageVolDesc>& volumes) const;
+  // AddVolumeList; a failed look-up also ends the add here.
+  [[nodiscard]] int RegisterVolumes(const std::vector<NKEStorageVolDesc>& volumes);
+  // BuildCache between marking the volume partial and, when the import
+  // went through, complete.
+  [[nodiscard]] int ImportDayFiles(const MediumFacts& medium);
+
   void Message(const wxString& text) { messages_.Add(text); }
+  // Message(message), then `code`.
+  [[nodiscard]] int Fail(const wxString& message, int code);
 
   std::atomic<bool> running_{false};
   std::atomic<bool> stop_{false};

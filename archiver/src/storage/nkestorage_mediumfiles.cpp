@@ -1,5 +1,6 @@
-// Listing and naming of medium files: case-insensitive look-up and the
-// recursive list of daily-report files.
+// Listing, naming and reading of medium files: case-insensitive look-up,
+// the recursive list of daily-report files, and the reader of volume
+// records.
 #include "nkestorage_mediumfiles.h"
 
 #include <wx/strconv.h>
@@ -67,6 +68,84 @@ std::string SignaturePathOf(const std::string& path) {
   if (dot != std::string::npos) stem.erase(dot);
   const fs::path dir = p.parent_path();
   return FindNoCase(dir.empty() ? std::string(".") : dir.native(), stem + ".sig");
+}
+
+uint32_t DayFileNumber(const std::string& name, bool* hasDigits) {
+  uint32_t value = 0;
+  size_t digits = 0;
+  for (; digits < name.size() && name[digits] >= '0' && name[digits] <= '9'; ++digits)
+    value = value * 10u + static_cast<uint32_t>(name[digits] - '0');
+  if (hasDigits) *hasDigits = digits > 0;
+  return value;
+}
+
+MediumFile::MediumFile(const std::string& nativePath)
+    : f_(nativePath.empty() ? nullptr : std::fopen(nativePath.c_str(), "rb")) {}
+
+MediumFile::~MediumFile() {
+  if (f_) std::fclose(f_);
+}
+
+size_t MediumFile::Read(void* out, size_t length) { return f_ ? std::fread(out, 1, length, f_) : 0; }
+
+bool MediumFile::AtEnd() {
+  if (!f_) return true;
+  const int c = std::fgetc(f_);
+  if (c == EOF) return true;
+  std::ungetc(c, f_);
+  return false;
+}
+
+bool MediumFile::ReadRest(const std::function<void(const unsigned char*, size_t)>& sink) {
+  if (!f_) return false;
+  unsigned char block[16384];
+  for (;;) {
+    const size_t got = std::fread(block, 1, sizeof block, f_);
+    if (got > 0) sink(block, got);
+    if (got < sizeof block) return !std::ferror(f_);
+  }
+}
+
+VolumeField ReadVolumeRecord(MediumFile& file, VolumeRecord& record) {
+  // Where each field ends in the record, in file order.
+  static const struct {
+    VolumeField field;
+    size_t end;
+  } kFields[] = {{VolumeField::kNumber, 4},   {VolumeField::kState, 5},     {VolumeField::kGap, 8},
+                 {VolumeField::kNumFrom, 12}, {VolumeField::kDateFrom, 16}, {VolumeField::kNumTo, 20},
+                 {VolumeField::kDateTo, 24}};
+  unsigned char b[kVolumeRecordSize];
+  const size_t got = file.Read(b, sizeof b);
+  const auto le32 = [&](size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  };
+  for (const auto& f : kFields) {
+    if (got < f.end) return f.field;
+    switch (f.field) {
+      case VolumeField::kNumber:
+        record.number = static_cast<int32_t>(le32(0));
+        break;
+      case VolumeField::kState:
+        record.state = b[4];
+        break;
+      case VolumeField::kNumFrom:
+        record.numfrom = static_cast<int32_t>(le32(8));
+        break;
+      case VolumeField::kDateFrom:
+        record.datefrom = le32(12);
+        break;
+      case VolumeField::kNumTo:
+        record.numto = static_cast<int32_t>(le32(16));
+        break;
+      case VolumeField::kDateTo:
+        record.dateto = le32(20);
+        break;
+      default:
+        break;
+    }
+  }
+  return VolumeField::kComplete;
 }
 
 }  // namespace nkemedium

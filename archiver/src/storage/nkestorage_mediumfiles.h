@@ -1,4 +1,5 @@
-// Listing and naming of medium files, shared by the storage sources.
+// Listing, naming and reading of medium files, shared by the storage
+// sources.
 //
 // Paths are kept as native byte strings (the file-name encoding of the
 // system) while the medium is walked, so that a name that does not convert
@@ -8,6 +9,10 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +40,57 @@ std::string FindNoCase(const std::string& dir, const std::string& name);
 // `path` with its extension (after the last '.' of the last component)
 // replaced by "sig", found ignoring case; empty when there is none.
 std::string SignaturePathOf(const std::string& path);
+
+// The number a daily-report file's digest carries: the value of the leading
+// decimal digits of `name` (a file name without its directory), modulo 2^32
+// as its 32-bit field holds it; 0 without digits. `hasDigits` (when given)
+// tells whether the name begins with a digit.
+uint32_t DayFileNumber(const std::string& name, bool* hasDigits = nullptr);
+
+// One medium file open for reading, closed when the object goes out of
+// scope.
+class MediumFile {
+ public:
+  explicit MediumFile(const std::string& nativePath);
+  ~MediumFile();
+  MediumFile(const MediumFile&) = delete;
+  MediumFile& operator=(const MediumFile&) = delete;
+
+  bool IsOpen() const { return f_ != nullptr; }
+  // Reads up to `length` bytes; fewer only at the end or on an error.
+  size_t Read(void* out, size_t length);
+  // True when exactly `length` bytes were read.
+  bool ReadExact(void* out, size_t length) { return Read(out, length) == length; }
+  // True when no byte is left (also when the file is not open).
+  bool AtEnd();
+  // Hands the rest of the file to `sink` block by block; false on a read
+  // error or when the file is not open.
+  bool ReadRest(const std::function<void(const unsigned char* data, size_t length)>& sink);
+
+ private:
+  std::FILE* f_ = nullptr;
+};
+
+// One volume record (24 bytes, little-endian):
+//   [0..3] volume number (i32), [4] state (u8: 0 open, 1 closed, 2 closed
+//   after a failure), [5..7] not interpreted, [8..11] numfrom (i32),
+//   [12..15] datefrom (u32, seconds since 2000-01-01), [16..19] numto (i32),
+//   [20..23] dateto (u32).
+struct VolumeRecord {
+  int32_t number = 0;
+  uint8_t state = 0;
+  int32_t numfrom = 0;
+  uint32_t datefrom = 0;
+  int32_t numto = 0;
+  uint32_t dateto = 0;
+};
+constexpr size_t kVolumeRecordSize = 24;
+
+// The fields of a volume record in file order; kComplete after the last.
+enum class VolumeField { kNumber, kState, kGap, kNumFrom, kDateFrom, kNumTo, kDateTo, kComplete };
+
+// Reads the next volume record of `file`. Returns the field the file ended
+// inside (the fields before it are set), or kComplete.
+VolumeField ReadVolumeRecord(MediumFile& file, VolumeRecord& record);
 
 }  // namespace nkemedium
