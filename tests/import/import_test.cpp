@@ -670,6 +670,141 @@ TEST(AddOperations, ThreadThatCannotStartIsAFailedAdd) {
   EXPECT_EQ(messages[0].utf8_string(), u8"Nie można uruchomić wątku dodawania nośnika. Kod: 1999");
 }
 
+// ---- The add as the main window drives it ----
+
+// Records what RunAdd tells it, and asks to stop once `stopWhen` says so.
+class RecordingMonitor : public NKEAddMonitor {
+ public:
+  std::function<bool()> stopWhen = [] { return false; };
+  std::vector<std::string> calls;  // "started", "progress", "cancelled?", "finished"
+  std::vector<NKEAddProgress> progress;
+  NKEAddOutcome outcome;
+
+  void Started() override { calls.push_back("started"); }
+  void Progress(const NKEAddProgress& p) override {
+    calls.push_back("progress");
+    progress.push_back(p);
+  }
+  bool Cancelled() override {
+    calls.push_back("cancelled?");
+    return stopWhen();
+  }
+  void Finished(const NKEAddOutcome& o) override {
+    calls.push_back("finished");
+    outcome = o;
+  }
+};
+
+TEST_F(ImportTest, RunAddPollsTheMonitorAndHandsItTheOutcome) {
+  const std::string empty = archive_.Temp() / "empty";
+  fs::create_directory(empty);
+  const struct {
+    std::string medium;
+    int result;
+    std::string lastMessage;
+  } cases[] = {
+      {Medium("basic"), 0, ""},
+      {Medium("bad_signature_42"), 0, u8"Nie odczytano poprawnie 1 z 3 plików."},
+      {empty, 1001, u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + empty},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    Archive archive;
+    NKEStorage storage;
+    RecordingMonitor monitor;
+    // Slow files, so that the polls see the import move.
+    nkefault::PauseBeforeDayFile(20);
+    const NKEAddOutcome outcome = storage.RunAdd(wxString::FromUTF8(c.medium), monitor, 1);
+    nkefault::PauseBeforeDayFile(0);
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.messages.empty() ? std::string() : outcome.messages.Last().utf8_string(),
+              c.lastMessage);
+    EXPECT_EQ(monitor.outcome.result, outcome.result);
+    EXPECT_EQ(monitor.outcome.messages, outcome.messages);
+    ASSERT_GE(monitor.calls.size(), 4u);
+    EXPECT_EQ(monitor.calls.front(), "started");
+    EXPECT_EQ(monitor.calls.back(), "finished");
+    EXPECT_EQ(std::count(monitor.calls.begin(), monitor.calls.end(), "finished"), 1);
+    // Polls alternate between progress and the stop question.
+    for (size_t i = 1; i + 1 < monitor.calls.size(); ++i)
+      EXPECT_EQ(monitor.calls[i], i % 2 ? "progress" : "cancelled?") << i;
+    // Files are counted up to the number listed, never beyond it.
+    int done = 0;
+    for (const NKEAddProgress& p : monitor.progress) {
+      EXPECT_TRUE(p.filesTotal == 0 || p.filesTotal == 3) << p.filesTotal;
+      EXPECT_GE(p.filesDone, done);
+      EXPECT_LE(p.filesDone, p.filesTotal);
+      EXPECT_FALSE(p.stopping);
+      done = p.filesDone;
+    }
+    if (c.result == 0) EXPECT_GT(done, 0);
+  }
+  // After the add, nothing is held.
+  NKEStorage storage;
+  EXPECT_EQ(storage.GetAddProgress().filesTotal, 0);
+  EXPECT_TRUE(storage.WaitForAdd(0));
+}
+
+// The seam a window test uses: every file waits for a minute unless the add
+// is stopped, so a stop asked while the import waits ends it there.
+TEST_F(ImportTest, RunAddStopsWhenTheMonitorAsks) {
+  NKEStorage storage;
+  RecordingMonitor monitor;
+  monitor.stopWhen = [] { return nkefault::DayFilePauses() >= 1; };
+  nkefault::PauseBeforeDayFile(60000);
+  const NKEAddOutcome outcome = storage.RunAdd(wxString::FromUTF8(Medium("basic")), monitor, 1);
+  EXPECT_EQ(nkefault::DayFilePauses(), 1);
+  nkefault::PauseBeforeDayFile(0);
+  EXPECT_EQ(outcome.result, 1011);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(outcome.Text().utf8_string(),
+            u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status "
+            u8"DANE CZĘŚCIOWE.");
+  // The stop was asked once; the polls that followed only showed it.
+  const auto asked = std::find(monitor.calls.begin(), monitor.calls.end(), "cancelled?");
+  ASSERT_NE(asked, monitor.calls.end());
+  EXPECT_EQ(std::count(monitor.calls.begin(), monitor.calls.end(), "cancelled?"),
+            std::count_if(monitor.progress.begin(), monitor.progress.end(),
+                          [](const NKEAddProgress& p) { return !p.stopping; }));
+  EXPECT_EQ(monitor.calls.back(), "finished");
+  EXPECT_EQ(Count("ABC1234567", ".sq1"), "0\n");
+  EXPECT_EQ(Volumes(), "1|1|0\n2|0|2\n");
+}
+
+TEST(AddOperations, RunAddWhoseThreadCannotStartEndsWithItsCode) {
+  Archive archive;
+  NKEStorage storage;
+  RecordingMonitor monitor;
+  nkefault::FailThreadStart(true);
+  const NKEAddOutcome outcome = storage.RunAdd("/nonexistent", monitor, 1);
+  nkefault::FailThreadStart(false);
+  EXPECT_EQ(outcome.result, 1999);
+  EXPECT_EQ(outcome.Text().utf8_string(), u8"Nie można uruchomić wątku dodawania nośnika. Kod: 1999");
+  EXPECT_EQ(monitor.calls.front(), "started");
+  EXPECT_EQ(monitor.calls.back(), "finished");
+  EXPECT_EQ(monitor.outcome.result, 1999);
+}
+
+// The progress the add shows is where its import is.
+TEST_F(ImportTest, ProgressCountsTheFilesHandled) {
+  NKEStorage storage;
+  std::vector<std::string> seen;
+  ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("basic")),
+                             [&](int index, int total) {
+                               const NKEAddProgress p = storage.GetAddProgress();
+                               seen.push_back(std::to_string(index) + "/" + std::to_string(total) + ":" +
+                                              std::to_string(p.filesDone) + "/" +
+                                              std::to_string(p.filesTotal));
+                             }),
+            NKE_OK);
+  EXPECT_TRUE(storage.WaitForAdd(60000));
+  EXPECT_FALSE(storage.IsAddRunning());
+  wxArrayString messages;
+  EXPECT_EQ(storage.FinishAdd(&messages), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/3:0/3", "1/3:1/3", "2/3:2/3"}));
+}
+
 TEST_F(ImportTest, AddsNotFinishedAreStoppedAndJoined) {
   std::atomic<bool> release{false};
   {

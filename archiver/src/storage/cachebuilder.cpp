@@ -487,10 +487,13 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
   if (opened != NKE_OK) return opened;
   // 4. Each file after the stop check.
   const int total = static_cast<int>(files.size());
+  filesTotal_.store(total);
   for (int index = 0; index < total; ++index) {
     if (hook_) hook_(index, total);
+    nkefault::DayFilePause([this] { return StopRequested(); });
     if (StopRequested()) return import.RollBack(kStopped);
     import.ImportFile(files[index]);
+    filesDone_.store(index + 1);
   }
   // 5. and 6. Commit the three files together, or roll them back together.
   return import.Commit(total);

@@ -10,6 +10,7 @@
 // reads a setting: every outcome is a result code.
 #pragma once
 
+#include "nkeaddmonitor.h"
 #include "nkestorage_records.h"
 
 #include <wx/arrstr.h>
@@ -271,6 +272,23 @@ class NKEStorage {
   // (kStopped, 1011, for a stopped add). NKE_NO_ADD without a held add,
   // `messages` then untouched.
   [[nodiscard]] int FinishAdd(wxArrayString* messages);
+  // Where the held add is (all zero without one).
+  [[nodiscard]] NKEAddProgress GetAddProgress() const;
+  // Waits up to `milliseconds` for the held add to end. True when it has
+  // ended or there is none.
+  [[nodiscard]] bool WaitForAdd(int milliseconds);
+
+  // The main window polls a running add once a second.
+  static constexpr int kAddPollIntervalMs = 1000;
+  // A whole add as the main window drives it: StartAdd, then polls every
+  // `pollIntervalMs` (earlier when the add ends) handing the progress to
+  // `monitor` and asking it whether to stop (AbortAdd once it says so), then
+  // FinishAdd. The outcome goes to monitor.Finished and is returned. A
+  // thread that cannot be started is an add that ended with its code and
+  // message. `hook` as for StartAdd.
+  NKEAddOutcome RunAdd(const wxString& mediumDir, NKEAddMonitor& monitor,
+                       int pollIntervalMs = kAddPollIntervalMs,
+                       const std::function<void(int index, int total)>& hook = nullptr);
 
   // Inserts a volume into the registry. NKE_OK; NKE_DB_ERROR (open, not
   // logged) or the code of CreateMainTables; NKE_STATEMENT_ERROR (logged

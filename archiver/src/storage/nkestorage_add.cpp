@@ -14,6 +14,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <cassert>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -108,6 +109,43 @@ int NKEStorage::FinishAdd(wxArrayString* messages) {
   return result;
 }
 
+NKEAddProgress NKEStorage::GetAddProgress() const {
+  NKEAddProgress progress;
+  if (!addThread_) return progress;
+  progress.filesDone = addThread_->FilesDone();
+  progress.filesTotal = addThread_->FilesTotal();
+  progress.stopping = addThread_->StopRequested();
+  return progress;
+}
+
+bool NKEStorage::WaitForAdd(int milliseconds) {
+  return addThread_ == nullptr || addThread_->WaitUntilEnded(milliseconds);
+}
+
+NKEAddOutcome NKEStorage::RunAdd(const wxString& mediumDir, NKEAddMonitor& monitor, int pollIntervalMs,
+                                 const std::function<void(int, int)>& hook) {
+  NKEAddOutcome outcome;
+  // A thread that did not start is held as an ended add: FinishAdd gives its
+  // code and message. Only a thread object that could not be made is not.
+  const int started = StartAdd(mediumDir, hook);
+  monitor.Started();
+  if (addThread_) {
+    for (;;) {
+      monitor.Progress(GetAddProgress());
+      if (!outcome.cancelled && monitor.Cancelled()) {
+        AbortAdd();
+        outcome.cancelled = true;
+      }
+      if (WaitForAdd(pollIntervalMs)) break;
+    }
+    outcome.result = FinishAdd(&outcome.messages);
+  } else {
+    outcome.result = started;
+  }
+  monitor.Finished(outcome);
+  return outcome;
+}
+
 int NKEStorage::AddVolumeToIndex(const NKEStorageVolDesc& volume) {
   static const char* const kFunction = "NKEStorage::AddVolumeToIndex";
   try {
@@ -186,7 +224,17 @@ void NKEStorageAddThread::Import() {
   } catch (const std::bad_alloc&) {
     result_ = NKE_OUT_OF_MEMORY;
   }
-  running_.store(false);
+  {
+    std::lock_guard<std::mutex> lock(endLock_);
+    running_.store(false);
+  }
+  ended_.notify_all();
+}
+
+bool NKEStorageAddThread::WaitUntilEnded(int milliseconds) {
+  std::unique_lock<std::mutex> lock(endLock_);
+  return ended_.wait_for(lock, std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0),
+                         [this] { return !running_.load(); });
 }
 
 void NKEStorageAddThread::RunImport() {

@@ -14,7 +14,8 @@
 // TRANSACTION (.sq1 with .sq2 and .sq3 attached) -> COMMITTED (0, 3) |
 // ROLLED BACK (1004, 1011).
 //
-// The GUI thread and the worker share only the two atomic flags; the medium
+// The GUI thread and the worker share only the two atomic flags and the two
+// atomic file counters (and the condition signalled at the end); the medium
 // directory is fixed at construction.
 #pragma once
 
@@ -25,7 +26,9 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // Called on the import thread before the stop check of each daily-report
@@ -82,6 +85,11 @@ class NKEStorageAddThread : public wxThread {
                                int deviceCode);
 
   bool IsRunning() const { return running_.load(); }
+  // Waits up to `milliseconds` for `running` to clear; true when it has.
+  bool WaitUntilEnded(int milliseconds);
+  // Daily-report files handled so far and listed (0 before the listing).
+  int FilesDone() const { return filesDone_.load(); }
+  int FilesTotal() const { return filesTotal_.load(); }
   void RequestStop() { stop_.store(true); }
   bool StopRequested() const { return stop_.load(); }
 
@@ -132,6 +140,11 @@ class NKEStorageAddThread : public wxThread {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> stop_{false};
+  std::atomic<int> filesDone_{0};
+  std::atomic<int> filesTotal_{0};
+  // Signalled when `running` clears at the end of the add.
+  std::mutex endLock_;
+  std::condition_variable ended_;
   const wxString mediumDir_;
   NKEAddFileHook hook_;
   wxArrayString messages_;
