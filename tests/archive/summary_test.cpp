@@ -99,7 +99,7 @@ std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 TEST(DocumentSummary, EveryRecordTypeRoundTrips) {
   documentLine polish = DailySummary();
-  polish.currency = wxString::FromUTF8("Z\xc5\x81");  // a non-ASCII currency text
+  polish.currency = wxString::FromUTF8("ZŁ");  // a non-ASCII currency text
   const struct {
     const char* name;
     documentLine line;

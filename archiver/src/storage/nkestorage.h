@@ -229,14 +229,29 @@ class NKEStorage {
   static wxString DelVolumeWarningTitle();
   static wxString DelVolumeWarningText();
 
+  // Which failure a volume deletion met.
+  enum class DelVolumeFailure {
+    kNone,
+    // A cache database could not be cleared of the volume's rows: the
+    // volume stays, marked partial (iscached 2), and the warning was given.
+    kCacheRows,
+    // The cache rows are gone, but the registry could not be opened or the
+    // volume's row deleted: the volume stays as it was registered.
+    kRegistryRow,
+  };
+
   // Deletes the volume's rows from the register's three cache databases (a
   // database without table `cache` counts as done; a register whose unique
   // number cannot name a file has none), then its registry row: NKE_OK.
   // The registry row cannot be deleted: NKE_VOLUME_NOT_DELETED. A cache
   // database could not be cleared: `warn` is called (when set), the
   // volume's iscached becomes 2 and the result is NKE_VOLUME_NOT_DELETED.
-  // NKE_OUT_OF_MEMORY.
-  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning());
+  // NKE_OUT_OF_MEMORY. `failure` (when not null) is set to the failure met
+  // (kNone with NKE_OK). Nothing here shows a box: the caller's `warn`
+  // shows the warning (a message box with the title and text given, an OK
+  // button and the exclamation icon, in the main window).
+  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning(),
+                                     DelVolumeFailure* failure = nullptr);
   // Deletes the register's registry rows, then removes its three cache
   // database files (and their rollback journals), ignoring a file that
   // cannot be removed; nothing else is removed. NKE_OK; NKE_DB_ERROR when
