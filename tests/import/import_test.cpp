@@ -79,6 +79,22 @@ const struct RecordCut {
   const char* tag;
 } kRecordCuts[] = {{3, "(2)"}, {4, "(2a)"}, {7, "(2b)"}, {11, "(3)"}, {15, "(4)"}, {19, "(5)"}, {23, "(6)"}};
 
+// Daily-report files named without leading digits (abc.day, xyz.day: the
+// number in their digest is 0) and two different files of report 1
+// (0001.day, 01.day); only day 1 is in the volume's range.
+const char* const kOddNames = R"({
+ "unique_number": "NUM0000001", "history_file": false,
+ "current_volume": {"number": 1, "state": 0, "numfrom": 1, "numto": 1},
+ "days": [
+  {"number": 1, "file_name": "0001.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Chleb", "vat": "C", "price": "4.20"}]}, {"kind": "daily_report"}]},
+  {"number": 1, "file_name": "01.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Mleko", "vat": "C", "price": "3.49"}]}]},
+  {"number": 2, "file_name": "abc.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Kawa", "vat": "A", "price": "15.99"}]}]},
+  {"number": 3, "file_name": "xyz.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Woda", "vat": "A", "price": "1.99"}]}]}]})";
+
 // A medium whose current.dat holds only the first `length` bytes of its
 // record, validly signed as written.
 std::string ShortCurrent(int state, int length) {
@@ -110,6 +126,9 @@ struct Media {
         {Path("closed_bad_end_short_current_4"), ShortCurrent(1, 4), {"wrong-key:end"}},
         {Path("closed_bad_end_short_current_5"), ShortCurrent(1, 5), {"wrong-key:end"}},
         {Path("duplicate_41"), "basic.json", {"duplicate-day:41"}},
+        {Path("duplicate_41_beside"), "basic.json", {"duplicate-day:41:41.day"}},
+        {Path("odd_names"), kOddNames, {"duplicate-day:2:kopia.day"}},
+        {Path("odd_names_copy_of_1"), kOddNames, {"duplicate-day:1:1.day"}},
         {Path("upper"), "basic.json", {"upper-names"}},
     };
     for (const std::string& code : kDeviceCodes)
@@ -401,17 +420,65 @@ TEST_F(ImportTest, ShortVolumeRecordNamesItsField) {
   }
 }
 
-TEST_F(ImportTest, DuplicatedDayFileIsImportedOnce) {
-  const AddOutcome add = Add(Medium("duplicate_41"));
-  EXPECT_EQ(add.result, 0);
-  const std::string dir = Medium("duplicate_41") + "/ABC1234567/";
-  EXPECT_EQ(add.AllMessages(), u8"Pominięto plik " + dir +
-                                   u8"kopia/0041.day: raport dobowy nr 41 został już "
-                                   u8"odczytany z pliku " +
-                                   dir + "0041.day.");
-  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq1"), kDocumentsQuery)),
-            Sorted(FromManifest(Medium("duplicate_41")).documents));
-  EXPECT_EQ(Volumes(), "1|1|0\n2|0|1\n");
+// Only a true copy is skipped: a file whose name gives the number of a file
+// imported before and whose bytes equal that file's. Every other validly
+// signed file is imported, and a skipped copy leaves the volume complete.
+TEST_F(ImportTest, OnlyTrueCopiesOfADayFileAreSkipped) {
+  const struct {
+    std::string medium;
+    std::string uniqnum;
+    // A copy that is imported: its rows are those of the source file under
+    // the copy's name (both relative to the register directory).
+    std::vector<std::pair<std::string, std::string>> importedCopies;
+    std::string messages;
+  } cases[] = {
+      {"duplicate_41",
+       "ABC1234567",
+       {},
+       u8"Pominięto plik " + Medium("duplicate_41") +
+           u8"/ABC1234567/kopia/0041.day: raport dobowy nr 41 został już "
+           u8"odczytany z pliku " +
+           Medium("duplicate_41") + "/ABC1234567/0041.day."},
+      {"duplicate_41_beside",
+       "ABC1234567",
+       {},
+       u8"Pominięto plik " + Medium("duplicate_41_beside") +
+           u8"/ABC1234567/41.day: raport dobowy nr 41 został już "
+           u8"odczytany z pliku " +
+           Medium("duplicate_41_beside") + "/ABC1234567/0041.day."},
+      // Names without digits: abc.day, xyz.day and kopia.day (abc.day's
+      // bytes) are all imported.
+      {"odd_names", "NUM0000001", {{"abc.day", "kopia.day"}}, ""},
+      // 01.day is another file of report 1; 1.day is a copy of 0001.day.
+      {"odd_names_copy_of_1",
+       "NUM0000001",
+       {},
+       u8"Pominięto plik " + Medium("odd_names_copy_of_1") +
+           u8"/NUM0000001/1.day: raport dobowy nr 1 został już "
+           u8"odczytany z pliku " +
+           Medium("odd_names_copy_of_1") + "/NUM0000001/0001.day."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    Archive archive;
+    const AddOutcome add = Add(Medium(c.medium));
+    EXPECT_EQ(add.result, 0);
+    EXPECT_EQ(add.AllMessages(), c.messages);
+    std::vector<std::string> expected = FromManifest(Medium(c.medium)).documents;
+    for (const auto& copy : c.importedCopies) {
+      const std::string from = "|" + c.uniqnum + "\\" + copy.first + "|";
+      for (const std::string& row : FromManifest(Medium(c.medium)).documents) {
+        const size_t at = row.find(from);
+        if (at != std::string::npos)
+          expected.push_back(row.substr(0, at) + "|" + c.uniqnum + "\\" + copy.second + "|" +
+                             row.substr(at + from.size()));
+      }
+    }
+    EXPECT_EQ(SortedLines(Sql(archive.File(c.uniqnum + ".sq1"), kDocumentsQuery)), Sorted(expected));
+    EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE uniqnum=\"" + c.uniqnum +
+                                                    "\" ORDER BY volumeid DESC LIMIT 1;"),
+              "1\n");
+  }
 }
 
 // ---- Stopping ----

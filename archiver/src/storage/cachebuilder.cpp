@@ -75,15 +75,6 @@ wxString ReportSummary(const decodedDocument& doc, int subtype) {
   return wxString();
 }
 
-// The leading decimal digits of a file name, as the digest of a daily-report
-// file takes them (0 without digits).
-long long FileNumber(const std::string& name) {
-  long long n = 0;
-  for (size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 100000000000LL; ++i)
-    n = n * 10 + (name[i] - '0');
-  return n;
-}
-
 // Decodes a whole daily-report file into `decoder`, as one decoder keeping
 // the text lines would, but keeps them only where they are read: in the
 // documents that may be reports (types 0 and 3; their text decides the
@@ -161,7 +152,8 @@ class CacheImport {
   // connection is closed again).
   [[nodiscard]] int Open();
   // Verifies, decodes and writes one daily-report file; a file that fails
-  // is counted as rejected and reported. After a failed row the files are
+  // is counted as rejected and reported, a copy of a file already imported
+  // is skipped and reported. After a failed row the files are
   // still verified and decoded, but nothing more is written.
   void ImportFile(const std::string& native);
   // Commits the three files together: NKE_OK, kSomeFilesRejected (with the
@@ -173,8 +165,8 @@ class CacheImport {
 
  private:
   [[nodiscard]] bool SignatureVerifies(const wxString& path);
-  // True when the file's report number was imported before: the file is
-  // skipped with a message.
+  // True when the file is a copy of one imported before under the number
+  // of its name: it is skipped with a message.
   [[nodiscard]] bool ReportImportedBefore(const std::string& native, const wxString& path);
   [[nodiscard]] bool Decodes(const std::string& native, const wxString& path, documentFileDecoder& decoder);
   // The rows of every document of the file; false (result 1004, message)
@@ -195,7 +187,9 @@ class CacheImport {
   wxSQLite3Statement reports_;
   int result_ = NKE_OK;  // NKE_STATEMENT_ERROR once a row failed
   int rejected_ = 0;
-  std::map<long long, wxString> imported_;  // report number -> the file that supplied it
+  // The files imported so far under each report number that a file's name
+  // gives by its leading digits (native path, shown path).
+  std::map<uint32_t, std::vector<std::pair<std::string, wxString>>> imported_;
   StoredNames names_;
 };
 
@@ -234,7 +228,9 @@ void CacheImport::ImportFile(const std::string& native) {
   if (ReportImportedBefore(native, path)) return;
   documentFileDecoder decoder;
   if (!Decodes(native, path, decoder)) return;
-  imported_.emplace(FileNumber(fs::path(native).filename().native()), path);
+  bool numbered = false;
+  const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
+  if (numbered) imported_[number].emplace_back(native, path);
   if (result_ != NKE_OK) return;  // a failed row: the rest is only checked
   if (!WriteRows(native, decoder)) result_ = NKE_STATEMENT_ERROR;
 }
@@ -248,14 +244,24 @@ bool CacheImport::SignatureVerifies(const wxString& path) {
 }
 
 bool CacheImport::ReportImportedBefore(const std::string& native, const wxString& path) {
-  const long long number = FileNumber(fs::path(native).filename().native());
+  // A copy of a file already imported verifies like it when the copy's name
+  // gives the same number (the digest covers the bytes and that number);
+  // importing it would store every document twice. Any other file is
+  // imported, also one of a number met before or one without a number.
+  bool numbered = false;
+  const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
+  if (!numbered) return false;
   const auto earlier = imported_.find(number);
   if (earlier == imported_.end()) return false;
-  message_(
-      wxString::FromUTF8("Pominięto plik ") + path +
-      wxString::Format(wxString::FromUTF8(": raport dobowy nr %lld został już odczytany z pliku "), number) +
-      earlier->second + ".");
-  return true;
+  for (const auto& file : earlier->second) {
+    if (!nkemedium::SameContent(native, file.first)) continue;
+    message_(
+        wxString::FromUTF8("Pominięto plik ") + path +
+        wxString::Format(wxString::FromUTF8(": raport dobowy nr %u został już odczytany z pliku "), number) +
+        file.second + ".");
+    return true;
+  }
+  return false;
 }
 
 bool CacheImport::Decodes(const std::string& native, const wxString& path, documentFileDecoder& decoder) {

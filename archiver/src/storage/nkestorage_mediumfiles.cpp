@@ -5,6 +5,7 @@
 
 #include <wx/strconv.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -103,6 +104,20 @@ bool MediumFile::ReadRest(const std::function<void(const unsigned char*, size_t)
     const size_t got = std::fread(block, 1, sizeof block, f_);
     if (got > 0) sink(block, got);
     if (got < sizeof block) return !std::ferror(f_);
+  }
+}
+
+bool SameContent(const std::string& a, const std::string& b) {
+  MediumFile fa(a);
+  MediumFile fb(b);
+  if (!fa.IsOpen() || !fb.IsOpen()) return false;
+  std::vector<unsigned char> blockA(16384);
+  std::vector<unsigned char> blockB(blockA.size());
+  for (;;) {
+    const size_t gotA = fa.Read(blockA.data(), blockA.size());
+    const size_t gotB = fb.Read(blockB.data(), blockB.size());
+    if (gotA != gotB || std::memcmp(blockA.data(), blockB.data(), gotA) != 0) return false;
+    if (gotA < blockA.size()) return true;
   }
 }
 

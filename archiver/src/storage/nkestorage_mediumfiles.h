@@ -71,6 +71,9 @@ class MediumFile {
   std::FILE* f_ = nullptr;
 };
 
+// True when the files `a` and `b` can both be read and hold the same bytes.
+bool SameContent(const std::string& a, const std::string& b);
+
 // One volume record (24 bytes, little-endian):
 //   [0..3] volume number (i32), [4] state (u8: 0 open, 1 closed, 2 closed
 //   after a failure), [5..7] not interpreted, [8..11] numfrom (i32),
