@@ -242,9 +242,10 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
   // A file beside the cache directory that "../victim" would name.
   const std::string victim = temp_ / "victim.sq1";
   testsupport::WriteFileText(victim, "keep me");
-  ASSERT_EQ(NKEStorage::CheckExists("X", 1), 0);  // the registry exists
-  const char* const numbers[] = {"../victim", "",   ".hidden", "a/b",
-                                 "a\\b",      "..", "x\x01y",  "12345678901234567890123456789012"};
+  AddVolume({"OTHER", 1, 1, 9, "2020-01-01", "2020-01-31", 0, 1, 3, "/media/x"});
+  const char* const numbers[] = {"../victim", "",        ".hidden", "a/b",
+                                 "a\\b",      "..",      "x\x01y",  "12345678901234567890123456789012",
+                                 "registry",  "ReGiStRy"};
   for (const char* number : numbers) {
     SCOPED_TRACE(number);
     std::vector<NKEStorageDocDesc> docs;
@@ -256,6 +257,8 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
     EXPECT_EQ(NKEStorage::DelVolume(number, 1), 0);
   }
   EXPECT_EQ(testsupport::ReadFileBytes(victim).size(), 7u);
+  // Deleting the register "registry" did not delete the registry.
+  EXPECT_EQ(NKEStorage::CheckExists("OTHER", 1), 1);
   EXPECT_FALSE(wxFileExists(temp_ / "victim.sq2"));
   EXPECT_FALSE(wxFileExists(temp_ / "victim.sq3"));
   wxArrayString files;
