@@ -33,7 +33,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <new>
@@ -85,13 +84,11 @@ wxString ReportSummary(const decodedDocument& doc, int subtype) {
 int DecodeDayFile(const std::string& nativePath, int deviceCode, documentFileDecoder& decoder) {
   std::vector<uint8_t> bytes;
   {
-    std::ifstream in(nativePath, std::ios::binary | std::ios::ate);
-    if (!in) return kDecodeCannotOpen;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return kDecodeCannotOpen;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return kDecodeCannotOpen;
+    nkemedium::MediumFile file(nativePath);
+    if (!file.IsOpen() || !file.ReadRest([&bytes](const unsigned char* data, size_t length) {
+          bytes.insert(bytes.end(), data, data + length);
+        }))
+      return kDecodeCannotOpen;
   }
   decoder.keepTextLines = false;
   const int rc = decoder.DecodeBuffer(bytes.data(), bytes.size(), -1, -1, deviceCode, 0);
@@ -164,11 +161,11 @@ class CacheImport {
   [[nodiscard]] int RollBack(int result);
 
  private:
-  [[nodiscard]] bool SignatureVerifies(const wxString& path);
+  [[nodiscard]] bool SignatureVerifies(const std::string& native, const wxString& path);
   // True when the file is a copy of one imported before under the number
   // of its name: it is skipped with a message.
-  [[nodiscard]] bool ReportImportedBefore(const std::string& native, const wxString& path);
-  [[nodiscard]] bool Decodes(const std::string& native, const wxString& path, documentFileDecoder& decoder);
+  [[nodiscard]] bool ReportImportedBefore(const std::string& native);
+  [[nodiscard]] bool Decodes(const std::string& native, documentFileDecoder& decoder);
   // The rows of every document of the file; false (result 1004, message)
   // when a row cannot be written.
   [[nodiscard]] bool WriteRows(const std::string& native, const documentFileDecoder& decoder);
@@ -189,8 +186,11 @@ class CacheImport {
   int rejected_ = 0;
   // The files imported so far under each report number that a file's name
   // gives by its leading digits (native path, shown path).
-  std::map<uint32_t, std::vector<std::pair<std::string, wxString>>> imported_;
+  std::map<uint32_t, std::vector<std::string>> imported_;
   StoredNames names_;
+  // The register directory's entries, listed once for the signature files
+  // of all daily-report files.
+  nkemedium::DirListing listing_;
 };
 
 int CacheImport::Open() {
@@ -224,26 +224,27 @@ int CacheImport::Open() {
 
 void CacheImport::ImportFile(const std::string& native) {
   const wxString path = nkemedium::TextPath(native);
-  if (!SignatureVerifies(path)) return;
-  if (ReportImportedBefore(native, path)) return;
+  if (!SignatureVerifies(native, path)) return;
+  if (ReportImportedBefore(native)) return;
   documentFileDecoder decoder;
-  if (!Decodes(native, path, decoder)) return;
+  if (!Decodes(native, decoder)) return;
   bool numbered = false;
   const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
-  if (numbered) imported_[number].emplace_back(native, path);
+  if (numbered) imported_[number].push_back(native);
   if (result_ != NKE_OK) return;  // a failed row: the rest is only checked
   if (!WriteRows(native, decoder)) result_ = NKE_STATEMENT_ERROR;
 }
 
-bool CacheImport::SignatureVerifies(const wxString& path) {
-  const int signature = NKEStorage::CheckFileSignature(path, uniqnum_, volumeid_);
+bool CacheImport::SignatureVerifies(const std::string& native, const wxString& path) {
+  const int signature = nkemedium::CheckFileSignature(path, uniqnum_, volumeid_, listing_);
   if (signature == NKE_OK) return true;
   ++rejected_;
-  message_(wxString::FromUTF8("Błąd podpisu pliku ") + path + wxString::Format(". Kod: %d", signature));
+  message_(wxString::FromUTF8("Błąd podpisu pliku ") + nkemedium::ShownPath(native) +
+           wxString::Format(". Kod: %d", signature));
   return false;
 }
 
-bool CacheImport::ReportImportedBefore(const std::string& native, const wxString& path) {
+bool CacheImport::ReportImportedBefore(const std::string& native) {
   // A copy of a file already imported verifies like it when the copy's name
   // gives the same number (the digest covers the bytes and that number);
   // importing it would store every document twice. Any other file is
@@ -254,26 +255,27 @@ bool CacheImport::ReportImportedBefore(const std::string& native, const wxString
   const auto earlier = imported_.find(number);
   if (earlier == imported_.end()) return false;
   for (const auto& file : earlier->second) {
-    if (!nkemedium::SameContent(native, file.first)) continue;
+    if (!nkemedium::SameContent(native, file)) continue;
     message_(
-        wxString::FromUTF8("Pominięto plik ") + path +
+        wxString::FromUTF8("Pominięto plik ") + nkemedium::ShownPath(native) +
         wxString::Format(wxString::FromUTF8(": raport dobowy nr %u został już odczytany z pliku "), number) +
-        file.second + ".");
+        nkemedium::ShownPath(file) + ".");
     return true;
   }
   return false;
 }
 
-bool CacheImport::Decodes(const std::string& native, const wxString& path, documentFileDecoder& decoder) {
+bool CacheImport::Decodes(const std::string& native, documentFileDecoder& decoder) {
   const int decoded = DecodeDayFile(native, deviceCode_, decoder);
   if (decoded == kDecodeOk) return true;
   ++rejected_;
   if (decoded >= 2000 && decoded <= 2200)
     message_(wxString::FromUTF8("Błąd pobierania danych. Plik ") +
-             nkemedium::TextPath(fs::path(native).filename()) +
+             nkemedium::ShownPath(fs::path(native).filename()) +
              wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
   else
-    message_(wxString::FromUTF8("Błąd odczytu pliku ") + path + wxString::Format(". Kod: %d", decoded));
+    message_(wxString::FromUTF8("Błąd odczytu pliku ") + nkemedium::ShownPath(native) +
+             wxString::Format(". Kod: %d", decoded));
   return false;
 }
 

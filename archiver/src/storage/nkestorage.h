@@ -5,9 +5,13 @@
 // operations work on the medium files alone, the database operations open
 // the one database file they need, run their statements and close it again
 // on every path (see nkestorage_db.cpp for the files and their schema). They
-// may run on the GUI thread or on the import thread. Medium file names are looked up without regard to letter
-// case (a FAT medium may show DUNMAR.DAT or 0001.DAY). Nothing here writes to a medium, shows a message or
-// reads a setting: every outcome is a result code.
+// may run on the GUI thread or on the import thread. Medium file names are
+// looked up without regard to letter case (a FAT medium may show DUNMAR.DAT
+// or 0001.DAY). A medium file is read only when it is a regular file (opened
+// without blocking): a FIFO, a device, a directory or a link loop in its
+// place counts as a file that cannot be opened. Nothing here writes to a
+// medium, shows a message or reads a setting: every outcome is a result
+// code.
 #pragma once
 
 #include "nkeaddmonitor.h"
@@ -109,6 +113,11 @@ class NKEStorage {
   // file: the check of uniquenumber.h (common_text), which every program
   // shares.
   [[nodiscard]] static bool IsSafeUniqueNumber(const wxString& uniqueNumber);
+
+  // A name or path from a medium as a message shows it: control characters
+  // written as escapes ("\n", "\x1b"), so that a name adds no lines or
+  // terminal codes to a message box or a log.
+  [[nodiscard]] static wxString ShownName(const wxString& name);
 
   // The path of the entry `name` in `dir`: the exact name when it exists,
   // else the first entry whose name equals it ignoring ASCII letter case.

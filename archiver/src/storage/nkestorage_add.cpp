@@ -261,8 +261,9 @@ int NKEStorageAddThread::IdentifyMedium(MediumFacts& medium) {
   int deviceCode = -1;
   const int id = NKEStorage::VolumeId(mediumDir_, medium.uniqnum, medium.currentVolume, nullptr, &deviceCode);
   if (id != NKE_OK)
-    return Fail(
-        wxString::Format(wxString::FromUTF8("Nieprawidłowy nośnik, kod %d, ścieżka: "), id) + mediumDir_, id);
+    return Fail(wxString::Format(wxString::FromUTF8("Nieprawidłowy nośnik, kod %d, ścieżka: "), id) +
+                    nkemedium::ShownText(mediumDir_),
+                id);
   // VolumeId accepted the unique number as a directory name.
   medium.registerDir = NKEStorage::FindMediumFile(mediumDir_, medium.uniqnum);
   if (medium.registerDir.empty()) medium.registerDir = mediumDir_ + wxFILE_SEP_PATH + medium.uniqnum;
@@ -317,27 +318,38 @@ int NKEStorageAddThread::ReadEarlierVolumes(const MediumFacts& medium,
                                             std::vector<NKEStorageVolDesc>& volumes) {
   const wxString path = NKEStorage::FindMediumFile(medium.registerDir, "history.dat");
   if (path.empty()) return NKE_OK;  // no earlier volumes
-  {
-    nkemedium::MediumFile file(nkemedium::NativePath(path));
-    if (!file.IsOpen())
-      return Fail(wxString::FromUTF8("Nie mozna otworzyć pliku history.dat (1)  "), NKE_MEDIUM_NOT_FOUND);
-    while (!file.AtEnd()) {
-      nkemedium::VolumeRecord record;
-      const VolumeField end = nkemedium::ReadVolumeRecord(file, record);
-      if (end != VolumeField::kComplete)
-        return Fail(ShortRecordMessage("history.dat", end), NKE_MEDIUM_NOT_FOUND);
-      NKEStorageVolDesc volume;
-      volume.uniqnum = medium.uniqnum;
-      volume.volumeid = record.number;
-      SetVolumeFields(record, volume);
-      if (volume.isclosed == 0) volume.isclosed = 1;  // an earlier volume is closed
-      volume.flags = medium.flags;
-      volumes.push_back(volume);
-    }
+  // The file is streamed: its records are checked and its signature
+  // verified before anything is kept of it, so a long damaged or hostile
+  // file costs reading time only, never memory.
+  int rc = ReadHistoryRecords(path, [](const nkemedium::VolumeRecord&) {});
+  if (rc != NKE_OK) return rc;
+  rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
+  if (rc != NKE_OK)
+    return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu history.dat. Kod: %d "), rc), rc);
+  return ReadHistoryRecords(path, [&](const nkemedium::VolumeRecord& record) {
+    NKEStorageVolDesc volume;
+    volume.uniqnum = medium.uniqnum;
+    volume.volumeid = record.number;
+    SetVolumeFields(record, volume);
+    if (volume.isclosed == 0) volume.isclosed = 1;  // an earlier volume is closed
+    volume.flags = medium.flags;
+    volumes.push_back(volume);
+  });
+}
+
+int NKEStorageAddThread::ReadHistoryRecords(const wxString& path,
+                                            const std::function<void(const nkemedium::VolumeRecord&)>& each) {
+  nkemedium::MediumFile file(nkemedium::NativePath(path));
+  if (!file.IsOpen())
+    return Fail(wxString::FromUTF8("Nie mozna otworzyć pliku history.dat (1)  "), NKE_MEDIUM_NOT_FOUND);
+  while (!file.AtEnd()) {
+    nkemedium::VolumeRecord record;
+    const VolumeField end = nkemedium::ReadVolumeRecord(file, record);
+    if (end != VolumeField::kComplete)
+      return Fail(ShortRecordMessage("history.dat", end), NKE_MEDIUM_NOT_FOUND);
+    each(record);
   }
-  const int rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
-  if (rc == NKE_OK) return NKE_OK;
-  return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu history.dat. Kod: %d "), rc), rc);
+  return NKE_OK;
 }
 
 void NKEStorageAddThread::AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,

@@ -19,6 +19,7 @@
 // directory is fixed at construction.
 #pragma once
 
+#include "nkestorage_mediumfiles.h"
 #include "nkestorage_records.h"
 
 #include <wx/arrstr.h>
@@ -125,6 +126,10 @@ class NKEStorageAddThread : public wxThread {
   [[nodiscard]] int CheckDayFilesPresent(const MediumFacts& medium, const NKEStorageVolDesc& current);
   // The earlier volumes of history.dat, when there is one, in file order.
   [[nodiscard]] int ReadEarlierVolumes(const MediumFacts& medium, std::vector<NKEStorageVolDesc>& volumes);
+  // Hands each record of history.dat to `each`; a file that cannot be
+  // opened or ends inside a record ends the add.
+  [[nodiscard]] int ReadHistoryRecords(const wxString& path,
+                                       const std::function<void(const nkemedium::VolumeRecord&)>& each);
   // The current volume, added from this directory, comes last.
   void AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,
                            std::vector<NKEStorageVolDesc>& volumes) const;

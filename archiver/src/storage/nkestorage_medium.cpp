@@ -101,6 +101,8 @@ bool NKEStorage::IsSafeUniqueNumber(const wxString& uniqueNumber) {
   return ::IsSafeUniqueNumber(uniqueNumber);
 }
 
+wxString NKEStorage::ShownName(const wxString& name) { return nkemedium::ShownText(name); }
+
 wxString NKEStorage::FindMediumFile(const wxString& dir, const wxString& name) {
   const std::string nativeDir = nkemedium::NativePath(dir);
   const std::string nativeName = nkemedium::NativePath(name);
@@ -200,6 +202,13 @@ int NKEStorage::VolumeId(const wxString& mediumDir, wxString& uniqueNumber, int&
 }
 
 int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume) {
+  nkemedium::DirListing listing;
+  return nkemedium::CheckFileSignature(path, uniqueNumber, currentVolume, listing);
+}
+
+int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume,
+                                  DirListing& listing) {
+  constexpr int kSignatureSize = NKEStorage::kSignatureSize;
   const std::string native = nkemedium::NativePath(path);
   const std::string name = FileNameOf(native);
   const std::string upper = nkemedium::UpperAscii(name);
@@ -208,13 +217,13 @@ int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueN
   if (upper == "DUNMAR.DAT" || upper == "START.DAT") {
     MediumFile file(native);
     if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
-    sigPath = nkemedium::SignaturePathOf(native);
+    sigPath = nkemedium::SignaturePathOf(native, listing);
   } else if (upper == "HISTORY.DAT" || upper == "CURRENT.DAT") {
     MediumFile file(native);
     if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
     HashUniqueNumber(sha, uniqueNumber);
     sha.UpdateLe32(static_cast<uint32_t>(currentVolume));
-    sigPath = nkemedium::SignaturePathOf(native);
+    sigPath = nkemedium::SignaturePathOf(native, listing);
   } else if (upper == "END.SIG") {
     // Full native paths sort in byte order, which is character-code order.
     std::vector<std::string> days = nkemedium::ListDayFiles(DirOf(native));
@@ -222,7 +231,7 @@ int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueN
     std::sort(days.begin(), days.end());
     for (const std::string& day : days) {
       unsigned char daySignature[kSignatureSize];
-      if (ReadSignatureAt(nkemedium::SignaturePathOf(day), daySignature) != NKE_OK)
+      if (ReadSignatureAt(nkemedium::SignaturePathOf(day, listing), daySignature) != NKE_OK)
         return NKE_MEDIUM_FILE_ERROR;
       sha.Update(daySignature, sizeof daySignature);
     }
@@ -232,18 +241,20 @@ int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueN
     if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
     HashUniqueNumber(sha, uniqueNumber);
     sha.UpdateLe32(nkemedium::DayFileNumber(name));
-    sigPath = nkemedium::SignaturePathOf(native);
+    sigPath = nkemedium::SignaturePathOf(native, listing);
   }
-  unsigned char digest[kDigestSize];
+  unsigned char digest[NKEStorage::kDigestSize];
   sha.Finish(digest);
   unsigned char signature[kSignatureSize];
   if (ReadSignatureAt(sigPath, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
-  return VerifySignature(digest, signature) ? NKE_OK : NKE_MEDIUM_BAD_SIGNATURE;
+  return NKEStorage::VerifySignature(digest, signature) ? NKE_OK : NKE_MEDIUM_BAD_SIGNATURE;
 }
 
 int NKEStorage::ReadSignatureFile(const wxFileName& file, unsigned char* signature) {
   assert(signature);
-  return ReadSignatureAt(nkemedium::SignaturePathOf(nkemedium::NativePath(file.GetFullPath())), signature);
+  nkemedium::DirListing listing;
+  return ReadSignatureAt(nkemedium::SignaturePathOf(nkemedium::NativePath(file.GetFullPath()), listing),
+                         signature);
 }
 
 bool NKEStorage::VerifySignature(const unsigned char* digest, const unsigned char* signature) {
