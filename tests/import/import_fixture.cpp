@@ -22,21 +22,9 @@ std::string AddOutcome::AllMessages() const {
   return out;
 }
 
-namespace {
-
-class QuietMonitor : public NKEAddMonitor {
- public:
-  void Started() override {}
-  void Progress(const NKEAddProgress&) override {}
-  bool Cancelled() override { return false; }
-  void Finished(const NKEAddOutcome&) override {}
-};
-
-}  // namespace
-
 AddOutcome Add(const std::string& medium, const std::function<void(int, int)>& hook) {
   NKEStorage storage;
-  QuietMonitor monitor;
+  NKESilentAddMonitor monitor;
   const NKEAddOutcome added = storage.RunAdd(wxString::FromUTF8(medium), monitor, 1, hook);
   AddOutcome outcome;
   outcome.result = added.result;

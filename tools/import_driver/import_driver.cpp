@@ -24,19 +24,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// The driver shows nothing while the add runs and never stops it itself.
-class SilentMonitor : public NKEAddMonitor {
- public:
-  void Started() override {}
-  void Progress(const NKEAddProgress&) override {}
-  bool Cancelled() override { return false; }
-  void Finished(const NKEAddOutcome&) override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   wxInitializer init;
   if (!init.IsOk()) return 2;
@@ -71,7 +58,7 @@ int main(int argc, char** argv) {
       if (index == stopAt) storage.AbortAdd();
     };
   }
-  SilentMonitor monitor;
+  NKESilentAddMonitor monitor;  // shows nothing while the add runs, never stops it
   const NKEAddOutcome outcome =
       storage.RunAdd(wxString::FromUTF8(argv[arg + 1]), monitor, NKEStorage::kAddPollIntervalMs, hook);
   std::printf("result %d\n", outcome.result);

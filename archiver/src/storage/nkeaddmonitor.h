@@ -48,3 +48,13 @@ class NKEAddMonitor {
   // The add has ended; take the display away and show the outcome.
   virtual void Finished(const NKEAddOutcome& outcome) = 0;
 };
+
+// A monitor that shows nothing and never stops the add (command-line tools,
+// tests).
+class NKESilentAddMonitor : public NKEAddMonitor {
+ public:
+  void Started() override {}
+  void Progress(const NKEAddProgress&) override {}
+  bool Cancelled() override { return false; }
+  void Finished(const NKEAddOutcome&) override {}
+};
