@@ -6,7 +6,9 @@
 //
 // Call order, all on the thread that called RunAdd: Started once, then per
 // poll Progress and, until it has answered true, Cancelled; then Finished
-// once with the outcome. No other storage operation is called meanwhile.
+// once with the outcome. Progress lets the window's events run, so the
+// window keeps itself disabled meanwhile: no other storage operation may run
+// while the add does.
 #pragma once
 
 #include <wx/arrstr.h>
