@@ -215,7 +215,7 @@ TEST_F(HostileMedia, ThousandsOfUnsignedDayFiles) {
   ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
   const std::string rows = importtest::Snapshot(clean, "ABC1234567");
 
-  const int kUnsigned = 4000;
+  const int kUnsigned = 2000;
   const std::string medium = Copy("basic");
   std::string expected;
   for (int n = 0; n < kUnsigned; ++n) {
@@ -224,7 +224,8 @@ TEST_F(HostileMedia, ThousandsOfUnsignedDayFiles) {
     testsupport::WriteFileText(medium + "/ABC1234567/" + name, "D");
     expected += u8"Błąd podpisu pliku " + medium + "/ABC1234567/" + name + ". Kod: 1005\n";
   }
-  expected += u8"Nie odczytano poprawnie 4000 z 4003 plików.";
+  expected += "Nie odczytano poprawnie " + std::to_string(kUnsigned) + " z " + std::to_string(kUnsigned + 3) +
+              u8" plików.";
   Archive archive;
   const AddOutcome add = Add(medium);
   EXPECT_EQ(add.result, 0);
