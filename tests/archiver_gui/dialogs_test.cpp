@@ -410,4 +410,96 @@ TEST(GeneratedDialogs, AboutBoxLaysOut) {
   dialog->Hide();
 }
 
+// --- Connections of the dialog bases --------------------------------------------
+
+// Each base with its connections named through a class that overrides
+// nothing, so the handler pointers are the ones the base connects.
+struct AboutProbe : AboutMain {
+  AboutProbe() : AboutMain(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxCAPTION) {}
+  std::vector<guitest::Connection> Connections() {
+    return {{this, wxID_ANY, wxEVT_INIT_DIALOG, wxInitDialogEventHandler(AboutProbe::OnInitDialog), nullptr},
+            {m_closeButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(AboutProbe::OnCloseClicked), this}};
+  }
+};
+struct ConfigurationProbe : DialogKonfiguracji {
+  ConfigurationProbe()
+      : DialogKonfiguracji(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxCAPTION) {}
+  std::vector<guitest::Connection> Connections() {
+    return {{this, wxID_ANY, wxEVT_INIT_DIALOG, wxInitDialogEventHandler(ConfigurationProbe::OnInitDialog),
+             nullptr},
+            {m_browseButton, wxID_ANY, wxEVT_BUTTON,
+             wxCommandEventHandler(ConfigurationProbe::OnBrowseClicked), this},
+            {m_acceptButton, wxID_ANY, wxEVT_BUTTON,
+             wxCommandEventHandler(ConfigurationProbe::OnAcceptClicked), this}};
+  }
+};
+struct MediumProbe : NosnikDialog {
+  MediumProbe() : NosnikDialog(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxCAPTION) {}
+  std::vector<guitest::Connection> Connections() {
+    return {
+        {this, wxID_ANY, wxEVT_INIT_DIALOG, wxInitDialogEventHandler(MediumProbe::OnInitDialog), nullptr},
+        {m_changePathButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(MediumProbe::OnChangePathClicked),
+         this},
+        {m_retryButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(MediumProbe::OnRetryClicked), this},
+        {m_cancelButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(MediumProbe::OnCancelClicked), this}};
+  }
+};
+struct ProgressProbe : ProgressBar {
+  ProgressProbe() : ProgressBar(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxCAPTION) {}
+  std::vector<guitest::Connection> Connections() {
+    return {
+        {m_abortButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(ProgressProbe::OnAbortClicked), this}};
+  }
+};
+struct OptionsProbe : SposobRaportu {
+  OptionsProbe() : SposobRaportu(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxCAPTION) {}
+  std::vector<guitest::Connection> Connections() {
+    return {
+        {m_saveButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(OptionsProbe::OnSaveToFileClicked),
+         this},
+        {m_printButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(OptionsProbe::OnPrintClicked), this},
+        {m_previewButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(OptionsProbe::OnPreviewClicked),
+         this},
+        {m_cancelButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(OptionsProbe::OnCancelClicked), this}};
+  }
+};
+struct DocumentProbe : ShowDocument {
+  DocumentProbe() : ShowDocument(nullptr, wxID_ANY, "t", wxDefaultPosition, wxDefaultSize, wxCAPTION) {}
+  std::vector<guitest::Connection> Connections() {
+    return {
+        {this, wxID_ANY, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(DocumentProbe::OnClose), nullptr},
+        {this, wxID_ANY, wxEVT_INIT_DIALOG, wxInitDialogEventHandler(DocumentProbe::OnInitDialog), nullptr},
+        {m_closeButton, wxID_ANY, wxEVT_BUTTON, wxCommandEventHandler(DocumentProbe::OnCloseClicked), this}};
+  }
+};
+
+// Each connection is made exactly once, and a dialog destroyed without
+// being shown leaves none behind.
+template <class Probe>
+void CheckConnections(const char* name) {
+  SCOPED_TRACE(name);
+  Probe* dialog = new Probe;
+  const std::vector<guitest::Connection> connections = dialog->Connections();
+  for (const guitest::Connection& c : connections) {
+    // Made, and exactly once: removing it succeeds once, then not again.
+    EXPECT_TRUE(c.source->Disconnect(c.id, c.type, c.handler, nullptr, c.sink));
+    EXPECT_FALSE(c.source->Disconnect(c.id, c.type, c.handler, nullptr, c.sink));
+    c.source->Connect(c.id, c.type, c.handler, nullptr, c.sink);
+  }
+  guitest::ConnectionsGoneCheck check(connections);
+  dialog->Destroy();
+  guitest::ProcessIdle();
+  EXPECT_EQ(check.DestroyedSources(), check.Sources());
+  EXPECT_TRUE(check.Left().empty());
+}
+
+TEST(GeneratedDialogs, ConnectionsAreMadeOnceAndRemoved) {
+  CheckConnections<AboutProbe>("AboutMain");
+  CheckConnections<ConfigurationProbe>("DialogKonfiguracji");
+  CheckConnections<MediumProbe>("NosnikDialog");
+  CheckConnections<ProgressProbe>("ProgressBar");
+  CheckConnections<OptionsProbe>("SposobRaportu");
+  CheckConnections<DocumentProbe>("ShowDocument");
+}
+
 }  // namespace
