@@ -15,6 +15,13 @@ inline wxStaticText* NewLabel(wxWindow* parent, const wxString& text, long style
   return label;
 }
 
+// A label made by NewLabel and added to `sizer` (proportion 0).
+inline wxStaticText* AddLabel(wxSizer* sizer, wxWindow* parent, const wxString& text, int flags, int border) {
+  wxStaticText* label = NewLabel(parent, text);
+  sizer->Add(label, 0, flags, border);
+  return label;
+}
+
 // A single-line, empty text field without a length limit (GTK refuses the
 // limit on a multi-line field, which is therefore never made here).
 inline wxTextCtrl* NewField(wxWindow* parent, wxWindowID id, long style) {

@@ -94,8 +94,7 @@ DialogKonfiguracji::DialogKonfiguracji(wxWindow* parent, wxWindowID id, const wx
   wxFlexGridSizer* outerGrid = NewGrid(2, 1);
   outerGrid->AddGrowableCol(0);
 
-  m_pathLabel = NewLabel(this, TR("Ścieżka domyślna nośników"));
-  outerGrid->Add(m_pathLabel, 0, wxALL, 5);
+  m_pathLabel = AddLabel(outerGrid, this, TR("Ścieżka domyślna nośników"), wxALL, 5);
 
   wxFlexGridSizer* innerGrid = NewGrid(2, 2);
   innerGrid->AddGrowableCol(0);
@@ -283,8 +282,7 @@ ShowDocument::ShowDocument(wxWindow* parent, wxWindowID id, const wxString& titl
   fieldGrid->AddGrowableCol(1);
   const auto addRow = [&](wxStaticText*& label, const wxString& text, wxTextCtrl*& field, wxWindowID fieldId,
                           int flags) {
-    label = NewLabel(this, text);
-    fieldGrid->Add(label, 0, wxALL, 5);
+    label = AddLabel(fieldGrid, this, text, wxALL, 5);
     field = NewField(this, fieldId, wxTE_READONLY);
     fieldGrid->Add(field, 0, flags, 1);
   };

@@ -115,8 +115,7 @@ void MainFrame::BuildMediaPanel() {
   infoGrid->AddGrowableCol(1);
   const auto addRow = [&](wxStaticText*& label, const wxString& text, wxTextCtrl*& field,
                           wxWindowID fieldId) {
-    label = NewLabel(m_mediumInfoPanel, text);
-    infoGrid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 1);
+    label = AddLabel(infoGrid, m_mediumInfoPanel, text, wxALIGN_CENTER_VERTICAL | wxALL, 1);
     field = NewField(m_mediumInfoPanel, fieldId, wxTE_READONLY | wxBORDER_STATIC);
     field->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     SetDesignMinSize(field, kMediumInfoFieldMin);

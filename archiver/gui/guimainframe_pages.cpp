@@ -98,15 +98,13 @@ void MainFrame::BuildSalesPage() {
   wxFlexGridSizer* criteriaGrid = NewGrid(2, 1);
   wxFlexGridSizer* rateGrid = NewGrid(1, 4);
   rateGrid->AddGrowableCol(3);
-  m_vatRateLabel = NewLabel(page, TR("Stawka VAT"));
-  rateGrid->Add(m_vatRateLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_vatRateLabel = AddLabel(rateGrid, page, TR("Stawka VAT"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   wxString rates[kRateCount];
   for (int i = 0; i < kRateCount; ++i) rates[i] = TR(kRateLetters[i]);
   m_vatRateChoice = new wxChoice(page, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
   m_vatRateChoice->SetSelection(0);
   rateGrid->Add(m_vatRateChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_goodsFilterLabel = NewLabel(page, TR("Filtr towaru"));
-  rateGrid->Add(m_goodsFilterLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_goodsFilterLabel = AddLabel(rateGrid, page, TR("Filtr towaru"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   wxBoxSizer* filterBox = new wxBoxSizer(wxVERTICAL);
   m_goodsFilterText = NewField(page, ID_GOODS_FILTER, 0);
   filterBox->Add(m_goodsFilterText, 0, wxEXPAND | wxALL, 1);
@@ -119,12 +117,10 @@ void MainFrame::BuildSalesPage() {
 
   wxFlexGridSizer* datesGrid = NewGrid(1, 4);
   datesGrid->AddGrowableRow(0);
-  m_salesDateFromLabel = NewLabel(page, TR("Data początkowa"));
-  datesGrid->Add(m_salesDateFromLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_salesDateFromLabel = AddLabel(datesGrid, page, TR("Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   m_salesDateFrom = NewDatePicker(page, ID_SALES_DATE_FROM);
   datesGrid->Add(m_salesDateFrom, 0, wxALL, 5);
-  m_salesDateToLabel = NewLabel(page, TR("Data końcowa"));
-  datesGrid->Add(m_salesDateToLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_salesDateToLabel = AddLabel(datesGrid, page, TR("Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   m_salesDateTo = NewDatePicker(page, ID_SALES_DATE_TO);
   datesGrid->Add(m_salesDateTo, 0, wxALL, 5);
   criteriaGrid->Add(datesGrid, 1, wxEXPAND, 5);
@@ -200,24 +196,20 @@ void MainFrame::BuildDocumentsPage() {
   pageGrid->AddGrowableRow(2);
 
   wxFlexGridSizer* filterGrid = NewGrid(2, 6);
-  m_documentKindLabel = NewLabel(page, TR("Rodzaj"));
-  filterGrid->Add(m_documentKindLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentKindLabel = AddLabel(filterGrid, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_documentKindChoice = NewEmptyChoice(page, ID_DOCUMENT_KIND);
   filterGrid->Add(m_documentKindChoice, 0, wxALL, 2);
-  m_documentMediumLabel = NewLabel(page, TR("Nośnik"));
-  filterGrid->Add(m_documentMediumLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentMediumLabel = AddLabel(filterGrid, page, TR("Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_documentMediumChoice = NewEmptyChoice(page, ID_DOCUMENT_MEDIUM);
   filterGrid->Add(m_documentMediumChoice, 0, wxALL, 2);
   AddStretch(filterGrid);
   m_filterDocumentsButton = new wxButton(page, ID_FILTER_DOCUMENTS, TR("Filtruj"));
   filterGrid->Add(m_filterDocumentsButton, 0, wxALL, 2);
 
-  m_documentDateFromLabel = NewLabel(page, TR("Data od:"));
-  filterGrid->Add(m_documentDateFromLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentDateFromLabel = AddLabel(filterGrid, page, TR("Data od:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_documentDateFrom = NewDatePicker(page, ID_DOCUMENT_DATE_FROM);
   filterGrid->Add(m_documentDateFrom, 0, wxALL, 2);
-  m_documentDateToLabel = NewLabel(page, TR("Data do:"));
-  filterGrid->Add(m_documentDateToLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentDateToLabel = AddLabel(filterGrid, page, TR("Data do:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_documentDateTo = NewDatePicker(page, ID_DOCUMENT_DATE_TO);
   filterGrid->Add(m_documentDateTo, 0, wxALL, 2);
   AddStretch(filterGrid);
@@ -254,8 +246,7 @@ void MainFrame::BuildReportsPage() {
   for (int row = 0; row < 3; ++row) filterGrid->AddGrowableRow(row);
 
   wxBoxSizer* kindRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportKindLabel = NewLabel(page, TR("Rodzaj"));
-  kindRow->Add(m_reportKindLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_reportKindLabel = AddLabel(kindRow, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_reportKindChoice = NewEmptyChoice(page, ID_REPORT_KIND);
   kindRow->Add(m_reportKindChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
   const wxString rangeKinds[] = {TR("Bez dat/numerów"), TR("Według dat"), TR("Według numerów")};
@@ -266,27 +257,22 @@ void MainFrame::BuildReportsPage() {
   filterGrid->Add(kindRow, 1, wxEXPAND, 5);
 
   wxBoxSizer* rangeRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportDateFromLabel = NewLabel(page, TR("Od daty"));
-  rangeRow->Add(m_reportDateFromLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_reportDateFromLabel = AddLabel(rangeRow, page, TR("Od daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_reportDateFrom = NewDatePicker(page, ID_REPORT_DATE_FROM);
   rangeRow->Add(m_reportDateFrom, 0, wxALL, 2);
-  m_reportDateToLabel = NewLabel(page, TR("Do daty"));
-  rangeRow->Add(m_reportDateToLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_reportDateToLabel = AddLabel(rangeRow, page, TR("Do daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_reportDateTo = NewDatePicker(page, ID_REPORT_DATE_TO);
   rangeRow->Add(m_reportDateTo, 0, wxALL, 2);
-  m_numberFromLabel = NewLabel(page, TR("Od numeru"));
-  rangeRow->Add(m_numberFromLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_numberFromLabel = AddLabel(rangeRow, page, TR("Od numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_numberFromSpin = NewNumberSpin(page, ID_NUMBER_FROM);
   rangeRow->Add(m_numberFromSpin, 0, wxALL, 2);
-  m_numberToLabel = NewLabel(page, TR("Do numeru"));
-  rangeRow->Add(m_numberToLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_numberToLabel = AddLabel(rangeRow, page, TR("Do numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_numberToSpin = NewNumberSpin(page, ID_NUMBER_TO);
   rangeRow->Add(m_numberToSpin, 0, wxALL, 2);
   filterGrid->Add(rangeRow, 0, wxEXPAND, 5);
 
   wxBoxSizer* mediumRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportMediumLabel = NewLabel(page, TR("Nośnik"));
-  mediumRow->Add(m_reportMediumLabel, 0, wxALL, 5);
+  m_reportMediumLabel = AddLabel(mediumRow, page, TR("Nośnik"), wxALL, 5);
   m_reportMediumChoice = NewEmptyChoice(page, ID_REPORT_MEDIUM);
   mediumRow->Add(m_reportMediumChoice, 0, wxALL, 2);
   m_filterReportsButton = new wxButton(page, ID_FILTER_REPORTS, TR("Filtruj"));
@@ -323,7 +309,11 @@ void MainFrame::BuildReportsPage() {
 }
 
 // The detail pane: header fields and the report-kind notebook, both hidden
-// until the main window shows them, above the report's printed text.
+// until the main window shows them, above the report's printed text. Shown,
+// the notebook's four tabs need about 480 pixels of width under GTK (less
+// and GTK complains); the pane is narrower than that while the reports page
+// is at its narrowest, so whoever shows the notebook keeps the pane wide
+// enough.
 void MainFrame::BuildReportDetailPane() {
   wxPanel* pane = m_reportDetailPane =
       new wxPanel(m_reportsSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
@@ -331,16 +321,13 @@ void MainFrame::BuildReportDetailPane() {
 
   wxFlexGridSizer* headerGrid = NewGrid(3, 2);
   headerGrid->AddGrowableCol(1);
-  m_detailDateLabel = NewLabel(pane, TR("Data dokumentu"));
-  headerGrid->Add(m_detailDateLabel, 0, wxALL, 5);
+  m_detailDateLabel = AddLabel(headerGrid, pane, TR("Data dokumentu"), wxALL, 5);
   m_detailDateText = NewField(pane, ID_DETAIL_DATE, wxTE_READONLY);
   headerGrid->Add(m_detailDateText, 0, wxEXPAND | wxALL, 2);
-  m_detailNumberLabel = NewLabel(pane, TR("Numer dokumentu"));
-  headerGrid->Add(m_detailNumberLabel, 0, wxALL, 5);
+  m_detailNumberLabel = AddLabel(headerGrid, pane, TR("Numer dokumentu"), wxALL, 5);
   m_detailNumberText = NewField(pane, ID_DETAIL_NUMBER, wxTE_READONLY);
   headerGrid->Add(m_detailNumberText, 0, wxALL, 2);
-  m_detailMediumLabel = NewLabel(pane, TR("Nośnik"));
-  headerGrid->Add(m_detailMediumLabel, 0, wxALL, 5);
+  m_detailMediumLabel = AddLabel(headerGrid, pane, TR("Nośnik"), wxALL, 5);
   m_detailMediumText = NewField(pane, ID_DETAIL_MEDIUM, wxTE_READONLY);
   headerGrid->Add(m_detailMediumText, 0, wxALL, 2);
   for (wxWindow* w :
@@ -358,8 +345,8 @@ void MainFrame::BuildReportDetailPane() {
   m_ramResetPage =
       new wxPanel(m_detailNotebook, ID_RAM_RESET_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   wxFlexGridSizer* resetGrid = NewGrid(1, 2);
-  m_resetReasonLabel = NewLabel(m_ramResetPage, TR("Powód zerowania"));
-  resetGrid->Add(m_resetReasonLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_resetReasonLabel =
+      AddLabel(resetGrid, m_ramResetPage, TR("Powód zerowania"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_resetReasonText = NewField(m_ramResetPage, ID_RESET_REASON, 0);
   resetGrid->Add(m_resetReasonText, 0, wxALL, 5);
   SetNotebookPageSizer(m_ramResetPage, resetGrid);
@@ -369,13 +356,12 @@ void MainFrame::BuildReportDetailPane() {
       new wxPanel(m_detailNotebook, ID_RATE_CHANGE_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   wxFlexGridSizer* changeGrid = NewGrid(2, 1);
   changeGrid->AddGrowableCol(0);
-  m_changedRatesTitle = NewLabel(m_rateChangePage, TR("Stawki podatku VAT"));
-  changeGrid->Add(m_changedRatesTitle, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
+  m_changedRatesTitle =
+      AddLabel(changeGrid, m_rateChangePage, TR("Stawki podatku VAT"), wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
   wxFlexGridSizer* changedRates = NewGrid(3, 6);
   for (int row = 0; row < 3; ++row) changedRates->AddGrowableRow(row);
   for (int i = 0; i < kRateCount; ++i) {
-    m_changedRateLabels[i] = NewLabel(m_rateChangePage, TR(kRateLetters[i]));
-    changedRates->Add(m_changedRateLabels[i], 0, wxALL, 5);
+    m_changedRateLabels[i] = AddLabel(changedRates, m_rateChangePage, TR(kRateLetters[i]), wxALL, 5);
     m_changedRateTexts[i] =
         NewDetailField(m_rateChangePage, ID_CHANGED_RATE_A + i, wxTE_READONLY | wxTE_RIGHT, kRateFieldMin);
     changedRates->Add(m_changedRateTexts[i], 0, wxALL, 2);
@@ -388,8 +374,8 @@ void MainFrame::BuildReportDetailPane() {
       new wxPanel(m_detailNotebook, ID_CHOOSE_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   wxBoxSizer* chooseBox = new wxBoxSizer(wxVERTICAL);
   AddStretch(chooseBox);
-  m_chooseLabel = NewLabel(m_choosePage, TR("Wybierz pozycję"));
-  chooseBox->Add(m_chooseLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  m_chooseLabel =
+      AddLabel(chooseBox, m_choosePage, TR("Wybierz pozycję"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
   AddStretch(chooseBox);
   SetNotebookPageSizer(m_choosePage, chooseBox);
   m_detailNotebook->AddPage(m_choosePage, TR("Wybierz"), false);
@@ -419,12 +405,11 @@ void MainFrame::BuildDailyReportPage() {
   wxFlexGridSizer* pageGrid = NewGrid(4, 1);
   pageGrid->AddGrowableCol(0);
 
-  m_dailyRatesTitle = NewLabel(page, TR("Stawki podatku VAT"));
-  pageGrid->Add(m_dailyRatesTitle, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
+  m_dailyRatesTitle =
+      AddLabel(pageGrid, page, TR("Stawki podatku VAT"), wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
   wxFlexGridSizer* ratesGrid = NewGrid(2, 8);
   for (int i = 0; i < kRateCount; ++i) {
-    m_dailyRateLabels[i] = NewLabel(page, TR(kRateLetters[i]));
-    ratesGrid->Add(m_dailyRateLabels[i], 0, wxALL, 5);
+    m_dailyRateLabels[i] = AddLabel(ratesGrid, page, TR(kRateLetters[i]), wxALL, 5);
     m_dailyRateTexts[i] =
         NewDetailField(page, ID_DAILY_RATE_A + i, wxTE_READONLY | wxTE_RIGHT, kRateFieldMin);
     ratesGrid->Add(m_dailyRateTexts[i], 0, wxALL, 1);
@@ -434,10 +419,9 @@ void MainFrame::BuildDailyReportPage() {
   pageGrid->Add(ratesGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);
 
   wxFlexGridSizer* totalsGrid = NewGrid(2, 2);
-  m_receiptTitle = NewLabel(page, TR("Totalizery paragonów"));
-  totalsGrid->Add(m_receiptTitle, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-  m_invoiceTitle = NewLabel(page, TR("Totalizery faktur"));
-  totalsGrid->Add(m_invoiceTitle, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  m_receiptTitle =
+      AddLabel(totalsGrid, page, TR("Totalizery paragonów"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  m_invoiceTitle = AddLabel(totalsGrid, page, TR("Totalizery faktur"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
   // One totalizer grid: the rates A to G, then the cancelled amount, the
   // document count and the cancelled count. Only the first rate label of
@@ -463,8 +447,7 @@ void MainFrame::BuildDailyReportPage() {
   pageGrid->Add(totalsGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);
 
   wxFlexGridSizer* changesGrid = NewGrid(1, 2);
-  m_changeCountLabel = NewLabel(page, TR("Ilość zmian w bazie"));
-  changesGrid->Add(m_changeCountLabel, 0, wxALL, 5);
+  m_changeCountLabel = AddLabel(changesGrid, page, TR("Ilość zmian w bazie"), wxALL, 5);
   m_changeCountText = NewDetailField(page, ID_CHANGE_COUNT, wxTE_RIGHT, kChangeCountFieldMin);
   changesGrid->Add(m_changeCountText, 0, wxALL, 1);
   pageGrid->Add(changesGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);
