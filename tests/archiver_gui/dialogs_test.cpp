@@ -139,11 +139,13 @@ class ProgressWindow : public ::testing::Test {
     owner->Show();
     progress = new NKEProgressBar(owner);
     progress->Show();
+    owner->Disable();  // as while a medium is imported: only the progress window takes input
     guitest::Pump(150);
   }
   void TearDown() override {
     progress->Hide();
     progress->Destroy();
+    owner->Enable();
     owner->Destroy();
     guitest::ProcessIdle();
   }
