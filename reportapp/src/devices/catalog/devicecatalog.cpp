@@ -9,6 +9,9 @@
 #include "jsontext.h"
 #include "signedfile.h"
 
+#include <rapidjson/document.h>
+#include <wx/tokenzr.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -118,6 +121,22 @@ bool ReadDevice(const rapidjson::Value& d, DeviceDesc* out) {
 uint32_t DeviceFlagFromName(const std::string& name) {
   uint32_t bit = 0;
   return Lookup(kFlags, name, &bit) ? bit : 0;
+}
+
+bool DeviceFlagsFromText(const wxString& text, uint32_t& flags) {
+  flags = 0;
+  unsigned long number = 0;
+  if (text.ToULong(&number, 0)) {
+    flags = static_cast<uint32_t>(number);
+    return true;
+  }
+  wxStringTokenizer names(text, ",| ", wxTOKEN_STRTOK);
+  while (names.HasMoreTokens()) {
+    const uint32_t bit = DeviceFlagFromName(std::string(names.GetNextToken().utf8_str()));
+    if (bit == 0) return false;
+    flags |= bit;
+  }
+  return true;
 }
 
 bool DeviceCatalog::ReadDeviceCatalog(const wxString& fileName) {
