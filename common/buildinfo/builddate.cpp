@@ -11,17 +11,17 @@ namespace {
 // English and Polish abbreviations, month 1 first.
 struct MonthNames {
   const char* english;
-  const char* polishUtf8;
+  const wchar_t* polish;
 };
 constexpr MonthNames kMonths[12] = {
-    {"JAN", "STY"}, {"FEB", "LUT"}, {"MAR", "MAR"}, {"APR", "KWI"},        {"MAY", "MAJ"}, {"JUN", "CZE"},
-    {"JUL", "LIP"}, {"AUG", "SIE"}, {"SEP", "WRZ"}, {"OCT", "PA\xC5\xB9"}, {"NOV", "LIS"}, {"DEC", "GRU"},
+    {"JAN", L"STY"}, {"FEB", L"LUT"}, {"MAR", L"MAR"}, {"APR", L"KWI"}, {"MAY", L"MAJ"}, {"JUN", L"CZE"},
+    {"JUL", L"LIP"}, {"AUG", L"SIE"}, {"SEP", L"WRZ"}, {"OCT", L"PAŹ"}, {"NOV", L"LIS"}, {"DEC", L"GRU"},
 };
 
 int MonthNumber(const wxString& token) {
   const wxString upper = PolishUpper(token);
   for (int i = 0; i < 12; ++i)
-    if (upper == kMonths[i].english || upper == wxString::FromUTF8(kMonths[i].polishUtf8)) return i + 1;
+    if (upper == kMonths[i].english || upper == kMonths[i].polish) return i + 1;
   return 0;
 }
 

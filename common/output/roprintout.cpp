@@ -39,6 +39,181 @@ bool RunIsWide(const std::vector<ReportItem>& items, size_t index) {
   return false;
 }
 
+// The largest body font size, from 7 down to 3, in which `sample` fits
+// `width`; 2 when even 3 does not fit.
+int FittingFontSize(wxDC& dc, const wxString& sample, int width) {
+  for (int s = 7; s >= 3; --s) {
+    dc.SetFont(*BodyFont(s));
+    if (dc.GetTextExtent(sample).x <= width) return s;
+  }
+  return 2;
+}
+
+// The drawn size of an image at the text width `t` of its run: scaled to
+// the image's share of 640 pixels of that width (never wider than it), or
+// at its natural size shrunk to that width.
+void ImageSizeAtWidth(const wxImage& image, bool naturalSize, double t, double& dw, double& dh) {
+  const double iw = image.GetWidth();
+  const double ih = image.GetHeight();
+  if (!naturalSize) {
+    dw = iw / 640.0 * t;
+    if (dw > t) dw = t;
+    dh = ih * dw / iw;
+    return;
+  }
+  dw = iw;
+  dh = ih;
+  if (dw > t) {
+    dw = t;
+    dh = ih * t / iw;
+  }
+}
+
+// One pass over the items (see the file comment): counts the pages, and
+// draws page `page` when it is not 0.
+class ColumnLayout {
+ public:
+  ColumnLayout(wxDC& dc, const ROPrintout::Metrics& m, wxFont* body, const wxString& headerText, int page,
+               int pageCount, std::vector<ROPrintout::DrawnOp>& drawn)
+      : dc_(dc),
+        m_(m),
+        body_(body),
+        headerText_(headerText),
+        page_(page),
+        pageCount_(pageCount),
+        drawn_(drawn) {}
+
+  // The pages the items fill (when drawing: up to the drawn page).
+  int Run(const ReportDocument& document);
+
+ private:
+  bool OnPage() const { return page_ != 0 && p_ == page_; }
+  // The page p ends: its footer and header when it is the one drawn.
+  void EndPage();
+  // The column is full: the next one, with its rule; after the last one the
+  // page is full and ends before the next item.
+  void EndColumn();
+  // A text line or a break item (which takes one empty line).
+  void PlaceLine(const ReportItem& item);
+  // The image at `index`; the index of the next item to place (the same
+  // one when the image moves to the next column).
+  size_t PlaceImage(const ReportDocument& document, size_t index);
+  // Moves to `newY` in the column, ending the column when it passes H - 10.
+  void MoveDown(int newY);
+
+  wxDC& dc_;
+  const ROPrintout::Metrics& m_;
+  wxFont* body_;
+  const wxString& headerText_;
+  const int page_;  // 0: counting only
+  const int pageCount_;
+  std::vector<ROPrintout::DrawnOp>& drawn_;
+  int k_ = 0;  // column
+  int y_ = 0;  // within the column
+  int p_ = 1;  // page
+  bool pageFull_ = false;
+};
+
+int ColumnLayout::Run(const ReportDocument& document) {
+  const std::vector<ReportItem>& items = document.GetItems();
+  size_t i = 0;
+  while (i < items.size()) {
+    if (pageFull_) {
+      pageFull_ = false;
+      EndPage();
+      if (page_ != 0 && p_ > page_) return p_;
+    }
+    dc_.SetFont(*body_);
+    if (items[i].IsImage()) {
+      i = PlaceImage(document, i);
+    } else {
+      PlaceLine(items[i]);
+      ++i;
+    }
+  }
+  // Items used up: the page in progress is the last one.
+  if (OnPage()) EndPage();
+  return p_;
+}
+
+void ColumnLayout::EndPage() {
+  if (OnPage()) {
+    dc_.SetFont(*BodyFont(9));
+    const wxString footer = wxString::Format("Strona %d z %d", page_, pageCount_);
+    dc_.DrawText(footer, (4 * m_.W) / 5, m_.H + 2);
+    drawn_.push_back({ROPrintout::DrawnOp::Kind::kFooter, (4 * m_.W) / 5, m_.H + 2, 0, 0, footer});
+    if (!headerText_.empty()) {
+      const int x = m_.W - dc_.GetTextExtent(headerText_).x;
+      dc_.DrawText(headerText_, x, -2 * m_.lineHeight);
+      drawn_.push_back({ROPrintout::DrawnOp::Kind::kHeader, x, -2 * m_.lineHeight, 0, 0, headerText_});
+    }
+  }
+  ++p_;
+}
+
+void ColumnLayout::EndColumn() {
+  ++k_;
+  y_ = 0;
+  if (k_ < m_.columns && OnPage()) {
+    const int x = (k_ * m_.W) / m_.columns - m_.ruleOffset;
+    dc_.DrawLine(x, 0, x, m_.H);
+    drawn_.push_back({ROPrintout::DrawnOp::Kind::kRule, x, 0, 0, m_.H, wxString()});
+  }
+  if (k_ > m_.columns - 1) {
+    k_ = 0;
+    pageFull_ = true;
+  }
+}
+
+void ColumnLayout::MoveDown(int newY) {
+  y_ = newY;
+  if (y_ > m_.H - 10) EndColumn();
+}
+
+void ColumnLayout::PlaceLine(const ReportItem& item) {
+  if (item.kind == ReportItem::kLineOrImage && OnPage()) {
+    const int x = (k_ * m_.W) / m_.columns;
+    dc_.DrawText(item.displayText, x, y_);
+    drawn_.push_back({ROPrintout::DrawnOp::Kind::kText, x, y_, 0, 0, item.displayText});
+  }
+  MoveDown(y_ + m_.lineHeight);
+}
+
+size_t ColumnLayout::PlaceImage(const ReportDocument& document, size_t index) {
+  const ReportItem& item = document.GetItems()[index];
+  // An image that is not stored, or has no pixels, is skipped.
+  const wxImage image = document.GetImage(item.image);
+  if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0) return index + 1;
+
+  const double t = RunIsWide(document.GetItems(), index) ? m_.w56 : m_.w40;
+  double dw;
+  double dh;
+  ImageSizeAtWidth(image, item.naturalSize, t, dw, dh);
+  const int h = m_.lineHeight;
+  // An image taller than a whole column is shrunk to the column height, so
+  // it cannot be tried for ever.
+  if (y_ + dh + h > m_.H - 8) {
+    if (y_ != 0) {
+      EndColumn();
+      return index;  // the same image, at the top of the next column
+    }
+    const double fit = m_.H - 8 - h;
+    dw = fit > 0 ? dw * fit / dh : 0;
+    dh = fit > 0 ? fit : 0;
+  }
+  const int sw = static_cast<int>(dw);
+  const int sh = static_cast<int>(dh);
+  if (sw < 1 || sh < 1) return index + 1;  // scaled to nothing: skipped
+  if (OnPage()) {
+    const int x = static_cast<int>((k_ * m_.W) / m_.columns + (t - dw) / 2);
+    const wxBitmap bitmap(image.Scale(sw, sh, wxIMAGE_QUALITY_NORMAL));
+    dc_.DrawBitmap(bitmap, x, y_ + h / 2, false);
+    drawn_.push_back({ROPrintout::DrawnOp::Kind::kImage, x, y_ + h / 2, sw, sh, item.displayText});
+  }
+  MoveDown(static_cast<int>(y_ + dh + h));
+  return index + 1;
+}
+
 }  // namespace
 
 ROPrintout::ROPrintout(const wxString& headerText, wxPageSetupDialogData* pageSetup,
@@ -75,169 +250,40 @@ void ROPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
   *selPageTo = 1;
 }
 
+ROPrintout::Metrics ROPrintout::MeasureLayout(wxDC& dc) {
+  // Area and columns.
+  MapScreenSizeToPageMargins(*pageSetup);
+  const wxRect area = GetLogicalPageMarginsRect(*pageSetup);
+  Metrics m;
+  m.W = area.width;
+  m.H = area.height - 8;
+  const bool wide = (flags & 1) != 0;
+  m.columns = wide ? 2 : 3;
+  m.columnWidth = m.W / m.columns;
+
+  // The body font, the measures at it, the pen of the rules.
+  fontSize = FittingFontSize(dc, wide ? kSample56 : kSample40, m.columnWidth - 3);
+  dc.SetFont(*BodyFont(fontSize));
+  m.w40 = dc.GetTextExtent(kSample40).x;
+  m.w56 = dc.GetTextExtent(kSample56).x;
+  m.lineHeight = dc.GetTextExtent("AyWz").y;
+  wxPen pen = dc.GetPen().IsOk() ? dc.GetPen() : *wxBLACK_PEN;
+  pen.SetWidth(1);
+  dc.SetPen(pen);
+  m.ruleOffset = (2 * m.columnWidth) / 100;
+  return m;
+}
+
 void ROPrintout::LayoutPages(int page, bool draw) {
   wxDC* dc = GetDC();
   if (draw) drawn.clear();
   if (!dc || !pageSetup) return;
-
-  // 1. Area and columns.
-  MapScreenSizeToPageMargins(*pageSetup);
-  const wxRect area = GetLogicalPageMarginsRect(*pageSetup);
-  const int W = area.width;
-  const int H = area.height - 8;
-  const bool wide = (flags & 1) != 0;
-  const int c = wide ? 2 : 3;
-  const int cw = W / c;
-
-  // 2. The largest size, from 7 down to 3, in which the sample fits cw - 3;
-  // 2 when even 3 does not fit.
-  const wxString& sample = wide ? kSample56 : kSample40;
-  int s = 7;
-  for (;;) {
-    dc->SetFont(*BodyFont(s));
-    if (dc->GetTextExtent(sample).x <= cw - 3) break;
-    if (--s < 3) {
-      s = 2;
-      break;
-    }
-  }
-  fontSize = s;
-  wxFont* body = BodyFont(s);
-  dc->SetFont(*body);
-
-  // 3. Measures at the chosen font, the pen for the rules.
-  const int w40 = dc->GetTextExtent(kSample40).x;
-  const int w56 = dc->GetTextExtent(kSample56).x;
-  const int h = dc->GetTextExtent("AyWz").y;
-  wxPen pen = dc->GetPen().IsOk() ? dc->GetPen() : *wxBLACK_PEN;
-  pen.SetWidth(1);
-  dc->SetPen(pen);
-  const int ro = (2 * cw) / 100;
-  metrics = Metrics{W, H, c, cw, h, w40, w56, ro};
-
-  // 4. State.
-  int k = 0;
-  int y = 0;
-  int p = 1;
-  const std::vector<ReportItem>& items = document.GetItems();
-  if (items.empty()) {
+  metrics = MeasureLayout(*dc);
+  if (document.GetItems().empty()) {
     if (!draw) pageCount = 1;
     return;
   }
-
-  const auto onPage = [&] { return draw && p == page; };
-  // h. The page p ends: its footer and header when it is the one drawn.
-  const auto endPage = [&] {
-    if (onPage()) {
-      dc->SetFont(*BodyFont(9));
-      const wxString footer = wxString::Format("Strona %d z %d", page, pageCount);
-      dc->DrawText(footer, (4 * W) / 5, H + 2);
-      drawn.push_back({DrawnOp::Kind::kFooter, (4 * W) / 5, H + 2, 0, 0, footer});
-      if (!headerText.empty()) {
-        const int x = W - dc->GetTextExtent(headerText).x;
-        dc->DrawText(headerText, x, -2 * h);
-        drawn.push_back({DrawnOp::Kind::kHeader, x, -2 * h, 0, 0, headerText});
-      }
-    }
-    ++p;
-  };
-  bool pageFull = false;  // the last column is full; the page ends before the next item
-  // f. The column is full.
-  const auto columnFull = [&] {
-    ++k;
-    y = 0;
-    if (k < c && onPage()) {
-      const int x = (k * W) / c - ro;
-      dc->DrawLine(x, 0, x, H);
-      drawn.push_back({DrawnOp::Kind::kRule, x, 0, 0, H, wxString()});
-    }
-    if (k > c - 1) {
-      k = 0;
-      pageFull = true;
-    }
-  };
-
-  size_t i = 0;
-  while (i < items.size()) {
-    if (pageFull) {
-      pageFull = false;
-      endPage();
-      if (draw && p > page) return;
-    }
-    const ReportItem& item = items[i];
-    dc->SetFont(*body);
-
-    if (!item.IsImage()) {
-      // b. Text line or break item: a break takes one empty line.
-      if (item.kind == ReportItem::kLineOrImage && onPage()) {
-        const int x = (k * W) / c;
-        dc->DrawText(item.displayText, x, y);
-        drawn.push_back({DrawnOp::Kind::kText, x, y, 0, 0, item.displayText});
-      }
-      y += h;
-      if (y > H - 10) columnFull();
-      ++i;
-      continue;
-    }
-
-    // c. An image that is not stored, or has no pixels, is skipped.
-    const wxImage image = document.GetImage(item.image);
-    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0) {
-      ++i;
-      continue;
-    }
-
-    // d. Size at the text width of the run the image stands in.
-    const double t = RunIsWide(items, i) ? w56 : w40;
-    const double iw = image.GetWidth();
-    const double ih = image.GetHeight();
-    double dw;
-    double dh;
-    if (!item.naturalSize) {
-      dw = iw / 640.0 * t;
-      if (dw > t) dw = t;
-      dh = ih * dw / iw;
-    } else {
-      dw = iw;
-      dh = ih;
-      if (dw > t) {
-        dw = t;
-        dh = ih * t / iw;
-      }
-    }
-
-    // e. Placement. An image taller than a whole column is shrunk to the
-    // column height, so it cannot be tried for ever.
-    if (y + dh + h > H - 8) {
-      if (y != 0) {
-        columnFull();
-        continue;  // the same image, at the top of the next column
-      }
-      const double fit = H - 8 - h;
-      dw = fit > 0 ? dw * fit / dh : 0;
-      dh = fit > 0 ? fit : 0;
-    }
-    const int sw = static_cast<int>(dw);
-    const int sh = static_cast<int>(dh);
-    if (sw < 1 || sh < 1) {  // scaled to nothing: skipped
-      ++i;
-      continue;
-    }
-    if (onPage()) {
-      const int x = static_cast<int>((k * W) / c + (t - dw) / 2);
-      const wxBitmap bitmap(image.Scale(sw, sh, wxIMAGE_QUALITY_NORMAL));
-      dc->DrawBitmap(bitmap, x, y + h / 2, false);
-      drawn.push_back({DrawnOp::Kind::kImage, x, y + h / 2, sw, sh, item.displayText});
-    }
-    y = static_cast<int>(y + dh + h);
-    if (y > H - 10) columnFull();
-    ++i;
-  }
-
-  // 6. Items used up: the page in progress is the last one.
-  if (draw) {
-    if (p == page) endPage();
-  } else {
-    pageCount = p;
-  }
+  ColumnLayout layout(*dc, metrics, BodyFont(fontSize), headerText, draw ? page : 0, pageCount, drawn);
+  const int pages = layout.Run(document);
+  if (!draw) pageCount = pages;
 }

@@ -61,6 +61,10 @@ class ROPrintout : public wxPrintout {
   const std::vector<DrawnOp>& Drawn() const { return drawn; }
 
  private:
+  // The column area, the body font size (into fontSize) and the measures
+  // at it; sets the pen of the rules.
+  Metrics MeasureLayout(wxDC& dc);
+
   ReportDocument document;
   wxPageSetupDialogData* pageSetup;
   int pageCount = 1;

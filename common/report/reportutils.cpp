@@ -124,7 +124,7 @@ bool LineMatches(const wxString& pattern, const wxString& line) {
   wxRegEx re;
   if (!CompileQuietly(re, pattern)) {
     const wxString message =
-        wxString::FromUTF8(u8"BLAD WEWNETRZNY: Błędny walidator rekordow: '") + pattern + "'";
+        wxString::FromUTF8("BLAD WEWNETRZNY: Błędny walidator rekordow: '") + pattern + "'";
     wxLogger(wxLOG_Message, kLogUnit, __LINE__, "LineMatches", wxLOG_COMPONENT).Log("%s", message);
     return false;
   }
@@ -144,11 +144,11 @@ int CountNonSeparatorLines(const wxArrayString& lines) {
 wxString CacheStatusName(int status, bool shortForm) {
   switch (status) {
     case 0:
-      return shortForm ? wxString::FromUTF8(u8"Nie ład.") : wxString::FromUTF8(u8"Nie ładowany");
+      return shortForm ? wxString::FromUTF8("Nie ład.") : wxString::FromUTF8("Nie ładowany");
     case 1:
-      return wxString::FromUTF8(u8"Załadowany");
+      return wxString::FromUTF8("Załadowany");
     case 2:
-      return shortForm ? wxString::FromUTF8(u8"Dane częśc.") : wxString::FromUTF8(u8"Dane częściowe");
+      return shortForm ? wxString::FromUTF8("Dane częśc.") : wxString::FromUTF8("Dane częściowe");
     default:
       return wxString();
   }
@@ -159,7 +159,7 @@ wxString VolumeStateName(int state, bool shortForm) {
     case 0:
       return "Otwarty";
     case 1:
-      return shortForm ? wxString("Zamk.") : wxString::FromUTF8(u8"Zamknięty");
+      return shortForm ? wxString("Zamk.") : wxString::FromUTF8("Zamknięty");
     case 2:
       return shortForm ? wxString("Zamk. Awar.") : wxString("Zamk. Awaryjnie");
     default:

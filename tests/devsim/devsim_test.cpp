@@ -541,8 +541,8 @@ TEST(DevsimText, Cp1250AgreesWithTheProgramsTable) {
     EXPECT_EQ(devsim::Utf8ToCp1250(utf8), std::string(1, static_cast<char>(b))) << std::hex << b;
     EXPECT_EQ(devsim::Cp1250ToUtf8(std::string(1, static_cast<char>(b))), utf8) << std::hex << b;
   }
-  EXPECT_EQ(devsim::Utf8ToCp1250("\xE2\x82\xAC x \xE4\xB8\xAD"), "\x80 x ?");  // euro; a CJK sign has no byte
-  EXPECT_EQ(devsim::Utf8ToCp1250("a\xC3"), "a?");                              // cut sequence
+  EXPECT_EQ(devsim::Utf8ToCp1250(u8"€ x 中"), "\x80 x ?");  // euro; a CJK sign has no byte
+  EXPECT_EQ(devsim::Utf8ToCp1250("a\xC3"), "a?");           // cut sequence
 }
 
 }  // namespace

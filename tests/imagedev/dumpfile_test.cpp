@@ -81,9 +81,7 @@ TEST(DumpFile, EncryptedRoundTripAndLayout) {
   fmtest::Generated g;
   ASSERT_TRUE(fmtest::Generate(DescribeImage("512K"), g)) << g.error;
   TempDir dir;
-  const wxString header =
-      W("&cFIRMA \xc5\x81\xc3\x93"
-        "DZ\n&cul. Kr\xc3\xb3tka 1");  // Polish letters in UTF-8
+  const wxString header = W(u8"&cFIRMA ŁÓDZ\n&cul. Krótka 1");  // Polish letters in UTF-8
   ASSERT_EQ(SaveImageFile(W(dir.path()), "ABC1234567", false, g.blob, header, "MURVA_QT", DumpKey()),
             kImageSaveOk);
 
@@ -149,7 +147,7 @@ TEST(DumpFile, ClassNameIsCutTo15Windows1250Bytes) {
     std::string stored;     // bytes before the zero
   } cases[] = {
       {"20 characters keep their first 15", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
-      {"Polish letters as Windows-1250 bytes", "\xc5\x81\xc3\xb3\x64\xc5\xba", "\xa3\xf3\x64\x9f"},
+      {"Polish letters as Windows-1250 bytes", u8"Łódź", "\xa3\xf3\x64\x9f"},
       {"empty", "", ""},
   };
   for (const Case& c : cases) {
@@ -251,8 +249,8 @@ TEST(DumpFile, HeaderFileBesideTheImage) {
   } cases[] = {
       {"CR LF lines", testsupport::Hex("61 0d 0a 62 0d 0a"), false, "a\nb\n"},
       {"last line without an end", testsupport::Hex("61 0a 62"), false, "a\nb\n"},
-      {"UTF-8 with a byte-order mark", testsupport::Hex("ef bb bf c5 81 0d 0a"), false, "\xc5\x81\n"},
-      {"Windows-1250 bytes", testsupport::Hex("a3 f3 64 9f 0d 0a"), false, "\xc5\x81\xc3\xb3\x64\xc5\xba\n"},
+      {"UTF-8 with a byte-order mark", testsupport::Hex("ef bb bf c5 81 0d 0a"), false, u8"Ł\n"},
+      {"Windows-1250 bytes", testsupport::Hex("a3 f3 64 9f 0d 0a"), false, u8"Łódź\n"},
       {"empty file", {}, false, ""},
       {"a directory where the header should be", {}, true, "unchanged"},
   };

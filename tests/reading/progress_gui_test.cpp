@@ -30,6 +30,20 @@ DunmarROProgressDlg* FindProgressWindow() {
   return nullptr;
 }
 
+// One record, and a damaged answer for record 2: the read ends with the
+// damaged-record question.
+const char kDamagedRecordScenario[] =
+    "{\"device\": {\"uniqueNumber\": \"ZEL0001\"}, \"records\": [{\"index\": 1, \"type\": 2, \"date\": "
+    "\"2024-01-02 21:05\"}], \"faults\": [{\"command\": 405, \"key\": 2, \"status\": \"0x430033\"}], "
+    "\"latencyMs\": 5}";
+
+ReadTiming PollEvery10Ms() {
+  ReadTiming timing;
+  timing.pollMs = 10;
+  timing.passSleepMs = 0;
+  return timing;
+}
+
 void SettleWindows() {
   for (int i = 0; i < 5; ++i) {
     wxTheApp->Yield(true);
@@ -96,16 +110,10 @@ TEST(ProgressWindow, CancelButtonStopsTheRead) {
 }
 
 TEST(ProgressWindow, DamagedRecordQuestionAnsweredNo) {
-  SimSession session(
-      "{\"device\": {\"uniqueNumber\": \"ZEL0001\"}, \"records\": [{\"index\": 1, \"type\": 2, \"date\": "
-      "\"2024-01-02 21:05\"}], \"faults\": [{\"command\": 405, \"key\": 2, \"status\": \"0x430033\"}], "
-      "\"latencyMs\": 5}");
+  SimSession session(kDamagedRecordScenario);
   UseStagedLibraries();
   DevZelka device(SerialEntry(), 0);
-  ReadTiming timing;
-  timing.pollMs = 10;
-  timing.passSleepMs = 0;
-  device.SetReadTiming(timing);
+  device.SetReadTiming(PollEvery10Ms());
   int rc = 0;
   GuiPrompt prompt;
   wxTEST_DIALOG(rc = ReadWithProgressWindow(device, nullptr, SerialEntry(), prompt),
@@ -120,16 +128,10 @@ TEST(ProgressWindow, DamagedRecordQuestionAnsweredNo) {
 // Yes to the damaged-record question keeps the read: the question is asked
 // once, without a parent, as "Pytanie" with the question icon.
 TEST(ProgressWindow, DamagedRecordQuestionAnsweredYesThroughThePrompt) {
-  SimSession session(
-      "{\"device\": {\"uniqueNumber\": \"ZEL0001\"}, \"records\": [{\"index\": 1, \"type\": 2, \"date\": "
-      "\"2024-01-02 21:05\"}], \"faults\": [{\"command\": 405, \"key\": 2, \"status\": \"0x430033\"}], "
-      "\"latencyMs\": 5}");
+  SimSession session(kDamagedRecordScenario);
   UseStagedLibraries();
   DevZelka device(SerialEntry(), 0);
-  ReadTiming timing;
-  timing.pollMs = 10;
-  timing.passSleepMs = 0;
-  device.SetReadTiming(timing);
+  device.SetReadTiming(PollEvery10Ms());
   wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "Odczyt");
   RecordingPrompt prompt;
   prompt.ExpectQuestion(

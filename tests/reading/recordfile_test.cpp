@@ -356,6 +356,6 @@ TEST(RecordFile, LoadsWhatTheGeneratorWrites) {
 TEST(UniqueNumber, FileNameCheck) {
   EXPECT_TRUE(IsSafeUniqueNumber("ABC1234567"));
   EXPECT_TRUE(IsSafeUniqueNumber(wxString::FromUTF8("ŁÓDŹ 1.2")));
-  EXPECT_FALSE(IsSafeUniqueNumber(wxString::FromUTF8("a\xc2\x85")));  // C1 control
+  EXPECT_FALSE(IsSafeUniqueNumber(wxString("a") + wxUniChar(0x85)));  // C1 control
   EXPECT_FALSE(IsSafeUniqueNumber(".."));
 }

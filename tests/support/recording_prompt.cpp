@@ -7,6 +7,17 @@ namespace {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
+PromptRecord BoxRecord(PromptKind kind, wxWindow* parent, const wxString& message, const wxString& caption,
+                       PromptIcon icon) {
+  PromptRecord r;
+  r.kind = kind;
+  r.parent = parent;
+  r.caption = caption;
+  r.message = message;
+  r.icon = icon;
+  return r;
+}
+
 PromptRecord SelectorRecord(PromptKind kind, wxWindow* parent, const wxString& message, const wxString& dir,
                             const wxString& file, const wxString& ext, const wxString& wildcard) {
   PromptRecord r;
@@ -106,26 +117,14 @@ bool RecordingPrompt::Next(const PromptRecord& record, Scripted& answer) {
 
 bool RecordingPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
                                PromptIcon icon) {
-  PromptRecord r;
-  r.kind = PromptKind::kYesNo;
-  r.parent = parent;
-  r.caption = caption;
-  r.message = message;
-  r.icon = icon;
   Scripted answer;
-  return Next(r, answer) && answer.yes;
+  return Next(BoxRecord(PromptKind::kYesNo, parent, message, caption, icon), answer) && answer.yes;
 }
 
 void RecordingPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption,
                            PromptIcon icon) {
-  PromptRecord r;
-  r.kind = PromptKind::kNotice;
-  r.parent = parent;
-  r.caption = caption;
-  r.message = message;
-  r.icon = icon;
   Scripted answer;
-  (void)Next(r, answer);
+  (void)Next(BoxRecord(PromptKind::kNotice, parent, message, caption, icon), answer);
 }
 
 wxString RecordingPrompt::AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,

@@ -94,8 +94,8 @@ const char* const kFiscalTitle = "FISKALNY RAPORT OKRESOWY";
 const char* const kFiscalBanner = "F I S K A L N Y";
 const char* const kNonFiscalBanner = "N I E F I S K A L N Y";
 const char* const kPeriodic = "RAPORT OKRESOWY";
-wxString NonFiscalTitle() { return wxString::FromUTF8(u8"NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY"); }
-wxString TotalPeriodic() { return wxString::FromUTF8(u8"ŁĄCZNY RAPORT OKRESOWY"); }
+wxString NonFiscalTitle() { return wxString::FromUTF8("NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY"); }
+wxString TotalPeriodic() { return wxString::FromUTF8("ŁĄCZNY RAPORT OKRESOWY"); }
 
 // The two centred title lines; sets request.title.
 void Titles(ReportRequest& request, wxString& first, wxString& second) {

@@ -53,6 +53,248 @@ struct WalkEntry {
   int type = -1;
 };
 
+// What an entry inside the section does to the walk.
+enum class Step { kGoOn, kEnd, kNoVatRecord };
+
+// One NextSection walk over the index: the caller's request (`request`,
+// whose fromNumber moves on at a currency change by numbers) and the
+// section being found (`section`, with a fresh section.totals). Numbers
+// count the daily reports of the index from 1 (dailyCount_).
+class SectionWalk {
+ public:
+  SectionWalk(const FM_QuorinQT& image, ReportRequest& request, ReportRequest& section)
+      : image_(image),
+        request_(request),
+        section_(section),
+        totals_(*section.totals),
+        flags_(image.GetFlags()),
+        dailyType_(image.StoredRecordType(FM_QuorinQT::kDailyReport)),
+        vatType_(image.StoredRecordType(FM_QuorinQT::kVatRates)),
+        currencyType_(image.StoredRecordType(FM_QuorinQT::kCurrency)),
+        resetType_(image.StoredRecordType(FM_QuorinQT::kRamReset)),
+        afterResetType_(image.StoredRecordType(FM_QuorinQT::kAfterRamReset)) {}
+
+  // The walks; false when the section's first daily report has no VAT-rate
+  // record before it.
+  [[nodiscard]] bool ByNumbers();
+  [[nodiscard]] bool ByDates();
+
+ private:
+  bool Read(WalkEntry& e) const {
+    return image_.ReadIndexEntry(e.index, &e.date, nullptr, &e.dataOffset, &e.type);
+  }
+  // An entry before the section into the totals (see the file comment).
+  void Replay(const WalkEntry& e);
+  // VAT-rate and currency records without a payload change nothing.
+  bool HasPayload(const WalkEntry& e) const;
+  bool IsCurrencyChange(const WalkEntry& e) const { return e.type == currencyType_ && HasPayload(e); }
+  // The index of the last daily report before `index` (0 when none).
+  int LastDailyBefore(int index) const;
+
+  // By numbers.
+  void StartByNumbers();
+  // The daily report numbered request.fromNumber opens the section; true
+  // when it ends it as well.
+  bool OpenAtNumber(const WalkEntry& e);
+  Step StepByNumbers(const WalkEntry& e);
+  void EndAtCurrencyByNumbers(const WalkEntry& e);
+  // A "to" number above the daily reports of the index: the section ends
+  // at the last daily report.
+  void EndAtLastDaily();
+
+  // By dates. The index after which a section may start: the currency
+  // record that ended the previous section, else 2.
+  int StartByDates();
+  bool OpensDateSection(const WalkEntry& e, int startAfter) const {
+    return e.date.seconds >= request_.from.seconds && e.index > startAfter;
+  }
+  void OpenAtDate(const WalkEntry& e);
+  Step StepByDates(const WalkEntry& e);
+
+  const FM_QuorinQT& image_;
+  ReportRequest& request_;
+  ReportRequest& section_;
+  ReportTotals& totals_;
+  const uint32_t flags_;
+  const int dailyType_, vatType_, currencyType_, resetType_, afterResetType_;
+  int dailyCount_ = 0;
+  int lastDaily_ = -1;  // by numbers: the section's last daily report so far
+  DateRecord lastDailyDate_;
+};
+
+void SectionWalk::Replay(const WalkEntry& e) {
+  if (e.type == dailyType_) {
+    DailyTotalsRecord record;
+    if (imagereport::ReadDailyPayload(image_, e.dataOffset, record)) totals_.AddDailyTotals(record);
+  } else if (e.type == vatType_) {
+    uint16_t rates[7];
+    if (image_.ReadVatRates(e.dataOffset, rates)) {
+      section_.vatRecordIndex = e.index;
+      totals_.SetVatRates(rates);
+    }
+  } else if (e.type == currencyType_) {
+    wxString code;
+    if (imagereport::ReadCurrency(image_, e.dataOffset, code)) {
+      section_.currencyText = code;
+      if (flags_ & FLAG_ID_SET2) totals_.ResetAmounts();
+    }
+  }
+}
+
+bool SectionWalk::HasPayload(const WalkEntry& e) const {
+  if (e.type == vatType_) {
+    uint16_t rates[7];
+    return image_.ReadVatRates(e.dataOffset, rates);
+  }
+  if (e.type == currencyType_) {
+    wxString code;
+    return image_.ReadCurrencyCode(e.dataOffset, code);
+  }
+  return true;
+}
+
+int SectionWalk::LastDailyBefore(int index) const {
+  int k = index - 1;
+  for (; k > 0; --k) {
+    int type = -1;
+    if (!image_.ReadIndexEntry(k, nullptr, nullptr, nullptr, &type) || type == dailyType_) break;
+  }
+  return k < 0 ? 0 : k;
+}
+
+bool SectionWalk::ByNumbers() {
+  StartByNumbers();
+  Phase phase = Phase::kBefore;
+  WalkEntry e;
+  for (e.index = 0; phase != Phase::kDone && Read(e); ++e.index) {
+    if (phase == Phase::kInside) {
+      phase = StepByNumbers(e) == Step::kEnd ? Phase::kDone : Phase::kInside;
+    } else if (e.type == dailyType_ && ++dailyCount_ == request_.fromNumber) {
+      if (section_.vatRecordIndex == -1) return false;
+      phase = OpenAtNumber(e) ? Phase::kDone : Phase::kInside;
+    } else {
+      Replay(e);
+    }
+  }
+  if (phase == Phase::kInside) EndAtLastDaily();
+  return true;
+}
+
+void SectionWalk::StartByNumbers() {
+  section_.vatRecordIndex = -1;
+  section_.sectionFirst = -1;
+  section_.resumeIndex = -1;
+  section_.fromNumber = request_.fromNumber;
+  section_.toNumber = request_.toNumber;
+}
+
+bool SectionWalk::OpenAtNumber(const WalkEntry& e) {
+  section_.from = e.date;
+  section_.sectionFirst = section_.sectionLast = e.index;
+  section_.hasData = 1;
+  lastDaily_ = e.index;
+  lastDailyDate_ = e.date;
+  if (dailyCount_ != request_.toNumber) return false;
+  section_.to = e.date;
+  return true;
+}
+
+Step SectionWalk::StepByNumbers(const WalkEntry& e) {
+  if (IsCurrencyChange(e)) {
+    EndAtCurrencyByNumbers(e);
+    return Step::kEnd;
+  }
+  if (e.type != dailyType_) return Step::kGoOn;
+  ++dailyCount_;
+  lastDaily_ = e.index;
+  lastDailyDate_ = e.date;
+  if (dailyCount_ != request_.toNumber) return Step::kGoOn;
+  section_.to = e.date;
+  section_.sectionLast = e.index;
+  return Step::kEnd;
+}
+
+void SectionWalk::EndAtCurrencyByNumbers(const WalkEntry& e) {
+  section_.to = e.date;
+  section_.resumeIndex = e.index;
+  request_.fromNumber = dailyCount_ + 1;
+  section_.sectionLast = e.index;
+  section_.toNumber = dailyCount_;
+  if (flags_ & FLAG_ID_SET2) section_.sectionLast = LastDailyBefore(e.index);
+}
+
+void SectionWalk::EndAtLastDaily() {
+  section_.to = lastDailyDate_;
+  section_.sectionLast = lastDaily_;
+  section_.toNumber = dailyCount_;
+}
+
+bool SectionWalk::ByDates() {
+  const int startAfter = StartByDates();
+  Phase phase = Phase::kBefore;
+  WalkEntry e;
+  for (e.index = 0; phase != Phase::kDone && Read(e); ++e.index) {
+    if (phase == Phase::kBefore) {
+      if (!OpensDateSection(e, startAfter)) {
+        if (e.type == dailyType_) ++dailyCount_;
+        Replay(e);
+        continue;
+      }
+      OpenAtDate(e);
+      phase = Phase::kInside;
+    }
+    const Step step = StepByDates(e);
+    if (step == Step::kNoVatRecord) return false;
+    if (step == Step::kEnd) phase = Phase::kDone;
+  }
+  return true;
+}
+
+int SectionWalk::StartByDates() {
+  const int startAfter = section_.resumeIndex != -1 ? section_.resumeIndex : 2;
+  section_.vatRecordIndex = -1;
+  section_.sectionFirst = -1;
+  section_.resumeIndex = -1;
+  section_.hasData = 0;
+  DateRecordClear(section_.from);
+  section_.to = request_.to;
+  return startAfter;
+}
+
+void SectionWalk::OpenAtDate(const WalkEntry& e) {
+  section_.sectionFirst = section_.sectionLast = e.index;
+  section_.fromNumber = section_.toNumber = dailyCount_ + 1;
+}
+
+// An entry dated after the range ends the section and is ignored, a
+// currency record too: the section's "to" never passes the range, and a RAM
+// reset after the range's last daily report is not handed on to a section
+// beyond the range.
+Step SectionWalk::StepByDates(const WalkEntry& e) {
+  if (!section_.from.IsSet()) section_.from = e.date;
+  if (e.date.seconds > request_.to.seconds) return Step::kEnd;
+  if (IsCurrencyChange(e)) {
+    section_.to = e.date;
+    section_.resumeIndex = e.index;
+    section_.toNumber = dailyCount_;
+    section_.sectionLast = e.index;
+    return Step::kEnd;
+  }
+  if (e.type == dailyType_) {
+    section_.toNumber = ++dailyCount_;
+    section_.sectionLast = e.index;
+    section_.hasData = 1;
+  } else if (e.type == vatType_) {
+    if (HasPayload(e)) {
+      if (section_.vatRecordIndex == -1) return Step::kNoVatRecord;
+      section_.sectionLast = e.index;
+    }
+  } else if (e.type == resetType_ || e.type == afterResetType_) {
+    section_.sectionLast = e.index;
+  }
+  return Step::kGoOn;
+}
+
 }  // namespace
 
 wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) const {
@@ -94,172 +336,12 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
 }
 
 int FM_QuorinQT::NextSection(ReportRequest& request, ReportRequest& section, wxString& error) const {
-  const int dailyType = StoredRecordType(kDailyReport);
-  const int vatType = StoredRecordType(kVatRates);
-  const int currencyType = StoredRecordType(kCurrency);
-  const int resetType = StoredRecordType(kRamReset);
-  const int afterResetType = StoredRecordType(kAfterRamReset);
-  ReportTotals& totals = *section.totals;
-
-  auto fail = [&error]() {
+  section.hasData = 0;
+  SectionWalk walk(*this, request, section);
+  const bool walked = request.kind != 1 ? walk.ByNumbers() : walk.ByDates();
+  if (!walked || section.vatRecordIndex == -1) {
     error = NoVatRecordText();
     return -1;
-  };
-  // Replays one entry before the section. VAT-rate and currency records
-  // without a payload change nothing.
-  auto replay = [&](const WalkEntry& e) {
-    if (e.type == dailyType) {
-      DailyTotalsRecord record;
-      if (imagereport::ReadDailyPayload(*this, e.dataOffset, record)) totals.AddDailyTotals(record);
-    } else if (e.type == vatType) {
-      uint16_t rates[7];
-      if (ReadVatRates(e.dataOffset, rates)) {
-        section.vatRecordIndex = e.index;
-        totals.SetVatRates(rates);
-      }
-    } else if (e.type == currencyType) {
-      wxString code;
-      if (imagereport::ReadCurrency(*this, e.dataOffset, code)) {
-        section.currencyText = code;
-        if (flags & FLAG_ID_SET2) totals.ResetAmounts();
-      }
-    }
-  };
-  auto hasPayload = [&](const WalkEntry& e) {
-    if (e.type == vatType) {
-      uint16_t rates[7];
-      return ReadVatRates(e.dataOffset, rates);
-    }
-    if (e.type == currencyType) {
-      wxString code;
-      return ReadCurrencyCode(e.dataOffset, code);
-    }
-    return true;
-  };
-
-  section.hasData = 0;
-  Phase phase = Phase::kBefore;
-  int n = 0;
-  WalkEntry e;
-
-  if (request.kind != 1) {
-    // By numbers.
-    section.vatRecordIndex = -1;
-    section.sectionFirst = -1;
-    section.resumeIndex = -1;
-    section.fromNumber = request.fromNumber;
-    section.toNumber = request.toNumber;
-    int lastDaily = -1;  // the section's last daily report so far
-    DateRecord lastDailyDate;
-    for (e.index = 0; ReadIndexEntry(e.index, &e.date, nullptr, &e.dataOffset, &e.type); ++e.index) {
-      if (phase == Phase::kBefore) {
-        if (e.type == dailyType) {
-          ++n;
-          if (n == request.fromNumber) {
-            if (section.vatRecordIndex == -1) return fail();
-            section.from = e.date;
-            section.sectionFirst = section.sectionLast = e.index;
-            section.hasData = 1;
-            lastDaily = e.index;
-            lastDailyDate = e.date;
-            if (n == request.toNumber) {
-              section.to = e.date;
-              phase = Phase::kDone;
-            } else {
-              phase = Phase::kInside;
-            }
-            continue;
-          }
-        }
-        replay(e);
-      } else if (phase == Phase::kInside) {
-        if (e.type == currencyType && hasPayload(e)) {
-          section.to = e.date;
-          section.resumeIndex = e.index;
-          request.fromNumber = n + 1;
-          section.sectionLast = e.index;
-          section.toNumber = n;
-          if (flags & FLAG_ID_SET2) {
-            // The last daily report before the currency record.
-            int k = e.index - 1;
-            for (; k > 0; --k) {
-              int type = -1;
-              if (!ReadIndexEntry(k, nullptr, nullptr, nullptr, &type) || type == dailyType) break;
-            }
-            section.sectionLast = k < 0 ? 0 : k;
-          }
-          phase = Phase::kDone;
-        } else if (e.type == dailyType) {
-          ++n;
-          lastDaily = e.index;
-          lastDailyDate = e.date;
-          if (n == request.toNumber) {
-            section.to = e.date;
-            section.sectionLast = e.index;
-            phase = Phase::kDone;
-          }
-        }
-      }
-    }
-    if (phase == Phase::kInside) {
-      // A "to" number above the daily reports of the index: the section ends
-      // at the last daily report.
-      section.to = lastDailyDate;
-      section.sectionLast = lastDaily;
-      section.toNumber = n;
-    }
-  } else {
-    // By dates.
-    const int startAfter = section.resumeIndex != -1 ? section.resumeIndex : 2;
-    section.vatRecordIndex = -1;
-    section.sectionFirst = -1;
-    section.resumeIndex = -1;
-    section.hasData = 0;
-    DateRecordClear(section.from);
-    section.to = request.to;
-    for (e.index = 0; ReadIndexEntry(e.index, &e.date, nullptr, &e.dataOffset, &e.type); ++e.index) {
-      if (phase == Phase::kBefore) {
-        if (e.date.seconds >= request.from.seconds && e.index > startAfter) {
-          section.sectionFirst = section.sectionLast = e.index;
-          section.fromNumber = section.toNumber = n + 1;
-          phase = Phase::kInside;
-        } else {
-          if (e.type == dailyType) ++n;
-          replay(e);
-          continue;
-        }
-      }
-      if (phase != Phase::kInside) continue;
-      if (!section.from.IsSet()) section.from = e.date;
-      // An entry dated after the range ends the section and is ignored, a
-      // currency record too: the section's "to" never passes the range, and
-      // a RAM reset after the range's last daily report is not handed on to
-      // a section beyond the range.
-      if (e.date.seconds > request.to.seconds) {
-        phase = Phase::kDone;
-        continue;
-      }
-      if (e.type == currencyType && hasPayload(e)) {
-        section.to = e.date;
-        section.resumeIndex = e.index;
-        section.toNumber = n;
-        section.sectionLast = e.index;
-        phase = Phase::kDone;
-      } else if (e.type == dailyType) {
-        ++n;
-        section.toNumber = n;
-        section.sectionLast = e.index;
-        section.hasData = 1;
-      } else if (e.type == vatType) {
-        if (hasPayload(e)) {
-          if (section.vatRecordIndex == -1) return fail();
-          section.sectionLast = e.index;
-        }
-      } else if (e.type == resetType || e.type == afterResetType) {
-        section.sectionLast = e.index;
-      }
-    }
   }
-  if (section.vatRecordIndex == -1) return fail();
   return 0;
 }

@@ -8,7 +8,7 @@
 namespace imagereport {
 
 wxString NoDataText() { return "Brak danych w podanym okresie."; }
-wxString NoVatRecordText() { return wxString::FromUTF8(u8"Błąd pamięci fiskalnej, brak rekordu stawek VAT"); }
+wxString NoVatRecordText() { return wxString::FromUTF8("Błąd pamięci fiskalnej, brak rekordu stawek VAT"); }
 
 wxString Amount(const BcdAmount12& amount) {
   char text[kBcdTextSize12];

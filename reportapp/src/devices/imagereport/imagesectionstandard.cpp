@@ -101,7 +101,7 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
       resetLines = block;
     }
     WriteBodyB(lines, request, record, resetLines, entry, history);
-    Pair(lines, U8(u8"ILOŚĆ POZYCJI"), Count(CountLinesSinceMarker(lines, false)));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ POZYCJI"), Count(CountLinesSinceMarker(lines, false)));
     CloseBlock(lines, true);
     if (!(flags & FLAG_NO_EJ)) {
       lines.Add(CentreText40("SHA-1 DANYCH DOBOWYCH"));
@@ -148,30 +148,32 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   }
   vatRows(S, u8"KWOTA PTU %c%c", vatTotal);
   if (!noFv) vatRows(F, u8"KWOTA PTU %cFV%c", vatTotal);
-  Pair(lines, U8(u8"ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
-  Pair(lines, U8(u8"ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
+  Pair(lines, wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
+  Pair(lines, wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
   Pair(lines, "EWIDENCJA", request.currencyText);
   if (period.ramResetCount > 0) Pair(lines, "ZEROWANIE RAM", Count(period.ramResetCount));
   if (period.goodsChanges > 0) Pair(lines, "ZMIANY W BAZIE TOWAROWEJ", Count(period.goodsChanges));
-  Pair(lines, U8(u8"ILOŚĆ PARAGONÓW"), Count(S.documentCount));
+  Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(S.documentCount));
   if (S.cancelledCount > 0) {
-    Pair(lines, U8(u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(S.cancelledCount));
-    AddLabelValueLines(lines, U8(u8"KWOTA PARAGONÓW ANULOWANYCH"), Amount(S.cancelledAmount), kWidth);
+    Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(S.cancelledCount));
+    AddLabelValueLines(lines, wxString::FromUTF8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(S.cancelledAmount),
+                       kWidth);
   }
   if ((flags & FLAG_KWITY_PARKING) && period.cancelledParkingCount > 0)
-    Pair(lines, U8(u8"ILOŚĆ ANULOWANYCH KWITÓW"), Count(period.cancelledParkingCount));
-  if (!noFv && F.documentCount > 0) Pair(lines, U8(u8"ILOŚĆ FAKTUR"), Count(F.documentCount));
-  if (apteka && period.valuationCount > 0) Pair(lines, U8(u8"ILOŚĆ WYCEN"), Count(period.valuationCount));
-  if (apteka && !aptekaExt) Pair(lines, U8(u8"OPŁATA"), Amount(period.feeAmount));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ ANULOWANYCH KWITÓW"), Count(period.cancelledParkingCount));
+  if (!noFv && F.documentCount > 0) Pair(lines, wxString::FromUTF8("ILOŚĆ FAKTUR"), Count(F.documentCount));
+  if (apteka && period.valuationCount > 0)
+    Pair(lines, wxString::FromUTF8("ILOŚĆ WYCEN"), Count(period.valuationCount));
+  if (apteka && !aptekaExt) Pair(lines, wxString::FromUTF8("OPŁATA"), Amount(period.feeAmount));
   if (aptekaExt) {
     netRows(P, u8"OPŁATA OPODATK. PTU %c", feeGrossTotal);
     if (history.exempt != 0) {
-      Pair(lines, U8(u8"OPŁATA ZWOLN. ") + ExemptLetters(history.exempt, ""), Amount(P.exempt));
+      Pair(lines, wxString::FromUTF8("OPŁATA ZWOLN. ") + ExemptLetters(history.exempt, ""), Amount(P.exempt));
       BcdAdd12(feeGrossTotal, P.exempt);
     }
     vatRows(P, u8"OPŁATA KWOTA PTU %c%c", feeVatTotal);
-    Pair(lines, U8(u8"OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVatTotal));
-    Pair(lines, U8(u8"OPŁATA ŁĄCZNE"), Amount(feeGrossTotal));
+    Pair(lines, wxString::FromUTF8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVatTotal));
+    Pair(lines, wxString::FromUTF8("OPŁATA ŁĄCZNE"), Amount(feeGrossTotal));
   }
 
   // Electronic-copy media; an open medium is looked for at the last daily
@@ -179,8 +181,8 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   if (!(flags & FLAG_NO_EJ)) {
     const imagereport::MediaCounts media =
         imagereport::CountSectionMedia(*this, request, imagereport::OpenMediumCheck::kLastReport);
-    Pair(lines, U8(u8"ILOŚĆ El. NOŚNIKÓW DANYCH"), Count(media.media));
-    Pair(lines, U8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ El. NOŚNIKÓW DANYCH"), Count(media.media));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
   }
 
   // RAM-reset limit.
@@ -192,7 +194,7 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   }
   if (resetEntries >= 10) {
     CloseBlock(lines, true);
-    Pair(lines, U8(u8"PRZEKROCZONO LIMIT ZEROWAŃ RAM"), wxString());
+    Pair(lines, wxString::FromUTF8("PRZEKROCZONO LIMIT ZEROWAŃ RAM"), wxString());
   }
   CloseBlock(lines, true);
 
@@ -200,7 +202,7 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   if (IsReadOnly()) {
     DateRecord date;
     if (imagereport::FindReadOnlyMoment(*this, date)) {
-      lines.Add(U8(u8"Data i czas przejścia w stan"));
+      lines.Add(wxString::FromUTF8("Data i czas przejścia w stan"));
       Pair(lines, "TYLKO DO ODCZYTU", DateRecordDateText(date) + "," + Time5(date));
     }
     CloseBlock(lines, true);
@@ -244,8 +246,8 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   };
   vatLines(record.grossByRate, u8"KWOTA PTU %c", dayVat, dayGross);
   if (!noFv) vatLines(record.invoiceGrossByRate, u8"KWOTA PTU %cFV", dayVat, dayGross);
-  Pair(lines, U8(u8"ŁĄCZNA KWOTA PTU"), Amount(dayVat));
-  Pair(lines, U8(u8"ŁĄCZNA NALEŻNOŚĆ"), Amount(dayGross));
+  Pair(lines, wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(dayVat));
+  Pair(lines, wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(dayGross));
   Pair(lines, "EWIDENCJA", request.currencyText);
 
   // 9. Cumulative totals.
@@ -274,14 +276,14 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   // 10. Fees per letter.
   if (flags & FLAG_APTEKA_EXT) {
     CloseBlock(lines, true);
-    lines.Add(CentreText(U8(u8"OPŁATY WEDŁUG STAWEK VAT"), kWidth));
+    lines.Add(CentreText(wxString::FromUTF8("OPŁATY WEDŁUG STAWEK VAT"), kWidth));
     netLines(record.feeByRate, u8"OPŁATA OPODATK. PTU %c");
     exemptLines(record.feeByRate, u8"OPŁATA ZWOLN. %c");
     BcdAmount6 feeVat{};
     BcdAmount12 feeGross{};
     vatLines(record.feeByRate, u8"OPŁATA KWOTA PTU %c", feeVat, feeGross);
-    Pair(lines, U8(u8"OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));
-    Pair(lines, U8(u8"OPŁATA ŁĄCZNIE"), Amount(feeGross));
+    Pair(lines, wxString::FromUTF8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));
+    Pair(lines, wxString::FromUTF8("OPŁATA ŁĄCZNIE"), Amount(feeGross));
   }
 
   // 11-17. Counts.
@@ -291,27 +293,29 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   }
   if ((flags & FLAG_KWITY_PARKING) && record.cancelledParkingCount != 0) {
     CloseBlock(lines, true);
-    Pair(lines, U8(u8"ILOŚĆ ANULOWANYCH KWITÓW"), Count(record.cancelledParkingCount));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ ANULOWANYCH KWITÓW"), Count(record.cancelledParkingCount));
   }
   if (record.cancelledCount > 0) {
     CloseBlock(lines, true);
-    Pair(lines, U8(u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(record.cancelledCount));
-    AddLabelValueLines(lines, U8(u8"KWOTA PARAGONÓW ANULOWANYCH"), Amount(record.cancelledAmount), kWidth);
+    Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(record.cancelledCount));
+    AddLabelValueLines(lines, wxString::FromUTF8("KWOTA PARAGONÓW ANULOWANYCH"),
+                       Amount(record.cancelledAmount), kWidth);
   }
   if ((flags & FLAG_APTEKA) && (flags & FLAG_APTEKA_EXT) && record.valuationCount != 0) {
     CloseBlock(lines, true);
-    Pair(lines, U8(u8"ILOŚĆ WYCEN"), Count(record.valuationCount));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ WYCEN"), Count(record.valuationCount));
   }
   if ((flags & FLAG_APTEKA) && !(flags & FLAG_APTEKA_EXT)) {
     CloseBlock(lines, true);
-    if (record.valuationCount != 0) Pair(lines, U8(u8"ILOŚĆ WYCEN"), Count(record.valuationCount));
-    Pair(lines, U8(u8"OPŁATA"), Amount(record.feeAmount));
+    if (record.valuationCount != 0)
+      Pair(lines, wxString::FromUTF8("ILOŚĆ WYCEN"), Count(record.valuationCount));
+    Pair(lines, wxString::FromUTF8("OPŁATA"), Amount(record.feeAmount));
   }
   CloseBlock(lines, true);
-  Pair(lines, U8(u8"ILOŚĆ PARAGONÓW"), Count(record.receiptCount));
+  Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(record.receiptCount));
   if (!noFv) {
     CloseBlock(lines, true);
-    Pair(lines, U8(u8"ILOŚĆ FAKTUR"), Count(record.invoiceCount));
+    Pair(lines, wxString::FromUTF8("ILOŚĆ FAKTUR"), Count(record.invoiceCount));
   }
 
   // 18. The RAM resets since the previous daily report.
@@ -333,10 +337,10 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
       }
     };
     for (const imagereport::MediumClosure& closure : imagereport::ClosuresBefore(*this, entry.number)) {
-      lines.Add(CentreText(U8(u8"ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth));
-      Pair(lines, U8(u8"ZAMKNIĘTY"),
+      lines.Add(CentreText(wxString::FromUTF8("ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth));
+      Pair(lines, wxString::FromUTF8("ZAMKNIĘTY"),
            imagereport::IsNormalClosure(closure.status) ? "POPRAWNIE" : "AWARYJNIE");
-      Pair(lines, U8(u8"DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
+      Pair(lines, wxString::FromUTF8("DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
       reportLines("OD", closure.fromReport);
       reportLines("DO", closure.toReport);
       lines.Add(closure.sha1);
@@ -346,7 +350,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
 
   // 20. Currency changes since the previous daily report, newest first.
   for (const imagereport::CurrencyChange& change : imagereport::CurrencyChangesBefore(*this, entry)) {
-    Pair(lines, U8(u8"ROZPOCZĘTO PROWADZENIE EWIDENCJI"), change.code);
+    Pair(lines, wxString::FromUTF8("ROZPOCZĘTO PROWADZENIE EWIDENCJI"), change.code);
     Pair(lines, DateRecordDateText(change.date), Time5(change.date));
     CloseBlock(lines, true);
   }

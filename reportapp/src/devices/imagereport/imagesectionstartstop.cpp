@@ -131,41 +131,44 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
   netRows(S, u8"SPRZEDAŻ OPODATKOWANA PTU %c", grossTotal);
   if (!noFv) netRows(F, u8"SPRZEDAŻ OPODATKOWANA PTU %cFV", grossTotal);
   if (history.exempt != 0) {
-    pair(U8(u8"SPRZEDAŻ ZWOLNIONA ") + ExemptLetters(history.exempt, ""), Amount(S.exempt));
+    pair(wxString::FromUTF8("SPRZEDAŻ ZWOLNIONA ") + ExemptLetters(history.exempt, ""), Amount(S.exempt));
     BcdAdd12(grossTotal, S.exempt);
     if (!noFv) {
-      pair(U8(u8"SPRZEDAŻ ZWOLNIONA ") + ExemptLetters(history.exempt, "FV"), Amount(F.exempt));
+      pair(wxString::FromUTF8("SPRZEDAŻ ZWOLNIONA ") + ExemptLetters(history.exempt, "FV"), Amount(F.exempt));
       BcdAdd12(grossTotal, F.exempt);
     }
   }
   vatRows(S, u8"KWOTA PTU %c%c", vatTotal, true);
   if (!noFv) vatRows(F, u8"KWOTA PTU %cFV%c", vatTotal, true);
-  pair(U8(u8"ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
-  pair(U8(u8"ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
+  pair(wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
+  pair(wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
   pair("WALUTA EWIDENCYJNA", request.currencyText);
   pair("WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(period.goodsChanges));
-  pair(U8(u8"ILOŚĆ ZEROWAŃ RAM"), Count(period.ramResetCount));
-  pair(U8(u8"ILOŚĆ PARAGONÓW"), Count(S.documentCount));
+  pair(wxString::FromUTF8("ILOŚĆ ZEROWAŃ RAM"), Count(period.ramResetCount));
+  pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(S.documentCount));
   if (S.cancelledCount > 0 || homol) {
-    pair(U8(u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(S.cancelledCount));
-    pair(U8(u8"KWOTA PARAGONÓW ANULOWANYCH"), Amount(S.cancelledAmount));
+    pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(S.cancelledCount));
+    pair(wxString::FromUTF8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(S.cancelledAmount));
   }
-  if (flags & FLAG_KWITY_PARKING) pair(U8(u8"ILOŚĆ ANULOWANYCH KWITÓW"), Count(period.cancelledParkingCount));
-  if (!noFv && (F.documentCount > 0 || homol)) pair(U8(u8"ILOŚĆ FAKTUR"), Count(F.documentCount));
+  if (flags & FLAG_KWITY_PARKING)
+    pair(wxString::FromUTF8("ILOŚĆ ANULOWANYCH KWITÓW"), Count(period.cancelledParkingCount));
+  if (!noFv && (F.documentCount > 0 || homol))
+    pair(wxString::FromUTF8("ILOŚĆ FAKTUR"), Count(F.documentCount));
   if ((flags & FLAG_BILET_2015) && IsTicketWorkMode(GetWorkMode())) {
-    pair(U8(u8"ILOŚĆ BILETÓW"), Count(period.ticketCount));
-    pair(U8(u8"ILOŚĆ BILETÓW ZAGRANICZNYCH"), Count(period.foreignTicketCount));
+    pair(wxString::FromUTF8("ILOŚĆ BILETÓW"), Count(period.ticketCount));
+    pair(wxString::FromUTF8("ILOŚĆ BILETÓW ZAGRANICZNYCH"), Count(period.foreignTicketCount));
   }
   if (aptekaExt) {
-    if (period.valuationCount > 0 || homol) pair(U8(u8"ILOŚĆ WYCEN"), Count(period.valuationCount));
+    if (period.valuationCount > 0 || homol)
+      pair(wxString::FromUTF8("ILOŚĆ WYCEN"), Count(period.valuationCount));
     netRows(P, u8"OPŁATA OPODATKOWANA PTU %c", feeGrossTotal);
     if (history.exempt != 0) {
-      pair(U8(u8"OPŁATA ZWOLNIONA ") + ExemptLetters(history.exempt, ""), Amount(P.exempt));
+      pair(wxString::FromUTF8("OPŁATA ZWOLNIONA ") + ExemptLetters(history.exempt, ""), Amount(P.exempt));
       BcdAdd12(feeGrossTotal, P.exempt);
     }
     vatRows(P, u8"OPŁATA KWOTA PTU %c%c", feeVatTotal, false);
-    pair(U8(u8"OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVatTotal));
-    pair(U8(u8"OPŁATA"), Amount(feeGrossTotal));
+    pair(wxString::FromUTF8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVatTotal));
+    pair(wxString::FromUTF8("OPŁATA"), Amount(feeGrossTotal));
   }
 
   // Electronic-copy media; an open medium is looked for at the bytes of
@@ -176,14 +179,14 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
     pair(U8((flags & FLAG_RO_SHORT_ELEKTR) ? u8"ILOŚĆ EL. NOŚNIKÓW DANYCH"
                                            : u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"),
          Count(media.media));
-    pair(U8(u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
+    pair(wxString::FromUTF8("ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), Count(media.damaged));
   }
 
   // Closing.
   buffer.AddSeparator(false);
   DateRecord readOnly;
   if (IsReadOnly() && imagereport::FindReadOnlyMoment(*this, readOnly)) {
-    buffer.AddLine(U8(u8"Data i czas przejścia w stan"), true);
+    buffer.AddLine(wxString::FromUTF8("Data i czas przejścia w stan"), true);
     pair("TYLKO DO ODCZYTU", DateRecordDateText(readOnly) + " " + Time5(readOnly));
   }
   buffer.AddSeparator(false);
@@ -212,8 +215,8 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   // 2-6. Start and end of sales, the report.
   buffer.AddSeparator(false);
   buffer.ResetCounts();
-  pair(U8(u8"ROZPOCZĘCIE SPRZEDAŻY:"), SaleMoment(record.saleStart));
-  pair(U8(u8"ZAKOŃCZENIE SPRZEDAŻY:"), SaleMoment(record.saleEnd));
+  pair(wxString::FromUTF8("ROZPOCZĘCIE SPRZEDAŻY:"), SaleMoment(record.saleStart));
+  pair(wxString::FromUTF8("ZAKOŃCZENIE SPRZEDAŻY:"), SaleMoment(record.saleEnd));
   pair("RAPORT DOBOWY " + DateRecordDateText(entry.date) + " " + DateRecordTimeText(entry.date),
        Count(entry.number));
   buffer.AddSeparator(false);
@@ -248,32 +251,33 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   if (!noFv) exemptLines(record.invoiceGrossByRate, u8"SPRZEDAŻ ZWOLNIONA %cFV");
   vatLines(record.grossByRate, u8"KWOTA PTU %c", vatSum, grossSum);
   if (!noFv) vatLines(record.invoiceGrossByRate, u8"KWOTA PTU %cFV", vatSum, grossSum);
-  pair(U8(u8"ŁĄCZNA KWOTA PTU"), Amount(vatSum));
-  pair(U8(u8"ŁĄCZNA NALEŻNOŚĆ"), Amount(grossSum));
+  pair(wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatSum));
+  pair(wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossSum));
 
   // 13-14. RAM resets since the previous daily report.
   buffer.AddSeparator(false);
-  pair(U8(u8"ILOŚĆ ZEROWAŃ RAM"), Count(resetCount));
+  pair(wxString::FromUTF8("ILOŚĆ ZEROWAŃ RAM"), Count(resetCount));
   buffer.AddSeparator(false);
   if (resets.GetTotalCount() != 0) buffer.Append(resets, true);
 
   // 15-20. Counts.
   pair("WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
   buffer.AddSeparator(false);
-  pair(U8(u8"ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(record.cancelledCount));
-  pair(U8(u8"KWOTA PARAGONÓW ANULOWANYCH"), Amount(record.cancelledAmount));
+  pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(record.cancelledCount));
+  pair(wxString::FromUTF8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(record.cancelledAmount));
   buffer.AddSeparator(false);
-  pair(U8(u8"ILOŚĆ PARAGONÓW"), Count(record.receiptCount));
-  if (flags & FLAG_KWITY_PARKING) pair(U8(u8"ILOŚĆ ANULOWANYCH KWITÓW"), Count(record.cancelledParkingCount));
-  if (!noFv) pair(U8(u8"ILOŚĆ FAKTUR"), Count(record.invoiceCount));
+  pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(record.receiptCount));
+  if (flags & FLAG_KWITY_PARKING)
+    pair(wxString::FromUTF8("ILOŚĆ ANULOWANYCH KWITÓW"), Count(record.cancelledParkingCount));
+  if (!noFv) pair(wxString::FromUTF8("ILOŚĆ FAKTUR"), Count(record.invoiceCount));
   if ((flags & FLAG_BILET_2015) && IsTicketWorkMode(GetWorkMode())) {
-    pair(U8(u8"ILOŚĆ BILETÓW"), Count(record.ticketCount));
-    pair(U8(u8"ILOŚĆ BILETÓW ZAGRANICZNYCH"), Count(record.foreignTicketCount));
+    pair(wxString::FromUTF8("ILOŚĆ BILETÓW"), Count(record.ticketCount));
+    pair(wxString::FromUTF8("ILOŚĆ BILETÓW ZAGRANICZNYCH"), Count(record.foreignTicketCount));
   }
 
   // 21-22. Items of the block (this line included); the currency.
   buffer.AddSeparator(false);
-  pair(U8(u8"ŁĄCZNA ILOŚĆ POZYCJI"), Count(static_cast<int64_t>(buffer.GetTotalCount()) + 1));
+  pair(wxString::FromUTF8("ŁĄCZNA ILOŚĆ POZYCJI"), Count(static_cast<int64_t>(buffer.GetTotalCount()) + 1));
   buffer.AddSeparator(false);
   pair("WALUTA EWIDENCYJNA", request.currencyText);
 
@@ -281,7 +285,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
     // 24. Cumulative totals.
     const ReportTotals& totals = *request.totals;
     buffer.AddSeparator(false);
-    buffer.AddCentred(U8(u8"TOTALIZERY NARASTAJĄCE"), kWidth);
+    buffer.AddCentred(wxString::FromUTF8("TOTALIZERY NARASTAJĄCE"), kWidth);
     auto slotLines = [&](int base, const char* format) {
       for (int j = 0; j < kVatRateCount; ++j) {
         const wxString value =
@@ -293,28 +297,28 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
     if (!noFv) slotLines(ReportTotals::kInvoiceSlots, u8"KWOTA PTU %cFV%c");
     BcdAmount12 counter = totals.slots[ReportTotals::kGrossCounterSlot].amount;
     BcdSubtract12(counter, counterBase);
-    pair(U8(u8"ŁĄCZNA NALEŻNOŚĆ"), Amount(counter));
+    pair(wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(counter));
 
     // 25. Fees per letter.
     if (flags & FLAG_APTEKA_EXT) {
       buffer.AddSeparator(false);
-      pair(U8(u8"ILOŚĆ WYCEN"), Count(record.valuationCount));
+      pair(wxString::FromUTF8("ILOŚĆ WYCEN"), Count(record.valuationCount));
       netLines(record.feeByRate, u8"OPŁATA OPODATKOWANA PTU %c");
       exemptLines(record.feeByRate, u8"OPŁATA ZWOLNIONA %c");
       BcdAmount6 feeVat{};
       BcdAmount12 feeGross{};
       vatLines(record.feeByRate, u8"OPŁATA KWOTA PTU %c", feeVat, feeGross);
-      pair(U8(u8"OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));
-      pair(U8(u8"OPŁATA"), Amount(feeGross));
+      pair(wxString::FromUTF8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));
+      pair(wxString::FromUTF8("OPŁATA"), Amount(feeGross));
     }
 
     // 26. Closings of electronic-copy media recorded just before this report.
     for (const imagereport::MediumClosure& closure : imagereport::ClosuresBefore(*this, entry.number)) {
       const bool normal = imagereport::IsNormalClosure(closure.status);
       buffer.AddSeparator(false);
-      buffer.AddCentred(U8(u8"ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth);
-      pair(U8(u8"ZAMKNIĘTY"), normal ? "POPRAWNIE" : "AWARYJNIE");
-      pair(U8(u8"DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
+      buffer.AddCentred(wxString::FromUTF8("ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth);
+      pair(wxString::FromUTF8("ZAMKNIĘTY"), normal ? "POPRAWNIE" : "AWARYJNIE");
+      pair(wxString::FromUTF8("DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
       const bool withTime = !(flags & FLAG_CLOSURE_SHORT_DATE) && (normal || homol);
       auto reportLine = [&](const char* label, int number) {
         IndexEntry found;
@@ -332,7 +336,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   // 27. Currency changes since the previous daily report, newest first.
   for (const imagereport::CurrencyChange& change : imagereport::CurrencyChangesBefore(*this, entry)) {
     buffer.AddSeparator(false);
-    pair(U8(u8"ROZPOCZĘTO PROWADZENIE EWIDENCJI"), change.code);
+    pair(wxString::FromUTF8("ROZPOCZĘTO PROWADZENIE EWIDENCJI"), change.code);
     pair(DateRecordDateText(change.date), DateRecordTimeText(change.date));
   }
 }

@@ -1,5 +1,5 @@
 // FM_Zelka: the record readers, the device's queries and the section walk
-// (NextSection) of the periodic report.
+// (NextSection, RecordSectionWalk) of the periodic report.
 #include "fmzelka.h"
 
 #include "bcd.h"
@@ -40,6 +40,208 @@ BcdAmount6 Amount6(const FMRecord& record, size_t n) {
 }
 
 enum class Phase { kBefore, kInside, kDone };
+
+// What a record inside the section does to the walk.
+enum class Step { kGoOn, kEnd, kNoVatRecord };
+
+struct WalkRecord {
+  int index = 0;
+  DateRecord date;
+  int kind = 0;
+};
+
+// One NextSection walk over the records (see there): the caller's request
+// (`request`, whose fromNumber moves on at a currency record by numbers)
+// and the section being found (`section`, with a fresh section.totals).
+// Numbers count the daily reports from 1 (dailyCount_).
+class RecordSectionWalk {
+ public:
+  RecordSectionWalk(const FM_Zelka& view, ReportRequest& request, ReportRequest& section)
+      : view_(view),
+        request_(request),
+        section_(section),
+        totals_(*section.totals),
+        startAfter_(section.resumeIndex != -1 ? section.resumeIndex : kFirstDateSectionAfter) {
+    StartSection();
+  }
+
+  // The walks; false when the section's first daily report has no VAT-rate
+  // record before it.
+  [[nodiscard]] bool ByNumbers();
+  [[nodiscard]] bool ByDates();
+
+ private:
+  bool Read(WalkRecord& r) const {
+    int number = 0, index = 0;
+    return view_.ReadIndexEntry(r.index, r.date, number, index, r.kind);
+  }
+  void StartSection();
+  void Replay(const WalkRecord& r);
+
+  // By numbers.
+  // The daily report numbered request.fromNumber opens the section; true
+  // when it ends it as well.
+  bool OpenAtNumber(const WalkRecord& r);
+  Step StepByNumbers(const WalkRecord& r);
+  // A "to" number above the daily reports present ends the section at the
+  // last daily report, with its number and date.
+  void EndAtLastDaily();
+
+  // By dates.
+  bool OpensDateSection(const WalkRecord& r) const {
+    return r.date.seconds >= request_.from.seconds && r.index > startAfter_;
+  }
+  void OpenAtDate(const WalkRecord& r);
+  Step StepByDates(const WalkRecord& r);
+
+  const FM_Zelka& view_;
+  ReportRequest& request_;
+  ReportRequest& section_;
+  ReportTotals& totals_;
+  const int startAfter_;  // by dates: the currency record that ended the previous section
+  int dailyCount_ = 0;
+  int lastDaily_ = -1;  // by numbers: the last daily report inside the section
+  DateRecord lastDailyDate_;
+};
+
+void RecordSectionWalk::StartSection() {
+  section_.hasData = 0;
+  section_.vatRecordIndex = -1;
+  section_.sectionFirst = -1;
+  section_.resumeIndex = -1;
+  if (section_.kind == 1) {
+    DateRecordClear(section_.from);
+    section_.to = request_.to;
+  } else {
+    section_.fromNumber = request_.fromNumber;
+    section_.toNumber = request_.toNumber;
+  }
+}
+
+void RecordSectionWalk::Replay(const WalkRecord& r) {
+  if (r.kind == kZelkaDaily) {
+    DailyTotalsRecord day;
+    (void)view_.ReadDailyRecord(r.index, day);  // too few fields: an empty day
+    totals_.AddDailyTotals(day);
+  } else if (r.kind == kZelkaVatRates) {
+    section_.vatRecordIndex = r.index;
+    uint16_t rates[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    if (view_.ReadVatRates(r.index, rates)) totals_.SetVatRates(rates);
+  } else if (r.kind == kZelkaCurrency) {
+    wxString text;
+    (void)view_.GetFirstText(r.index, text);
+    section_.currencyText = PolishUpper(text);
+  }
+}
+
+bool RecordSectionWalk::ByNumbers() {
+  Phase phase = Phase::kBefore;
+  WalkRecord r;
+  for (r.index = 0; phase != Phase::kDone && Read(r); ++r.index) {
+    if (phase == Phase::kInside) {
+      phase = StepByNumbers(r) == Step::kEnd ? Phase::kDone : Phase::kInside;
+    } else if (r.kind == kZelkaDaily && ++dailyCount_ == request_.fromNumber) {
+      if (section_.vatRecordIndex == -1) return false;
+      phase = OpenAtNumber(r) ? Phase::kDone : Phase::kInside;
+    } else {
+      Replay(r);
+    }
+  }
+  if (phase == Phase::kInside) EndAtLastDaily();
+  return true;
+}
+
+bool RecordSectionWalk::OpenAtNumber(const WalkRecord& r) {
+  section_.from = r.date;
+  section_.sectionFirst = section_.sectionLast = r.index;
+  section_.hasData = 1;
+  lastDaily_ = r.index;
+  lastDailyDate_ = r.date;
+  if (dailyCount_ != request_.toNumber) return false;
+  section_.to = r.date;
+  return true;
+}
+
+Step RecordSectionWalk::StepByNumbers(const WalkRecord& r) {
+  if (r.kind == kZelkaDaily) {
+    ++dailyCount_;
+    lastDaily_ = r.index;
+    lastDailyDate_ = r.date;
+    if (dailyCount_ != request_.toNumber) return Step::kGoOn;
+    section_.to = r.date;
+    section_.sectionLast = r.index;
+    return Step::kEnd;
+  }
+  if (r.kind != kZelkaCurrency) return Step::kGoOn;
+  section_.resumeIndex = r.index;
+  request_.fromNumber = dailyCount_ + 1;
+  section_.to = r.date;
+  section_.sectionLast = r.index;
+  section_.toNumber = dailyCount_;
+  return Step::kEnd;
+}
+
+void RecordSectionWalk::EndAtLastDaily() {
+  section_.to = lastDailyDate_;
+  section_.sectionLast = lastDaily_;
+  section_.toNumber = dailyCount_;
+}
+
+bool RecordSectionWalk::ByDates() {
+  Phase phase = Phase::kBefore;
+  WalkRecord r;
+  for (r.index = 0; phase != Phase::kDone && Read(r); ++r.index) {
+    if (phase == Phase::kBefore) {
+      if (!OpensDateSection(r)) {
+        if (r.kind == kZelkaDaily) ++dailyCount_;
+        Replay(r);
+        continue;
+      }
+      OpenAtDate(r);
+      phase = Phase::kInside;
+    }
+    const Step step = StepByDates(r);
+    if (step == Step::kNoVatRecord) return false;
+    if (step == Step::kEnd) phase = Phase::kDone;
+  }
+  return true;
+}
+
+void RecordSectionWalk::OpenAtDate(const WalkRecord& r) {
+  section_.sectionFirst = section_.sectionLast = r.index;
+  section_.fromNumber = section_.toNumber = dailyCount_ + 1;
+}
+
+// A record dated after the range ends the section before anything else is
+// looked at: a currency change after the range must not move "to" past the
+// requested end nor start another section.
+Step RecordSectionWalk::StepByDates(const WalkRecord& r) {
+  if (r.date.seconds > request_.to.seconds) return Step::kEnd;
+  if (!section_.from.IsSet()) section_.from = r.date;
+  switch (r.kind) {
+    case kZelkaCurrency:
+      section_.to = r.date;
+      section_.resumeIndex = r.index;
+      section_.toNumber = dailyCount_;
+      section_.sectionLast = r.index;
+      return Step::kEnd;
+    case kZelkaDaily:
+      section_.toNumber = ++dailyCount_;
+      section_.sectionLast = r.index;
+      section_.hasData = 1;
+      return Step::kGoOn;
+    case kZelkaVatRates:
+      if (section_.vatRecordIndex == -1) return Step::kNoVatRecord;
+      section_.sectionLast = r.index;
+      return Step::kGoOn;
+    case kZelkaRamReset:
+    case kZelkaResetMark:
+      section_.sectionLast = r.index;
+      return Step::kGoOn;
+    default:
+      return Step::kGoOn;
+  }
+}
 
 }  // namespace
 
@@ -176,140 +378,18 @@ bool FM_Zelka::IsResetStarred(int j) const {
   return false;
 }
 
-// Phases: BEFORE (records replayed into C.totals) -> INSIDE (the section's
-// records, applied later by the section writer) -> DONE (passed over).
-// Replaying: a daily report is added to the totals, a VAT-rate record sets
-// C.vatRecordIndex and the totals' rates, a currency record sets
-// C.currencyText.
-int FM_Zelka::NextSection(ReportRequest& R, ReportRequest& C, wxString& error) const {
-  assert(C.totals != nullptr);
-  ReportTotals& totals = *C.totals;
-  const bool byDates = C.kind == 1;
-  const int startAfter = C.resumeIndex != -1 ? C.resumeIndex : kFirstDateSectionAfter;
-
-  C.hasData = 0;
-  C.vatRecordIndex = -1;
-  C.sectionFirst = -1;
-  C.resumeIndex = -1;
-  if (byDates) {
-    DateRecordClear(C.from);
-    C.to = R.to;
-  } else {
-    C.fromNumber = R.fromNumber;
-    C.toNumber = R.toNumber;
-  }
-
-  auto fail = [&error]() {
+// Phases: BEFORE (records replayed into section.totals) -> INSIDE (the
+// section's records, applied later by the section writer) -> DONE (passed
+// over). Replaying: a daily report is added to the totals, a VAT-rate record
+// sets section.vatRecordIndex and the totals' rates, a currency record sets
+// section.currencyText.
+int FM_Zelka::NextSection(ReportRequest& request, ReportRequest& section, wxString& error) const {
+  assert(section.totals != nullptr);
+  RecordSectionWalk walk(*this, request, section);
+  const bool walked = section.kind == 1 ? walk.ByDates() : walk.ByNumbers();
+  if (!walked || section.vatRecordIndex == -1) {
     error = ZelkaNoVatRecordText();
     return -1;
-  };
-  auto replay = [&](int i, int kind) {
-    if (kind == kZelkaDaily) {
-      DailyTotalsRecord day;
-      (void)ReadDailyRecord(i, day);  // too few fields: an empty day
-      totals.AddDailyTotals(day);
-    } else if (kind == kZelkaVatRates) {
-      C.vatRecordIndex = i;
-      uint16_t rates[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-      if (ReadVatRates(i, rates)) totals.SetVatRates(rates);
-    } else if (kind == kZelkaCurrency) {
-      wxString text;
-      (void)GetFirstText(i, text);
-      C.currencyText = PolishUpper(text);
-    }
-  };
-
-  Phase phase = Phase::kBefore;
-  int n = 0;
-  int lastDaily = -1;  // by numbers: the last daily report inside the section
-  DateRecord lastDailyDate;
-  DateRecord date;
-  int number = 0, index = 0, kind = 0;
-  for (int i = 0; ReadIndexEntry(i, date, number, index, kind); ++i) {
-    if (phase == Phase::kDone) break;
-    if (!byDates) {
-      if (phase == Phase::kBefore) {
-        if (kind == kZelkaDaily && ++n == R.fromNumber) {
-          if (C.vatRecordIndex == -1) return fail();
-          C.from = date;
-          C.sectionFirst = C.sectionLast = i;
-          C.hasData = 1;
-          lastDaily = i;
-          lastDailyDate = date;
-          if (n == R.toNumber) {
-            C.to = date;
-            phase = Phase::kDone;
-          } else {
-            phase = Phase::kInside;
-          }
-        } else {
-          replay(i, kind);
-        }
-      } else if (kind == kZelkaDaily) {
-        ++n;
-        lastDaily = i;
-        lastDailyDate = date;
-        if (n == R.toNumber) {
-          C.to = date;
-          C.sectionLast = i;
-          phase = Phase::kDone;
-        }
-      } else if (kind == kZelkaCurrency) {
-        C.resumeIndex = i;
-        R.fromNumber = n + 1;
-        C.to = date;
-        C.sectionLast = i;
-        C.toNumber = n;
-        phase = Phase::kDone;
-      }
-      continue;
-    }
-
-    if (phase == Phase::kBefore) {
-      if (date.seconds >= R.from.seconds && i > startAfter) {
-        C.sectionFirst = C.sectionLast = i;
-        C.fromNumber = C.toNumber = n + 1;
-        phase = Phase::kInside;
-      } else {
-        if (kind == kZelkaDaily) ++n;
-        replay(i, kind);
-        continue;
-      }
-    }
-    // Inside. A record dated after the range ends the section before
-    // anything else is looked at: a currency change after the range must not
-    // move "to" past the requested end nor start another section.
-    if (date.seconds > R.to.seconds) {
-      phase = Phase::kDone;
-      continue;
-    }
-    if (!C.from.IsSet()) C.from = date;
-    if (kind == kZelkaCurrency) {
-      C.to = date;
-      C.resumeIndex = i;
-      C.toNumber = n;
-      C.sectionLast = i;
-      phase = Phase::kDone;
-    }
-    if (kind == kZelkaDaily) {
-      C.toNumber = ++n;
-      C.sectionLast = i;
-      C.hasData = 1;
-    } else if (kind == kZelkaVatRates) {
-      if (C.vatRecordIndex == -1) return fail();
-      C.sectionLast = i;
-    } else if (kind == kZelkaRamReset || kind == kZelkaResetMark) {
-      C.sectionLast = i;
-    }
   }
-
-  // By numbers, a "to" number above the daily reports present ends the
-  // section at the last daily report, with its number and date.
-  if (!byDates && phase == Phase::kInside) {
-    C.to = lastDailyDate;
-    C.sectionLast = lastDaily;
-    C.toNumber = n;
-  }
-  if (C.vatRecordIndex == -1) return fail();
   return 0;
 }

@@ -96,11 +96,12 @@ class FM_Zelka {
   bool GetFirstText(int i, wxString& out) const;
 
   // ---- Report --------------------------------------------------------------
-  // Finds the next section of a report run (R: the caller's request, C: the
-  // working copy with a fresh, empty C.totals). 0, or -1 with `error` set to
-  // ZelkaNoVatRecordText() when no VAT-rate record precedes the section.
-  // By numbers, a currency record inside the range advances R.fromNumber.
-  [[nodiscard]] int NextSection(ReportRequest& R, ReportRequest& C, wxString& error) const;
+  // Finds the next section of a report run (request: the caller's request,
+  // section: the working copy with a fresh, empty section.totals). 0, or -1
+  // with `error` set to ZelkaNoVatRecordText() when no VAT-rate record
+  // precedes the section. By numbers, a currency record inside the range
+  // advances request.fromNumber.
+  [[nodiscard]] int NextSection(ReportRequest& request, ReportRequest& section, wxString& error) const;
 
   // Appends one complete report per section of the requested range to
   // `lines` (marker lines removed) and sets request.title. Empty on success,
@@ -108,9 +109,9 @@ class FM_Zelka {
   // Sets the process-wide decimal separator to ','.
   wxString BuildReport(wxArrayString& lines, ReportRequest& request) const;
 
-  void WriteSection(wxArrayString& lines, ReportRequest& C, wxString& error) const;
-  void WriteHeader(wxArrayString& lines, ReportRequest& C) const;
-  void WriteFooter(wxArrayString& lines, const ReportRequest& C) const;
+  void WriteSection(wxArrayString& lines, ReportRequest& section, wxString& error) const;
+  void WriteHeader(wxArrayString& lines, ReportRequest& section) const;
+  void WriteFooter(wxArrayString& lines, const ReportRequest& section) const;
   void AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord& day,
                              const VatRateHistory& history) const;
 
@@ -132,6 +133,36 @@ class FM_Zelka {
   const FMRecord* RecordAt(int i) const;
   // The RAM reset at index i laid out as a block of its own.
   wxArrayString RamResetBlock(const ReportRequest& request, int i) const;
+
+  // The steps of WriteSection (zelkareport.cpp). The records from
+  // sectionFirst to sectionLast, up to a currency record: daily reports
+  // (with their block when detailed), VAT-rate changes (`rates` follows
+  // them), RAM resets.
+  void WriteSectionRecords(wxArrayString& lines, ReportRequest& section, uint16_t rates[7],
+                           PeriodTotals& sums, VatRateHistory& history) const;
+  void WriteSectionDaily(wxArrayString& lines, ReportRequest& section, int i, PeriodTotals& sums,
+                         const VatRateHistory& history) const;
+  // The detailed block of the daily report at i, with the RAM resets just
+  // before it; their count.
+  int WriteDailyBlock(wxArrayString& lines, const ReportRequest& section, int i, const DailyTotalsRecord& day,
+                      const VatRateHistory& history) const;
+  // The blocks of the RAM resets between the daily report at i and the one
+  // before it, earliest first; `resets` counts them.
+  wxArrayString RamResetsBefore(const ReportRequest& section, int i, int& resets) const;
+  void WriteVatRateChange(wxArrayString& lines, ReportRequest& section, int i, uint16_t rates[7],
+                          VatRateHistory& history) const;
+  // A RAM reset is printed where it stands only when no later daily report
+  // or currency record falls within the range (ResetListedLater); otherwise
+  // it goes with that daily report.
+  void WriteSectionRamReset(wxArrayString& lines, const ReportRequest& section, int i,
+                            PeriodTotals& sums) const;
+  bool ResetListedLater(int i, const DateRecord& to) const;
+  // Net sales and VAT per letter, exempt sales, the two grand totals.
+  void WriteTaxTotals(wxArrayString& lines, const PeriodTotals& sums, const VatRateHistory& history) const;
+  // Currency, counters and media lines, the RAM reset limit, a separator.
+  void WriteSectionCounts(wxArrayString& lines, const ReportRequest& section, const PeriodTotals& sums) const;
+  // The moment the memory became read-only, when it did.
+  void WriteReadOnlyMoment(wxArrayString& lines) const;
 
   const std::vector<FMRecord>* records;
   wxString uniqueNumber;

@@ -41,111 +41,143 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
     request.from.SetStartOfDay();
     request.to.SetEndOfDay();
   }
-  ReportRequest C(request);
+  ReportRequest section(request);
   wxString error;
   bool written = false;
   do {
     auto totals = std::make_unique<ReportTotals>();
-    C.totals = totals.get();
-    const int walk = NextSection(request, C, error);
-    if (walk == 0 && C.hasData == 1) {
-      WriteSection(lines, C, error);
+    section.totals = totals.get();
+    const int walk = NextSection(request, section, error);
+    if (walk == 0 && section.hasData == 1) {
+      WriteSection(lines, section, error);
       written = true;
     }
-    C.totals = nullptr;
+    section.totals = nullptr;
     if (walk != 0) break;
-  } while (C.resumeIndex != -1);
+  } while (section.resumeIndex != -1);
 
   if (!written) return ZelkaNoDataText();
   DropMarkerLines(lines);
-  request.title = C.title;
+  request.title = section.title;
   return error;
 }
 
-void FM_Zelka::WriteSection(wxArrayString& lines, ReportRequest& C, wxString& /*error*/) const {
-  const bool detailed = (C.detailed & 1) != 0;
+void FM_Zelka::WriteSection(wxArrayString& lines, ReportRequest& section, wxString& /*error*/) const {
+  const bool detailed = (section.detailed & 1) != 0;
   PeriodTotals sums;
   VatRateHistory history;
-  WriteHeader(lines, C);
+  WriteHeader(lines, section);
   AddMarkerLine(lines, true);
 
   // A rate record without its eight fields leaves the letters unset.
   uint16_t rates[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  (void)ReadVatRates(C.vatRecordIndex < RecordCount() ? C.vatRecordIndex : 0, rates);
+  (void)ReadVatRates(section.vatRecordIndex < RecordCount() ? section.vatRecordIndex : 0, rates);
   if (detailed) {
-    WriteVatRateTable(lines, C, rates, nullptr);
+    WriteVatRateTable(lines, section, rates, nullptr);
     Separator(lines);
   }
   TrackVatRateChanges(ToVatRates(rates), history);
 
+  WriteSectionRecords(lines, section, rates, sums, history);
+  if (detailed) WriteSummaryHeader(lines, section);
+  WriteTaxTotals(lines, sums, history);
+  WriteSectionCounts(lines, section, sums);
+  WriteReadOnlyMoment(lines);
+  WriteFooter(lines, section);
+}
+
+void FM_Zelka::WriteSectionRecords(wxArrayString& lines, ReportRequest& section, uint16_t rates[7],
+                                   PeriodTotals& sums, VatRateHistory& history) const {
   DateRecord date;
   int number = 0, index = 0, kind = 0;
-  for (int i = C.sectionFirst; i >= 0 && i <= C.sectionLast && ReadIndexEntry(i, date, number, index, kind);
-       ++i) {
-    const IndexEntry entry = EntryAt(i);
+  for (int i = section.sectionFirst;
+       i >= 0 && i <= section.sectionLast && ReadIndexEntry(i, date, number, index, kind); ++i) {
+    if (kind == kZelkaCurrency) break;
     if (kind == kZelkaDaily) {
-      // A daily record with too few fields counts as an empty day.
-      DailyTotalsRecord day;
-      (void)ReadDailyRecord(i, day);
-      C.totals->AddDailyTotals(day);
-      if (detailed) {
-        wxArrayString resetLines;
-        int resets = 0;
-        for (int j = i - 1; j >= 0; --j) {
-          const FMRecord* before = RecordAt(j);
-          if (before == nullptr || before->type == kZelkaDaily) break;
-          if (before->type != kZelkaRamReset) continue;
-          wxArrayString block = RamResetBlock(C, j);
-          AppendLines(block, resetLines);
-          resetLines = block;
-          ++resets;
-        }
-        WriteCounters(lines, C, day, resetLines, entry, history);
-        Pair(lines, wxString::FromUTF8("ILOŚĆ POZYCJI"), Count(CountLinesSinceMarker(lines, false)));
-        Separator(lines);
-        if ((flags & FLAG_NO_EJ) == 0) {
-          lines.Add(CentreText40("SHA-1 DANYCH DOBOWYCH"));
-          lines.Add(DailySha1Text(entry.number - 1));
-          Separator(lines);
-        }
-        AddMarkerLine(lines, false);
-        sums.ramResetCount += resets;
-      }
-      AccumulateRecordDaily(sums, day, history);
-      if (i >= C.sectionLast) break;
+      WriteSectionDaily(lines, section, i, sums, history);
     } else if (kind == kZelkaVatRates) {
-      (void)ReadVatRates(i, rates);
-      C.totals->SetVatRates(rates);
-      if (detailed) {
-        WriteVatRateTable(lines, C, rates, &entry);
-        Separator(lines);
-      }
-      TrackVatRateChanges(ToVatRates(rates), history);
+      WriteVatRateChange(lines, section, i, rates, history);
     } else if (kind == kZelkaRamReset) {
-      if (!detailed) {
-        sums.ramResetCount += 1;
-        continue;
-      }
-      // Printed here only when no later daily report or currency record
-      // falls within the range; otherwise it goes with that daily report.
-      bool later = false;
-      for (int k = i + 1; k < RecordCount() && !later; ++k) {
-        const FMRecord& next = (*records)[static_cast<size_t>(k)];
-        later =
-            (next.type == kZelkaDaily || next.type == kZelkaCurrency) && next.date.seconds <= C.to.seconds;
-      }
-      if (!later) {
-        AppendLines(lines, RamResetBlock(C, i));
-        sums.ramResetCount += 1;
-      }
-    } else if (kind == kZelkaCurrency) {
-      break;
+      WriteSectionRamReset(lines, section, i, sums);
     }
   }
+}
 
-  if (detailed) WriteSummaryHeader(lines, C);
+void FM_Zelka::WriteSectionDaily(wxArrayString& lines, ReportRequest& section, int i, PeriodTotals& sums,
+                                 const VatRateHistory& history) const {
+  // A daily record with too few fields counts as an empty day.
+  DailyTotalsRecord day;
+  (void)ReadDailyRecord(i, day);
+  section.totals->AddDailyTotals(day);
+  if ((section.detailed & 1) != 0) sums.ramResetCount += WriteDailyBlock(lines, section, i, day, history);
+  AccumulateRecordDaily(sums, day, history);
+}
 
-  // Totals of the section.
+int FM_Zelka::WriteDailyBlock(wxArrayString& lines, const ReportRequest& section, int i,
+                              const DailyTotalsRecord& day, const VatRateHistory& history) const {
+  const IndexEntry entry = EntryAt(i);
+  int resets = 0;
+  const wxArrayString resetLines = RamResetsBefore(section, i, resets);
+  WriteCounters(lines, section, day, resetLines, entry, history);
+  Pair(lines, wxString::FromUTF8("ILOŚĆ POZYCJI"), Count(CountLinesSinceMarker(lines, false)));
+  Separator(lines);
+  if ((flags & FLAG_NO_EJ) == 0) {
+    lines.Add(CentreText40("SHA-1 DANYCH DOBOWYCH"));
+    lines.Add(DailySha1Text(entry.number - 1));
+    Separator(lines);
+  }
+  AddMarkerLine(lines, false);
+  return resets;
+}
+
+wxArrayString FM_Zelka::RamResetsBefore(const ReportRequest& section, int i, int& resets) const {
+  wxArrayString resetLines;
+  for (int j = i - 1; j >= 0; --j) {
+    const FMRecord* before = RecordAt(j);
+    if (before == nullptr || before->type == kZelkaDaily) break;
+    if (before->type != kZelkaRamReset) continue;
+    wxArrayString block = RamResetBlock(section, j);
+    AppendLines(block, resetLines);
+    resetLines = block;
+    ++resets;
+  }
+  return resetLines;
+}
+
+void FM_Zelka::WriteVatRateChange(wxArrayString& lines, ReportRequest& section, int i, uint16_t rates[7],
+                                  VatRateHistory& history) const {
+  const IndexEntry entry = EntryAt(i);
+  (void)ReadVatRates(i, rates);
+  section.totals->SetVatRates(rates);
+  if ((section.detailed & 1) != 0) {
+    WriteVatRateTable(lines, section, rates, &entry);
+    Separator(lines);
+  }
+  TrackVatRateChanges(ToVatRates(rates), history);
+}
+
+void FM_Zelka::WriteSectionRamReset(wxArrayString& lines, const ReportRequest& section, int i,
+                                    PeriodTotals& sums) const {
+  if ((section.detailed & 1) == 0) {
+    sums.ramResetCount += 1;
+    return;
+  }
+  if (ResetListedLater(i, section.to)) return;
+  AppendLines(lines, RamResetBlock(section, i));
+  sums.ramResetCount += 1;
+}
+
+bool FM_Zelka::ResetListedLater(int i, const DateRecord& to) const {
+  for (int k = i + 1; k < RecordCount(); ++k) {
+    const FMRecord& next = (*records)[static_cast<size_t>(k)];
+    if ((next.type == kZelkaDaily || next.type == kZelkaCurrency) && next.date.seconds <= to.seconds)
+      return true;
+  }
+  return false;
+}
+
+void FM_Zelka::WriteTaxTotals(wxArrayString& lines, const PeriodTotals& sums,
+                              const VatRateHistory& history) const {
   BcdAmount12 grossTotal{};
   BcdAmount12 vatTotal{};
   for (int k = 0; k < 7; ++k) {
@@ -176,7 +208,11 @@ void FM_Zelka::WriteSection(wxArrayString& lines, ReportRequest& C, wxString& /*
   }
   Pair(lines, wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
   Pair(lines, wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
-  Pair(lines, "EWIDENCJA", C.currencyText);
+}
+
+void FM_Zelka::WriteSectionCounts(wxArrayString& lines, const ReportRequest& section,
+                                  const PeriodTotals& sums) const {
+  Pair(lines, "EWIDENCJA", section.currencyText);
   if (sums.ramResetCount > 0) Pair(lines, "ZEROWANIE RAM", Count(sums.ramResetCount));
   if (sums.goodsChanges > 0) Pair(lines, "ZMIANY W BAZIE TOWAROWEJ", Count(sums.goodsChanges));
   Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(sums.sales.documentCount));
@@ -201,20 +237,20 @@ void FM_Zelka::WriteSection(wxArrayString& lines, ReportRequest& C, wxString& /*
     Pair(lines, wxString::FromUTF8("PRZEKROCZONO LIMIT ZEROWAŃ RAM"), "");
   }
   Separator(lines);
+}
 
-  if (IsReadOnly()) {
-    DateRecord readOnly;
-    for (const FMRecord& record : *records) {
-      if (record.type == kZelkaReadOnly) {
-        readOnly = record.date;
-        break;
-      }
+void FM_Zelka::WriteReadOnlyMoment(wxArrayString& lines) const {
+  if (!IsReadOnly()) return;
+  DateRecord readOnly;
+  for (const FMRecord& record : *records) {
+    if (record.type == kZelkaReadOnly) {
+      readOnly = record.date;
+      break;
     }
-    lines.Add(wxString::FromUTF8("Data i czas przejścia w stan"));
-    Pair(lines, "TYLKO DO ODCZYTU", DateText(readOnly) + "," + TimeText(readOnly));
-    Separator(lines);
   }
-  WriteFooter(lines, C);
+  lines.Add(wxString::FromUTF8("Data i czas przejścia w stan"));
+  Pair(lines, "TYLKO DO ODCZYTU", DateText(readOnly) + "," + TimeText(readOnly));
+  Separator(lines);
 }
 
 void FM_Zelka::AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord& day,
@@ -242,7 +278,7 @@ void FM_Zelka::AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord
   sums.invoices.documentCount += day.invoiceCount;
 }
 
-void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& C) const {
+void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& section) const {
   DateRecord fiscalDate;
   DateRecordClear(fiscalDate);
   wxString fiscalText;
@@ -253,7 +289,7 @@ void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& C) const {
     break;
   }
 
-  const wxArrayString pieces = wxStringTokenize(C.deviceHeader, "\n", wxTOKEN_STRTOK);
+  const wxArrayString pieces = wxStringTokenize(section.deviceHeader, "\n", wxTOKEN_STRTOK);
   for (size_t p = 0; p < pieces.size(); ++p) {
     const wxString line = FormatHeaderLine(pieces[p]);
     if (p + 1 == pieces.size() && line.empty()) break;
@@ -262,31 +298,31 @@ void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& C) const {
   lines.Add(CentreText(fiscalText, zelka::kWidth));
   lines.Add(DateText(DateRecordNow()));
 
-  const bool detailed = (C.detailed & 1) != 0;
+  const bool detailed = (section.detailed & 1) != 0;
   if (detailed) {
     lines.Add(CentreText("F I S K A L N Y", zelka::kWidth));
     lines.Add(CentreText("RAPORT OKRESOWY", zelka::kWidth));
-    C.title = "FISKALNY RAPORT OKRESOWY";
+    section.title = "FISKALNY RAPORT OKRESOWY";
   } else {
     lines.Add(CentreText("N I E F I S K A L N Y", zelka::kWidth));
     lines.Add(CentreText(wxString::FromUTF8("ŁĄCZNY RAPORT OKRESOWY"), zelka::kWidth));
-    C.title = wxString::FromUTF8("NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY");
+    section.title = wxString::FromUTF8("NIEFISKALNY ŁĄCZNY RAPORT OKRESOWY");
   }
-  Pair(lines, "Od:", DateText(C.from));
-  Pair(lines, "Do:", DateText(C.to));
-  if (C.fromNumber != -1 && C.toNumber != -1) {
-    Pair(lines, "Od raportu:", Count(C.fromNumber));
-    Pair(lines, "Do raportu:", Count(C.toNumber));
+  Pair(lines, "Od:", DateText(section.from));
+  Pair(lines, "Do:", DateText(section.to));
+  if (section.fromNumber != -1 && section.toNumber != -1) {
+    Pair(lines, "Od raportu:", Count(section.fromNumber));
+    Pair(lines, "Do raportu:", Count(section.toNumber));
   }
-  if (C.fromNumber == 1 || fiscalDate.seconds >= C.from.seconds) {
+  if (section.fromNumber == 1 || fiscalDate.seconds >= section.from.seconds) {
     Pair(lines, "DATA FISKALIZACJI", DateText(fiscalDate));
   }
   Separator(lines);
 }
 
-void FM_Zelka::WriteFooter(wxArrayString& lines, const ReportRequest& C) const {
+void FM_Zelka::WriteFooter(wxArrayString& lines, const ReportRequest& section) const {
   Pair(lines, "", TimeText(DateRecordNow()));
-  if ((C.detailed & 1) != 0) {
+  if ((section.detailed & 1) != 0) {
     lines.Add(CentreText("PL " + uniqueNumber, zelka::kWidth));
   } else {
     const wxArrayString pieces = wxStringTokenize(uniqueNumber, " ", wxTOKEN_STRTOK);
