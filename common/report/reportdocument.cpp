@@ -28,17 +28,6 @@ std::u16string Utf16Units(const wxString& text) {
   return units;
 }
 
-// The index of the first control pair ESC `code` in `text`, reading pairs
-// from the start; wxString::npos when there is none.
-size_t FindPair(const wxString& text, wxUniChar code) {
-  for (size_t i = 0; i + 1 < text.length(); ++i) {
-    if (text[i] != kEsc) continue;
-    if (text[i + 1] == code) return i;
-    ++i;
-  }
-  return wxString::npos;
-}
-
 // `text` without any control pair ESC `code`.
 wxString RemovePair(const wxString& text, wxUniChar code) {
   wxString out;
@@ -71,12 +60,12 @@ void ReportDocument::AddLine(const wxString& line) {
   wxString display = line;
   size_t start = 0;
   for (const wxUniChar code : {wxUniChar('W'), wxUniChar('B'), wxUniChar('E')}) {
-    const size_t at = FindPair(display, code);
+    const size_t at = FindControlPair(display, code);
     if (at == wxString::npos) continue;
     start = VisibleLength(display, at) + 1;
     display = RemovePair(display, code);
   }
-  if (FindPair(line, '!') != wxString::npos) wide_ = true;
+  if (FindControlPair(line, '!') != wxString::npos) wide_ = true;
   display = StripEscCodes(display, true);
   if (start != 0) display = SpacedText(display, start - 1);
   if (display.length() > kNarrowColumns) wide_ = true;

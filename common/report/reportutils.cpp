@@ -102,6 +102,15 @@ wxString StripEscCodes(const wxString& text, bool keepLineEnds) {
   return out;
 }
 
+size_t FindControlPair(const wxString& text, wxUniChar code) {
+  for (size_t i = 0; i + 1 < text.length(); ++i) {
+    if (text[i] != kEsc) continue;
+    if (text[i + 1] == code) return i;
+    ++i;  // the pair's second character opens no pair
+  }
+  return wxString::npos;
+}
+
 wxString StripControlChars(const wxString& text) {
   wxString out;
   out.reserve(text.length());

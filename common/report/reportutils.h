@@ -70,6 +70,13 @@ size_t VisibleLength(const wxString& text, size_t limit);
 // that is not part of a pair.
 wxString StripEscCodes(const wxString& text, bool keepLineEnds);
 
+// The index of the ESC of the first control pair ESC `code`, wxString::npos
+// when the text holds none. So "A" ESC ESC "!" holds the pair ESC ESC and a
+// plain "!", not the pair ESC "!". Every reader that asks whether a line
+// holds a pair (the document model, the printout, the decoded documents)
+// asks this.
+size_t FindControlPair(const wxString& text, wxUniChar code);
+
 // Keeps only the characters with codes above 31.
 wxString StripControlChars(const wxString& text);
 
