@@ -71,9 +71,9 @@ TEST_F(DocumentPageMedia, ThreeDocumentsOpenedInTurnGiveTheirPages) {
   EXPECT_EQ(receipt.width, 40);
   EXPECT_EQ(Body(receipt), Graphic(0, "10.0%") + Img(1) + Header() +
                                P("", "            PARAGON FISKALNY", 40) +
-                               P("", "Chleb żytni               1 x4,20 4,20 C", 40) +
+                               P("", u8"Chleb żytni               1 x4,20 4,20 C", 40) +
                                P("", "Mleko 2% 1l               2 x3,49 6,98 C", 40) + P("", kDashes, 40) +
-                               P("", "SPRZEDAŻ OPODATKOWANA C            11,18", 40) +
+                               P("", u8"SPRZEDAŻ OPODATKOWANA C            11,18", 40) +
                                P("", "SUMA PLN                           11,18", 40) + Img(2));
   ASSERT_EQ(receipt.images.size(), 3u);
   const documentImage& logo = receipt.images[0].image;
@@ -91,9 +91,9 @@ TEST_F(DocumentPageMedia, ThreeDocumentsOpenedInTurnGiveTheirPages) {
   const DocumentPage invoice = Open(docviewtest::kInvoice);
   EXPECT_EQ(invoice.result, 0);
   EXPECT_EQ(Body(invoice), Header() + P("", "        FAKTURA VAT nr 7/05/2024", 40) +
-                               P("", "Nabywca: Hurtownia Łąka", 40) + P("", "NIP: 1234563218", 40) +
+                               P("", u8"Nabywca: Hurtownia Łąka", 40) + P("", "NIP: 1234563218", 40) +
                                P("", "Kawa mielona 250g     10 x15,99 159,90 A", 40) + P("", kDashes, 40) +
-                               P("", "SPRZEDAŻ OPODATKOWANA A           159,90", 40) +
+                               P("", u8"SPRZEDAŻ OPODATKOWANA A           159,90", 40) +
                                P("", "SUMA PLN                          159,90", 40) + Img(0) + Img(1));
   ASSERT_EQ(invoice.images.size(), 2u);
   EXPECT_EQ(invoice.images[0].name, "__img_0.png");
@@ -106,7 +106,7 @@ TEST_F(DocumentPageMedia, ThreeDocumentsOpenedInTurnGiveTheirPages) {
   EXPECT_EQ(report.result, 0);
   EXPECT_EQ(report.width, 56);
   EXPECT_EQ(Body(report), P("", "RAPORT DOBOWY", 56) + P("", "Raport dobowy nr                    0007", 56) +
-                              P("", "SPRZEDAŻ OPODATKOWANA A           159,90", 56) +
+                              P("", u8"SPRZEDAŻ OPODATKOWANA A           159,90", 56) +
                               P("margin-top: 10pt; margin-bottom: 10pt;font-size:400%;", "SUMA 178,78", 14) +
                               P("font-size:73%;", "Kopia elektroniczna: 3 dokumenty", 56) +
                               P("", "koniec", 56));
@@ -121,7 +121,7 @@ TEST_F(DocumentPageMedia, LogoOfAnotherDocumentAndCode128WithItsText) {
   EXPECT_EQ(page.result, 0);
   EXPECT_EQ(Body(page), Graphic(0, "10.0%") + Header() + P("", "            PARAGON FISKALNY", 40) +
                             P("", "Gazeta                    1 x3,80 3,80 B", 40) + P("", kDashes, 40) +
-                            P("", "SPRZEDAŻ OPODATKOWANA B             3,80", 40) +
+                            P("", u8"SPRZEDAŻ OPODATKOWANA B             3,80", 40) +
                             P("", "SUMA PLN                            3,80", 40) + Img(1) +
                             "<p align='center'>5901234123457</p>");
   ASSERT_EQ(page.images.size(), 2u);

@@ -7,6 +7,7 @@
 #include "filedecoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ TEST(DocumentParagraph, PrinterPairsBecomeStyledFilledText) {
       {"an ESC ending the piece is dropped", 40, "AB\x1b", P("", "AB", 40)},
       {"HTML characters are escaped", 40, "<b>&\"",
        "<p >&lt;b&gt;&amp;\"" + docviewtest::Repeat("&nbsp;", 35) + "</p>"},
-      {"Polish letters count as one column each", 40, "Żółć", P("", "Żółć", 40)},
+      {"Polish letters count as one column each", 40, u8"Żółć", P("", u8"Żółć", 40)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -150,6 +151,8 @@ TEST(DocumentPage, UnreadableDocumentsGiveTheirCodeAndAnEmptyPage) {
   StreamBuilder unknown;
   unknown.Doc(1, 100, 1).Line("A").U8(0x49);
   medium.Write("0002.day", unknown);
+  // Opening a FIFO for reading would wait for a writer for ever.
+  ASSERT_EQ(::mkfifo(medium.DayFile("0003.day").c_str(), 0600), 0);
 
   const struct {
     const char* story;
@@ -166,6 +169,8 @@ TEST(DocumentPage, UnreadableDocumentsGiveTheirCodeAndAnEmptyPage) {
          return row;
        }(),
        kDecodeCannotOpen, false, ""},
+      {"a FIFO in place of the day file is not read", medium.Row("0003.day", 0, 10), kDecodeCannotOpen, false,
+       ""},
       {"the offset lies beyond the file", medium.Row("0001.day", 1000, 10), kDecodeBadOffset, false, ""},
       {"the document's time stamp is cut short", medium.Row("0001.day", firstLength, 20), 2005, false, ""},
       {"an unknown record byte", medium.Row("0002.day", 0, 12), kDecodeBadRecord, false, ""},

@@ -99,7 +99,7 @@ TEST_F(DocumentsReportMedia, TextFormMatchesTheExpectedReport) {
   request.headerLines.Add(wxString('!', 40));
   const DocumentsReportResult result = BuildDocumentsReport(request, At(shop_->mediumPath));
   ASSERT_EQ(result.outcome, DocumentsReportResult::kBuilt);
-  EXPECT_EQ(result.title.utf8_string(), "Raport dokumentów. Nr.Unik. DOC1234567");
+  EXPECT_EQ(result.title.utf8_string(), u8"Raport dokumentów. Nr.Unik. DOC1234567");
   EXPECT_TRUE(result.report.IsWide());
   goldentest::ExpectSameLines(goldentest::SplitLines(goldentest::ReadText(
                                   testsupport::SourceDir() + "/tests/docview/expected/documents_report.txt")),
@@ -156,10 +156,10 @@ TEST_F(DocumentsReportMedia, ReceiptWithCodesGivesItsItemsAndImages) {
       {ReportItem::kLineOrImage, false, "   ul. Polna 3 & Co, 20-001 Lublin", {}},
       {ReportItem::kLineOrImage, false, "NIP 712-000-00-00", {}},
       {ReportItem::kLineOrImage, false, "            PARAGON FISKALNY", {}},
-      {ReportItem::kLineOrImage, false, "Chleb żytni               1 x4,20 4,20 C", {}},
+      {ReportItem::kLineOrImage, false, u8"Chleb żytni               1 x4,20 4,20 C", {}},
       {ReportItem::kLineOrImage, false, "Mleko 2% 1l               2 x3,49 6,98 C", {}},
       {ReportItem::kLineOrImage, false, std::string(40, '-'), {}},
-      {ReportItem::kLineOrImage, false, "SPRZEDAŻ OPODATKOWANA C            11,18", {}},
+      {ReportItem::kLineOrImage, false, u8"SPRZEDAŻ OPODATKOWANA C            11,18", {}},
       {ReportItem::kLineOrImage, false, "SUMA PLN                           11,18", {}},
       {ReportItem::kLineOrImage, true, "               KOD AZTEC", aztec},
   };
@@ -286,9 +286,9 @@ TEST(DocumentsReport, AFailedReadEndsTheReportWithItsMessage) {
     std::string message;
   } cases[] = {
       {"a field cut short gives 1007 and the detail", medium.Row("0002.day", 0, 20), 2005,
-       "Błąd pobierania danych. Kod: 1007, Detale: 5"},
-      {"an unknown record byte", medium.Row("0003.day", 0, 20), 1006, "Błąd pobierania danych. Kod: 1006"},
-      {"a missing day file", medium.Row("0009.day", 0, 20), 1005, "Błąd pobierania danych. Kod: 1005"},
+       u8"Błąd pobierania danych. Kod: 1007, Detale: 5"},
+      {"an unknown record byte", medium.Row("0003.day", 0, 20), 1006, u8"Błąd pobierania danych. Kod: 1006"},
+      {"a missing day file", medium.Row("0009.day", 0, 20), 1005, u8"Błąd pobierania danych. Kod: 1005"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -368,7 +368,7 @@ TEST(DocumentsReport, AVolumeRowThatCannotBeReadKeepsThePreviousDeviceCode) {
     const DocumentsReportResult result = BuildDocumentsReport(request, At(medium.MediumPath()), volumes);
     ASSERT_EQ(result.outcome, DocumentsReportResult::kBuilt);
     EXPECT_EQ(result.deviceCode, c.deviceCode);
-    EXPECT_EQ(result.title, wxString::FromUTF8("Raport dokumentów. Nr.Unik. ") +
+    EXPECT_EQ(result.title, wxString::FromUTF8(u8"Raport dokumentów. Nr.Unik. ") +
                                 UniqnumDisplayText("ABC123.XY", c.deviceCode));
     EXPECT_EQ(TextLines(result.report), (std::vector<std::string>{"A", std::string(40, '*'), "A"}));
   }

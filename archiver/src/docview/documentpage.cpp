@@ -56,8 +56,8 @@ wxString StyleAttribute(const PieceStyle& style, int pageWidth) {
 // Builds the page while the document's records are walked.
 class PageBuilder {
  public:
-  PageBuilder(DocumentPage& page, const wxString& path, int deviceCode)
-      : page_(page), path_(path), deviceCode_(deviceCode) {}
+  PageBuilder(DocumentPage& page, const StoredDocument& stored, int deviceCode)
+      : page_(page), stored_(stored), deviceCode_(deviceCode) {}
 
   void Add(const documentLine& line) {
     switch (line.type) {
@@ -99,7 +99,7 @@ class PageBuilder {
 
   void AddGraphic(const documentLine& line) {
     documentImage image;
-    if (!ReadReferencedBitmap(path_, line.refOffset, deviceCode_, image)) return;
+    if (!ReadReferencedBitmap(stored_, line.refOffset, deviceCode_, image)) return;
     char percent[32];
     std::snprintf(percent, sizeof percent, "%.1f%%", image.width * 100.0 / kFullWidthPixels);
     wxString width(percent);
@@ -110,7 +110,7 @@ class PageBuilder {
   }
 
   DocumentPage& page_;
-  const wxString& path_;
+  const StoredDocument& stored_;
   const int deviceCode_;
 };
 
@@ -184,7 +184,7 @@ DocumentPage BuildDocumentPage(const wxString& mediumPath, const NKEStorageDocDe
   page.width = stored.width;
   page.html = kPageHead;
   if (stored.found) {
-    PageBuilder builder(page, stored.path, deviceCode);
+    PageBuilder builder(page, stored, deviceCode);
     for (const documentLine& line : stored.document.lines) builder.Add(line);
   }
   page.html += kPageTail;

@@ -60,7 +60,7 @@ class DocumentAdder {
       return;
     }
     documentImage image;
-    if (ReadReferencedBitmap(stored_.path, line.refOffset, deviceCode_, image))
+    if (ReadReferencedBitmap(stored_, line.refOffset, deviceCode_, image))
       report_.AddImageItem(DocumentImageToWx(image), key, caption, false);
     else
       report_.AddLine(caption);

@@ -3,8 +3,10 @@
 //
 // The archive keeps only a document's place: the day file's name (relative
 // to the medium directory), and the byte offset and length of the document
-// in it. Reading it again decodes only that byte range; a graphic that the
-// document refers to is decoded from its own bitmap record alone.
+// in it. The day file is read into memory once; the document is decoded from
+// its byte range only, and a graphic that it refers to from its own bitmap
+// record alone, so however many graphics a document names, the file is read
+// once and never decoded as a whole.
 #pragma once
 
 #include "documentrecords.h"
@@ -14,6 +16,8 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct StoredDocument {
   // The decoder's result for the byte range: 0, or its error code (1005
@@ -28,6 +32,9 @@ struct StoredDocument {
   // 56 when a text line of the document holds the double-width mark ESC
   // "!", else 40.
   int width = 40;
+  // The day file's bytes, shared by the copies of this record (none when the
+  // file could not be read).
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
 };
 
 // Reads the document of `row` from the medium in `mediumPath` (the medium
@@ -37,12 +44,12 @@ struct StoredDocument {
 // summary records, every printed text line kept as a record.
 StoredDocument ReadStoredDocument(const wxString& mediumPath, const NKEStorageDocDesc& row, int deviceCode);
 
-// The graphic that a bitmap reference ('l') names: the bitmap record at
-// `offset` of the day file `path`, decoded alone (decoding stops after that
-// first graphic record). True with `out` filled when that record is a bitmap
-// ('i') holding pixels; false, `out` untouched, for anything else (no such
-// record, another record, a bitmap without pixels, an unreadable file).
-[[nodiscard]] bool ReadReferencedBitmap(const wxString& path, uint32_t offset, int deviceCode,
+// The graphic that a bitmap reference ('l') of `stored` names: the bitmap
+// record at `offset` of its day file, decoded alone (decoding stops after
+// that first graphic record). True with `out` filled when that record is a
+// bitmap ('i') holding pixels; false, `out` untouched, for anything else (no
+// such record, another record, a bitmap without pixels, an unread file).
+[[nodiscard]] bool ReadReferencedBitmap(const StoredDocument& stored, uint32_t offset, int deviceCode,
                                         documentImage& out);
 
 // The pieces of a printed text line split at "\n", empty pieces left out
