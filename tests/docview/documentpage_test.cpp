@@ -187,4 +187,33 @@ TEST(DocumentPage, UnreadableDocumentsGiveTheirCodeAndAnEmptyPage) {
   }
 }
 
+TEST(DocumentViewFields, FieldsAboveThePage) {
+  const NKEDocTypes types;
+  NKEStorageDocDesc invoice;
+  invoice.doctype = 2;
+  invoice.volumeid = 3;
+  invoice.data = wxDateTime(6, wxDateTime::May, 2024, 9, 5, 59);
+  NKEStorageDocDesc unnamed;  // kind -1, volume -1, no date
+  const struct {
+    const char* story;
+    NKEStorageDocDesc row;
+    const char* uniqnum;
+    int deviceCode;
+    std::string expected;  // the four fields joined by "|"
+  } cases[] = {
+      {"an invoice of a register printed as it stands", invoice, "ABC1234567", 0,
+       "ABC1234567|Faktura VAT|2024-05-06 09:05|3"},
+      {"a device code of 12 prints the unique number in decimal", invoice, "A", 12,
+       "0000000010|Faktura VAT|2024-05-06 09:05|3"},
+      {"a kind without a name and a row without a date", unnamed, "ABC1234567", 0, "ABC1234567|||-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const DocumentViewFields fields = MakeDocumentViewFields(c.row, c.uniqnum, types, c.deviceCode);
+    EXPECT_EQ((fields.uniqueNumber + "|" + fields.documentType + "|" + fields.date + "|" + fields.volume)
+                  .utf8_string(),
+              c.expected);
+  }
+}
+
 }  // namespace

@@ -175,6 +175,16 @@ wxString DocumentParagraph(const wxString& piece, int pageWidth) {
   return "<p" + StyleAttribute(style, pageWidth) + " >" + HtmlText(text) + "</p>";
 }
 
+DocumentViewFields MakeDocumentViewFields(const NKEStorageDocDesc& row, const wxString& uniqnum,
+                                          const NKEDocTypes& types, int deviceCode) {
+  DocumentViewFields fields;
+  fields.uniqueNumber = UniqnumDisplayText(uniqnum, deviceCode);
+  fields.documentType = types.GetTypeName(row.doctype);
+  if (row.data.IsValid()) fields.date = row.data.FormatISODate() + " " + row.data.FormatISOTime().Left(5);
+  fields.volume = wxString::Format("%d", row.volumeid);
+  return fields;
+}
+
 DocumentPage BuildDocumentPage(const wxString& mediumPath, const NKEStorageDocDesc& row, int deviceCode) {
   const StoredDocument stored = ReadStoredDocument(mediumPath, row, deviceCode);
   DocumentPage page;

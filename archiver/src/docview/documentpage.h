@@ -44,9 +44,10 @@ struct DocumentPageImage {
 
 struct DocumentPage {
   // The decoder's result for the document's byte range: 0, or its error code
-  // (1005: the day file cannot be opened). The page is whole in every case:
-  // after a failure it shows what was decoded before it, or nothing between
-  // its head and tail.
+  // (1005: the day file cannot be opened), whose message is
+  // DocumentReadErrorText (storeddocument.h). The page is whole in every
+  // case: after a failure it shows what was decoded before it, or nothing
+  // between its head and tail.
   int result = 0;
   // The day file read; empty when the stored name names none.
   wxString path;
@@ -62,6 +63,20 @@ struct DocumentPage {
   // name in place of its image), in page order.
   wxArrayString undrawnCodes;
 };
+
+// The four fields above the page, in the order of the window: the unique
+// number as printed for the register's device code, the document kind's
+// name (empty for a code without one), the document's local date and time
+// "YYYY-MM-DD HH:MM" (empty for an invalid date) and the volume number.
+struct DocumentViewFields {
+  wxString uniqueNumber;
+  wxString documentType;
+  wxString date;
+  wxString volume;
+};
+
+DocumentViewFields MakeDocumentViewFields(const NKEStorageDocDesc& row, const wxString& uniqnum,
+                                          const NKEDocTypes& types, int deviceCode);
 
 // Reads the document of `row` from the medium in `mediumPath` (see
 // ReadStoredDocument) and renders its page. `deviceCode`: the register's
