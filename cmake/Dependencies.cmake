@@ -1,6 +1,7 @@
 # Imported targets for the Debian-packaged dependencies.
 #   wx::base   - wxWidgets base (no GUI); engine libraries link only this
 #   wx::gui    - wxWidgets GUI libraries used by the windows
+#   wx::net    - wxWidgets networking (the host-address check of the report program)
 find_program(WX_CONFIG wx-config REQUIRED)
 
 function(merak_wx_target name libs)
@@ -38,6 +39,7 @@ endfunction()
 merak_wx_target(wx::base "base")
 merak_wx_target(wx::basexml "base,xml")
 merak_wx_target(wx::gui "aui,richtext,webview,html,adv,core,xml,base")
+merak_wx_target(wx::net "net,base")
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WXSQLITE3 REQUIRED IMPORTED_TARGET GLOBAL wxsqlite3-3.2)

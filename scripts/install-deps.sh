@@ -8,7 +8,7 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev
   libmbedtls-dev rapidjson-dev libhpdf-dev fonts-dejavu-core
   libqrencode-dev libzint-dev libdmtx-dev zlib1g-dev
-  gettext
+  gettext wx3.2-i18n
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libx11-dev xvfb xauth xdotool poppler-utils sqlite3 openssl imagemagick zxing-cpp-tools

@@ -1,6 +1,6 @@
-// The archiver's application object. It lives for the whole run; the other
-// windows reach it through wxGetApp(): the about box reads `version` and
-// `brand`, the main window reads `brand` and reads and writes `config`.
+// The archiver's application object. It lives for the whole run and hands
+// the main window the brand and the configuration object (which it keeps
+// owning); the about box will read `version` and `brand`.
 //
 // States: not started -> log open (or the toolkit's default logging) ->
 // installation data checked -> configuration open -> main window shown ->

@@ -2,7 +2,6 @@
 #include "mainframe.h"
 
 #include "bcd.h"
-#include "nkeapp.h"
 
 #include <wx/confbase.h>
 
@@ -14,12 +13,12 @@ constexpr long kMaxSide = 16000;
 
 }  // namespace
 
-NKEMainFrame::NKEMainFrame(wxWindow* parent) : wxFrame(parent, wxID_ANY, wxEmptyString) {
-  DunmarNKEApp& app = wxGetApp();
+NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase* config)
+    : wxFrame(parent, wxID_ANY, wxEmptyString), m_config(config) {
   BcdSetDecimalSeparator(',');  // before any amount is formatted
-  SetTitle(app.brand + " Kolmaris");
-  if (app.config != nullptr) defaultPath = app.config->Read("/CONFIG/DEFAULTPATH", wxEmptyString);
-  ApplyLayout(app.config);
+  SetTitle(brand + " Kolmaris");
+  if (m_config != nullptr) m_defaultPath = m_config->Read("/CONFIG/DEFAULTPATH", wxEmptyString);
+  ApplyLayout(m_config);
 }
 
 void NKEMainFrame::ApplyLayout(const wxConfigBase* config) {

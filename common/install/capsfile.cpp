@@ -1,9 +1,10 @@
 // Reader of the installation data file caps.jz (see capsfile.h).
 #include "capsfile.h"
 
+#include "jsontext.h"
 #include "signedfile.h"
 
-#include <rapidjson/document.h>
+#include <cstring>
 
 namespace {
 
@@ -16,8 +17,7 @@ wxString Utf8Member(const rapidjson::Value& v) {
 bool ParseCapsText(const char* text, CapsData& out) {
   if (text == nullptr) return false;
   rapidjson::Document doc;
-  doc.Parse(text);
-  if (doc.HasParseError() || !doc.IsObject()) return false;
+  if (!ParseJsonObject(text, std::strlen(text), doc)) return false;
   const auto version = doc.FindMember("version");
   const auto brand = doc.FindMember("brand");
   if (version == doc.MemberEnd() || !version->value.IsString()) return false;

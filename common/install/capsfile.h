@@ -26,9 +26,9 @@ struct CapsData {
   std::vector<std::string> devices;  // its strings, as UTF-8 bytes, in file order
 };
 
-// Parses the NUL-terminated JSON text. False when it is not JSON, when the
-// root is not an object, or when "version" or "brand" is missing or not a
-// string; `out` is then left unchanged.
+// Parses the NUL-terminated JSON text (iteratively, jsontext.h). False when
+// it is not JSON, when the root is not an object, or when "version" or
+// "brand" is missing or not a string; `out` is then left unchanged.
 [[nodiscard]] bool ParseCapsText(const char* text, CapsData& out);
 
 // ReadGzipFile of `fileName`, then ParseCapsText. False on either failure.

@@ -1,6 +1,6 @@
 // Packed-BCD arithmetic: clearing, widening, narrowing, addition,
 // subtraction, negation, comparison, multiplication, shifts, division,
-// powers of ten and the VAT part of a gross amount (see bcd.h).
+// and powers of ten (see bcd.h).
 //
 // Every operation works one byte (two digits, base 100) at a time through two
 // tables: kDecode maps each of the 256 byte values to its value 0..99 (a byte
@@ -264,45 +264,5 @@ int BcdPowerOfTen12(BcdAmount12& destination, int n) {
   if (n < 0 || n > 23) return 1;
   destination.fill(0);
   destination[11 - n / 2] = (n % 2 == 0) ? 0x01 : 0x10;
-  return 0;
-}
-
-int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate) {
-  if (rate == 0 || rate == 0xEEEE) {
-    BcdClear6(vat);
-    return 0;
-  }
-  // Work on the magnitude: |gross| < 10^19, so |gross| * rate (at most
-  // 9999) stays below 10^23, inside the division contract.
-  BcdAmount12 g = gross;
-  const bool negative = IsNegative(g.data());
-  if (negative) BcdNegate(g.data(), 12);
-  if (Value(g[0]) != 0 || Value(g[1]) != 0 || DigitAt(g.data(), 4) != 0) {
-    return 1;
-  }
-  BcdAmount12 r{};
-  r[10] = Encode(Value(static_cast<uint8_t>(rate >> 8)));
-  r[11] = Encode(Value(static_cast<uint8_t>(rate & 0xFF)));
-
-  BcdAmount12 product;
-  BcdMultiply12(product, g, r);  // four decimals
-  BcdAmount12 divisor;
-  const int ok = BcdPowerOfTen12(divisor, 4);  // 100,00 % + rate
-  assert(ok == 0);
-  (void)ok;
-  BcdAdd12(divisor, r);
-
-  BcdAmount12 q;
-  BcdAmount12 rest;
-  if (BcdDivide12(q, product, divisor, rest) != 0) return 1;
-  // Half up: round when the remainder is at least half the divisor.
-  BcdAmount12 half = divisor;
-  BcdSubtract12(half, rest);
-  if (BcdCompare12(half, rest) <= 0) BcdIncrement12(q);
-
-  BcdAmount6 result;
-  if (BcdNarrow12To6(result, q) != 0) return 1;
-  if (negative) BcdNegate(result.data(), 6);
-  vat = result;
   return 0;
 }

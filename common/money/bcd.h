@@ -15,8 +15,8 @@
 // outside the amounts it is given.
 //
 // Addition, subtraction, multiplication and negation wrap silently modulo
-// 10^(2*width); only narrowing, shifting, powers of ten, division, parsing
-// and the VAT part report a refusal (result 1, outputs unchanged). No
+// 10^(2*width); only narrowing, shifting, powers of ten, division and
+// parsing report a refusal (result 1, outputs unchanged). No
 // operation allocates. The one process-wide state is the decimal separator
 // of the formatter.
 //
@@ -145,16 +145,6 @@ char BcdDecimalSeparator();
                                uint8_t decimals);
 [[nodiscard]] int BcdFromText12(BcdAmount12& amount, uint8_t& excessDecimals, const char* text,
                                 uint8_t decimals);
-
-// The VAT part of a VAT-inclusive gross amount (two decimals) at a rate
-// code: a 16-bit value whose two bytes are BCD digit pairs of a percentage
-// with two decimals (0x2300 is 23,00 %). vat := gross * rate / (100 + rate),
-// rounded half up to the cent (a negative gross gives the negated VAT of
-// its magnitude). Rate 0 and the exempt code
-// 0xEEEE give 0; a rate byte that is not packed BCD reads as 00 (so the
-// inactive code 0xFFFF also gives 0). 0 computed; 1 refused (vat unchanged)
-// when |gross| is 10^19 or more or the VAT does not fit six bytes.
-[[nodiscard]] int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate);
 
 template <size_t N>
 int BcdToText6(char (&out)[N], const BcdAmount6& amount, int decimals) {

@@ -7,6 +7,8 @@
 // its last column gets no page holding nothing but the footer.
 #include "roprintout.h"
 
+#include "reportutils.h"
+
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -15,24 +17,24 @@ namespace {
 
 const wxString kSample40 = "AyWzAyWzAyAyWzAyWzAyAyWzAyWzAyAyWzAyWzAy";
 const wxString kSample56 = "AyWzAyWzAyAyWzAyWzAyAyWzAyWzAyAyWzAyWzAyWAyWAyWAyWAyWAyW";
-const wxString kWideMark = wxString(wxUniChar(0x1B)) + "!";
 
 wxFont* BodyFont(int size) {
   return wxTheFontList->FindOrCreateFont(size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                                          false, wxEmptyString, wxFONTENCODING_DEFAULT);
 }
 
-// Whether a text item holding ESC "!" stands in the run of items around the
+// Whether a text item holding the pair ESC "!" (the line read in pairs from
+// its start, as the document reads it) stands in the run of items around the
 // image at `index`: backwards to the first item, forwards to the last, each
 // direction ending at a break item.
 bool RunIsWide(const std::vector<ReportItem>& items, size_t index) {
   for (size_t i = index; i-- > 0;) {
     if (items[i].kind == ReportItem::kBreak) break;
-    if (items[i].text.Contains(kWideMark)) return true;
+    if (FindControlPair(items[i].text, '!') != wxString::npos) return true;
   }
   for (size_t i = index + 1; i < items.size(); ++i) {
     if (items[i].kind == ReportItem::kBreak) break;
-    if (items[i].text.Contains(kWideMark)) return true;
+    if (FindControlPair(items[i].text, '!') != wxString::npos) return true;
   }
   return false;
 }

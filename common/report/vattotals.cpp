@@ -102,6 +102,10 @@ int VatFromGross(BcdAmount6* vat, BcdAmount6* net, const BcdAmount12& gross, uin
   return 0;
 }
 
+int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate) {
+  return VatFromGross(&vat, nullptr, gross, rate);
+}
+
 void TrackVatRateChanges(const VatRates& rates, VatRateHistory& history) {
   for (int i = 0; i < kVatRateCount; ++i) {
     const uint32_t bit = 1u << i;

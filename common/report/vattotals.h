@@ -40,6 +40,10 @@ void RateToBcd6(BcdAmount6& out, uint16_t rate);
 // output is set to zero.
 [[nodiscard]] int VatFromGross(BcdAmount6* vat, BcdAmount6* net, const BcdAmount12& gross, uint16_t rate);
 
+// The VAT part of VatFromGross (gross, rate), without the net part: the same
+// result, refusals and rounding; on a refusal vat is zero.
+[[nodiscard]] int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate);
+
 // What the periodic report has seen of the VAT-rate sets so far. Bit i of a
 // mask stands for letter i (0 = A ... 6 = G).
 struct VatRateHistory {

@@ -142,7 +142,7 @@ TEST_F(ArchiveTest, MissingCacheDirectoryFailsEveryOperation) {
 
   // Logged where the storage logs an open failure, not elsewhere.
   const std::string openMain =
-      std::string("GLOBAL: Nie mozna utworzyc/otworzyc pliku g\xc5\x82\xc3\xb3wnej bazy danych: ");
+      std::string(u8"GLOBAL: Nie mozna utworzyc/otworzyc pliku głównej bazy danych: ");
   const std::string openDb = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
   EXPECT_EQ(log_->Count(openMain, "NKEStorage::EnumCashregs"), 1) << log_->All();
   EXPECT_EQ(log_->Count(openMain, "NKEStorage::EnumVolumes"), 1);
@@ -242,9 +242,10 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
   // A file beside the cache directory that "../victim" would name.
   const std::string victim = temp_ / "victim.sq1";
   testsupport::WriteFileText(victim, "keep me");
-  ASSERT_EQ(NKEStorage::CheckExists("X", 1), 0);  // the registry exists
-  const char* const numbers[] = {"../victim", "",   ".hidden", "a/b",
-                                 "a\\b",      "..", "x\x01y",  "12345678901234567890123456789012"};
+  AddVolume({"OTHER", 1, 1, 9, "2020-01-01", "2020-01-31", 0, 1, 3, "/media/x"});
+  const char* const numbers[] = {"../victim", "",        ".hidden", "a/b",
+                                 "a\\b",      "..",      "x\x01y",  "12345678901234567890123456789012",
+                                 "registry",  "ReGiStRy"};
   for (const char* number : numbers) {
     SCOPED_TRACE(number);
     std::vector<NKEStorageDocDesc> docs;
@@ -256,6 +257,8 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
     EXPECT_EQ(NKEStorage::DelVolume(number, 1), 0);
   }
   EXPECT_EQ(testsupport::ReadFileBytes(victim).size(), 7u);
+  // Deleting the register "registry" did not delete the registry.
+  EXPECT_EQ(NKEStorage::CheckExists("OTHER", 1), 1);
   EXPECT_FALSE(wxFileExists(temp_ / "victim.sq2"));
   EXPECT_FALSE(wxFileExists(temp_ / "victim.sq3"));
   wxArrayString files;
@@ -263,9 +266,8 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
 }
 
 TEST_F(ArchiveTest, ApostrophesAndPolishLettersRoundTrip) {
-  const wxString uniq = U("AB'C \xc5\xbb\xc3\x93\xc5\x81W.1");  // AB'C ŻÓŁW.1
-  const wxString path =
-      U("/media/Jan's \xc4\x85\xc4\x87\xc4\x99\xc5\x82\xc5\x84\xc3\xb3\xc5\x9b\xc5\xba\xc5\xbc");
+  const wxString uniq = U(u8"AB'C ŻÓŁW.1");
+  const wxString path = U(u8"/media/Jan's ąćęłńóśźż");
   AddVolume({std::string(uniq.utf8_str()), 2, 1, 9, "2020-01-01", "2020-01-31", 0, 1, 3,
              std::string(path.utf8_str())});
   EXPECT_EQ(NKEStorage::CheckExists(uniq, 2), 1);
@@ -276,7 +278,7 @@ TEST_F(ArchiveTest, ApostrophesAndPolishLettersRoundTrip) {
   ASSERT_EQ(regs.size(), 1u);
   EXPECT_EQ(regs[0], uniq);
 
-  const wxString moved = U("/mnt/O'Brien \xc5\x81\xc3\xb3\x64\xc5\xba");
+  const wxString moved = U(u8"/mnt/O'Brien Łódź");
   EXPECT_EQ(NKEStorage::UpdateVolumePath(uniq, 2, moved), 0);
   std::vector<NKEStorageVolDesc> vols;
   ASSERT_EQ(NKEStorage::EnumVolumes(uniq, &vols, 2), 0);
@@ -285,16 +287,16 @@ TEST_F(ArchiveTest, ApostrophesAndPolishLettersRoundTrip) {
   EXPECT_EQ(vols[0].uniqnum, uniq);
 
   // The register's own cache databases carry its name.
-  const std::string name = "\xc5\xbc\xc3\xb3\xc5\x82ty ser 'extra'";  // żółty ser 'extra'
-  AddItems(std::string(uniq.utf8_str()), {{2, "\xc5\xbb\xc3\x93\xc5\x81TY SER 'EXTRA'", 0,
-                                           "2020-01-02 10:00:00", 1, "line", "d\\0001.day", 0, 0}});
+  const std::string name = u8"żółty ser 'extra'";
+  AddItems(std::string(uniq.utf8_str()),
+           {{2, u8"ŻÓŁTY SER 'EXTRA'", 0, "2020-01-02 10:00:00", 1, "line", "d\\0001.day", 0, 0}});
   EXPECT_TRUE(wxFileExists(NKEStorage::CacheFilePath(uniq, ".sq2")));
   std::vector<NKEStoragePairDesc> pairs;
   ASSERT_EQ(
       NKEStorage::GetPairList(uniq, wxDateTime(), wxDateTime(), U(name.c_str()), 0, 1, false, &pairs, false),
       0);
   ASSERT_EQ(pairs.size(), 1u);
-  EXPECT_EQ(pairs[0].towar, U("\xc5\xbb\xc3\x93\xc5\x81TY SER 'EXTRA'"));
+  EXPECT_EQ(pairs[0].towar, U(u8"ŻÓŁTY SER 'EXTRA'"));
   std::vector<NKEStorageItemDesc> items;
   ASSERT_EQ(
       NKEStorage::GetItemsList(uniq, wxDateTime(), wxDateTime(), pairs[0].towar, 0, false, &items, false), 0);

@@ -16,7 +16,7 @@ namespace {
 
 const char* const A = "ABC1234567";
 const char* const B = "XYZ0000001";
-const char* const kZurek = "\xc5\xbbUREK";  // ŻUREK
+const char* const kZurek = u8"ŻUREK";
 
 wxDateTime Day(int day, wxDateTime::Month month) {
   return wxDateTime(wxDateTime::wxDateTime_t(day), month, 2017);
@@ -356,11 +356,11 @@ TEST_F(ArchiveQueries, GoodsSummary) {
   } cases[] = {
       {"mode 1: lower-case pattern, every rate", "%chl%", 0, 1, false, false, {"CHLEB/0:3", "CHLEB/1:1"}},
       {"mode 1: everything", "%", 0, 1, true, false, {"CHLEB/0:4", "CHLEB/1:1", "MLEKO/0:2", zurek + "/2:1"}},
-      {"mode 1: Polish letters upper-cased", "%\xc5\xbcur%", 0, 1, false, false, {zurek + "/2:1"}},
+      {"mode 1: Polish letters upper-cased", u8"%żur%", 0, 1, false, false, {zurek + "/2:1"}},
       {"mode 1: one day with cancelled", "%", 0, 1, true, true, {"CHLEB/0:3", "CHLEB/1:1", "MLEKO/0:2"}},
       {"mode 0: empty pattern, one rate", "", 0, 0, false, false, {"CHLEB/0:3", "MLEKO/0:1"}},
-      {"mode 0: pattern as typed", "%\xc5\xbcur%", 2, 0, false, false, {}},
-      {"mode 0: upper-case pattern", "%\xc5\xbbUR%", 2, 0, false, false, {zurek + "/2:1"}},
+      {"mode 0: pattern as typed", u8"%żur%", 2, 0, false, false, {}},
+      {"mode 0: upper-case pattern", u8"%ŻUR%", 2, 0, false, false, {zurek + "/2:1"}},
       {"mode 0: ASCII LIKE ignores case", "ml%", 0, 0, true, false, {"MLEKO/0:2"}},
       {"mode 2 behaves as mode 0", "", 1, 2, false, false, {"CHLEB/1:1"}},
       {"the pattern is a value, not SQL", "%' OR 1=1 --", 0, 1, true, false, {}},
@@ -382,7 +382,9 @@ TEST_F(ArchiveQueries, GoodsSummary) {
 TEST_F(ArchiveQueries, DeletingAVolumeRemovesExactlyItsRows) {
   int warned = 0;
   const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
-  ASSERT_EQ(NKEStorage::DelVolume(A, 2, warn), 0) << log_->All();
+  NKEStorage::DelVolumeFailure failure = NKEStorage::DelVolumeFailure::kCacheRows;
+  ASSERT_EQ(NKEStorage::DelVolume(A, 2, warn, &failure), 0) << log_->All();
+  EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kNone);
   EXPECT_EQ(warned, 0);
   const std::string a = A;
   EXPECT_EQ(Sql(a + ".sq1",
@@ -413,20 +415,15 @@ TEST_F(ArchiveQueries, VolumeThatCannotBeClearedStaysMarkedPartial) {
     title = t;
     text = m;
   };
-  EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn), 1008);
+  NKEStorage::DelVolumeFailure failure = NKEStorage::DelVolumeFailure::kNone;
+  EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn, &failure), 1008);
+  EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kCacheRows);
   EXPECT_EQ(warned, 1);
-  EXPECT_EQ(title, U("Ostrze\xc5\xbc"
-                     "enie"));
-  EXPECT_EQ(text, U("Nie uda\xc5\x82o si\xc4\x99 usun\xc4\x85\xc4\x87 wpis\xc3\xb3w w pami\xc4\x99"
-                    "ci "
-                    "podr\xc4\x99"
-                    "cznej dotycz\xc4\x85"
-                    "cych tego no\xc5\x9bnika, status no\xc5\x9bnika "
-                    "b\xc4\x99"
-                    "dzie zmieniony na 'DANE CZ\xc4\x98\xc5\x9a"
-                    "CIOWE'. Usu\xc5\x84 no\xc5\x9bnik i "
-                    "dodaj go ponownie w celu usuni\xc4\x99"
-                    "cia problemu."));
+  EXPECT_EQ(title.utf8_string(), u8"Ostrzeżenie");
+  EXPECT_EQ(text.utf8_string(),
+            u8"Nie udało się usunąć wpisów w pamięci podręcznej dotyczących tego nośnika, status nośnika "
+            u8"będzie zmieniony na 'DANE CZĘŚCIOWE'. Usuń nośnik i dodaj go ponownie w celu usunięcia "
+            u8"problemu.");
   EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
   // The other two databases were cleared of volume 1; the volume stays,
   // marked partial.
@@ -439,6 +436,19 @@ TEST_F(ArchiveQueries, VolumeThatCannotBeClearedStaysMarkedPartial) {
   EXPECT_EQ(Sql("registry.sq3",
                 "SELECT volumeid,iscached FROM volumes WHERE uniqnum='" + a + "' ORDER BY volumeid;"),
             "1|2\n2|1\n5|2\n");
+}
+
+TEST_F(ArchiveQueries, VolumeWhoseRegistryRowCannotBeDeletedStays) {
+  const std::string a = A;
+  testsupport::WriteFileText(CachePath("registry.sq3"), "damaged: no database header here\n");
+  int warned = 0;
+  const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
+  NKEStorage::DelVolumeFailure failure = NKEStorage::DelVolumeFailure::kNone;
+  EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn, &failure), 1008);
+  EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kRegistryRow);
+  EXPECT_EQ(warned, 0);  // the warning is for cache rows left behind only
+  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "0\n");
+  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
 }
 
 TEST_F(ArchiveQueries, DeletingARegisterRemovesOnlyItsFiles) {

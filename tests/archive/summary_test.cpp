@@ -9,6 +9,8 @@
 
 namespace {
 
+const std::array<uint16_t, 7> kAllInactive = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
 BcdAmount6 Bytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5) {
   return BcdAmount6{b0, b1, b2, b3, b4, b5};
 }
@@ -99,16 +101,20 @@ std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 TEST(DocumentSummary, EveryRecordTypeRoundTrips) {
   documentLine polish = DailySummary();
-  polish.currency = wxString::FromUTF8("Z\xc5\x81");  // a non-ASCII currency text
+  polish.currency = wxString::FromUTF8("ZŁ");  // a non-ASCII currency text
+  // A RAM reset carries no rates; read back it has seven inactive ones.
+  documentLine ramResetRead = RamReset();
+  ramResetRead.rates = kAllInactive;
   const struct {
     const char* name;
     documentLine line;
     const char* head;
+    documentLine expected;
   } cases[] = {
-      {"daily report", DailySummary(), "JSON45{"},
-      {"daily report, Polish currency", polish, "JSON45{"},
-      {"VAT-rate change", RateChange(), "JSON46{"},
-      {"RAM reset", RamReset(), "JSON47{"},
+      {"daily report", DailySummary(), "JSON45{", DailySummary()},
+      {"daily report, Polish currency", polish, "JSON45{", polish},
+      {"VAT-rate change", RateChange(), "JSON46{", RateChange()},
+      {"RAM reset", RamReset(), "JSON47{", ramResetRead},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,7 +124,32 @@ TEST(DocumentSummary, EveryRecordTypeRoundTrips) {
     EXPECT_EQ(text.Find('\n'), wxNOT_FOUND);
     documentLine back;
     ASSERT_EQ(back.FromSummary(text), 0) << Utf8(text);
-    ExpectSameSummary(back, c.line);
+    ExpectSameSummary(back, c.expected);
+  }
+}
+
+TEST(DocumentSummary, WithoutVaTheRecordGetsSevenInactiveRates) {
+  // The periodic report from the archive folds every summary's rates; a
+  // summary without "VA" (a RAM reset's, or one written by hand) must still
+  // give a record with its seven rates, none of them in use.
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a written RAM reset", Utf8(RamReset().ToSummary())},
+      {"a daily report without VA", "JSON45{\"RT\":69,\"DT\":3,\"NU\":12}"},
+      {"VA of no elements", "JSON45{\"RT\":69,\"DT\":3,\"VA\":[]}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    documentLine l = RateChange();  // rates that must not survive
+    ASSERT_EQ(l.FromSummary(wxString::FromUTF8(c.text.c_str())), 0) << c.text;
+    ASSERT_TRUE(l.rates);
+    EXPECT_EQ(*l.rates, kAllInactive);
+    // Written again, the record now carries them.
+    EXPECT_NE(
+        Utf8(l.ToSummary()).find("\"VA\":[\"FFFF\",\"FFFF\",\"FFFF\",\"FFFF\",\"FFFF\",\"FFFF\",\"FFFF\"]"),
+        std::string::npos);
   }
 }
 

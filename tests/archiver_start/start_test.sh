@@ -31,6 +31,9 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "not ok - $case: $*"; failures=$((failures + 1)); }
 
+# make_jz, flip_byte
+. "$(dirname "$0")/../support/signed_fixture.sh"
+
 # A fresh installation directory with a log left by an earlier run.
 new_install() {
   dir="$work/$1"
@@ -39,19 +42,7 @@ new_install() {
 }
 
 # caps.jz from JSON text (any text), signed with the given key.
-make_caps() {
-  printf '%s' "$1" > "$dir/caps.json"
-  "$signtool" pack --any "$dir/caps.json" "$dir/caps.jz" >/dev/null &&
-    "$signtool" sign "$dir/caps.jz" "${2:-$key}" "$dir/caps.sign" >/dev/null ||
-    fail "cannot make the fixture"
-  rm -f "$dir/caps.json"
-}
-
-flip_byte() {  # file offset: xor 0x01 at offset
-  local byte
-  byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
-  printf "$(printf '\\%03o' $((byte ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
-}
+make_caps() { make_jz caps "$@"; }
 
 # Starts the program in $dir, closes the window titled $1 and sets $rc to the
 # exit code and $size to the window's size ("" when it never appeared).

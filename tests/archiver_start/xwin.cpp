@@ -2,14 +2,16 @@
 // black-box runs under Xvfb (no window manager).
 //
 //   merak_xwin close <title> <timeout seconds>
+//   merak_xwin delete <title> <timeout seconds>
 //
 // Waits until a viewable top-level window whose title (_NET_WM_NAME, UTF-8,
 // else WM_NAME) equals <title> exists, prints "<width>x<height>" of it, and
 // sends it WM_DELETE_WINDOW, as a window manager's close button does (a frame
-// closes, a message box is answered as when its close box is pressed), until
-// the window is gone. Exit status 0 when the window was found and closed, 1
-// on time-out (the titles seen are printed to stderr), 2 on a usage or
-// display error.
+// closes, a message box is answered as when its close box is pressed).
+// "close" sends it again until the window is gone; "delete" sends it once
+// and returns, for a window that asks before it closes. Exit status 0 when
+// the window was found (and, for "close", closed), 1 on time-out (the titles
+// seen are printed to stderr), 2 on a usage or display error.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,8 +88,9 @@ int CloseWindow(Display* d, Window w, double deadline) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::string(argv[1]) != "close") {
-    fprintf(stderr, "usage: merak_xwin close <title> <timeout seconds>\n");
+  const std::string command = argc == 4 ? argv[1] : "";
+  if (command != "close" && command != "delete") {
+    fprintf(stderr, "usage: merak_xwin close|delete <title> <timeout seconds>\n");
     return 2;
   }
   const std::string wanted = argv[2];
@@ -113,6 +116,11 @@ int main(int argc, char** argv) {
         fflush(stdout);
         const Window target = children[i];
         XFree(children);
+        if (command == "delete") {
+          SendDelete(d, target);
+          XCloseDisplay(d);
+          return 0;
+        }
         const int rc = CloseWindow(d, target, deadline);
         XCloseDisplay(d);
         return rc;

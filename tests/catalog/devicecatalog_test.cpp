@@ -195,6 +195,25 @@ TEST(DeviceCatalog, RefusesFilesThatAreNoCatalogue) {
   EXPECT_FALSE(missing.ReadDeviceCatalog(Path(dir / "devices.jz")));
 }
 
+// 200,000 nesting levels would overflow the stack of a recursive parser.
+TEST(DeviceCatalog, DeepNestingNeverOverflowsTheStack) {
+  const std::string open(200000, '['), close(200000, ']');
+  TempDir dir;
+  WriteFileBytes(dir / "devices.jz", Gzip(R"({"catalog":)" + open));
+  DeviceCatalog catalog;
+  EXPECT_FALSE(catalog.ReadDeviceCatalog(Path(dir / "devices.jz")));
+  // Deep but complete: a group that is no object is skipped.
+  ASSERT_TRUE(
+      catalog.ParseDeviceCatalog((R"({"catalog":[)" + open + close +
+                                  R"(,{"type":"tv","devices":[{"className":"DevMurvaQT",)"
+                                  R"("devName":"M","connection":"RS232","protocolType":"PROTO_CASH"}]}]})")
+                                     .c_str()));
+  EXPECT_EQ(catalog.m_catalogue.size(), 1u);
+
+  WriteFileBytes(dir / "caps.jz", Gzip(R"({"version":"1","brand":"B","devices":)" + open));
+  EXPECT_FALSE(catalog.ReadCapsFile(Path(dir / "caps.jz")));
+}
+
 TEST(DeviceCatalog, CapsFileNeedsVersionDevicesAndBrand) {
   struct Case {
     const char* story;

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <cstdlib>
 
@@ -19,6 +20,7 @@ std::string Tool() {
 TEST(DecodeDump, PrintsDocumentsAndTheirRecords) {
   testsupport::TempDir dir;
   StreamBuilder s;
+  // 0xAF is the Windows-1250 byte of "Ż".
   s.Doc(1, 86400, 12).Line("\x1b!PARAGON").Line("\xafUBR 1 x 2,00").Item(1, "\xafUBR").Receipt(5).Time(86460);
   s.Bitmap("LOGO", 3, 2, {0xA0, 0x40}).Code("QR", 2, {3, 1, 0}, "https://e.pl");
   s.Doc(3, 90000, 13).U8('E').U16(41).U32(0).U32(90000).Raw("PLN").Fill(14, 0xFF);
@@ -34,7 +36,6 @@ TEST(DecodeDump, PrintsDocumentsAndTheirRecords) {
            "document 0: receipt (type 1) number 5 start 0 length ",
            "time 2000-01-02 00:01:00 (86460)",
            "@10 text \"\\e!PARAGON\"",
-           "item vat B label \"\xc5\xbbUBR\" text \"\xc5\xbbUBR 1 x 2,00\"",
            "receipt number 5",
            "bitmap \"LOGO\" 3x2, 2 bytes",
            "      #.#\n      .#.\n",
@@ -47,6 +48,9 @@ TEST(DecodeDump, PrintsDocumentsAndTheirRecords) {
            "result 0",
        })
     EXPECT_NE(out.find(expected), std::string::npos) << "missing: " << expected << "\n" << out;
+  // Texts come out as UTF-8.
+  const std::string item(wxString::FromUTF8("item vat B label \"ŻUBR\" text \"ŻUBR 1 x 2,00\"").utf8_str());
+  EXPECT_NE(out.find(item), std::string::npos) << out;
 
   // A range: only the second document.
   ASSERT_EQ(testsupport::RunCommand(Tool() + " --offset 91 --length 146 " + dir / "0001.day", &out), 0)

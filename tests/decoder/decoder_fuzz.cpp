@@ -8,6 +8,7 @@
 // byte counts that match their size, and a range decode that finds the same
 // document.
 #include "filedecoder.h"
+#include "fuzz_support.h"
 
 #include <wx/log.h>
 
@@ -21,23 +22,14 @@ bool Documented(int rc) {
   return rc == 0 || rc == kDecodeBadRecord || (rc >= 2001 && rc <= 2090) || rc == 2107 || rc == 2108;
 }
 
-// A broken promise stops the fuzzer with the line that found it.
-#define Check(ok)                                                    \
-  do {                                                               \
-    if (!(ok)) {                                                     \
-      std::fprintf(stderr, "decoder_fuzz: check failed: %s\n", #ok); \
-      __builtin_trap();                                              \
-    }                                                                \
-  } while (0)
-
 void CheckDocuments(const std::vector<decodedDocument>& docs, size_t size) {
   for (const decodedDocument& d : docs) {
-    Check(d.start >= 0 && d.length >= 0 && uint64_t(d.start + d.length) <= size);
+    FUZZ_CHECK(d.start >= 0 && d.length >= 0 && uint64_t(d.start + d.length) <= size);
     for (const documentLine& l : d.lines) {
-      Check(l.offset >= d.start && (l.offset < d.start + d.length || d.length == 0));
+      FUZZ_CHECK(l.offset >= d.start && (l.offset < d.start + d.length || d.length == 0));
       if (l.type == kRecBitmap)
-        Check(l.bitmapBytes.size() == (size_t(l.bitmapWidth) + 7) / 8 * l.bitmapHeight);
-      if (l.type == kRecSummary) Check(l.receiptTotals && l.invoiceTotals && l.thirdTotals);
+        FUZZ_CHECK(l.bitmapBytes.size() == (size_t(l.bitmapWidth) + 7) / 8 * l.bitmapHeight);
+      if (l.type == kRecSummary) FUZZ_CHECK(l.receiptTotals && l.invoiceTotals && l.thirdTotals);
     }
   }
 }
@@ -45,6 +37,7 @@ void CheckDocuments(const std::vector<decodedDocument>& docs, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::SetUpToolkit();
   static const bool quiet = [] {
     wxLog::EnableLogging(false);  // the item look-back's warning
     return true;
@@ -56,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     documentFileDecoder whole;
     whole.keepTextLines = true;
     const int rc = whole.DecodeBuffer(data, size, -1, -1, code, 0);
-    Check(Documented(rc));
+    FUZZ_CHECK(Documented(rc));
     CheckDocuments(whole.documents, size);
     if (code != -1) continue;
 
@@ -66,19 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (rc == 0 && ranges++ < 8) {
         documentFileDecoder one;
         one.keepTextLines = true;
-        Check(one.DecodeBuffer(data, size, d.start, d.length, code, 0) == 0);
-        Check(one.documents.size() == 1 && one.documents[0].start == d.start &&
-              one.documents[0].length == d.length && one.documents[0].lines.size() == d.lines.size());
+        FUZZ_CHECK(one.DecodeBuffer(data, size, d.start, d.length, code, 0) == 0);
+        FUZZ_CHECK(one.documents.size() == 1 && one.documents[0].start == d.start &&
+                   one.documents[0].length == d.length && one.documents[0].lines.size() == d.lines.size());
       }
       for (const documentLine& l : d.lines) {
         if (l.type == kRecBitmap) {
           documentImage img;
-          Check(l.ToImage(img, 1.0) && img.rgb.size() == size_t(img.width) * img.height * 3);
+          FUZZ_CHECK(l.ToImage(img, 1.0) && img.rgb.size() == size_t(img.width) * img.height * 3);
         }
         if (l.type == kRecBitmapRef && refs++ < 4) {
           documentFileDecoder fetch;
           const int frc = fetch.DecodeBuffer(data, size, l.refOffset, -1, code, 1);
-          Check(Documented(frc) || frc == kDecodeBadOffset);
+          FUZZ_CHECK(Documented(frc) || frc == kDecodeBadOffset);
           CheckDocuments(fetch.documents, size);
         }
       }

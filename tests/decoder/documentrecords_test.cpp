@@ -138,7 +138,11 @@ TEST(DecodedDocument, TextQueriesLookOnlyAtTextRecords) {
   EXPECT_FALSE(doc.HasWideText());
   EXPECT_TRUE(doc.HasLineType(kRecItem));
   EXPECT_FALSE(doc.HasLineType(kRecRates));
-  doc.lines.push_back(TextRecord("  " + esc + "!SUMA PLN"));
+  // Pairs are read from the line's start: ESC ESC "!" is the pair ESC ESC
+  // and a plain "!".
+  doc.lines.push_back(TextRecord("A" + esc + esc + "! B"));
+  EXPECT_FALSE(doc.HasWideText());
+  doc.lines.push_back(TextRecord("  " + esc + esc + esc + "!SUMA PLN"));
   EXPECT_TRUE(doc.HasWideText());
 }
 

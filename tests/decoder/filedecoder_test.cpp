@@ -520,7 +520,10 @@ TEST(FileDecoder, ItemTakesTheLinesFromTheOneThatStartsWithItsLabel) {
       {"no line matches: all recent lines", {"AAA", "BBB"}, "ZZZ", "AAA\nBBB"},
       {"empty newest lines are dropped", {"ROGAL 1,20", "", ""}, "ROGAL", "ROGAL 1,20"},
       {"empty line in between is kept", {"BULKA", "", "  2 x 0,60"}, "BULKA", "BULKA\n\n  2 x 0,60"},
-      {"Polish letters upper-cased", {"X", "\xbf\xf3\xb3ty ser"}, "\xaf\xd3\xa3TY", "\xbf\xf3\xb3ty ser"},
+      {"Polish letters upper-cased",
+       {"X", StringToCp1250(wxString::FromUTF8("żółty ser"))},
+       StringToCp1250(wxString::FromUTF8("ŻÓŁTY")),
+       StringToCp1250(wxString::FromUTF8("żółty ser"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -688,11 +691,67 @@ TEST(FileDecoder, GraphicsReadTheirPartsAndTheNextRecordFollowsR) {
   EXPECT_EQ(lines[8].time, 42u);
 }
 
-TEST(FileDecoder, GraphicShorterThanItsHeadEndsWith2090) {
-  // R must reach past the record byte, R, the name length and the name;
-  // anything shorter would send the decoder back over bytes it has read (for
-  // R = 0 for ever).
-  for (unsigned r : {0u, 1u, 2u, 3u, 4u, 5u}) {
+TEST(FileDecoder, TheRecordAfterAGraphicStartsRBytesAfterItsRecordByte) {
+  // Whatever the name and the part used up: an R that ends inside the record
+  // makes the decoder read the rest of it again as records.
+  struct Case {
+    const char* story;
+    StreamBuilder graphic;       // the graphic record and what it holds
+    std::vector<uint8_t> types;  // record types of the document after its 'D'
+  };
+  // R = 3: the name length byte 'B' (66) is read again as a time record, the
+  // name and the 'l' part as 31 + 3 empty text lines.
+  StreamBuilder r3;
+  r3.U8('l').U16(3).U8('B').U32(7);
+  for (int i = 0; i < 31; ++i) r3.U8(0x0A).U8(0);
+  r3.U8(0x0A).U8(0).U8(0x0A).U8(0).U8(0x0A).U8(0);
+  // R up to the code data: the code data are read again as a receipt number.
+  StreamBuilder data;
+  data.U8('b').U16(1 + 2 + 1 + 2 + 1 + 2).Str("QR").U8(5).U16(5).U8('H').U32(99);
+  // R inside a bitmap's rows: they hold a cancellation.
+  StreamBuilder rows;
+  rows.U8('i').U16(1 + 2 + 1 + 1 + 4 + 1).Str("L").U16(48).U16(1).U8(0x01).U8('C').U32(5);
+  const Case cases[] = {
+      {"R = 3 reads the name length again", r3,
+       [] {
+         std::vector<uint8_t> t{kRecBitmapRef, kRecTime};
+         t.insert(t.end(), 34, kRecText);
+         return t;
+       }()},
+      {"R ends where the code data begin", data, {kRecCode, kRecReceiptNumber}},
+      {"R ends inside the bitmap rows", rows, {kRecBitmap, kRecCancel}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    StreamBuilder s;
+    s.Doc(1, 0, 1).Append(c.graphic.bytes()).Time(42);
+    const Result r = Decode(s.bytes());
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.docs.size(), 1u);
+    const auto& lines = r.docs[0].lines;
+    std::vector<uint8_t> types;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) types.push_back(lines[i].type);
+    EXPECT_EQ(types, c.types);
+    EXPECT_EQ(lines.back().type, kRecTime);
+    EXPECT_EQ(lines.back().time, 42u);
+    EXPECT_EQ(r.docs[0].length, static_cast<int64_t>(s.size()));
+  }
+  // The graphic itself is read in full from its own bytes.
+  StreamBuilder s;
+  s.Doc(1, 0, 1).Append(data.bytes());
+  const Result r = Decode(s.bytes());
+  ASSERT_EQ(r.rc, 0);
+  const documentLine* code = FindType(r.docs.at(0), kRecCode);
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->graphicName, "QR");
+  EXPECT_EQ(code->codeData, (std::vector<uint8_t>{'H', 0, 0, 0, 99}));
+  EXPECT_EQ(FindType(r.docs[0], kRecReceiptNumber)->number, 99);
+}
+
+TEST(FileDecoder, GraphicOfRBelow3EndsWith2090) {
+  // R below 3 would start the next record on the record byte (R = 0: for
+  // ever) or inside R.
+  for (unsigned r : {0u, 1u, 2u}) {
     SCOPED_TRACE(r);
     StreamBuilder s;
     s.Doc(1, 0, 1).Line("x").Doc(1, 0, 2).U8('l').U16(r).Str("AB").U8(0).U8(0).U32(0);
@@ -700,11 +759,10 @@ TEST(FileDecoder, GraphicShorterThanItsHeadEndsWith2090) {
     EXPECT_EQ(res.rc, kDecodeGraphicMove);
     EXPECT_EQ(res.docs.size(), 1u);
   }
+  // A part that runs past the data still ends decoding with its own code.
   StreamBuilder s;
-  // R = 6 ends right after the name: the 'l' part is read again as three
-  // empty text lines.
-  s.U8('l').U16(6).Str("AB").U8(0x0A).U8(0).U32(0x0A000A00);
-  EXPECT_EQ(Decode(s.bytes()).rc, 0);
+  s.Doc(1, 0, 1).U8('i').U16(2).Str("AB").U16(8).U16(4).U8(0);
+  EXPECT_EQ(Decode(s.bytes()).rc, 2072);
 }
 
 TEST(FileDecoder, GraphicRunningPastTheEndCompletesTheDocumentAtTheEnd) {

@@ -5,6 +5,7 @@
 // reach the decoders instead of failing recognition. Every accessor is
 // called over its whole range and at offsets around the end of the memory.
 #include "fmquorinqt.h"
+#include "fuzz_support.h"
 #include "vattotals.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ void Exercise(const uint8_t* data, size_t size, uint32_t flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::SetUpToolkit();
   if (size < 4) return 0;
   const uint32_t flags = static_cast<uint32_t>(data[0]) << 24 | static_cast<uint32_t>(data[1]) << 16 |
                          static_cast<uint32_t>(data[2]) << 8 | data[3];

@@ -375,6 +375,15 @@ TEST(DumpKeySetting, FromCapsText) {
   }
 }
 
+TEST(DumpKeySetting, DeepNestingNeverOverflowsTheStack) {
+  const std::string open(200000, '['), close(200000, ']');
+  DumpKey key = DumpKey::FromHex("ffffffffffffffffffffffffffffffff", 32);
+  EXPECT_FALSE(ParseDumpKeySetting((R"({"dumpKey":)" + open).c_str(), key));
+  EXPECT_EQ(HexText(key.Bytes(), 16), "ffffffffffffffffffffffffffffffff") << "left unchanged";
+  ASSERT_TRUE(ParseDumpKeySetting((R"({"dumpKey":)" + open + close + "}").c_str(), key));
+  EXPECT_FALSE(key.IsUsable());
+}
+
 TEST(DumpKeySetting, FromGzipCapsFile) {
   TempDir dir;
   WriteFileText(dir / "caps.json",

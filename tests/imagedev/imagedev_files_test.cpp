@@ -207,15 +207,9 @@ TEST(ImageDeviceReport, BuiltFromTheImage) {
   lines.Add("old");
   const signed char rc = device->BuildReport(&lines, &request);
   EXPECT_EQ(Utf8(request.deviceHeader), u8"&cSklep\n&cul. Krótka 1\n");
-#if MERAK_HAVE_IMAGE_REPORT
   ASSERT_EQ(rc, 0) << Utf8(device->GetErrorText());
   ASSERT_GT(lines.size(), 1u);
   EXPECT_NE(lines[0], "old");
-#else
-  EXPECT_EQ(rc, kReportFailed);
-  EXPECT_FALSE(device->GetErrorText().empty());
-  EXPECT_EQ(lines.size(), 1u);
-#endif
 }
 
 }  // namespace

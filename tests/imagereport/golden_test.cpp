@@ -1,12 +1,14 @@
 // Golden image reports: every scenario under tests/golden/image/<name>/
 // (image.json for the generator, hdr.txt as the .hdr beside the image,
 // request.json, expected.txt and expected.json, written by hand from the
-// report's rules) is run through the report runner's code path (plain image
-// with its header, the device's report operation, "now" fixed) and compared
-// with the expected report line by line.
-#include "fmquorinqt.h"
+// report's rules) is run the way the report program loads and reports a
+// file: the device object of the scenario's class from the device factory
+// (its catalogue group must name that class), the plain image with its
+// header loaded by the device, its report operation with "now" fixed; the
+// result is compared with the expected report line by line.
+#include "devicefactory.h"
+#include "golden_report.h"
 #include "golden_support.h"
-#include "reportrunner.h"
 #include "test_support.h"
 
 #include <rapidjson/document.h>
@@ -48,28 +50,40 @@ TEST_P(GoldenImageReport, MatchesExpectedReport) {
   ASSERT_EQ(testsupport::RunCommand(command, &output), 0) << output;
   testsupport::WriteFileBytes(dir / "image.hdr", testsupport::ReadFileBytes(scenario + "/hdr.txt"));
 
-  RunOptions options;
-  options.dataPath = wxString::FromUTF8(dir / "image.bin");
-  options.device.className = wxString::FromUTF8(Member(request, "deviceClass"));
+  const wxString deviceClass = wxString::FromUTF8(Member(request, "deviceClass"));
+  bool groupNamesClass = false;
+  for (const DeviceClassGroup& g : DeviceClassGroups())
+    groupNamesClass =
+        groupNamesClass || (Member(request, "catalogGroup") == g.groupKey && deviceClass == g.deviceClass);
+  EXPECT_TRUE(groupNamesClass) << Member(request, "catalogGroup");
+
+  DeviceDesc entry;
+  entry.className = deviceClass;
   std::string flags;
   if (request.HasMember("flags") && request["flags"].IsArray())
     for (const auto& f : request["flags"].GetArray())
       if (f.IsString()) flags += std::string(flags.empty() ? "" : ",") + f.GetString();
-  ASSERT_TRUE(ParseFlags(flags.empty() ? "0" : wxString::FromUTF8(flags), options.device.flags)) << flags;
-  const bool detailed = (IntMember(request, "detailed", 0) & 1) != 0;
-  if (IntMember(request, "kind", 0) == 1) {
-    ASSERT_TRUE(
-        RequestByDates(options.request, Member(request, "fromDate"), Member(request, "toDate"), detailed));
-  } else {
-    ASSERT_TRUE(RequestByNumbers(options.request, IntMember(request, "fromNumber", -1),
-                                 IntMember(request, "toNumber", -1), detailed));
-  }
-  options.now = ParseNow(Member(request, "now"));
-  ASSERT_TRUE(options.now.IsValid());
-
-  RunResult result;
+  ASSERT_TRUE(DeviceFlagsFromText(flags.empty() ? "0" : wxString::FromUTF8(flags), entry.flags)) << flags;
   wxString error;
-  ASSERT_TRUE(RunReport(options, result, error)) << error;
+  std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, entry, DeviceMode::kFile, error);
+  ASSERT_TRUE(device) << error;
+  ASSERT_EQ(device->Load(wxString::FromUTF8(dir / "image.bin")), 0) << device->GetErrorText();
+
+  const bool detailed = (IntMember(request, "detailed", 0) & 1) != 0;
+  ReportRequest reportRequest;
+  if (IntMember(request, "kind", 0) == 1) {
+    CalendarDay from, to;
+    ASSERT_TRUE(goldentest::ParseDay(Member(request, "fromDate"), from));
+    ASSERT_TRUE(goldentest::ParseDay(Member(request, "toDate"), to));
+    ASSERT_TRUE(RequestByDates(reportRequest, from, to, detailed));
+  } else {
+    reportRequest =
+        RequestByNumbers(IntMember(request, "fromNumber", -1), IntMember(request, "toNumber", -1), detailed);
+  }
+  const wxDateTime now = goldentest::ParseLocalTime(Member(request, "now"));
+  ASSERT_TRUE(now.IsValid());
+
+  const goldentest::BuiltReport result = goldentest::BuildReportAt(*device, reportRequest, now);
   EXPECT_EQ(result.code, IntMember(expected, "result", 99));
   EXPECT_EQ(std::string(result.errorText.utf8_str()), Member(expected, "message"));
   EXPECT_EQ(std::string(result.title.utf8_str()), Member(expected, "title"));

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace importtest {
 
@@ -26,13 +24,11 @@ std::string AddOutcome::AllMessages() const {
 
 AddOutcome Add(const std::string& medium, const std::function<void(int, int)>& hook) {
   NKEStorage storage;
+  NKESilentAddMonitor monitor;
+  const NKEAddOutcome added = storage.RunAdd(wxString::FromUTF8(medium), monitor, 1, hook);
   AddOutcome outcome;
-  if (storage.StartAdd(wxString::FromUTF8(medium), hook) == NKE_OK) {
-    while (storage.IsAddRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  wxArrayString messages;
-  outcome.result = storage.FinishAdd(&messages);
-  for (const wxString& m : messages) outcome.messages.push_back(m.utf8_string());
+  outcome.result = added.result;
+  for (const wxString& m : added.messages) outcome.messages.push_back(m.utf8_string());
   return outcome;
 }
 

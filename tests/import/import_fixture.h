@@ -37,8 +37,9 @@ struct AddOutcome {
   std::string AllMessages() const;    // joined by "\n"
 };
 
-// Runs an add of `medium` with StartAdd, polls IsAddRunning and ends with
-// FinishAdd. `hook` as for NKEStorage::StartAdd.
+// Runs an add of `medium` as the main window does (NKEStorage::RunAdd),
+// polling every millisecond with a monitor that never stops it. `hook` as
+// for NKEStorage::StartAdd.
 AddOutcome Add(const std::string& medium, const std::function<void(int, int)>& hook = nullptr);
 
 // Output of `sqlite3 -separator '|'` running `sql` on `db` (rows end in

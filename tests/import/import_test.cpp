@@ -71,6 +71,39 @@ std::string WithDeviceCode(const std::string& code) {
 
 const std::vector<std::string> kDeviceCodes = {"null", "1", "2", "3", "5", "11", "12", "40"};
 
+// A volume record cut after `length` bytes ends inside the field of `tag`:
+// [0..3] number (2), [4] state (2a), [5..7] (2b), numfrom (3), datefrom (4),
+// numto (5), dateto (6).
+const struct RecordCut {
+  int length;
+  const char* tag;
+} kRecordCuts[] = {{3, "(2)"}, {4, "(2a)"}, {7, "(2b)"}, {11, "(3)"}, {15, "(4)"}, {19, "(5)"}, {23, "(6)"}};
+
+// Daily-report files named without leading digits (abc.day, xyz.day: the
+// number in their digest is 0) and two different files of report 1
+// (0001.day, 01.day); only day 1 is in the volume's range.
+const char* const kOddNames = R"({
+ "unique_number": "NUM0000001", "history_file": false,
+ "current_volume": {"number": 1, "state": 0, "numfrom": 1, "numto": 1},
+ "days": [
+  {"number": 1, "file_name": "0001.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Chleb", "vat": "C", "price": "4.20"}]}, {"kind": "daily_report"}]},
+  {"number": 1, "file_name": "01.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Mleko", "vat": "C", "price": "3.49"}]}]},
+  {"number": 2, "file_name": "abc.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Kawa", "vat": "A", "price": "15.99"}]}]},
+  {"number": 3, "file_name": "xyz.day", "documents": [
+   {"kind": "receipt", "items": [{"name": "Woda", "vat": "A", "price": "1.99"}]}]}]})";
+
+// A medium whose current.dat holds only the first `length` bytes of its
+// record, validly signed as written.
+std::string ShortCurrent(int state, int length) {
+  return R"({"unique_number": "CUT0000001", "history_file": false,
+ "current_volume": {"number": 1, "state": )" +
+         std::to_string(state) + R"(, "record_length": )" + std::to_string(length) + R"(},
+ "days": [{"number": 1, "documents": [{"kind": "daily_report"}]}]})";
+}
+
 // Every medium of the tests, written in one generator run.
 struct Media {
   testsupport::TempDir dir;
@@ -90,11 +123,22 @@ struct Media {
         {Path("missing_day_42"), "basic.json", {"drop-day:42:with-sig"}},
         {Path("bad_history"), "basic.json", {"wrong-key:history"}},
         {Path("short_history"), "basic.json", {"truncate-file:history:20"}},
+        {Path("closed_bad_end_short_current_4"), ShortCurrent(1, 4), {"wrong-key:end"}},
+        {Path("closed_bad_end_short_current_5"), ShortCurrent(1, 5), {"wrong-key:end"}},
         {Path("duplicate_41"), "basic.json", {"duplicate-day:41"}},
+        {Path("duplicate_41_beside"), "basic.json", {"duplicate-day:41:41.day"}},
+        {Path("odd_names"), kOddNames, {"duplicate-day:2:kopia.day"}},
+        {Path("odd_names_copy_of_1"), kOddNames, {"duplicate-day:1:1.day"}},
         {Path("upper"), "basic.json", {"upper-names"}},
     };
     for (const std::string& code : kDeviceCodes)
       jobs.push_back({Path("code_" + code), WithDeviceCode(code), {}});
+    for (const auto& cut : kRecordCuts) {
+      jobs.push_back({Path("current_cut_" + std::to_string(cut.length)), ShortCurrent(0, cut.length), {}});
+      jobs.push_back({Path("history_cut_" + std::to_string(cut.length)),
+                      "basic.json",
+                      {"truncate-file:history:" + std::to_string(cut.length)}});
+    }
     error = mediumtest::GenerateAll(jobs);
   }
 };
@@ -343,17 +387,98 @@ TEST_F(ImportTest, MediumThatFailsItsChecksRegistersAndImportsNothing) {
   }
 }
 
-TEST_F(ImportTest, DuplicatedDayFileIsImportedOnce) {
-  const AddOutcome add = Add(Medium("duplicate_41"));
-  EXPECT_EQ(add.result, 0);
-  const std::string dir = Medium("duplicate_41") + "/ABC1234567/";
-  EXPECT_EQ(add.AllMessages(), u8"Pominięto plik " + dir +
-                                   u8"kopia/0041.day: raport dobowy nr 41 został już "
-                                   u8"odczytany z pliku " +
-                                   dir + "0041.day.");
-  EXPECT_EQ(SortedLines(Sql(Db("ABC1234567", ".sq1"), kDocumentsQuery)),
-            Sorted(FromManifest(Medium("duplicate_41")).documents));
-  EXPECT_EQ(Volumes(), "1|1|0\n2|0|1\n");
+// A volume record that ends early names the field it ends in; the short
+// read is reported before the file's signature is looked at. A closed
+// medium's end.sig is checked as soon as the state has been read.
+TEST_F(ImportTest, ShortVolumeRecordNamesItsField) {
+  struct Case {
+    std::string medium;
+    int result;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      // current.dat needs its volume number to identify the medium at all.
+      {Medium("current_cut_3"), 1001,
+       u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + Medium("current_cut_3")},
+      {Medium("closed_bad_end_short_current_4"), 1001, u8"Błąd w pliku pliku current.dat (2a) "},
+      {Medium("closed_bad_end_short_current_5"), 1012, u8"Błąd podpisu zakonczonego nosnika. Kod: 1012 "},
+  };
+  for (const auto& cut : kRecordCuts) {
+    const std::string n = std::to_string(cut.length);
+    if (cut.length > 3)
+      cases.push_back({Medium("current_cut_" + n), 1001,
+                       u8"Błąd w pliku pliku current.dat " + std::string(cut.tag) + " "});
+    cases.push_back(
+        {Medium("history_cut_" + n), 1001, u8"Błąd w pliku pliku history.dat " + std::string(cut.tag) + " "});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medium);
+    const AddOutcome add = Add(c.medium);
+    EXPECT_EQ(add.result, c.result);
+    EXPECT_EQ(add.AllMessages(), c.message);
+    EXPECT_FALSE(fs::exists(archive_.File("registry.sq3")));
+  }
+}
+
+// Only a true copy is skipped: a file whose name gives the number of a file
+// imported before and whose bytes equal that file's. Every other validly
+// signed file is imported, and a skipped copy leaves the volume complete.
+TEST_F(ImportTest, OnlyTrueCopiesOfADayFileAreSkipped) {
+  const struct {
+    std::string medium;
+    std::string uniqnum;
+    // A copy that is imported: its rows are those of the source file under
+    // the copy's name (both relative to the register directory).
+    std::vector<std::pair<std::string, std::string>> importedCopies;
+    std::string messages;
+  } cases[] = {
+      {"duplicate_41",
+       "ABC1234567",
+       {},
+       u8"Pominięto plik " + Medium("duplicate_41") +
+           u8"/ABC1234567/kopia/0041.day: raport dobowy nr 41 został już "
+           u8"odczytany z pliku " +
+           Medium("duplicate_41") + "/ABC1234567/0041.day."},
+      {"duplicate_41_beside",
+       "ABC1234567",
+       {},
+       u8"Pominięto plik " + Medium("duplicate_41_beside") +
+           u8"/ABC1234567/41.day: raport dobowy nr 41 został już "
+           u8"odczytany z pliku " +
+           Medium("duplicate_41_beside") + "/ABC1234567/0041.day."},
+      // Names without digits: abc.day, xyz.day and kopia.day (abc.day's
+      // bytes) are all imported.
+      {"odd_names", "NUM0000001", {{"abc.day", "kopia.day"}}, ""},
+      // 01.day is another file of report 1; 1.day is a copy of 0001.day.
+      {"odd_names_copy_of_1",
+       "NUM0000001",
+       {},
+       u8"Pominięto plik " + Medium("odd_names_copy_of_1") +
+           u8"/NUM0000001/1.day: raport dobowy nr 1 został już "
+           u8"odczytany z pliku " +
+           Medium("odd_names_copy_of_1") + "/NUM0000001/0001.day."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    Archive archive;
+    const AddOutcome add = Add(Medium(c.medium));
+    EXPECT_EQ(add.result, 0);
+    EXPECT_EQ(add.AllMessages(), c.messages);
+    std::vector<std::string> expected = FromManifest(Medium(c.medium)).documents;
+    for (const auto& copy : c.importedCopies) {
+      const std::string from = "|" + c.uniqnum + "\\" + copy.first + "|";
+      for (const std::string& row : FromManifest(Medium(c.medium)).documents) {
+        const size_t at = row.find(from);
+        if (at != std::string::npos)
+          expected.push_back(row.substr(0, at) + "|" + c.uniqnum + "\\" + copy.second + "|" +
+                             row.substr(at + from.size()));
+      }
+    }
+    EXPECT_EQ(SortedLines(Sql(archive.File(c.uniqnum + ".sq1"), kDocumentsQuery)), Sorted(expected));
+    EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE uniqnum=\"" + c.uniqnum +
+                                                    "\" ORDER BY volumeid DESC LIMIT 1;"),
+              "1\n");
+  }
 }
 
 // ---- Stopping ----
@@ -610,6 +735,141 @@ TEST(AddOperations, ThreadThatCannotStartIsAFailedAdd) {
   EXPECT_EQ(storage.FinishAdd(&messages), 1999);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].utf8_string(), u8"Nie można uruchomić wątku dodawania nośnika. Kod: 1999");
+}
+
+// ---- The add as the main window drives it ----
+
+// Records what RunAdd tells it, and asks to stop once `stopWhen` says so.
+class RecordingMonitor : public NKEAddMonitor {
+ public:
+  std::function<bool()> stopWhen = [] { return false; };
+  std::vector<std::string> calls;  // "started", "progress", "cancelled?", "finished"
+  std::vector<NKEAddProgress> progress;
+  NKEAddOutcome outcome;
+
+  void Started() override { calls.push_back("started"); }
+  void Progress(const NKEAddProgress& p) override {
+    calls.push_back("progress");
+    progress.push_back(p);
+  }
+  bool Cancelled() override {
+    calls.push_back("cancelled?");
+    return stopWhen();
+  }
+  void Finished(const NKEAddOutcome& o) override {
+    calls.push_back("finished");
+    outcome = o;
+  }
+};
+
+TEST_F(ImportTest, RunAddPollsTheMonitorAndHandsItTheOutcome) {
+  const std::string empty = archive_.Temp() / "empty";
+  fs::create_directory(empty);
+  const struct {
+    std::string medium;
+    int result;
+    std::string lastMessage;
+  } cases[] = {
+      {Medium("basic"), 0, ""},
+      {Medium("bad_signature_42"), 0, u8"Nie odczytano poprawnie 1 z 3 plików."},
+      {empty, 1001, u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + empty},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    Archive archive;
+    NKEStorage storage;
+    RecordingMonitor monitor;
+    // Slow files, so that the polls see the import move.
+    nkefault::PauseBeforeDayFile(20);
+    const NKEAddOutcome outcome = storage.RunAdd(wxString::FromUTF8(c.medium), monitor, 1);
+    nkefault::PauseBeforeDayFile(0);
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.messages.empty() ? std::string() : outcome.messages.Last().utf8_string(),
+              c.lastMessage);
+    EXPECT_EQ(monitor.outcome.result, outcome.result);
+    EXPECT_EQ(monitor.outcome.messages, outcome.messages);
+    ASSERT_GE(monitor.calls.size(), 4u);
+    EXPECT_EQ(monitor.calls.front(), "started");
+    EXPECT_EQ(monitor.calls.back(), "finished");
+    EXPECT_EQ(std::count(monitor.calls.begin(), monitor.calls.end(), "finished"), 1);
+    // Polls alternate between progress and the stop question.
+    for (size_t i = 1; i + 1 < monitor.calls.size(); ++i)
+      EXPECT_EQ(monitor.calls[i], i % 2 ? "progress" : "cancelled?") << i;
+    // Files are counted up to the number listed, never beyond it.
+    int done = 0;
+    for (const NKEAddProgress& p : monitor.progress) {
+      EXPECT_TRUE(p.filesTotal == 0 || p.filesTotal == 3) << p.filesTotal;
+      EXPECT_GE(p.filesDone, done);
+      EXPECT_LE(p.filesDone, p.filesTotal);
+      EXPECT_FALSE(p.stopping);
+      done = p.filesDone;
+    }
+    if (c.result == 0) EXPECT_GT(done, 0);
+  }
+  // After the add, nothing is held.
+  NKEStorage storage;
+  EXPECT_EQ(storage.GetAddProgress().filesTotal, 0);
+  EXPECT_TRUE(storage.WaitForAdd(0));
+}
+
+// The seam a window test uses: every file waits for a minute unless the add
+// is stopped, so a stop asked while the import waits ends it there.
+TEST_F(ImportTest, RunAddStopsWhenTheMonitorAsks) {
+  NKEStorage storage;
+  RecordingMonitor monitor;
+  monitor.stopWhen = [] { return nkefault::DayFilePauses() >= 1; };
+  nkefault::PauseBeforeDayFile(60000);
+  const NKEAddOutcome outcome = storage.RunAdd(wxString::FromUTF8(Medium("basic")), monitor, 1);
+  EXPECT_EQ(nkefault::DayFilePauses(), 1);
+  nkefault::PauseBeforeDayFile(0);
+  EXPECT_EQ(outcome.result, 1011);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_EQ(outcome.Text().utf8_string(),
+            u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status "
+            u8"DANE CZĘŚCIOWE.");
+  // The stop was asked once; the polls that followed only showed it.
+  const auto asked = std::find(monitor.calls.begin(), monitor.calls.end(), "cancelled?");
+  ASSERT_NE(asked, monitor.calls.end());
+  EXPECT_EQ(std::count(monitor.calls.begin(), monitor.calls.end(), "cancelled?"),
+            std::count_if(monitor.progress.begin(), monitor.progress.end(),
+                          [](const NKEAddProgress& p) { return !p.stopping; }));
+  EXPECT_EQ(monitor.calls.back(), "finished");
+  EXPECT_EQ(Count("ABC1234567", ".sq1"), "0\n");
+  EXPECT_EQ(Volumes(), "1|1|0\n2|0|2\n");
+}
+
+TEST(AddOperations, RunAddWhoseThreadCannotStartEndsWithItsCode) {
+  Archive archive;
+  NKEStorage storage;
+  RecordingMonitor monitor;
+  nkefault::FailThreadStart(true);
+  const NKEAddOutcome outcome = storage.RunAdd("/nonexistent", monitor, 1);
+  nkefault::FailThreadStart(false);
+  EXPECT_EQ(outcome.result, 1999);
+  EXPECT_EQ(outcome.Text().utf8_string(), u8"Nie można uruchomić wątku dodawania nośnika. Kod: 1999");
+  EXPECT_EQ(monitor.calls.front(), "started");
+  EXPECT_EQ(monitor.calls.back(), "finished");
+  EXPECT_EQ(monitor.outcome.result, 1999);
+}
+
+// The progress the add shows is where its import is.
+TEST_F(ImportTest, ProgressCountsTheFilesHandled) {
+  NKEStorage storage;
+  std::vector<std::string> seen;
+  ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium("basic")),
+                             [&](int index, int total) {
+                               const NKEAddProgress p = storage.GetAddProgress();
+                               seen.push_back(std::to_string(index) + "/" + std::to_string(total) + ":" +
+                                              std::to_string(p.filesDone) + "/" +
+                                              std::to_string(p.filesTotal));
+                             }),
+            NKE_OK);
+  EXPECT_TRUE(storage.WaitForAdd(60000));
+  EXPECT_FALSE(storage.IsAddRunning());
+  wxArrayString messages;
+  EXPECT_EQ(storage.FinishAdd(&messages), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"0/3:0/3", "1/3:1/3", "2/3:2/3"}));
 }
 
 TEST_F(ImportTest, AddsNotFinishedAreStoppedAndJoined) {

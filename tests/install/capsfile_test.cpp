@@ -91,6 +91,19 @@ TEST(ParseCapsText, RefusesWhatIsNotTheFormat) {
   EXPECT_FALSE(ParseCapsText(nullptr, caps));
 }
 
+// 200,000 nesting levels would overflow the stack of a recursive parser.
+TEST(ParseCapsText, DeepNestingNeverOverflowsTheStack) {
+  const std::string open(200000, '['), close(200000, ']');
+  CapsData caps;
+  caps.brand = "untouched";
+  EXPECT_FALSE(ParseCapsText(open.c_str(), caps));
+  EXPECT_FALSE(ParseCapsText((R"({"version":"1","brand":"X","devices":)" + open).c_str(), caps));
+  EXPECT_EQ(caps.brand, "untouched");
+  // Deep but complete: the member is read past like any other.
+  ASSERT_TRUE(ParseCapsText((R"({"version":"1","brand":"X","extra":)" + open + close + "}").c_str(), caps));
+  EXPECT_EQ(caps.brand, "X");
+}
+
 TEST(ReadCapsData, ReadsThroughGzipAndRefusesDamagedFiles) {
   testsupport::TempDir dir;
   const std::string json = R"({"version":"3.0","brand":"Abc","devices":["D1"]})";

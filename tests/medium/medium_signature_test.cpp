@@ -249,10 +249,27 @@ TEST(MediumIdentity, UnsafeUniqueNumbers) {
     bool safe;
   };
   const std::vector<Case> cases = {
-      {"ABC1234567", true}, {"ABC.XY", true},  {"ABC 123", true},     {std::string(31, 'A'), true},
-      {"", false},          {"..", false},     {"A..B", false},       {".ABC", false},
-      {"A/B", false},       {"A\\B", false},   {"C:", false},         {std::string(32, 'A'), false},
-      {"AB\tC", false},     {"AB\x7f", false}, {"AB\xc2\x85", false},  // a C1 control (U+0085) in UTF-8
+      {"ABC1234567", true},
+      {"ABC.XY", true},
+      {"ABC 123", true},
+      {std::string(31, 'A'), true},
+      {"", false},
+      {"..", false},
+      {"A..B", false},
+      {".ABC", false},
+      {"A/B", false},
+      {"A\\B", false},
+      {"C:", false},
+      {std::string(32, 'A'), false},
+      {"AB\tC", false},
+      {"AB\x7f", false},
+      {"AB\xc2\x85", false},  // a C1 control (U+0085) in UTF-8
+      // The registry's own name, in any letter case.
+      {"registry", false},
+      {"REGISTRY", false},
+      {"Registry", false},
+      {"registry1", true},
+      {"registry.sq3", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,6 +1,6 @@
-// Packed-BCD amounts as text and from text, and the VAT part of a gross
-// amount: tables of valid and invalid cases, the formatter's buffer bound,
-// and seeded sweeps against the 128-bit reference.
+// Packed-BCD amounts as text and from text: tables of valid and invalid
+// cases, the formatter's buffer bound, and seeded sweeps against the 128-bit
+// reference.
 #include "bcd.h"
 #include "bcd_reference.h"
 #include "test_support.h"
@@ -290,93 +290,5 @@ TEST(BcdParseSweep, FormattedAmountsParseBack) {
       ASSERT_EQ(amount, FromInt(v, width));
       ASSERT_EQ(excess, 0);
     }
-  }
-}
-
-// --- VAT part of a gross amount -------------------------------------------
-
-namespace {
-
-// Half-up VAT in cents of a non-negative gross at a rate in hundredths of
-// a percent: gross * rate / (10000 + rate).
-Int ExpectedVat(Int gross, int rate) {
-  const bool negative = gross < 0;
-  const Int g = negative ? -gross : gross;
-  const Int d = 10000 + rate;
-  Int q = g * rate / d;
-  const Int r = g * rate % d;
-  if (d - r <= r) ++q;
-  return negative ? -q : q;
-}
-
-uint16_t RateCode(int rate) {
-  return static_cast<uint16_t>((rate / 1000) << 12 | (rate / 100 % 10) << 8 | (rate / 10 % 10) << 4 |
-                               (rate % 10));
-}
-
-BcdAmount12 Gross(Int v) {
-  BcdAmount12 g;
-  std::memcpy(g.data(), FromInt(v, 12).data(), 12);
-  return g;
-}
-
-}  // namespace
-
-TEST(Vat, PartOfGrossAtARate) {
-  struct Case {
-    const char* story;
-    Int gross;
-    uint16_t rate;
-    Int vat;
-  } cases[] = {
-      {"123,00 at 23 %", 12300, 0x2300, 2300},
-      {"0,01 at 23 %: 0,0019 rounds down", 1, 0x2300, 0},
-      {"rate 0", 12300, 0x0000, 0},
-      {"exempt letter", 12300, 0xEEEE, 0},
-      {"inactive letter reads as rate 0", 12300, 0xFFFF, 0},
-      {"108,00 at 8 %", 10800, 0x0800, 800},
-      {"half a cent rounds up: 0,05 at 25 % is 0,01", 5, 0x2500, 1},
-      {"negative gross gives the negated VAT", -12300, 0x2300, -2300},
-      {"largest six-byte gross", 499999999999, 0x2300, ExpectedVat(499999999999, 2300)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.story);
-    BcdAmount6 vat;
-    vat.fill(0x11);
-    ASSERT_EQ(VatAmountFromGross(vat, Gross(c.gross), c.rate), 0);
-    EXPECT_EQ(ToString(ToInt(vat.data(), 6)), ToString(c.vat));
-  }
-}
-
-TEST(Vat, RefusesGrossTooLargeForTheComputation) {
-  struct Case {
-    const char* story;
-    Int gross;
-  } cases[] = {
-      {"gross of 10^19", bcdref::Pow10(19)},
-      {"most negative twelve-byte gross", bcdref::Lowest(12)},
-      {"VAT beyond six bytes", bcdref::Pow10(18)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.story);
-    BcdAmount6 vat;
-    vat.fill(0x11);
-    EXPECT_EQ(VatAmountFromGross(vat, Gross(c.gross), 0x9999), 1);
-    BcdAmount6 untouched;
-    untouched.fill(0x11);
-    EXPECT_EQ(vat, untouched);
-  }
-}
-
-TEST(VatSweep, MatchesTheReference) {
-  bcdref::Generator gen(kSeed + 2);
-  for (int i = 0; i < kSweep; ++i) {
-    Int gross = gen.NonNegativeBelow(bcdref::Highest(6) + 1);
-    if (gen.Pick(0, 4) == 0) gross = -gross;
-    const int rate = gen.Pick(0, 3) == 0 ? gen.Pick(1, 9999) : 100 * gen.Pick(1, 30);
-    SCOPED_TRACE(ToString(gross) + " at " + std::to_string(rate));
-    BcdAmount6 vat;
-    ASSERT_EQ(VatAmountFromGross(vat, Gross(gross), RateCode(rate)), 0);
-    ASSERT_EQ(ToString(ToInt(vat.data(), 6)), ToString(ExpectedVat(gross, rate)));
   }
 }

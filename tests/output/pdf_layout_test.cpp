@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "mypdfdocument.h"
+#include "reportfiles.h"
 #include "test_support.h"
 
 using testsupport::RunCommand;
@@ -28,21 +29,7 @@ wxString StageFonts() { return wxString::FromUTF8(testsupport::StageDir() + "/fo
 
 // The writers' set-up (see the file comment); returns the first failure.
 PdfStatus SetUpReport(MyPdfDocument& pdf, const wxString& title, bool wide) {
-  pdf.column = 0;
-  pdf.columnCount = wide ? 2 : 3;
-  pdf.columnWidth = 189 / pdf.columnCount;
-  pdf.headerText = title;
-  PdfStatus st = pdf.AddFont("LuxiMono", "", "luximr.xml");
-  if (st != PdfStatus::kOk) return st;
-  pdf.SetAutoPageBreak(true, 13);
-  pdf.AliasNbPages("{nb}");
-  st = pdf.SetFont("LuxiMono", "", 7);
-  if (st != PdfStatus::kOk) return st;
-  pdf.SetTopMargin(title.empty() ? 10 : 20);
-  pdf.AddPage();
-  pdf.SetY(pdf.GetTopMargin());
-  pdf.SetX(10);
-  return PdfStatus::kOk;
+  return SetUpReportPdf(pdf, title, wide);
 }
 
 // Numbered lines of exactly `width` characters with Polish letters.

@@ -215,35 +215,42 @@ wxImage Picture(int w, int h) {
 }
 
 // Image sizes: scaled to the text width (640 px fill it), natural size up
-// to that width, the wide text width when an ESC "!" line shares the run.
+// to that width, the wide text width when a line holding the pair ESC "!"
+// shares the run (read in pairs from the line's start, as the document
+// reads it: ESC ESC "!" is a pair ESC ESC and a plain "!").
 TEST(Printout, ImageSizesAndCentring) {
   struct Case {
     const char* story;
     int w, h;
     bool natural;
-    bool wideRun;      // an ESC "!" line before the image
-    bool breakBefore;  // a break item between that line and the image
-    double widthOfT;   // drawn width as a fraction of t (0: natural pixels)
+    wxString lineBefore;  // a text line before the image (none when empty)
+    bool breakBefore;     // a break item between that line and the image
+    bool wideT;           // the image is sized to the wide text width
+    double widthOfT;      // drawn width as a fraction of t (0: natural pixels)
   };
   const Case cases[] = {
-      {"640 px fills the text width", 640, 64, false, false, false, 1.0},
-      {"320 px fills half, centred", 320, 32, false, false, false, 0.5},
-      {"wider than 640 px is capped", 1280, 64, false, false, false, 1.0},
-      {"natural size keeps small images", 100, 40, true, false, false, 0},
-      {"natural size shrinks wide ones", 2000, 100, true, false, false, 1.0},
-      {"ESC ! in the run widens t", 640, 64, false, true, false, 1.0},
-      {"a break item ends the run", 640, 64, false, true, true, 1.0},
+      {"640 px fills the text width", 640, 64, false, "", false, false, 1.0},
+      {"320 px fills half, centred", 320, 32, false, "", false, false, 0.5},
+      {"wider than 640 px is capped", 1280, 64, false, "", false, false, 1.0},
+      {"natural size keeps small images", 100, 40, true, "", false, false, 0},
+      {"natural size shrinks wide ones", 2000, 100, true, "", false, false, 1.0},
+      {"ESC ! in the run widens t", 640, 64, false, kEsc + "!" + "DUZY", false, true, 1.0},
+      {"a break item ends the run", 640, 64, false, kEsc + "!" + "DUZY", true, false, 1.0},
+      {"A ESC ESC ! B holds no ESC !", 640, 64, false, "A" + kEsc + kEsc + "! B", false, false, 1.0},
+      {"ESC ESC ESC ! holds ESC !", 640, 64, false, kEsc + kEsc + kEsc + "!B", false, true, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     ReportDocument doc;
-    if (c.wideRun) doc.AddLine(kEsc + "!" + "DUZY");
+    if (!c.lineBefore.empty()) doc.AddLine(c.lineBefore);
     if (c.breakBefore) doc.AddPageBreak();
     doc.AddImageItem(Picture(c.w, c.h), ReportImageKey("logo", 1), "podpis", c.natural);
     doc.AddLine("tekst");
     Sheet sheet(doc);
     const ROPrintout::Metrics& m = sheet.m();
-    const double t = (c.wideRun && !c.breakBefore) ? m.w56 : m.w40;
+    // The printout and the document read the line alike.
+    EXPECT_EQ(doc.IsWide(), c.wideT || c.breakBefore);
+    const double t = c.wideT ? m.w56 : m.w40;
     const std::vector<Op> images = OfKind(sheet.Draw(1), Kind::kImage);
     ASSERT_EQ(images.size(), 1u);
     const double dw = c.widthOfT > 0 ? c.widthOfT * t : c.w;
@@ -251,7 +258,7 @@ TEST(Printout, ImageSizesAndCentring) {
     EXPECT_EQ(images[0].w, static_cast<int>(dw));
     EXPECT_EQ(images[0].h, static_cast<int>(dh));
     EXPECT_EQ(images[0].x, static_cast<int>((t - dw) / 2));
-    const int before = (c.wideRun ? 1 : 0) + (c.breakBefore ? 1 : 0);
+    const int before = (c.lineBefore.empty() ? 0 : 1) + (c.breakBefore ? 1 : 0);
     EXPECT_EQ(images[0].y, before * m.lineHeight + m.lineHeight / 2);
   }
 }

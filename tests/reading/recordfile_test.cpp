@@ -229,6 +229,16 @@ TEST(RecordFile, LoadRefusesBadFiles) {
       {"a field type that is no letter code", good.substr(0, good.size() - 3) + "999\n", 102},
       {"more records than the memory holds", tooMany, 102},
       {"larger than any record file", huge, 102},
+      // Lines the configuration parser would assert on, and other lines a
+      // record file never holds.
+      {"an entry without a name", good + "=5\n", 102},
+      {"an entry named by an escape only", good + " \\ =5\n", 102},
+      {"a group header twice", good + "[INFO]\nCOUNT=1\n", 102},
+      {"a group header twice in another case", good + "[info]\n", 102},
+      {"an empty group header twice", "[]\n" + good + "[]\n", 102},
+      {"a group path with an empty part", good + "[RECORD//0]\n", 102},
+      {"a group path that climbs", good + "[RECORD/../INFO]\n", 102},
+      {"a line that is no entry", good + "MEMIDX 5\n", 102},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -250,6 +260,17 @@ TEST(RecordFile, LoadRefusesBadFiles) {
     EXPECT_EQ(Utf8(d.GetUniqueNumber()), "ZEL1");
     EXPECT_EQ(Utf8(d.GetHeaderText()), "&cA\n");
   }
+}
+
+TEST(RecordFile, LoadSkipsBlankAndCommentLines) {
+  TempDir dir;
+  testsupport::WriteFileText(
+      dir / "x.fm", "; saved by hand\n\n[INFO]\n  UNIQ = ZEL7\n# none\nCOUNT=1\n\r\n[RECORD/0]\nMEMIDX=9\n");
+  DevZelka d(SerialEntry(), 1);
+  ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0);
+  EXPECT_EQ(Utf8(d.GetUniqueNumber()), "ZEL7");
+  ASSERT_EQ(d.GetRecords().size(), 1u);
+  EXPECT_EQ(d.GetRecords()[0].memIdx, 9);
 }
 
 TEST(RecordFile, LoadReadsMissingKeysAsZeroAndSortsByIndex) {

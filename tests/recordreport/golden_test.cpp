@@ -1,14 +1,15 @@
 // Golden reports of tests/golden/zelka: every scenario's record file is made
-// with the record-file writer, loaded and reported through the report
-// runner's code path, and compared line by line with expected.txt (result,
-// error text and title with expected.json). The same memory read through
-// the device simulator, and that read saved and loaded again, must give the
-// same report.
-#include "clock.h"
+// with the record-file writer, loaded and reported as the report program
+// does (the device object for the scenario's catalogue class from the device
+// factory over the demo catalogue, its load, its report operation with "now"
+// fixed), and compared line by line with expected.txt (result, error text
+// and title with expected.json). The same memory read through the device
+// simulator, and that read saved and loaded again, must give the same
+// report.
+#include "devicefactory.h"
+#include "golden_report.h"
 #include "golden_support.h"
 #include "reading_fixture.h"
-#include "recordsource.h"
-#include "reportrunner.h"
 
 #include "test_support.h"
 
@@ -55,7 +56,7 @@ Expected LoadExpected(const std::string& dir) {
   return e;
 }
 
-void Compare(const Expected& e, const RunResult& r) {
+void Compare(const Expected& e, const goldentest::BuiltReport& r) {
   EXPECT_EQ(e.result, r.code);
   EXPECT_EQ(e.errorText, Utf8(r.errorText));
   EXPECT_EQ(e.title, Utf8(r.title));
@@ -64,33 +65,52 @@ void Compare(const Expected& e, const RunResult& r) {
   EXPECT_EQ(e.lines.size(), lines.size());
 }
 
-// request.json as the runner's options (the data path is set by the caller).
-RunOptions LoadRequest(const std::string& dir) {
-  RunOptions options;
+// A scenario's request.json: the catalogue entry, the report request and
+// "now".
+struct Scenario {
+  DeviceDesc entry;
+  ReportRequest request;
+  wxDateTime now;
+};
+
+Scenario LoadRequest(const std::string& dir) {
+  Scenario scenario;
   rapidjson::Document doc;
   doc.Parse(ReadText(dir + "/request.json").c_str());
   EXPECT_TRUE(doc.IsObject()) << dir;
-  if (!doc.IsObject()) return options;
+  if (!doc.IsObject()) return scenario;
   const bool detailed = (IntMember(doc, "detailedValue", 0) & 1) != 0;
   if (IntMember(doc, "kindValue", 0) == 1) {
-    EXPECT_TRUE(RequestByDates(options.request, wxString::FromUTF8(Member(doc, "from").substr(0, 10).c_str()),
-                               wxString::FromUTF8(Member(doc, "to").substr(0, 10).c_str()), detailed));
+    CalendarDay from, to;
+    EXPECT_TRUE(goldentest::ParseDay(Member(doc, "from"), from));
+    EXPECT_TRUE(goldentest::ParseDay(Member(doc, "to"), to));
+    EXPECT_TRUE(RequestByDates(scenario.request, from, to, detailed));
   } else {
-    EXPECT_TRUE(RequestByNumbers(options.request, IntMember(doc, "fromNumber", -1),
-                                 IntMember(doc, "toNumber", -1), detailed));
+    scenario.request =
+        RequestByNumbers(IntMember(doc, "fromNumber", -1), IntMember(doc, "toNumber", -1), detailed);
   }
-  options.device.className = wxString::FromUTF8(Member(doc, "className").c_str());
-  EXPECT_TRUE(ParseFlags(wxString::FromUTF8(Member(doc, "flagsValue").c_str()), options.device.flags));
-  options.now = ParseNow(wxString::FromUTF8(Member(doc, "now").c_str()));
-  EXPECT_TRUE(options.now.IsValid());
-  return options;
+  scenario.entry.className = wxString::FromUTF8(Member(doc, "className").c_str());
+  EXPECT_TRUE(
+      DeviceFlagsFromText(wxString::FromUTF8(Member(doc, "flagsValue").c_str()), scenario.entry.flags));
+  scenario.now = goldentest::ParseLocalTime(Member(doc, "now"));
+  EXPECT_TRUE(scenario.now.IsValid());
+  return scenario;
 }
 
-RunResult RunWithRunner(const RunOptions& options) {
-  RunResult result;
+// A device for the scenario's catalogue class, from the factory.
+std::unique_ptr<BaseDevice> MakeDevice(const DeviceDesc& entry, DeviceMode mode) {
   wxString error;
-  EXPECT_TRUE(RunReport(options, result, error)) << Utf8(error);
-  return result;
+  std::unique_ptr<BaseDevice> device = CreateCatalogueDevice(goldentest::DemoCatalogue(), entry, mode, error);
+  EXPECT_TRUE(device) << Utf8(error);
+  return device;
+}
+
+// The report of a data file loaded by a device of the scenario's class.
+goldentest::BuiltReport ReportOfFile(const Scenario& scenario, const std::string& path) {
+  std::unique_ptr<BaseDevice> device = MakeDevice(scenario.entry, DeviceMode::kFile);
+  if (!device) return goldentest::BuiltReport();
+  EXPECT_EQ(0, device->Load(wxString::FromUTF8(path.c_str()))) << path;
+  return goldentest::BuildReportAt(*device, scenario.request, scenario.now);
 }
 
 // The record file made by the writer; its path.
@@ -160,39 +180,34 @@ class GoldenReport : public testing::TestWithParam<std::string> {
 };
 
 TEST_P(GoldenReport, FromTheRecordFile) {
-  RunOptions options = LoadRequest(dir_);
+  const Scenario scenario = LoadRequest(dir_);
   testsupport::TempDir out;
-  options.dataPath = wxString::FromUTF8(WriteRecordFile(dir_, out).c_str());
-  Compare(LoadExpected(dir_), RunWithRunner(options));
+  Compare(LoadExpected(dir_), ReportOfFile(scenario, WriteRecordFile(dir_, out)));
 }
 
 TEST_P(GoldenReport, AfterASimulatedReadAndAfterSaveAndLoad) {
-  RunOptions options = LoadRequest(dir_);
+  const Scenario scenario = LoadRequest(dir_);
   const Expected expected = LoadExpected(dir_);
   readingtest::SimSession session(SimulatorScenario(ReadText(dir_ + "/records.json")));
-  DeviceDesc entry = readingtest::SerialEntry("COM1,115200,8,N,1,H,", options.device.flags);
-  entry.className = options.device.className;
+  DeviceDesc entry = readingtest::SerialEntry("COM1,115200,8,N,1,H,", scenario.entry.flags);
+  entry.className = scenario.entry.className;
+  readingtest::UseStagedLibraries();
+  std::unique_ptr<BaseDevice> device = MakeDevice(entry, DeviceMode::kRead);
+  ASSERT_TRUE(device);
+  ASSERT_NE(dynamic_cast<DevZelka*>(device.get()), nullptr);
+  device->SetReadTiming(readingtest::FastTiming());
   readingtest::RecordingMonitor monitor;
-  int readResult = -1;
-  std::unique_ptr<DevZelka> device = readingtest::ReadZelka(entry, monitor, &readResult);
+  const int readResult = device->ReadWith(entry, monitor);
   ASSERT_EQ(0, readResult) << Utf8(device->GetErrorText());
   {
     SCOPED_TRACE("after the read");
-    ReportRequest request(options.request);
-    RunResult result;
-    ClockSetFixed(options.now);
-    result.code = BuildDeviceReport(*device, result.lines, request, result.errorText);
-    ClockReset();
-    if (result.code == 0) result.title = request.title;
-    Compare(expected, result);
+    Compare(expected, goldentest::BuildReportAt(*device, scenario.request, scenario.now));
   }
 
   testsupport::TempDir saved;
   ASSERT_EQ(0, device->Save(wxString::FromUTF8(saved.path().c_str()), false));
-  options.dataPath =
-      wxString::FromUTF8((saved.path() + "/" + Utf8(device->GetUniqueNumber()) + ".fm").c_str());
   SCOPED_TRACE("after save and load");
-  Compare(expected, RunWithRunner(options));
+  Compare(expected, ReportOfFile(scenario, saved.path() + "/" + Utf8(device->GetUniqueNumber()) + ".fm"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zelka, GoldenReport, testing::ValuesIn(Scenarios()),

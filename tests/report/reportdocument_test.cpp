@@ -51,6 +51,11 @@ TEST(ReportDocument, LinesAreConvertedForDrawing) {
       {"21 characters spaced out to 42 make it wide", Esc('W') + wxString('y', 21),
        SpacedText(wxString('y', 21), 0), true},
       {"pairs do not count towards 40", Esc('x') + wxString('x', 40) + Esc('y'), wxString('x', 40), false},
+      // Pairs read from the start: ESC ESC is one pair, what follows is text.
+      {"A ESC ESC ! B: a pair ESC ESC and a plain !", "A" + Esc(kEsc) + "! B", "A! B", false},
+      {"ESC ESC ESC ! holds the pair ESC !", Esc(kEsc) + Esc('!') + "B", "B", true},
+      {"ESC ESC W spaces nothing", "ABC" + Esc(kEsc) + "WDEF", "ABCWDEF", false},
+      {"ESC ESC ESC W spaces from its place", "AB" + Esc(kEsc) + Esc('W') + "CD", "ABC D ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

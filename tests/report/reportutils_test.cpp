@@ -177,6 +177,38 @@ TEST(ControlPairs, StripEscCodes) {
   }
 }
 
+// Every reader of control pairs reads a line the same way, in pairs from its
+// start: where the first pair ESC "!" stands, how many characters show, and
+// what is left when the pairs are removed.
+TEST(ControlPairs, OneReadingForEveryReader) {
+  const size_t none = wxString::npos;
+  struct Case {
+    const char* story;
+    wxString text;
+    size_t wideAt;  // FindControlPair(text, '!')
+    size_t visible;
+    const char* stripped;
+  };
+  const Case cases[] = {
+      {"A ESC ESC ! B: the pair ESC ESC, then a plain !", "A" + Esc(kEsc) + "! B", none, 4, "A! B"},
+      {"ESC ESC ESC !: ESC ESC, then the pair ESC !", Esc(kEsc) + Esc('!') + "B", 2, 1, "B"},
+      {"ESC ! at the start", Esc('!') + "AB", 0, 2, "AB"},
+      {"ESC ! after text", "AB" + Esc('!'), 2, 2, "AB"},
+      {"ESC x ! : the ! is the pair's second character only after ESC", Esc('x') + "!A", none, 2, "!A"},
+      {"lone ESC at the end", "A!" + wxString(kEsc), none, 2, "A!"},
+      {"ESC ! ESC !: the first counts", Esc('!') + Esc('!'), 0, 0, ""},
+      {"a plain ! only", "A!B", none, 3, "A!B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    EXPECT_EQ(FindControlPair(c.text, '!'), c.wideAt);
+    EXPECT_EQ(VisibleLength(c.text, c.text.length()), c.visible);
+    EXPECT_EQ(Utf8(StripEscCodes(c.text, true)), c.stripped);
+    // What shows is what is left.
+    EXPECT_EQ(StripEscCodes(c.text, true).length(), c.visible);
+  }
+}
+
 TEST(ControlPairs, StripControlChars) {
   const wxString text = wxString("\tA") + kEsc + U(u8"!ż\r\n") + wxUniChar(31) + wxUniChar(32) + "Z";
   EXPECT_EQ(Utf8(StripControlChars(text)), std::string(u8"A!ż Z"));

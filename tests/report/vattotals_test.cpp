@@ -1,10 +1,12 @@
-// VAT from gross amounts against hand-computed cases, the rate history and
-// the folding of daily reports into the periodic-report totals.
+// VAT from gross amounts against hand-computed cases and the formula, the
+// rate history and the folding of daily reports into the periodic-report
+// totals.
 #include "vattotals.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace {
@@ -58,6 +60,8 @@ constexpr uint16_t kRate0 = 0x0000;
 
 }  // namespace
 
+// VatAmountFromGross is the VAT part of VatFromGross: every case is run
+// through both, which must agree on the result and on the VAT.
 TEST(VatFromGross, HandComputedCases) {
   struct Case {
     const char* story;
@@ -76,6 +80,7 @@ TEST(VatFromGross, HandComputedCases) {
       {"3,16 at 1,12 %: exactly 0,035 rounds up", 316, 0x0112, 4},
       {"99,99 %: 199,99 gives 99,99", 19999, 0x9999, 9999},
       {"largest six-byte gross at 23 %", 499999999999LL, kRate23, 93495934959LL},
+      {"most negative six-byte gross at 23 %", -500000000000LL, kRate23, -93495934959LL},
       {"negative gross: the negated VAT of its magnitude", -12300, kRate23, -2300},
       {"negative exact half rounds away from zero", -63, 0x0080, -1},
       {"rate 0: no VAT", 12300, kRate0, 0},
@@ -97,10 +102,14 @@ TEST(VatFromGross, HandComputedCases) {
     EXPECT_EQ(Cents(only), c.vat);
     ASSERT_EQ(VatFromGross(nullptr, &only, B12(c.gross), c.rate), 0);
     EXPECT_EQ(Cents(only), c.gross - c.vat);
+
+    BcdAmount6 part = B6(777);
+    ASSERT_EQ(VatAmountFromGross(part, B12(c.gross), c.rate), 0);
+    EXPECT_EQ(Cents(part), c.vat);
   }
 }
 
-TEST(VatFromGross, RefusalsClearTheOutputs) {
+TEST(VatFromGross, BothRefuseTheSameInputsAndClearTheOutputs) {
   struct Case {
     const char* story;
     BcdAmount12 gross;
@@ -108,14 +117,20 @@ TEST(VatFromGross, RefusalsClearTheOutputs) {
   };
   BcdAmount12 lowHalfNegative = B12(0);
   lowHalfNegative[6] = 0x50;  // positive twelve-byte value whose low half reads as negative
+  BcdAmount12 hugeNegative = B12(0);
+  hugeNegative[0] = 0x50;  // the most negative twelve-byte value
   const Case cases[] = {
       {"gross of 5 000 000 000,00 does not fit six bytes", B12(500000000000LL), kRate23},
       {"too large even at rate 0", B12(500000000000LL), kRate0},
+      {"too large when exempt", B12(500000000000LL), kVatRateExempt},
       {"too large at the unused rate", B12(500000000000LL), kVatRateUnused},
+      {"gross of 10^17", B12(100000000000000000LL), 0x9999},
+      {"most negative twelve-byte gross", hugeNegative, kRate23},
       {"too negative", B12(-500000000001LL), kRate23},
       {"low half reads as negative", lowHalfNegative, kRate23},
       {"rate byte not packed BCD", B12(12300), 0x23A0},
       {"high rate byte not packed BCD", B12(12300), 0xE300},
+      {"rate 0xFFFE, next to the unused code", B12(12300), 0xFFFE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -125,6 +140,40 @@ TEST(VatFromGross, RefusalsClearTheOutputs) {
     EXPECT_EQ(Cents(vat), 0);
     EXPECT_EQ(Cents(net), 0);
     EXPECT_EQ(VatFromGross(nullptr, nullptr, c.gross, c.rate), 1);
+
+    BcdAmount6 part = B6(777);
+    EXPECT_EQ(VatAmountFromGross(part, c.gross, c.rate), 1);
+    EXPECT_EQ(Cents(part), 0);
+  }
+}
+
+// Every six-byte gross at every rate code against the half-up formula
+// gross * rate / (100,00 + rate), worked out in 64-bit integers.
+TEST(VatFromGross, SweepMatchesTheFormula) {
+  std::mt19937_64 random(4242);
+  const auto pick = [&random](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  for (int i = 0; i < 3000; ++i) {
+    int64_t gross = pick(0, 499999999999LL);
+    if (pick(0, 4) == 0) gross = -gross;
+    const int64_t rate = pick(0, 3) == 0 ? pick(1, 9999) : 100 * pick(1, 30);
+    const uint16_t code = static_cast<uint16_t>((rate / 1000) << 12 | (rate / 100 % 10) << 8 |
+                                                (rate / 10 % 10) << 4 | (rate % 10));
+    const int64_t magnitude = gross < 0 ? -gross : gross;
+    const int64_t divisor = 10000 + rate;
+    int64_t expected = magnitude * rate / divisor;
+    const int64_t rest = magnitude * rate % divisor;
+    if (divisor - rest <= rest) ++expected;
+    if (gross < 0) expected = -expected;
+    SCOPED_TRACE(std::to_string(gross) + " at " + std::to_string(rate));
+
+    BcdAmount6 vat, net, part;
+    ASSERT_EQ(VatFromGross(&vat, &net, B12(gross), code), 0);
+    ASSERT_EQ(Cents(vat), expected);
+    ASSERT_EQ(Cents(net), gross - expected);
+    ASSERT_EQ(VatAmountFromGross(part, B12(gross), code), 0);
+    ASSERT_EQ(part, vat);
   }
 }
 

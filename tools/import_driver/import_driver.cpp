@@ -1,7 +1,7 @@
 // import_driver: adds an electronic-copy medium to the archive of an
-// installation directory through the storage's add operations, as the
-// archiver's main window does (start, poll until the thread has ended,
-// finish), and prints the add's result code and its messages. A development
+// installation directory as the archiver's main window does
+// (NKEStorage::RunAdd: start, poll, finish), and prints the add's result
+// code and its messages. A development
 // tool for checking the archive from outside and for timing an add; the
 // programs themselves take no arguments.
 //
@@ -19,12 +19,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 int main(int argc, char** argv) {
   wxInitializer init;
@@ -60,12 +58,10 @@ int main(int argc, char** argv) {
       if (index == stopAt) storage.AbortAdd();
     };
   }
-  if (storage.StartAdd(wxString::FromUTF8(argv[arg + 1]), hook) == NKE_OK) {
-    while (storage.IsAddRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  wxArrayString messages;
-  const int result = storage.FinishAdd(&messages);
-  std::printf("result %d\n", result);
-  for (const wxString& message : messages) std::printf("%s\n", message.utf8_str().data());
-  return result == 0 ? 0 : 1;
+  NKESilentAddMonitor monitor;  // shows nothing while the add runs, never stops it
+  const NKEAddOutcome outcome =
+      storage.RunAdd(wxString::FromUTF8(argv[arg + 1]), monitor, NKEStorage::kAddPollIntervalMs, hook);
+  std::printf("result %d\n", outcome.result);
+  for (const wxString& message : outcome.messages) std::printf("%s\n", message.utf8_str().data());
+  return outcome.result == 0 ? 0 : 1;
 }

@@ -998,7 +998,7 @@ class Writer:
             cv.setdefault("dateto", base)
         for k in ("datefrom", "dateto"):
             cv[k] = parse_time(cv[k])
-        current = volume_record(cv) + bytes.fromhex(cv.get("tail_hex", ""))
+        current = volume_record(cv)[:int(cv.get("record_length", 24))] + bytes.fromhex(cv.get("tail_hex", ""))
         volume_no = int(cv["number"])
         rel = self.rel(reg, desc.get("current_file_name", "current.dat"))
         self.write(rel, current)

@@ -1,32 +1,28 @@
-// The runner's source for the memory-image device classes (DevMurvaQT,
-// DevOraviEJ, DevQuorinO): the data file is loaded by a device object of the
-// class itself (ImageDevice::Load: an encrypted dump file under the default
-// dump key, or a plain image, each with its ".hdr" beside it) and the report
-// is built by that object's report operation (BaseDevice::BuildReport), as
-// the report program does after "load from file".
+// Loading a data file of the memory-image device classes (DevMurvaQT,
+// DevOraviEJ, DevQuorinO) for the report runner: ImageDevice::Load reads an
+// encrypted dump file under the default dump key, or a plain image, each
+// with its ".hdr" beside it, as the report program does after "load from
+// file".
 //
 // Loading a plain image makes the device save an encrypted copy of it beside
 // the file it loaded. The runner must not write beside the files it is given,
 // so the file and its ".hdr" are copied into a private temporary directory
-// (removed with the source) and loaded from there. A file that is missing,
-// unreadable or longer than any dump file is handed to the device as it is:
-// the device refuses it before reading, so nothing is written.
-#include "devicedesc.h"
-#include "devmurvaqt.h"
-#include "devoraviej.h"
-#include "devquorino.h"
+// (removed after the load; the device keeps the image in memory) and loaded
+// from there. A file that is missing, unreadable or longer than any dump
+// file is handed to the device as it is: the device refuses it before
+// reading, so nothing is written.
+#include "datafile.h"
+
 #include "dumpfile.h"
-#include "reportrunner.h"
+#include "imagedevice.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
-
 namespace {
 
 // Files copied into the temporary directory are at most this long.
@@ -59,79 +55,49 @@ bool Copyable(const wxFileName& name) {
   return size != wxInvalidSize && size.GetValue() <= kLongestCopied;
 }
 
-std::unique_ptr<ImageDevice> MakeImageDevice(const DeviceDesc& entry) {
-  // File mode 1: the device binds no maker library.
-  if (entry.className == "DevMurvaQT") return std::unique_ptr<ImageDevice>(new DevMurvaQT(entry, 1));
-  if (entry.className == "DevOraviEJ") return std::unique_ptr<ImageDevice>(new DevOraviEJ(entry, 1));
-  if (entry.className == "DevQuorinO") return std::unique_ptr<ImageDevice>(new DevQuorinO(entry, 1));
-  return nullptr;
-}
-
-class ImageFileSource : public ReportSource {
- public:
-  explicit ImageFileSource(const DeviceDesc& device) : device_(MakeImageDevice(device)) {}
-
-  bool Load(const wxString& path, wxString& error) override {
-    if (!device_) {
-      error = "not a memory-image device class";
-      return false;
-    }
-    wxLogNull quiet;
-    const wxFileName given(path);
-    wxString loadPath = path;
-    bool copied = false;
-    if (Copyable(given)) {
-      if (dir_.path().empty()) {
-        error = "cannot make a temporary directory for " + path;
-        return false;
-      }
-      const wxFileName copy(dir_.path(), given.GetFullName());
-      copied = wxCopyFile(given.GetFullPath(), copy.GetFullPath(), false);
-      if (!copied) {
-        error = "cannot copy " + path + " into " + dir_.path();
-        return false;
-      }
-      wxFileName header(given);
-      header.SetExt("hdr");
-      // A header that cannot be copied is absent for the device, which is
-      // also what it makes of one it cannot read.
-      if (Copyable(header))
-        (void)wxCopyFile(header.GetFullPath(), wxFileName(dir_.path(), header.GetFullName()).GetFullPath(),
-                         false);
-      loadPath = copy.GetFullPath();
-    }
-    const signed char result = device_->Load(loadPath);
-    switch (result) {
-      case kImageLoadOk:
-        return true;
-      case kImageLoadCannotOpen:  // also kImageLoadNoMemorySize (DevMurvaQT, plain image)
-        error = copied ? "no memory of a known size in the image " + path : "cannot open " + path;
-        return false;
-      case kImageLoadShortRead:
-        error = "short read or a dump file without an image: " + path;
-        return false;
-      case kImageLoadTooLarge:
-        error = "longer than any image: " + path;
-        return false;
-      default:
-        error = wxString::Format("the device refused the file (%d): ", static_cast<int>(result)) + path;
-        return false;
-    }
-  }
-
-  int BuildReport(wxArrayString& lines, ReportRequest& request, wxString& errorText) override {
-    const signed char result = device_->BuildReport(&lines, &request);
-    if (result != 0) errorText = device_->GetErrorText();
-    return result;
-  }
-
- private:
-  std::unique_ptr<ImageDevice> device_;
-  PrivateDir dir_;
-};
-
 }  // namespace
 
-std::unique_ptr<ReportSource> MakeImageFileSource(const DeviceDesc& device) {
-  return std::unique_ptr<ReportSource>(new ImageFileSource(device));
+bool LoadImageDataFile(ImageDevice& device, const wxString& path, wxString& error) {
+  wxLogNull quiet;
+  const PrivateDir dir;
+  const wxFileName given(path);
+  wxString loadPath = path;
+  bool copied = false;
+  if (Copyable(given)) {
+    if (dir.path().empty()) {
+      error = "cannot make a temporary directory for " + path;
+      return false;
+    }
+    const wxFileName copy(dir.path(), given.GetFullName());
+    copied = wxCopyFile(given.GetFullPath(), copy.GetFullPath(), false);
+    if (!copied) {
+      error = "cannot copy " + path + " into " + dir.path();
+      return false;
+    }
+    wxFileName header(given);
+    header.SetExt("hdr");
+    // A header that cannot be copied is absent for the device, which is
+    // also what it makes of one it cannot read.
+    if (Copyable(header))
+      (void)wxCopyFile(header.GetFullPath(), wxFileName(dir.path(), header.GetFullName()).GetFullPath(),
+                       false);
+    loadPath = copy.GetFullPath();
+  }
+  const signed char result = device.Load(loadPath);
+  switch (result) {
+    case kImageLoadOk:
+      return true;
+    case kImageLoadCannotOpen:  // also kImageLoadNoMemorySize (DevMurvaQT, plain image)
+      error = copied ? "no memory of a known size in the image " + path : "cannot open " + path;
+      return false;
+    case kImageLoadShortRead:
+      error = "short read or a dump file without an image: " + path;
+      return false;
+    case kImageLoadTooLarge:
+      error = "longer than any image: " + path;
+      return false;
+    default:
+      error = wxString::Format("the device refused the file (%d): ", static_cast<int>(result)) + path;
+      return false;
+  }
 }

@@ -7,8 +7,10 @@
 //       (--numbers FROM TO | --dates YYYY-MM-DD YYYY-MM-DD) [--detailed]
 //       [--now "YYYY-MM-DD HH:MM:SS"] [--time]
 //
-// --time prints the time of the report operation alone ("build: N ms") to
-// standard error.
+// --class names a device class (DevMurvaQT, DevOraviEJ, DevQuorinO, DevZelka)
+// or a catalogue class name, looked up in --catalog or else in the demo
+// catalogue. --time prints the time of the report operation alone
+// ("build: N ms") to standard error.
 //
 // Exit status: 0 when a report was built or refused (the result line says
 // which), 2 for a wrong command line or a file that does not load.
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
   if (byDates == byNumbers) return Usage("give one of --numbers and --dates");
 
   wxString error;
-  if (!catalog.IsEmpty()) {
+  options.catalogPath = catalog;
+  if (!catalog.IsEmpty() && !deviceName.IsEmpty()) {
     if (!FindCatalogEntry(catalog, deviceName, connection, options.device, error))
       return Usage(error.utf8_str().data());
   } else if (options.device.className.IsEmpty()) {

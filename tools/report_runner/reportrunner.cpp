@@ -2,28 +2,27 @@
 #include "reportrunner.h"
 
 #include "clock.h"
+#include "datafile.h"
 #include "daterecord.h"
 #include "devicecatalog.h"
+#include "devicefactory.h"
+#include "imagedevice.h"
 
+#include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
-#include <map>
-
-std::unique_ptr<ReportSource> MakeImageFileSource(const DeviceDesc& device);
-std::unique_ptr<ReportSource> MakeRecordFileSource(const DeviceDesc& device);
+#include <memory>
 
 namespace {
 
-std::map<wxString, ReportSourceFactory>& Sources() {
-  static std::map<wxString, ReportSourceFactory> sources{
-      {"DevMurvaQT", MakeImageFileSource},
-      {"DevOraviEJ", MakeImageFileSource},
-      {"DevQuorinO", MakeImageFileSource},
-      // The record-reading device, by its class and its catalogue name.
-      {"DevZelka", MakeRecordFileSource},
-      {"ZELKA_K10", MakeRecordFileSource},
-  };
-  return sources;
+// A catalogue file: devices.jz, or the JSON source when the name ends in
+// ".json".
+bool ReadCatalogue(const wxString& path, DeviceCatalog& catalog) {
+  if (!path.Lower().EndsWith(".json")) return catalog.ReadDeviceCatalog(path);
+  wxFFile file(path, "rb");
+  wxString text;
+  return file.IsOpened() && file.ReadAll(&text, wxConvUTF8) &&
+         catalog.ParseDeviceCatalog(text.utf8_str().data());
 }
 
 // Restores the clock when the run ends.
@@ -37,44 +36,62 @@ struct FixedClock {
   bool fixed;
 };
 
-bool ParseDay(const wxString& text, int& year, int& month, int& day) {
+bool ParseDay(const wxString& text, CalendarDay& day) {
   long y = 0, m = 0, d = 0;
   wxStringTokenizer parts(text, "-");
   if (parts.CountTokens() != 3) return false;
   if (!parts.GetNextToken().ToLong(&y) || !parts.GetNextToken().ToLong(&m) ||
       !parts.GetNextToken().ToLong(&d))
     return false;
-  year = static_cast<int>(y);
-  month = static_cast<int>(m);
-  day = static_cast<int>(d);
+  day = CalendarDay{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
   return true;
 }
 
 }  // namespace
 
-void RegisterReportSource(const wxString& className, ReportSourceFactory factory) {
-  Sources()[className] = std::move(factory);
+bool ResolveDeviceClass(const wxString& className, const wxString& catalogPath, wxString& deviceClass,
+                        wxString& error) {
+  if (IsDeviceClass(className)) {
+    deviceClass = className;
+    return true;
+  }
+  const wxString path = catalogPath.empty() ? wxString(MERAK_DEMO_CATALOGUE) : catalogPath;
+  DeviceCatalog catalog;
+  if (!ReadCatalogue(path, catalog)) {
+    error = "cannot read the catalogue " + path;
+    return false;
+  }
+  deviceClass = DeviceClassInCatalogue(catalog.m_catalogue, className);
+  if (deviceClass.empty()) {
+    error = "no device class for \"" + className + "\" in the catalogue " + path;
+    return false;
+  }
+  return true;
 }
 
-std::unique_ptr<ReportSource> MakeReportSource(const DeviceDesc& device) {
-  const auto found = Sources().find(device.className);
-  if (found == Sources().end()) return nullptr;
-  return found->second(device);
+bool LoadDataFile(BaseDevice& device, const wxString& path, wxString& error) {
+  if (auto* image = dynamic_cast<ImageDevice*>(&device)) return LoadImageDataFile(*image, path, error);
+  const signed char loaded = device.Load(path);
+  if (loaded == 0) return true;
+  error = wxString::Format("the data file does not load (%d): ", static_cast<int>(loaded)) + path;
+  return false;
 }
 
 bool RunReport(RunOptions options, RunResult& result, wxString& error) {
-  std::unique_ptr<ReportSource> source = MakeReportSource(options.device);
-  if (!source) {
-    error = "no report source for the device class \"" + options.device.className + "\"";
-    return false;
-  }
-  if (!source->Load(options.dataPath, error)) return false;
+  wxString deviceClass;
+  if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error)) return false;
+  std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, options.device, DeviceMode::kFile, error);
+  if (!device) return false;
+  if (!LoadDataFile(*device, options.dataPath, error)) return false;
   const FixedClock clock(options.now);
   result = RunResult();
   const uint64_t start = TickCountMs();
-  result.code = source->BuildReport(result.lines, options.request, result.errorText);
+  result.code = device->BuildReport(&result.lines, &options.request);
   result.buildMs = TickCountMs() - start;
-  if (result.code == 0) result.title = options.request.title;
+  if (result.code == 0)
+    result.title = options.request.title;
+  else
+    result.errorText = device->GetErrorText();
   return true;
 }
 
@@ -90,22 +107,13 @@ std::string FormatRunResult(const RunResult& result) {
 }
 
 bool RequestByNumbers(ReportRequest& request, int from, int to, bool detailed) {
-  request = ReportRequest();
-  request.kind = 0;
-  request.detailed = detailed ? 1 : 0;
-  request.fromNumber = from;
-  request.toNumber = to;
+  request = ::RequestByNumbers(from, to, detailed);
   return true;
 }
 
 bool RequestByDates(ReportRequest& request, const wxString& from, const wxString& to, bool detailed) {
-  request = ReportRequest();
-  request.kind = 1;
-  request.detailed = detailed ? 1 : 0;
-  int y = 0, m = 0, d = 0;
-  if (!ParseDay(from, y, m, d) || !request.from.SetFields(y, m - 1, d, 0, 0, 0)) return false;
-  if (!ParseDay(to, y, m, d) || !request.to.SetFields(y, m - 1, d, 23, 59, 59)) return false;
-  return true;
+  CalendarDay first, last;
+  return ParseDay(from, first) && ParseDay(to, last) && ::RequestByDates(request, first, last, detailed);
 }
 
 wxDateTime ParseNow(const wxString& text) {
@@ -115,26 +123,12 @@ wxDateTime ParseNow(const wxString& text) {
   return when;
 }
 
-bool ParseFlags(const wxString& text, uint32_t& flags) {
-  flags = 0;
-  unsigned long number = 0;
-  if (text.ToULong(&number, 0)) {
-    flags = static_cast<uint32_t>(number);
-    return true;
-  }
-  wxStringTokenizer names(text, ",| ", wxTOKEN_STRTOK);
-  while (names.HasMoreTokens()) {
-    const uint32_t bit = DeviceFlagFromName(std::string(names.GetNextToken().utf8_str()));
-    if (bit == 0) return false;
-    flags |= bit;
-  }
-  return true;
-}
+bool ParseFlags(const wxString& text, uint32_t& flags) { return DeviceFlagsFromText(text, flags); }
 
 bool FindCatalogEntry(const wxString& catalogPath, const wxString& name, const wxString& connection,
                       DeviceDesc& entry, wxString& error) {
   DeviceCatalog catalog;
-  if (!catalog.ReadDeviceCatalog(catalogPath)) {
+  if (!ReadCatalogue(catalogPath, catalog)) {
     error = "cannot read the catalogue " + catalogPath;
     return false;
   }

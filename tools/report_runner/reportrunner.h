@@ -1,8 +1,7 @@
 // The report runner: builds the periodic report of a data file through the
-// device's report operation, with "now" fixed, for developers and for the
-// golden-report tests. Data files come in through ReportSource: one source
-// per kind of device class, chosen by the class name of the catalogue entry,
-// so further kinds (record files) plug in with RegisterReportSource.
+// device's report operation, with "now" fixed, for developers. The device
+// object comes from the report program's device factory and loads the file
+// with its own load operation (LoadDataFile, datafile.h).
 //
 // Output (FormatRunResult): "result: <code>", then "title: <title>" after a
 // built report or "error: <text>" after a refused one, then the report lines;
@@ -16,35 +15,22 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-// One loaded data file of one device class.
-class ReportSource {
- public:
-  virtual ~ReportSource() = default;
-  // Loads the file (and what lies beside it); false with `error` set.
-  [[nodiscard]] virtual bool Load(const wxString& path, wxString& error) = 0;
-  // The device's report operation: 0 with `lines` replaced by the report,
-  // or -9 with `errorText` set.
-  [[nodiscard]] virtual int BuildReport(wxArrayString& lines, ReportRequest& request,
-                                        wxString& errorText) = 0;
-};
-
-using ReportSourceFactory = std::function<std::unique_ptr<ReportSource>(const DeviceDesc& device)>;
-
-// Makes `factory` serve the catalogue class `className` (replacing an
-// earlier one). The image classes DevMurvaQT, DevOraviEJ and DevQuorinO and
-// the record-reading classes DevZelka and ZELKA_K10 (record files, .fm) are
-// registered from the start.
-void RegisterReportSource(const wxString& className, ReportSourceFactory factory);
-// The source of a device class; null for a class no source serves.
-std::unique_ptr<ReportSource> MakeReportSource(const DeviceDesc& device);
+// The device class that reports for `className`: a device class
+// (DevMurvaQT, DevOraviEJ, DevQuorinO, DevZelka) is its own; any other name
+// is a catalogue className, whose group in the catalogue `catalogPath`
+// decides (devices.jz, or a catalogue's JSON source when the path ends in
+// ".json"; empty: the demo catalogue, stage/data/devices.json of the source
+// tree). False with `error` when no group holds it or the catalogue cannot
+// be read.
+[[nodiscard]] bool ResolveDeviceClass(const wxString& className, const wxString& catalogPath,
+                                      wxString& deviceClass, wxString& error);
 
 struct RunOptions {
   wxString dataPath;
-  DeviceDesc device;
+  DeviceDesc device;      // its className names the device class (ResolveDeviceClass)
+  wxString catalogPath;   // the catalogue for ResolveDeviceClass; empty: the demo catalogue
   ReportRequest request;  // kind, detailed, dates or numbers as the dialog fills them
   wxDateTime now;         // fixed "now"; invalid leaves the clock alone
 };
@@ -57,8 +43,9 @@ struct RunResult {
   uint64_t buildMs = 0;  // time of the report operation alone
 };
 
-// Loads the file and builds the report. False (with `error`) when the run
-// could not start: no source for the class, or the file did not load.
+// Creates the device (DeviceMode::kFile, through the device factory), loads
+// the file and builds the report. False (with `error`) when the run could
+// not start: no device class for the class name, or the file did not load.
 [[nodiscard]] bool RunReport(RunOptions options, RunResult& result, wxString& error);
 
 // The printed form of a result.
@@ -66,7 +53,8 @@ std::string FormatRunResult(const RunResult& result);
 
 // Helpers of the command line and the tests.
 // A request by numbers (kind 0) or by dates "YYYY-MM-DD" (kind 1, from at
-// 00:00:00, to at 23:59:59); false for a date that is not one.
+// 00:00:00, to at 23:59:59, reportrequest.h); false for a date that is not
+// one.
 [[nodiscard]] bool RequestByNumbers(ReportRequest& request, int from, int to, bool detailed);
 [[nodiscard]] bool RequestByDates(ReportRequest& request, const wxString& from, const wxString& to,
                                   bool detailed);
@@ -75,7 +63,8 @@ wxDateTime ParseNow(const wxString& text);
 // Flags: a number (decimal or 0x...) or FLAG_ names joined by "," or "|";
 // false for an unknown name.
 [[nodiscard]] bool ParseFlags(const wxString& text, uint32_t& flags);
-// The entry of a signed catalogue (devices.jz, not verified here) whose
-// devName is `name` (and whose connection is `connection` when not empty).
+// The entry of a catalogue (devices.jz, not verified here, or a ".json"
+// source) whose devName is `name` (and whose connection is `connection`
+// when not empty).
 [[nodiscard]] bool FindCatalogEntry(const wxString& catalogPath, const wxString& name,
                                     const wxString& connection, DeviceDesc& entry, wxString& error);

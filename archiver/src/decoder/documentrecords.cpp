@@ -2,6 +2,8 @@
 // document records.
 #include "documentrecords.h"
 
+#include "reportutils.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -132,8 +134,7 @@ bool decodedDocument::HasLineType(uint8_t recordType) const {
 }
 
 bool decodedDocument::HasWideText() const {
-  const wxString wide = wxString(wxUniChar(0x1B)) + "!";
   for (const documentLine& line : lines)
-    if (line.type == kRecText && line.text.find(wide) != wxString::npos) return true;
+    if (line.type == kRecText && FindControlPair(line.text, '!') != wxString::npos) return true;
   return false;
 }

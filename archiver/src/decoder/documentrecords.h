@@ -26,10 +26,10 @@ class summaryTokenReader;
 // order TO, CO, CC, CA (52 bytes); in memory the order is TO, CA, CO, CC.
 // Value-initialised (`documentTotals t{}`) it holds zero amounts and counters.
 struct documentTotals {
-  // Document summary forms of the block (documentsummary.cpp, library
-  // archiver_summary). ToJson fills `object` (made an object) with TO, CA,
-  // CO and CC; FromJson and FromTokens read the JSON and the older
-  // comma-separated form and return 0 or 1010 (malformed).
+  // Document summary forms of the block (documentsummary.h). ToJson fills
+  // `object` (made an object) with TO, CA, CO and CC; FromJson and FromTokens
+  // read the JSON and the older comma-separated form and return 0 or 1010
+  // (malformed).
   void ToJson(rapidjson::Value& object,
               rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>& allocator) const;
   [[nodiscard]] int FromJson(const rapidjson::Value& object);
@@ -112,8 +112,9 @@ class documentLine {
   // The record's document summary ("JSON", the type as two upper-case hex
   // digits, one compact JSON object) and its reader, which also takes the
   // older comma-separated form. FromSummary returns 0, or 1010 when the text
-  // is malformed and then leaves the record unchanged. Defined in
-  // documentsummary.cpp (library archiver_summary).
+  // is malformed and then leaves the record unchanged. A record read from a
+  // summary always has its seven rates: those of "VA", or all inactive
+  // (0xFFFF) when the text has none (documentsummary.h).
   wxString ToSummary() const;
   [[nodiscard]] int FromSummary(const wxString& text);
 
@@ -185,8 +186,10 @@ class decodedDocument {
 
   bool HasLineType(uint8_t recordType) const;
 
-  // True when a text record (type 10) holds ESC '!' (a double-width line; the
-  // document then needs 56 columns instead of 40). Other records do not count.
+  // True when a text record (type 10) holds the control pair ESC '!' (a
+  // double-width line; the document then needs 56 columns instead of 40),
+  // the text read in pairs from its start (FindControlPair). Other records
+  // do not count.
   bool HasWideText() const;
 
   int32_t type = -1;  // 0 administrative, 1 receipt, 2 invoice, 3 daily report

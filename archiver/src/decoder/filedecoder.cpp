@@ -36,8 +36,8 @@
 //   'l' 2073, 2074, 2075 reference offset
 //   'b' 2076 kind; kinds 1, 2: 2077..2079; kind 4: 2080, 2081; kind 3: 2082..2087;
 //       2088 data length, 2089 data
-//   2090 a graphic whose length R does not cover its record byte, R, name
-//        length and name: the next record would start inside (or before) them
+//   2090 a graphic whose length R is below 3: the next record would start on
+//        its record byte or inside R
 #include "filedecoder.h"
 
 #include "cp1250.h"
@@ -313,7 +313,6 @@ int StreamDecoder::Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool
   if (!r_.U16(recordLength)) return 2066;
   int rc;
   if ((rc = Text(rec.graphicName, 2067, 2068, 2069))) return rc;
-  const size_t nameBytes = r_.pos() - p - 4;
   uint8_t b;
   uint16_t v16;
   uint32_t v32;
@@ -382,10 +381,11 @@ int StreamDecoder::Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool
     done = true;
     return 0;
   }
-  // The next record starts R bytes after the record byte. A length that does
-  // not cover the record's own head would make the decoder read the same
-  // bytes again (R = 0: for ever).
-  if (recordLength < 4 + nameBytes) return kDecodeGraphicMove;
+  // The next record starts R bytes after the record byte, whatever the parts
+  // used up: a shorter R reads part of this record again as records, a longer
+  // one passes over the bytes between. R below 3 would start the next record
+  // inside R itself or on this record byte (R = 0: for ever).
+  if (recordLength < kGraphicMinLength) return kDecodeGraphicMove;
   r_.Seek(p + recordLength);
   return 0;
 }

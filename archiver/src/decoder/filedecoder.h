@@ -16,7 +16,8 @@
 //   'H'   receipt number  number (4)
 //   'b' 'i' 'l' graphic   R (2, the whole record from its record byte), L, name,
 //                         then the part of its kind; the next record starts R
-//                         bytes after the record byte
+//                         bytes after the record byte, whatever the parts
+//                         used up (R below 3 ends decoding with 2090)
 //
 // The file (from the start offset to its end) is read into memory once; every
 // length and count is checked against the bytes present before it is used, so
@@ -39,10 +40,15 @@ enum : int {
   kDecodeCannotOpen = 1005,   // the file cannot be opened or read
   kDecodeBadRecord = 1006,    // a record byte that is not in the table
   kDecodeBadOffset = 1009,    // the start offset lies beyond the end of the file
-  kDecodeGraphicMove = 2090,  // a graphic record too short for its own header
+  kDecodeGraphicMove = 2090,  // a graphic record whose length R is below kGraphicMinLength
   kDecodeFieldFirst = 2001,
   kDecodeFieldLast = 2108,
 };
+
+// The least length R of a graphic record: the next record starts R bytes
+// after the graphic's record byte, so R must at least pass the record byte
+// and R itself.
+constexpr uint16_t kGraphicMinLength = 3;
 
 class documentFileDecoder {
  public:

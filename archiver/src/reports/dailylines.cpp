@@ -143,12 +143,7 @@ wxArrayString SplitPrintedText(const wxString& text) {
 }
 
 bool HasControlPair(const wxString& text, wxUniChar code) {
-  for (size_t i = 0; i + 1 < text.length(); ++i) {
-    if (text[i] != kEsc) continue;
-    if (text[i + 1] == code) return true;
-    ++i;
-  }
-  return false;
+  return FindControlPair(text, code) != wxString::npos;
 }
 
 int32_t LeadingWordNumber(const wxString& line) {

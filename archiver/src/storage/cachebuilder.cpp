@@ -33,7 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -43,8 +43,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
 
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
 const char* const kInsertText = "GLOBAL: Blad kwerendy INSERT:  ";
@@ -76,15 +74,6 @@ wxString ReportSummary(const decodedDocument& doc, int subtype) {
   return wxString();
 }
 
-// The leading decimal digits of a file name, as the digest of a daily-report
-// file takes them (0 without digits).
-long long FileNumber(const std::string& name) {
-  long long n = 0;
-  for (size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 100000000000LL; ++i)
-    n = n * 10 + (name[i] - '0');
-  return n;
-}
-
 // Decodes a whole daily-report file into `decoder`, as one decoder keeping
 // the text lines would, but keeps them only where they are read: in the
 // documents that may be reports (types 0 and 3; their text decides the
@@ -95,13 +84,11 @@ long long FileNumber(const std::string& name) {
 int DecodeDayFile(const std::string& nativePath, int deviceCode, documentFileDecoder& decoder) {
   std::vector<uint8_t> bytes;
   {
-    std::ifstream in(nativePath, std::ios::binary | std::ios::ate);
-    if (!in) return kDecodeCannotOpen;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return kDecodeCannotOpen;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return kDecodeCannotOpen;
+    nkemedium::MediumFile file(nativePath);
+    if (!file.IsOpen() || !file.ReadRest([&bytes](const unsigned char* data, size_t length) {
+          bytes.insert(bytes.end(), data, data + length);
+        }))
+      return kDecodeCannotOpen;
   }
   decoder.keepTextLines = false;
   const int rc = decoder.DecodeBuffer(bytes.data(), bytes.size(), -1, -1, deviceCode, 0);
@@ -144,26 +131,298 @@ class StoredNames {
   std::unordered_map<std::wstring, std::string> names_;
 };
 
-// The three prepared inserts of one import.
-struct CacheInserts {
-  wxSQLite3Statement documents;
-  wxSQLite3Statement items;
-  wxSQLite3Statement reports;
+// One import of a register's daily-report files: one connection holding
+// the three cache databases in one transaction, their prepared inserts, and
+// what the files have given so far. Every value reaches SQLite as a bound
+// parameter.
+class CacheImport {
+ public:
+  CacheImport(const wxString& uniqnum, int volumeid, int deviceCode,
+              std::function<void(const wxString&)> message)
+      : uniqnum_(uniqnum), volumeid_(volumeid), deviceCode_(deviceCode), message_(std::move(message)) {}
+  ~CacheImport() { Close(); }
+  CacheImport(const CacheImport&) = delete;
+  CacheImport& operator=(const CacheImport&) = delete;
+
+  // Opens .sq1 with .sq2 and .sq3 attached, begins the transaction and
+  // prepares the inserts. NKE_OK, or NKE_DB_ERROR with a message (the
+  // connection is closed again).
+  [[nodiscard]] int Open();
+  // Verifies, decodes and writes one daily-report file; a file that fails
+  // is counted as rejected and reported, a copy of a file already imported
+  // is skipped and reported. After a failed row the files are
+  // still verified and decoded, but nothing more is written.
+  void ImportFile(const std::string& native);
+  // Commits the three files together: NKE_OK, kSomeFilesRejected (with the
+  // count's message) or NKE_STATEMENT_ERROR; after a failed row, rolls back
+  // and returns NKE_STATEMENT_ERROR.
+  [[nodiscard]] int Commit(int listed);
+  // Rolls the three files back together and returns `result`.
+  [[nodiscard]] int RollBack(int result);
+
+ private:
+  [[nodiscard]] bool SignatureVerifies(const std::string& native, const wxString& path);
+  // True when the file is a copy of one imported before under the number
+  // of its name: it is skipped with a message.
+  [[nodiscard]] bool ReportImportedBefore(const std::string& native);
+  [[nodiscard]] bool Decodes(const std::string& native, documentFileDecoder& decoder);
+  // The rows of every document of the file; false (result 1004, message)
+  // when a row cannot be written.
+  [[nodiscard]] bool WriteRows(const std::string& native, const documentFileDecoder& decoder);
+  void WriteDocumentRow(const decodedDocument& doc, const char* data, const char* filename);
+  void WriteSaleLineRows(const decodedDocument& doc, const char* data, const char* filename);
+  void WriteReportRow(const decodedDocument& doc, const char* data, const char* filename);
+  void Close();
+
+  const wxString uniqnum_;
+  const int volumeid_;
+  const int deviceCode_;
+  const std::function<void(const wxString&)> message_;
+  wxSQLite3Database db_;
+  wxSQLite3Statement documents_;
+  wxSQLite3Statement items_;
+  wxSQLite3Statement reports_;
+  int result_ = NKE_OK;  // NKE_STATEMENT_ERROR once a row failed
+  int rejected_ = 0;
+  // The files imported so far under each report number that a file's name
+  // gives by its leading digits (native path, shown path).
+  std::map<uint32_t, std::vector<std::string>> imported_;
+  StoredNames names_;
+  // The register directory's entries, listed once for the signature files
+  // of all daily-report files.
+  nkemedium::DirListing listing_;
 };
+
+int CacheImport::Open() {
+  try {
+    nkefault::DatabaseOperation();
+    nkedb::OpenCacheSet(db_, uniqnum_);
+    nkefault::DatabaseOperation();
+    db_.Begin();
+    nkefault::DatabaseOperation();
+    documents_ = db_.PrepareStatement(
+        "INSERT INTO main.cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
+        "VALUES (?,?,?,?,?,?,?,?);");
+    nkefault::DatabaseOperation();
+    items_ = db_.PrepareStatement(wxString("INSERT INTO ") + nkedb::kItemsSchema +
+                                  ".cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,"
+                                  "cancelled) VALUES (?,?,?,?,?,?,?,?,?);");
+    nkefault::DatabaseOperation();
+    reports_ = db_.PrepareStatement(wxString("INSERT INTO ") + nkedb::kReportsSchema +
+                                    ".cache (volumeid,doctype,subdoctype,docnumber,data,filename,offset,"
+                                    "length,recdata,rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
+  } catch (const wxSQLite3Exception& e) {
+    // Closing the connection discards a transaction that was begun.
+    Close();
+    message_(wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d. "),
+                              static_cast<int>(NKE_DB_ERROR)) +
+             e.GetMessage());
+    return NKE_DB_ERROR;
+  }
+  return NKE_OK;
+}
+
+void CacheImport::ImportFile(const std::string& native) {
+  const wxString path = nkemedium::TextPath(native);
+  if (!SignatureVerifies(native, path)) return;
+  if (ReportImportedBefore(native)) return;
+  documentFileDecoder decoder;
+  if (!Decodes(native, decoder)) return;
+  bool numbered = false;
+  const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
+  if (numbered) imported_[number].push_back(native);
+  if (result_ != NKE_OK) return;  // a failed row: the rest is only checked
+  if (!WriteRows(native, decoder)) result_ = NKE_STATEMENT_ERROR;
+}
+
+bool CacheImport::SignatureVerifies(const std::string& native, const wxString& path) {
+  const int signature = nkemedium::CheckFileSignature(path, uniqnum_, volumeid_, listing_);
+  if (signature == NKE_OK) return true;
+  ++rejected_;
+  message_(wxString::FromUTF8("Błąd podpisu pliku ") + nkemedium::ShownPath(native) +
+           wxString::Format(". Kod: %d", signature));
+  return false;
+}
+
+bool CacheImport::ReportImportedBefore(const std::string& native) {
+  // A copy of a file already imported verifies like it when the copy's name
+  // gives the same number (the digest covers the bytes and that number);
+  // importing it would store every document twice. Any other file is
+  // imported, also one of a number met before or one without a number.
+  bool numbered = false;
+  const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
+  if (!numbered) return false;
+  const auto earlier = imported_.find(number);
+  if (earlier == imported_.end()) return false;
+  for (const auto& file : earlier->second) {
+    if (!nkemedium::SameContent(native, file)) continue;
+    message_(
+        wxString::FromUTF8("Pominięto plik ") + nkemedium::ShownPath(native) +
+        wxString::Format(wxString::FromUTF8(": raport dobowy nr %u został już odczytany z pliku "), number) +
+        nkemedium::ShownPath(file) + ".");
+    return true;
+  }
+  return false;
+}
+
+bool CacheImport::Decodes(const std::string& native, documentFileDecoder& decoder) {
+  const int decoded = DecodeDayFile(native, deviceCode_, decoder);
+  if (decoded == kDecodeOk) return true;
+  ++rejected_;
+  if (decoded >= 2000 && decoded <= 2200)
+    message_(wxString::FromUTF8("Błąd pobierania danych. Plik ") +
+             nkemedium::ShownPath(fs::path(native).filename()) +
+             wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
+  else
+    message_(wxString::FromUTF8("Błąd odczytu pliku ") + nkemedium::ShownPath(native) +
+             wxString::Format(". Kod: %d", decoded));
+  return false;
+}
+
+bool CacheImport::WriteRows(const std::string& native, const documentFileDecoder& decoder) {
+  // "<directory holding the file>\<file name>", converted to UTF-8 once for
+  // all its rows.
+  const fs::path file(native);
+  const fs::path parent = file.parent_path().filename();
+  const wxString filename = parent.empty()
+                                ? nkemedium::TextPath(file.filename())
+                                : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(file.filename());
+  const wxScopedCharBuffer filenameUtf8 = filename.utf8_str();
+  for (const decodedDocument& doc : decoder.documents) {
+    // The device's own clock by calendar arithmetic: the text the device
+    // printed, also in the hour a local daylight-saving change skips.
+    const DateRecord when(doc.time);
+    char data[32];
+    std::snprintf(data, sizeof data, "%04d-%02d-%02d %02d:%02d:%02d", when.tm_year + 1900, when.tm_mon + 1,
+                  when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
+    const char* failureText = kUpdateText;
+    try {
+      WriteDocumentRow(doc, data, filenameUtf8.data());
+      failureText = kInsertText;
+      WriteSaleLineRows(doc, data, filenameUtf8.data());
+      failureText = kUpdateText;
+      WriteReportRow(doc, data, filenameUtf8.data());
+    } catch (const wxSQLite3Exception& e) {
+      message_(failureText + e.GetMessage());
+      return false;
+    }
+  }
+  return true;
+}
+
+void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data, const char* filename) {
+  wxSQLite3Statement& d = documents_;
+  d.Bind(1, volumeid_);
+  d.Bind(2, doc.type);
+  d.Bind(3, doc.number);
+  d.Bind(4, data);
+  d.Bind(5, filename);
+  d.Bind(6, wxLongLong(doc.start));
+  d.Bind(7, wxLongLong(doc.length));
+  d.Bind(8, doc.cancelled);
+  nkefault::DatabaseOperation();
+  d.ExecuteUpdate();
+}
+
+void CacheImport::WriteSaleLineRows(const decodedDocument& doc, const char* data, const char* filename) {
+  if (doc.type != 1 && doc.type != 2) return;  // receipts and invoices only
+  int receiptNumber = 0;
+  for (const documentLine& line : doc.lines) {
+    if (line.type == kRecReceiptNumber) receiptNumber = line.number;
+  }
+  for (const documentLine& line : doc.lines) {
+    if (line.type != kRecItem) continue;
+    wxSQLite3Statement& s = items_;
+    s.Bind(1, volumeid_);
+    s.Bind(2, names_.Stored(line.label));
+    s.Bind(3, static_cast<int>(static_cast<uint8_t>(line.vatIndex)));
+    s.Bind(4, data);
+    s.Bind(5, receiptNumber);
+    s.Bind(6, line.text);
+    s.Bind(7, filename);
+    s.Bind(8, doc.type == 2 ? 1 : 0);
+    s.Bind(9, doc.cancelled);
+    nkefault::DatabaseOperation();
+    s.ExecuteUpdate();
+  }
+}
+
+void CacheImport::WriteReportRow(const decodedDocument& doc, const char* data, const char* filename) {
+  const int subtype = ReportSubtype(doc);
+  if (subtype < 0) return;
+  wxArrayString lines;
+  doc.GetTextLines(lines);
+  wxSQLite3Statement& r = reports_;
+  r.Bind(1, volumeid_);
+  r.Bind(2, doc.type);
+  r.Bind(3, subtype);
+  r.Bind(4, doc.number);
+  r.Bind(5, data);
+  r.Bind(6, filename);
+  r.Bind(7, wxLongLong(doc.start));
+  r.Bind(8, wxLongLong(doc.length));
+  r.Bind(9, ReportSummary(doc, subtype));
+  r.Bind(10, JoinLines(lines));
+  nkefault::DatabaseOperation();
+  r.ExecuteUpdate();
+}
+
+int CacheImport::Commit(int listed) {
+  if (result_ != NKE_OK) return RollBack(result_);
+  try {
+    nkefault::DatabaseOperation();
+    db_.Commit();
+  } catch (const wxSQLite3Exception& e) {
+    message_(kUpdateText + e.GetMessage());
+    return RollBack(NKE_STATEMENT_ERROR);
+  }
+  Close();
+  if (rejected_ == 0) return NKE_OK;
+  message_(
+      wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."), rejected_, listed));
+  return NKEStorageAddThread::kSomeFilesRejected;
+}
+
+int CacheImport::RollBack(int result) {
+  try {
+    if (db_.IsOpen() && !db_.GetAutoCommit()) db_.Rollback();
+  } catch (const wxSQLite3Exception&) {
+    // Closing the connection below discards the transaction as well.
+  }
+  Close();
+  return result;
+}
 
 // Finalizes the statements and closes the connection; a transaction still
 // open is discarded. Failures here change nothing that was committed.
-void CloseCacheSet(wxSQLite3Database& db, CacheInserts& inserts) {
-  for (wxSQLite3Statement* st : {&inserts.documents, &inserts.items, &inserts.reports}) {
+void CacheImport::Close() {
+  for (wxSQLite3Statement* st : {&documents_, &items_, &reports_}) {
     try {
       st->Finalize();
     } catch (const wxSQLite3Exception&) {
     }
   }
   try {
-    db.Close();
+    db_.Close();
   } catch (const wxSQLite3Exception&) {
   }
+}
+
+// The daily-report files below `registerDir` in import order: the register
+// directory's own files first, each level in path order, so that of two
+// files of the same number (a copy in a subdirectory verifies like its
+// original, since the digest covers only the number) the original is the
+// one imported.
+std::vector<std::string> DayFilesInImportOrder(const wxString& registerDir) {
+  const std::string root = nkemedium::NativePath(registerDir);
+  std::vector<std::string> files = root.empty() ? std::vector<std::string>() : nkemedium::ListDayFiles(root);
+  const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '/'); };
+  std::stable_sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
+    const auto da = depth(a);
+    const auto db = depth(b);
+    return da != db ? da < db : a < b;
+  });
+  return files;
 }
 
 }  // namespace
@@ -223,205 +482,27 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
   // 1. The databases and their tables.
   const int created = NKEStorage::CreateCacheFiles(uniqnum);
   if (created != NKE_OK) {
-    Message(wxString::Format(Utf8("Nie mo\xc5\xbcna utworzy\xc4\x87 plik\xc3\xb3w bazy danych. Kod: %d"),
-                             created));
     cacheNotCreated_ = true;
+    Message(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), created));
     return kNothingToImport;
   }
-
-  // 2. The daily-report files. The register directory's own files come
-  // first, each level in path order, so that of two files of the same
-  // number (a copy in a subdirectory verifies like its original, since the
-  // digest covers only the number) the original is the one imported.
-  const std::string root = nkemedium::NativePath(registerDir);
-  std::vector<std::string> files = root.empty() ? std::vector<std::string>() : nkemedium::ListDayFiles(root);
+  // 2. The daily-report files.
+  const std::vector<std::string> files = DayFilesInImportOrder(registerDir);
   if (files.empty()) return kNothingToImport;
-  const auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '/'); };
-  std::stable_sort(files.begin(), files.end(), [&](const std::string& a, const std::string& b) {
-    const auto da = depth(a);
-    const auto db = depth(b);
-    return da != db ? da < db : a < b;
-  });
-
   // 3. One connection, one transaction, three prepared inserts.
-  wxSQLite3Database db;
-  CacheInserts inserts;
-  try {
-    nkefault::DatabaseOperation();
-    nkedb::OpenCacheSet(db, uniqnum);
-    nkefault::DatabaseOperation();
-    db.Begin();
-    nkefault::DatabaseOperation();
-    inserts.documents = db.PrepareStatement(
-        "INSERT INTO main.cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
-        "VALUES (?,?,?,?,?,?,?,?);");
-    nkefault::DatabaseOperation();
-    inserts.items = db.PrepareStatement(wxString("INSERT INTO ") + nkedb::kItemsSchema +
-                                        ".cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,"
-                                        "cancelled) VALUES (?,?,?,?,?,?,?,?,?);");
-    nkefault::DatabaseOperation();
-    inserts.reports =
-        db.PrepareStatement(wxString("INSERT INTO ") + nkedb::kReportsSchema +
-                            ".cache (volumeid,doctype,subdoctype,docnumber,data,filename,offset,"
-                            "length,recdata,rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
-  } catch (const wxSQLite3Exception& e) {
-    // Closing the connection discards a transaction that was begun.
-    CloseCacheSet(db, inserts);
-    Message(wxString::Format(Utf8("Nie mo\xc5\xbcna otworzy\xc4\x87 plik\xc3\xb3w bazy danych. Kod: %d. "),
-                             static_cast<int>(NKE_DB_ERROR)) +
-            e.GetMessage());
-    return NKE_DB_ERROR;
-  }
-
-  // 4. Each file: stop check, signature, decoding, rows.
-  int result = NKE_OK;
-  int rejected = 0;
+  CacheImport import(uniqnum, volumeid, deviceCode, [this](const wxString& text) { Message(text); });
+  const int opened = import.Open();
+  if (opened != NKE_OK) return opened;
+  // 4. Each file after the stop check.
   const int total = static_cast<int>(files.size());
-  std::map<long long, wxString> imported;
-  StoredNames names;  // report number -> the file that supplied it
+  filesTotal_.store(total);
   for (int index = 0; index < total; ++index) {
     if (hook_) hook_(index, total);
-    if (StopRequested()) {
-      result = kStopped;
-      break;
-    }
-    const fs::path native(files[index]);
-    const wxString path = nkemedium::TextPath(files[index]);
-    const int signature = NKEStorage::CheckFileSignature(path, uniqnum, volumeid);
-    if (signature != NKE_OK) {
-      ++rejected;
-      Message(Utf8("B\xc5\x82\xc4\x85"
-                   "d podpisu pliku ") +
-              path + wxString::Format(". Kod: %d", signature));
-      continue;
-    }
-    const long long number = FileNumber(native.filename().native());
-    const auto earlier = imported.find(number);
-    if (earlier != imported.end()) {
-      Message(Utf8("Pomini\xc4\x99to plik ") + path +
-              wxString::Format(Utf8(": raport dobowy nr %lld zosta\xc5\x82 ju\xc5\xbc odczytany z pliku "),
-                               number) +
-              earlier->second + ".");
-      continue;
-    }
-    documentFileDecoder decoder;
-    const int decoded = DecodeDayFile(files[index], deviceCode, decoder);
-    if (decoded != kDecodeOk) {
-      ++rejected;
-      if (decoded >= 2000 && decoded <= 2200)
-        Message(Utf8("B\xc5\x82\xc4\x85"
-                     "d pobierania danych. Plik ") +
-                nkemedium::TextPath(native.filename()) +
-                wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
-      else
-        Message(Utf8("B\xc5\x82\xc4\x85"
-                     "d odczytu pliku ") +
-                path + wxString::Format(". Kod: %d", decoded));
-      continue;
-    }
-    imported.emplace(number, path);
-    if (result != NKE_OK) continue;  // a failed row: the rest is only checked
-
-    const fs::path parent = native.parent_path().filename();
-    const wxString filename =
-        parent.empty() ? nkemedium::TextPath(native.filename())
-                       : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(native.filename());
-    // Texts bound to many rows are converted to UTF-8 once.
-    const wxScopedCharBuffer filenameUtf8 = filename.utf8_str();
-    for (const decodedDocument& doc : decoder.documents) {
-      // The device's own clock by calendar arithmetic: the text the device
-      // printed, also in the hour a local daylight-saving change skips.
-      const DateRecord when(doc.time);
-      char data[32];
-      std::snprintf(data, sizeof data, "%04d-%02d-%02d %02d:%02d:%02d", when.tm_year + 1900, when.tm_mon + 1,
-                    when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
-      const char* failureText = kUpdateText;
-      try {
-        wxSQLite3Statement& d = inserts.documents;
-        d.Bind(1, volumeid);
-        d.Bind(2, doc.type);
-        d.Bind(3, doc.number);
-        d.Bind(4, data);
-        d.Bind(5, filenameUtf8.data());
-        d.Bind(6, wxLongLong(doc.start));
-        d.Bind(7, wxLongLong(doc.length));
-        d.Bind(8, doc.cancelled);
-        nkefault::DatabaseOperation();
-        d.ExecuteUpdate();
-
-        if (doc.type == 1 || doc.type == 2) {
-          failureText = kInsertText;
-          int receiptNumber = 0;
-          for (const documentLine& line : doc.lines) {
-            if (line.type == kRecReceiptNumber) receiptNumber = line.number;
-          }
-          for (const documentLine& line : doc.lines) {
-            if (line.type != kRecItem) continue;
-            wxSQLite3Statement& s = inserts.items;
-            s.Bind(1, volumeid);
-            s.Bind(2, names.Stored(line.label));
-            s.Bind(3, static_cast<int>(static_cast<uint8_t>(line.vatIndex)));
-            s.Bind(4, data);
-            s.Bind(5, receiptNumber);
-            s.Bind(6, line.text);
-            s.Bind(7, filenameUtf8.data());
-            s.Bind(8, doc.type == 2 ? 1 : 0);
-            s.Bind(9, doc.cancelled);
-            nkefault::DatabaseOperation();
-            s.ExecuteUpdate();
-          }
-          failureText = kUpdateText;
-        }
-
-        const int subtype = ReportSubtype(doc);
-        if (subtype >= 0) {
-          wxArrayString lines;
-          doc.GetTextLines(lines);
-          wxSQLite3Statement& r = inserts.reports;
-          r.Bind(1, volumeid);
-          r.Bind(2, doc.type);
-          r.Bind(3, subtype);
-          r.Bind(4, doc.number);
-          r.Bind(5, data);
-          r.Bind(6, filenameUtf8.data());
-          r.Bind(7, wxLongLong(doc.start));
-          r.Bind(8, wxLongLong(doc.length));
-          r.Bind(9, ReportSummary(doc, subtype));
-          r.Bind(10, JoinLines(lines));
-          nkefault::DatabaseOperation();
-          r.ExecuteUpdate();
-        }
-      } catch (const wxSQLite3Exception& e) {
-        Message(failureText + e.GetMessage());
-        result = NKE_STATEMENT_ERROR;
-        break;
-      }
-    }
+    nkefault::DayFilePause([this] { return StopRequested(); });
+    if (StopRequested()) return import.RollBack(kStopped);
+    import.ImportFile(files[index]);
+    filesDone_.store(index + 1);
   }
-
-  // 5. Commit the three files together, or roll them back together.
-  if (result == NKE_OK) {
-    try {
-      nkefault::DatabaseOperation();
-      db.Commit();
-    } catch (const wxSQLite3Exception& e) {
-      Message(kUpdateText + e.GetMessage());
-      result = NKE_STATEMENT_ERROR;
-    }
-  }
-  if (result != NKE_OK) {
-    try {
-      if (!db.GetAutoCommit()) db.Rollback();
-    } catch (const wxSQLite3Exception&) {
-      // Closing the connection below discards the transaction as well.
-    }
-    CloseCacheSet(db, inserts);
-    return result;
-  }
-  CloseCacheSet(db, inserts);
-  if (rejected > 0) {
-    Message(wxString::Format(Utf8("Nie odczytano poprawnie %d z %d plik\xc3\xb3w."), rejected, total));
-    return kSomeFilesRejected;
-  }
-  return NKE_OK;
+  // 5. and 6. Commit the three files together, or roll them back together.
+  return import.Commit(total);
 }

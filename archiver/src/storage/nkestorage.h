@@ -5,11 +5,16 @@
 // operations work on the medium files alone, the database operations open
 // the one database file they need, run their statements and close it again
 // on every path (see nkestorage_db.cpp for the files and their schema). They
-// may run on the GUI thread or on the import thread. Medium file names are looked up without regard to letter
-// case (a FAT medium may show DUNMAR.DAT or 0001.DAY). Nothing here writes to a medium, shows a message or
-// reads a setting: every outcome is a result code.
+// may run on the GUI thread or on the import thread. Medium file names are
+// looked up without regard to letter case (a FAT medium may show DUNMAR.DAT
+// or 0001.DAY). A medium file is read only when it is a regular file (opened
+// without blocking): a FIFO, a device, a directory or a link loop in its
+// place counts as a file that cannot be opened. Nothing here writes to a
+// medium, shows a message or reads a setting: every outcome is a result
+// code.
 #pragma once
 
+#include "nkeaddmonitor.h"
 #include "nkestorage_records.h"
 
 #include <wx/arrstr.h>
@@ -108,6 +113,11 @@ class NKEStorage {
   // file: the check of uniquenumber.h (common_text), which every program
   // shares.
   [[nodiscard]] static bool IsSafeUniqueNumber(const wxString& uniqueNumber);
+
+  // A name or path from a medium as a message shows it: control characters
+  // written as escapes ("\n", "\x1b"), so that a name adds no lines or
+  // terminal codes to a message box or a log.
+  [[nodiscard]] static wxString ShownName(const wxString& name);
 
   // The path of the entry `name` in `dir`: the exact name when it exists,
   // else the first entry whose name equals it ignoring ASCII letter case.
@@ -228,14 +238,29 @@ class NKEStorage {
   static wxString DelVolumeWarningTitle();
   static wxString DelVolumeWarningText();
 
+  // Which failure a volume deletion met.
+  enum class DelVolumeFailure {
+    kNone,
+    // A cache database could not be cleared of the volume's rows: the
+    // volume stays, marked partial (iscached 2), and the warning was given.
+    kCacheRows,
+    // The cache rows are gone, but the registry could not be opened or the
+    // volume's row deleted: the volume stays as it was registered.
+    kRegistryRow,
+  };
+
   // Deletes the volume's rows from the register's three cache databases (a
   // database without table `cache` counts as done; a register whose unique
   // number cannot name a file has none), then its registry row: NKE_OK.
   // The registry row cannot be deleted: NKE_VOLUME_NOT_DELETED. A cache
   // database could not be cleared: `warn` is called (when set), the
   // volume's iscached becomes 2 and the result is NKE_VOLUME_NOT_DELETED.
-  // NKE_OUT_OF_MEMORY.
-  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning());
+  // NKE_OUT_OF_MEMORY. `failure` (when not null) is set to the failure met
+  // (kNone with NKE_OK). Nothing here shows a box: the caller's `warn`
+  // shows the warning (a message box with the title and text given, an OK
+  // button and the exclamation icon, in the main window).
+  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning(),
+                                     DelVolumeFailure* failure = nullptr);
   // Deletes the register's registry rows, then removes its three cache
   // database files (and their rollback journals), ignoring a file that
   // cannot be removed; nothing else is removed. NKE_OK; NKE_DB_ERROR when
@@ -271,6 +296,23 @@ class NKEStorage {
   // (kStopped, 1011, for a stopped add). NKE_NO_ADD without a held add,
   // `messages` then untouched.
   [[nodiscard]] int FinishAdd(wxArrayString* messages);
+  // Where the held add is (all zero without one).
+  [[nodiscard]] NKEAddProgress GetAddProgress() const;
+  // Waits up to `milliseconds` for the held add to end. True when it has
+  // ended or there is none.
+  [[nodiscard]] bool WaitForAdd(int milliseconds);
+
+  // The main window polls a running add once a second.
+  static constexpr int kAddPollIntervalMs = 1000;
+  // A whole add as the main window drives it: StartAdd, then polls every
+  // `pollIntervalMs` (earlier when the add ends) handing the progress to
+  // `monitor` and asking it whether to stop (AbortAdd once it says so), then
+  // FinishAdd. The outcome goes to monitor.Finished and is returned. A
+  // thread that cannot be started is an add that ended with its code and
+  // message. `hook` as for StartAdd.
+  NKEAddOutcome RunAdd(const wxString& mediumDir, NKEAddMonitor& monitor,
+                       int pollIntervalMs = kAddPollIntervalMs,
+                       const std::function<void(int index, int total)>& hook = nullptr);
 
   // Inserts a volume into the registry. NKE_OK; NKE_DB_ERROR (open, not
   // logged) or the code of CreateMainTables; NKE_STATEMENT_ERROR (logged

@@ -1,13 +1,8 @@
 // Adding a medium: the storage's add operations (start, poll, stop, finish),
 // the import thread's main routine with its checks of the medium, and the
-// registration of the medium's volumes.
-//
-// Volume record (24 bytes, little-endian; current.dat holds one, history.dat
-// any number one after another):
-//   [0..3] volume number (i32), [4] state (0 open, 1 closed, 2 closed after a
-//   failure), [5..7] not interpreted, [8..11] numfrom (i32), [12..15]
-//   datefrom (u32, seconds since 2000-01-01), [16..19] numto (i32),
-//   [20..23] dateto (u32).
+// registration of the medium's volumes. current.dat holds one volume record,
+// history.dat any number one after another (layout in
+// nkestorage_mediumfiles.h).
 #include "daterecord.h"
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
@@ -19,6 +14,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <cassert>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -26,38 +22,7 @@
 
 namespace {
 
-// An open binary file, closed when it goes out of scope.
-class InFile {
- public:
-  explicit InFile(const wxString& path) {
-    const std::string native = nkemedium::NativePath(path);
-    f_ = native.empty() ? nullptr : std::fopen(native.c_str(), "rb");
-  }
-  ~InFile() {
-    if (f_) std::fclose(f_);
-  }
-  InFile(const InFile&) = delete;
-  InFile& operator=(const InFile&) = delete;
-  bool IsOpen() const { return f_ != nullptr; }
-  bool AtEnd() {
-    const int c = std::fgetc(f_);
-    if (c == EOF) return true;
-    std::ungetc(c, f_);
-    return false;
-  }
-  bool Read(void* out, size_t length) { return std::fread(out, 1, length, f_) == length; }
-  bool ReadLe32(uint32_t& value) {
-    unsigned char b[4];
-    if (!Read(b, 4)) return false;
-    value = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-    return true;
-  }
-
- private:
-  FILE* f_ = nullptr;
-};
-
-wxString Utf8(const char* text) { return wxString::FromUTF8(text); }
+using nkemedium::VolumeField;
 
 // The device codes whose summary layout the import keeps; every other code
 // (negative ones included) is stored and decoded as 0.
@@ -65,37 +30,41 @@ int FilterDeviceCode(int code) {
   return (code == 1 || code == 3 || code == 4 || code == 9 || code >= 12) ? code : 0;
 }
 
-// Reads the fields of one volume record after its volume number. `fileName`
-// names the file in the messages; `end` is called between the state and the
-// rest (current.dat checks end.sig there) and may end the read with a result.
-// Returns NKE_OK or the add's result; `message` is set on failure.
-template <class StateCheck>
-int ReadVolumeFields(InFile& file, const char* fileName, NKEStorageVolDesc& volume, wxString& message,
-                     const StateCheck& afterState) {
-  const auto fail = [&](const char* tag) {
-    message = Utf8(
-                  "B\xc5\x82\xc4\x85"
-                  "d w pliku pliku ") +
-              fileName + " " + tag + " ";
-    return NKE_MEDIUM_NOT_FOUND;
-  };
-  unsigned char state = 0;
-  if (!file.Read(&state, 1)) return fail("(2a)");
-  volume.isclosed = state;
-  const int rc = afterState(volume);
-  if (rc != NKE_OK) return rc;
-  unsigned char skipped[3];
-  if (!file.Read(skipped, 3)) return fail("(2b)");
-  uint32_t value = 0;
-  if (!file.ReadLe32(value)) return fail("(3)");
-  volume.numfrom = static_cast<int32_t>(value);
-  if (!file.ReadLe32(value)) return fail("(4)");
-  volume.datefrom = VolumeDateTime(value);
-  if (!file.ReadLe32(value)) return fail("(5)");
-  volume.numto = static_cast<int32_t>(value);
-  if (!file.ReadLe32(value)) return fail("(6)");
-  volume.dateto = VolumeDateTime(value);
-  return NKE_OK;
+// The message of a volume record that `fileName` ends inside `field`.
+wxString ShortRecordMessage(const char* fileName, VolumeField field) {
+  const char* tag = "(6)";
+  switch (field) {
+    case VolumeField::kNumber:
+      tag = "(2)";
+      break;
+    case VolumeField::kState:
+      tag = "(2a)";
+      break;
+    case VolumeField::kGap:
+      tag = "(2b)";
+      break;
+    case VolumeField::kNumFrom:
+      tag = "(3)";
+      break;
+    case VolumeField::kDateFrom:
+      tag = "(4)";
+      break;
+    case VolumeField::kNumTo:
+      tag = "(5)";
+      break;
+    default:
+      break;
+  }
+  return wxString::FromUTF8("Błąd w pliku pliku ") + fileName + " " + tag + " ";
+}
+
+// The fields of a volume record after its volume number.
+void SetVolumeFields(const nkemedium::VolumeRecord& record, NKEStorageVolDesc& volume) {
+  volume.isclosed = record.state;
+  volume.numfrom = record.numfrom;
+  volume.datefrom = VolumeDateTime(record.datefrom);
+  volume.numto = record.numto;
+  volume.dateto = VolumeDateTime(record.dateto);
 }
 
 }  // namespace
@@ -138,6 +107,43 @@ int NKEStorage::FinishAdd(wxArrayString* messages) {
   delete addThread_;
   addThread_ = nullptr;
   return result;
+}
+
+NKEAddProgress NKEStorage::GetAddProgress() const {
+  NKEAddProgress progress;
+  if (!addThread_) return progress;
+  progress.filesDone = addThread_->FilesDone();
+  progress.filesTotal = addThread_->FilesTotal();
+  progress.stopping = addThread_->StopRequested();
+  return progress;
+}
+
+bool NKEStorage::WaitForAdd(int milliseconds) {
+  return addThread_ == nullptr || addThread_->WaitUntilEnded(milliseconds);
+}
+
+NKEAddOutcome NKEStorage::RunAdd(const wxString& mediumDir, NKEAddMonitor& monitor, int pollIntervalMs,
+                                 const std::function<void(int, int)>& hook) {
+  NKEAddOutcome outcome;
+  // A thread that did not start is held as an ended add: FinishAdd gives its
+  // code and message. Only a thread object that could not be made is not.
+  const int started = StartAdd(mediumDir, hook);
+  monitor.Started();
+  if (addThread_) {
+    for (;;) {
+      monitor.Progress(GetAddProgress());
+      if (!outcome.cancelled && monitor.Cancelled()) {
+        AbortAdd();
+        outcome.cancelled = true;
+      }
+      if (WaitForAdd(pollIntervalMs)) break;
+    }
+    outcome.result = FinishAdd(&outcome.messages);
+  } else {
+    outcome.result = started;
+  }
+  monitor.Finished(outcome);
+  return outcome;
 }
 
 int NKEStorage::AddVolumeToIndex(const NKEStorageVolDesc& volume) {
@@ -195,8 +201,8 @@ bool NKEStorageAddThread::Start() {
   }
   running_.store(false);
   result_ = NKE_OUT_OF_MEMORY;
-  Message(Utf8("Nie mo\xc5\xbcna uruchomi\xc4\x87 w\xc4\x85tku dodawania no\xc5\x9bnika. Kod: ") +
-          wxString::Format("%d", NKE_OUT_OF_MEMORY));
+  Message(wxString::Format(wxString::FromUTF8("Nie można uruchomić wątku dodawania nośnika. Kod: %d"),
+                           static_cast<int>(NKE_OUT_OF_MEMORY)));
   return false;
 }
 
@@ -218,179 +224,168 @@ void NKEStorageAddThread::Import() {
   } catch (const std::bad_alloc&) {
     result_ = NKE_OUT_OF_MEMORY;
   }
-  running_.store(false);
+  {
+    std::lock_guard<std::mutex> lock(endLock_);
+    running_.store(false);
+  }
+  ended_.notify_all();
+}
+
+bool NKEStorageAddThread::WaitUntilEnded(int milliseconds) {
+  std::unique_lock<std::mutex> lock(endLock_);
+  return ended_.wait_for(lock, std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0),
+                         [this] { return !running_.load(); });
 }
 
 void NKEStorageAddThread::RunImport() {
   result_ = NKE_OK;
-  // 1. Identity: unique number, current volume, device code.
-  wxString uniqnum;
-  int current = 0;
-  int deviceCode = -1;
-  const int id = NKEStorage::VolumeId(mediumDir_, uniqnum, current, nullptr, &deviceCode);
-  if (id != NKE_OK) {
-    Message(wxString::Format(Utf8("Nieprawid\xc5\x82owy no\xc5\x9bnik, kod %d, \xc5\x9b"
-                                  "cie\xc5\xbcka: "),
-                             id) +
-            mediumDir_);
-    result_ = id;
-    return;
-  }
-  // VolumeId accepted the unique number as a directory name.
-  wxString registerDir = NKEStorage::FindMediumFile(mediumDir_, uniqnum);
-  if (registerDir.empty()) registerDir = mediumDir_ + wxFILE_SEP_PATH + uniqnum;
-  const int flags = FilterDeviceCode(deviceCode);
-
-  // 2. The current volume's record from current.dat.
-  NKEStorageVolDesc currentVolume;
-  currentVolume.uniqnum = uniqnum;
-  currentVolume.volumeid = current;
-  const wxString currentPath = NKEStorage::FindMediumFile(registerDir, "current.dat");
-  {
-    if (currentPath.empty()) {
-      Message("Brak pliku current.dat  ");
-      result_ = NKE_MEDIUM_NOT_FOUND;
-      return;
-    }
-    InFile file(currentPath);
-    if (!file.IsOpen()) {
-      Message(Utf8("Nie mozna otworzy\xc4\x87 pliku current.dat (1)  "));
-      result_ = NKE_MEDIUM_NOT_FOUND;
-      return;
-    }
-    wxString message;
-    uint32_t volumeNumber = 0;  // the record keeps the number VolumeId read
-    int rc = file.ReadLe32(volumeNumber) ? NKE_OK : NKE_MEDIUM_NOT_FOUND;
-    if (rc != NKE_OK) {
-      message = Utf8(
-          "B\xc5\x82\xc4\x85"
-          "d w pliku pliku current.dat (2) ");
-    } else {
-      rc = ReadVolumeFields(file, "current.dat", currentVolume, message, [&](const NKEStorageVolDesc& v) {
-        if (v.isclosed == 0) return static_cast<int>(NKE_OK);
-        const wxString endSig = NKEStorage::FindMediumFile(registerDir, "end.sig");
-        if (endSig.empty()) return static_cast<int>(NKE_OK);
-        const int check = NKEStorage::CheckFileSignature(endSig, wxString(), 0);
-        if (check != NKE_OK)
-          message = wxString::Format(Utf8("B\xc5\x82\xc4\x85"
-                                          "d podpisu zakonczonego nosnika. Kod: %d "),
-                                     check);
-        return check;
-      });
-    }
-    if (rc != NKE_OK) {
-      Message(message);
-      result_ = rc;
-      return;
-    }
-  }
-  int rc = NKEStorage::CheckFileSignature(currentPath, uniqnum, current);
-  if (rc != NKE_OK) {
-    Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
-                                  "d podpisu current.dat. Kod: %d "),
-                             rc));
-    result_ = rc;
-    return;
-  }
-
-  // 3. Every daily-report file of the volume's range is present.
-  rc = VerifyDayFiles(registerDir, currentVolume.numfrom, currentVolume.numto);
-  if (rc != NKE_OK) {
-    Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
-                                  "d ilo\xc5\x9b"
-                                  "ci plik\xc3\xb3w raport\xc3\xb3w dobowych. Kod: %d "),
-                             rc));
-    result_ = rc;
-    return;
-  }
-
-  // 4. The earlier volumes from history.dat, when there is one.
+  MediumFacts medium;
+  NKEStorageVolDesc current;
   std::vector<NKEStorageVolDesc> volumes;
-  const wxString historyPath = NKEStorage::FindMediumFile(registerDir, "history.dat");
-  if (!historyPath.empty()) {
-    {
-      InFile file(historyPath);
-      if (!file.IsOpen()) {
-        Message(Utf8("Nie mozna otworzy\xc4\x87 pliku history.dat (1)  "));
-        result_ = NKE_MEDIUM_NOT_FOUND;
-        return;
-      }
-      while (!file.AtEnd()) {
-        NKEStorageVolDesc volume;
-        volume.uniqnum = uniqnum;
-        wxString message;
-        uint32_t number = 0;
-        rc = file.ReadLe32(number) ? NKE_OK : NKE_MEDIUM_NOT_FOUND;
-        if (rc != NKE_OK) {
-          message = Utf8(
-              "B\xc5\x82\xc4\x85"
-              "d w pliku pliku history.dat (2) ");
-        } else {
-          volume.volumeid = static_cast<int32_t>(number);
-          rc = ReadVolumeFields(file, "history.dat", volume, message,
-                                [](const NKEStorageVolDesc&) { return static_cast<int>(NKE_OK); });
-        }
-        if (rc != NKE_OK) {
-          Message(message);
-          result_ = rc;
-          return;
-        }
-        if (volume.isclosed == 0) volume.isclosed = 1;  // an earlier volume is closed
-        volume.flags = flags;
-        volumes.push_back(volume);
-      }
-    }
-    rc = NKEStorage::CheckFileSignature(historyPath, uniqnum, current);
-    if (rc != NKE_OK) {
-      Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
-                                    "d podpisu history.dat. Kod: %d "),
-                               rc));
-      result_ = rc;
-      return;
-    }
-  }
+  if ((result_ = IdentifyMedium(medium)) != NKE_OK) return;
+  if ((result_ = ReadCurrentVolume(medium, current)) != NKE_OK) return;
+  if ((result_ = VerifyCurrentVolumeSignature(medium)) != NKE_OK) return;
+  if ((result_ = CheckDayFilesPresent(medium, current)) != NKE_OK) return;
+  if ((result_ = ReadEarlierVolumes(medium, volumes)) != NKE_OK) return;
+  AppendCurrentVolume(medium, current, volumes);
+  if ((result_ = RegisterVolumes(volumes)) != NKE_OK) return;
+  result_ = ImportDayFiles(medium);
+}
 
-  // 5. The current volume, added from this directory, comes last.
-  currentVolume.flags = flags;
+int NKEStorageAddThread::Fail(const wxString& message, int code) {
+  Message(message);
+  return code;
+}
+
+int NKEStorageAddThread::IdentifyMedium(MediumFacts& medium) {
+  int deviceCode = -1;
+  const int id = NKEStorage::VolumeId(mediumDir_, medium.uniqnum, medium.currentVolume, nullptr, &deviceCode);
+  if (id != NKE_OK)
+    return Fail(wxString::Format(wxString::FromUTF8("Nieprawidłowy nośnik, kod %d, ścieżka: "), id) +
+                    nkemedium::ShownText(mediumDir_),
+                id);
+  // VolumeId accepted the unique number as a directory name.
+  medium.registerDir = NKEStorage::FindMediumFile(mediumDir_, medium.uniqnum);
+  if (medium.registerDir.empty()) medium.registerDir = mediumDir_ + wxFILE_SEP_PATH + medium.uniqnum;
+  medium.flags = FilterDeviceCode(deviceCode);
+  return NKE_OK;
+}
+
+int NKEStorageAddThread::ReadCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current) {
+  current.uniqnum = medium.uniqnum;
+  current.volumeid = medium.currentVolume;  // the record's own number is not used
+  const wxString path = NKEStorage::FindMediumFile(medium.registerDir, "current.dat");
+  if (path.empty()) return Fail("Brak pliku current.dat  ", NKE_MEDIUM_NOT_FOUND);
+  nkemedium::MediumFile file(nkemedium::NativePath(path));
+  if (!file.IsOpen())
+    return Fail(wxString::FromUTF8("Nie mozna otworzyć pliku current.dat (1)  "), NKE_MEDIUM_NOT_FOUND);
+  nkemedium::VolumeRecord record;
+  const VolumeField end = nkemedium::ReadVolumeRecord(file, record);
+  // A closed medium's end.sig is checked as soon as the state is known,
+  // before the rest of the record.
+  if (end > VolumeField::kState && record.state != 0) {
+    const int rc = VerifyEndSignature(medium);
+    if (rc != NKE_OK) return rc;
+  }
+  if (end != VolumeField::kComplete)
+    return Fail(ShortRecordMessage("current.dat", end), NKE_MEDIUM_NOT_FOUND);
+  SetVolumeFields(record, current);
+  return NKE_OK;
+}
+
+int NKEStorageAddThread::VerifyEndSignature(const MediumFacts& medium) {
+  const wxString endSig = NKEStorage::FindMediumFile(medium.registerDir, "end.sig");
+  if (endSig.empty()) return NKE_OK;  // a closed medium without end.sig passes
+  const int rc = NKEStorage::CheckFileSignature(endSig, wxString(), 0);
+  if (rc == NKE_OK) return NKE_OK;
+  return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu zakonczonego nosnika. Kod: %d "), rc), rc);
+}
+
+int NKEStorageAddThread::VerifyCurrentVolumeSignature(const MediumFacts& medium) {
+  const wxString path = NKEStorage::FindMediumFile(medium.registerDir, "current.dat");
+  const int rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
+  if (rc == NKE_OK) return NKE_OK;
+  return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu current.dat. Kod: %d "), rc), rc);
+}
+
+int NKEStorageAddThread::CheckDayFilesPresent(const MediumFacts& medium, const NKEStorageVolDesc& current) {
+  const int rc = VerifyDayFiles(medium.registerDir, current.numfrom, current.numto);
+  if (rc == NKE_OK) return NKE_OK;
+  return Fail(wxString::Format(wxString::FromUTF8("Błąd ilości plików raportów dobowych. Kod: %d "), rc), rc);
+}
+
+int NKEStorageAddThread::ReadEarlierVolumes(const MediumFacts& medium,
+                                            std::vector<NKEStorageVolDesc>& volumes) {
+  const wxString path = NKEStorage::FindMediumFile(medium.registerDir, "history.dat");
+  if (path.empty()) return NKE_OK;  // no earlier volumes
+  // The file is streamed: its records are checked and its signature
+  // verified before anything is kept of it, so a long damaged or hostile
+  // file costs reading time only, never memory.
+  int rc = ReadHistoryRecords(path, [](const nkemedium::VolumeRecord&) {});
+  if (rc != NKE_OK) return rc;
+  rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
+  if (rc != NKE_OK)
+    return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu history.dat. Kod: %d "), rc), rc);
+  return ReadHistoryRecords(path, [&](const nkemedium::VolumeRecord& record) {
+    NKEStorageVolDesc volume;
+    volume.uniqnum = medium.uniqnum;
+    volume.volumeid = record.number;
+    SetVolumeFields(record, volume);
+    if (volume.isclosed == 0) volume.isclosed = 1;  // an earlier volume is closed
+    volume.flags = medium.flags;
+    volumes.push_back(volume);
+  });
+}
+
+int NKEStorageAddThread::ReadHistoryRecords(const wxString& path,
+                                            const std::function<void(const nkemedium::VolumeRecord&)>& each) {
+  nkemedium::MediumFile file(nkemedium::NativePath(path));
+  if (!file.IsOpen())
+    return Fail(wxString::FromUTF8("Nie mozna otworzyć pliku history.dat (1)  "), NKE_MEDIUM_NOT_FOUND);
+  while (!file.AtEnd()) {
+    nkemedium::VolumeRecord record;
+    const VolumeField end = nkemedium::ReadVolumeRecord(file, record);
+    if (end != VolumeField::kComplete)
+      return Fail(ShortRecordMessage("history.dat", end), NKE_MEDIUM_NOT_FOUND);
+    each(record);
+  }
+  return NKE_OK;
+}
+
+void NKEStorageAddThread::AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,
+                                              std::vector<NKEStorageVolDesc>& volumes) const {
+  current.flags = medium.flags;
   wxFileName dir = wxFileName::DirName(mediumDir_);
   dir.MakeAbsolute();
-  currentVolume.path = dir.GetPath(wxPATH_GET_VOLUME);
-  volumes.push_back(currentVolume);
+  current.path = dir.GetPath(wxPATH_GET_VOLUME);
+  volumes.push_back(current);
+}
 
-  rc = AddVolumeList(volumes);
-  if (rc != NKE_OK) {
-    result_ = rc;
-    return;
-  }
+int NKEStorageAddThread::RegisterVolumes(const std::vector<NKEStorageVolDesc>& volumes) {
+  const int rc = AddVolumeList(volumes);
+  if (rc != NKE_OK) return rc;
   // After a failed look-up the current volume may not be registered; rows
   // imported for it would show in no list and be loaded again by the next
   // add, so nothing is imported.
-  if (lookupFailure_ != 0) {
-    result_ = lookupFailure_;
-    return;
-  }
+  return lookupFailure_;
+}
 
-  // 6. The import proper, and how complete it is. The volume reads as
-  // partial until its rows are committed and it is marked complete, so an
-  // add that ends between the two (a failed update, a crash) never leaves
-  // rows under a volume that reads as not loaded, which a later add would
-  // load a second time.
-  rc = NKEStorage::UpdateVolumeCacheStatus(uniqnum, current, 2);
-  if (rc != NKE_OK) {
-    result_ = rc;
-    return;
-  }
-  const int built = BuildCache(registerDir, uniqnum, current, flags);
+int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium) {
+  // The volume reads as partial until its rows are committed and it is
+  // marked complete, so an add that ends between the two (a failed update,
+  // a crash) never leaves rows under a volume that reads as not loaded,
+  // which a later add would load a second time.
+  int rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 2);
+  if (rc != NKE_OK) return rc;
+  const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags);
   const bool complete = built == NKE_OK || (built == kNothingToImport && !cacheNotCreated_);
-  if (complete) rc = NKEStorage::UpdateVolumeCacheStatus(uniqnum, current, 1);
-  if (built == kStopped) {
-    Message(
-        Utf8("Dodawanie no\xc5\x9bnika zosta\xc5\x82o przerwane. Dane tego no\xc5\x9bnika nie zosta\xc5\x82y "
-             "zapisane, no\xc5\x9bnik ma status DANE CZ\xc4\x98\xc5\x9a"
-             "CIOWE."));
-    result_ = kStopped;
-  }
-  if (rc != NKE_OK) result_ = rc;
+  if (complete) rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);
+  if (rc != NKE_OK) return rc;
+  if (built != kStopped) return NKE_OK;  // the import's problems are in its messages
+  // One literal per message, so that grepping the message finds this line.
+  // clang-format off
+  return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
+  // clang-format on
 }
 
 int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes) {
@@ -399,21 +394,14 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
     const int exists = NKEStorage::CheckExists(volume.uniqnum, volume.volumeid, nullptr, &storedClosed);
     if (exists > 998) {
       lookupFailure_ = exists;
-      Message(wxString::Format(Utf8("Ostrze\xc5\xbc"
-                                    "enie: B\xc5\x82\xc4\x85"
-                                    "d kwerendy sprawdzaj\xc4\x85"
-                                    "cej istnienie voluminu. Kod %d"),
-                               exists));
+      Message(wxString::Format(
+          wxString::FromUTF8("Ostrzeżenie: Błąd kwerendy sprawdzającej istnienie voluminu. Kod %d"), exists));
       return NKE_OK;
     }
     if (exists == 0) {
       const int rc = NKEStorage::AddVolumeToIndex(volume);
-      if (rc > 998) {
-        Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
-                                      "d dodawania voluminu. Kod %d"),
-                                 rc));
-        return rc;
-      }
+      if (rc > 998)
+        return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), rc), rc);
       continue;
     }
     // Registered: the row stays, except that a volume the medium reports as
@@ -424,12 +412,8 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         stored[0].numfrom != volume.numfrom)
       continue;
     const int rc = NKEStorage::UpdateVolumeStatus(volume.uniqnum, volume.volumeid, 2);
-    if (rc != NKE_OK) {
-      Message(wxString::Format(Utf8("B\xc5\x82\xc4\x85"
-                                    "d aktualizacji statusu voluminu. Kod %d"),
-                               rc));
-      return rc;
-    }
+    if (rc != NKE_OK)
+      return Fail(wxString::Format(wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"), rc), rc);
   }
   return NKE_OK;
 }

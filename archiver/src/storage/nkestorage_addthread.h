@@ -14,10 +14,12 @@
 // TRANSACTION (.sq1 with .sq2 and .sq3 attached) -> COMMITTED (0, 3) |
 // ROLLED BACK (1004, 1011).
 //
-// The GUI thread and the worker share only the two atomic flags; the medium
+// The GUI thread and the worker share only the two atomic flags and the two
+// atomic file counters (and the condition signalled at the end); the medium
 // directory is fixed at construction.
 #pragma once
 
+#include "nkestorage_mediumfiles.h"
 #include "nkestorage_records.h"
 
 #include <wx/arrstr.h>
@@ -25,7 +27,9 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // Called on the import thread before the stop check of each daily-report
@@ -82,6 +86,11 @@ class NKEStorageAddThread : public wxThread {
                                int deviceCode);
 
   bool IsRunning() const { return running_.load(); }
+  // Waits up to `milliseconds` for `running` to clear; true when it has.
+  bool WaitUntilEnded(int milliseconds);
+  // Daily-report files handled so far and listed (0 before the listing).
+  int FilesDone() const { return filesDone_.load(); }
+  int FilesTotal() const { return filesTotal_.load(); }
   void RequestStop() { stop_.store(true); }
   bool StopRequested() const { return stop_.load(); }
 
@@ -93,12 +102,54 @@ class NKEStorageAddThread : public wxThread {
   ExitCode Entry() override;
 
  private:
-  // The steps of the add; sets result_ and appends to messages_.
+  // What identifying the medium established.
+  struct MediumFacts {
+    wxString uniqnum;
+    int currentVolume = 0;
+    int flags = 0;  // the device code after the import's filter
+    wxString registerDir;
+  };
+
+  // The whole add: the steps below in order, until one does not return
+  // NKE_OK; its code is the add's result.
   void RunImport();
+  // Each step appends its messages and returns NKE_OK to go on, or the code
+  // that ends the add.
+  // Identity, register directory and device code (VolumeId).
+  [[nodiscard]] int IdentifyMedium(MediumFacts& medium);
+  // The current volume's record from current.dat; a closed medium's end.sig
+  // is verified as soon as its state is read.
+  [[nodiscard]] int ReadCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current);
+  [[nodiscard]] int VerifyEndSignature(const MediumFacts& medium);
+  [[nodiscard]] int VerifyCurrentVolumeSignature(const MediumFacts& medium);
+  // A daily-report file for every number of the current volume.
+  [[nodiscard]] int CheckDayFilesPresent(const MediumFacts& medium, const NKEStorageVolDesc& current);
+  // The earlier volumes of history.dat, when there is one, in file order.
+  [[nodiscard]] int ReadEarlierVolumes(const MediumFacts& medium, std::vector<NKEStorageVolDesc>& volumes);
+  // Hands each record of history.dat to `each`; a file that cannot be
+  // opened or ends inside a record ends the add.
+  [[nodiscard]] int ReadHistoryRecords(const wxString& path,
+                                       const std::function<void(const nkemedium::VolumeRecord&)>& each);
+  // The current volume, added from this directory, comes last.
+  void AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,
+                           std::vector<NKEStorageVolDesc>& volumes) const;
+  // AddVolumeList; a failed look-up also ends the add here.
+  [[nodiscard]] int RegisterVolumes(const std::vector<NKEStorageVolDesc>& volumes);
+  // BuildCache between marking the volume partial and, when the import
+  // went through, complete.
+  [[nodiscard]] int ImportDayFiles(const MediumFacts& medium);
+
   void Message(const wxString& text) { messages_.Add(text); }
+  // Message(message), then `code`.
+  [[nodiscard]] int Fail(const wxString& message, int code);
 
   std::atomic<bool> running_{false};
   std::atomic<bool> stop_{false};
+  std::atomic<int> filesDone_{0};
+  std::atomic<int> filesTotal_{0};
+  // Signalled when `running` clears at the end of the add.
+  std::mutex endLock_;
+  std::condition_variable ended_;
   const wxString mediumDir_;
   NKEAddFileHook hook_;
   wxArrayString messages_;

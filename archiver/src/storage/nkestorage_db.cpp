@@ -9,6 +9,7 @@
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_faults.h"
+#include "uniquenumber.h"
 
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
@@ -104,7 +105,11 @@ wxString NKEStorage::GetCacheDir() {
   return wxString(CacheDirStorage().wc_str());
 }
 
-wxString NKEStorage::RegistryPath() { return GetCacheDir() + wxFILE_SEP_PATH + "registry.sq3"; }
+// The registry bears the one name that IsSafeUniqueNumber refuses to every
+// register, so no register's database can be the registry.
+wxString NKEStorage::RegistryPath() {
+  return GetCacheDir() + wxFILE_SEP_PATH + kReservedUniqueNumber + ".sq3";
+}
 
 wxString NKEStorage::CacheFilePath(const wxString& uniqnum, const wxString& extension) {
   if (!IsSafeUniqueNumber(uniqnum)) return wxString();

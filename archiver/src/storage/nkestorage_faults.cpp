@@ -4,6 +4,8 @@
 #include <wx/wxsqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace nkefault {
 
@@ -11,6 +13,8 @@ namespace {
 std::atomic<int> g_failAt{0};
 std::atomic<int> g_count{0};
 std::atomic<bool> g_failThreadStart{false};
+std::atomic<int> g_pauseMs{0};
+std::atomic<int> g_pauses{0};
 }  // namespace
 
 void FailDatabaseOperation(int n) {
@@ -29,5 +33,21 @@ void DatabaseOperation() {
 }
 
 bool ThreadStartFails() { return g_failThreadStart.load(); }
+
+void PauseBeforeDayFile(int milliseconds) {
+  g_pauses.store(0);
+  g_pauseMs.store(milliseconds > 0 ? milliseconds : 0);
+}
+
+int DayFilePauses() { return g_pauses.load(); }
+
+void DayFilePause(const std::function<bool()>& stopRequested) {
+  const int milliseconds = g_pauseMs.load();
+  if (milliseconds == 0) return;
+  ++g_pauses;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!stopRequested() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 }  // namespace nkefault

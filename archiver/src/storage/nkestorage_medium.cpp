@@ -57,49 +57,17 @@ class Sha1 {
   mbedtls_sha1_context ctx_;
 };
 
-// An open binary file, closed when it goes out of scope.
-class InFile {
- public:
-  explicit InFile(const std::string& path) : f_(path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {}
-  ~InFile() {
-    if (f_) std::fclose(f_);
-  }
-  InFile(const InFile&) = delete;
-  InFile& operator=(const InFile&) = delete;
-  bool IsOpen() const { return f_ != nullptr; }
-  // True when exactly `length` bytes were read.
-  bool ReadExact(void* out, size_t length) { return f_ && std::fread(out, 1, length, f_) == length; }
-  // Feeds the rest of the file to `sha`; false on a read error (a directory
-  // opened as a file fails here).
-  bool HashRest(Sha1& sha) {
-    if (!f_) return false;
-    unsigned char block[16384];
-    for (;;) {
-      const size_t got = std::fread(block, 1, sizeof block, f_);
-      sha.Update(block, got);
-      if (got < sizeof block) return !std::ferror(f_);
-    }
-  }
+using nkemedium::MediumFile;
 
- private:
-  std::FILE* f_;
-};
+// Feeds the rest of `file` to `sha`; false on a read error (a directory
+// opened as a file fails here).
+bool HashRest(MediumFile& file, Sha1& sha) {
+  return file.ReadRest([&sha](const unsigned char* data, size_t length) { sha.Update(data, length); });
+}
 
 uint32_t Le32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
-}
-
-// The number formed by the leading decimal digits of `stem`; 0 without
-// digits. More than nine digits wrap modulo 2^32, as the 32-bit field of the
-// digest does.
-uint32_t LeadingNumber(const std::string& stem) {
-  uint32_t value = 0;
-  for (char c : stem) {
-    if (c < '0' || c > '9') break;
-    value = value * 10u + static_cast<uint32_t>(c - '0');
-  }
-  return value;
 }
 
 // Feeds the unique number as one Windows-1250 byte per character.
@@ -109,7 +77,7 @@ void HashUniqueNumber(Sha1& sha, const wxString& uniqueNumber) {
 }
 
 int ReadSignatureAt(const std::string& sigPath, unsigned char* signature) {
-  InFile sig(sigPath);
+  MediumFile sig(sigPath);
   if (!sig.ReadExact(signature, NKEStorage::kSignatureSize)) return NKE_MEDIUM_FILE_ERROR;
   return NKE_OK;
 }
@@ -133,6 +101,8 @@ bool NKEStorage::IsSafeUniqueNumber(const wxString& uniqueNumber) {
   return ::IsSafeUniqueNumber(uniqueNumber);
 }
 
+wxString NKEStorage::ShownName(const wxString& name) { return nkemedium::ShownText(name); }
+
 wxString NKEStorage::FindMediumFile(const wxString& dir, const wxString& name) {
   const std::string nativeDir = nkemedium::NativePath(dir);
   const std::string nativeName = nkemedium::NativePath(name);
@@ -152,7 +122,7 @@ int NKEStorage::VolumeId(const wxString& mediumDir, wxString& uniqueNumber, int&
 
   std::string number;
   {
-    InFile file(identity);
+    MediumFile file(identity);
     if (!file.IsOpen()) {
       LogGlobal(wxString::FromUTF8("GLOBAL: Nie mozna otworzyć pliku dunmar.dat  "));
       return NKE_MEDIUM_NOT_FOUND;
@@ -215,37 +185,45 @@ int NKEStorage::VolumeId(const wxString& mediumDir, wxString& uniqueNumber, int&
     return NKE_MEDIUM_NOT_FOUND;
   }
   {
-    InFile file(current);
+    MediumFile file(current);
     if (!file.IsOpen()) {
       LogGlobal(wxString::FromUTF8("GLOBAL: Nie mozna otworzyć pliku current.dat  "));
       return NKE_MEDIUM_NOT_FOUND;
     }
-    unsigned char volume[4];
-    if (!file.ReadExact(volume, sizeof volume)) {
+    // Only the volume number is needed here; the import reads the rest.
+    nkemedium::VolumeRecord record;
+    if (nkemedium::ReadVolumeRecord(file, record) == nkemedium::VolumeField::kNumber) {
       LogGlobal(wxString::FromUTF8("GLOBAL: Błąd w pliku pliku current.dat  "));
       return NKE_MEDIUM_NOT_FOUND;
     }
-    currentVolume = static_cast<int32_t>(Le32(volume));
+    currentVolume = record.number;
   }
   return CheckFileSignature(nkemedium::TextPath(current), uniqueNumber, currentVolume);
 }
 
 int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume) {
+  nkemedium::DirListing listing;
+  return nkemedium::CheckFileSignature(path, uniqueNumber, currentVolume, listing);
+}
+
+int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume,
+                                  DirListing& listing) {
+  constexpr int kSignatureSize = NKEStorage::kSignatureSize;
   const std::string native = nkemedium::NativePath(path);
   const std::string name = FileNameOf(native);
   const std::string upper = nkemedium::UpperAscii(name);
   Sha1 sha;
   std::string sigPath;
   if (upper == "DUNMAR.DAT" || upper == "START.DAT") {
-    InFile file(native);
-    if (!file.HashRest(sha)) return NKE_MEDIUM_FILE_ERROR;
-    sigPath = nkemedium::SignaturePathOf(native);
+    MediumFile file(native);
+    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
+    sigPath = nkemedium::SignaturePathOf(native, listing);
   } else if (upper == "HISTORY.DAT" || upper == "CURRENT.DAT") {
-    InFile file(native);
-    if (!file.HashRest(sha)) return NKE_MEDIUM_FILE_ERROR;
+    MediumFile file(native);
+    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
     HashUniqueNumber(sha, uniqueNumber);
     sha.UpdateLe32(static_cast<uint32_t>(currentVolume));
-    sigPath = nkemedium::SignaturePathOf(native);
+    sigPath = nkemedium::SignaturePathOf(native, listing);
   } else if (upper == "END.SIG") {
     // Full native paths sort in byte order, which is character-code order.
     std::vector<std::string> days = nkemedium::ListDayFiles(DirOf(native));
@@ -253,29 +231,30 @@ int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueN
     std::sort(days.begin(), days.end());
     for (const std::string& day : days) {
       unsigned char daySignature[kSignatureSize];
-      if (ReadSignatureAt(nkemedium::SignaturePathOf(day), daySignature) != NKE_OK)
+      if (ReadSignatureAt(nkemedium::SignaturePathOf(day, listing), daySignature) != NKE_OK)
         return NKE_MEDIUM_FILE_ERROR;
       sha.Update(daySignature, sizeof daySignature);
     }
     sigPath = native;
   } else {
-    InFile file(native);
-    if (!file.HashRest(sha)) return NKE_MEDIUM_FILE_ERROR;
+    MediumFile file(native);
+    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
     HashUniqueNumber(sha, uniqueNumber);
-    const size_t dot = name.rfind('.');
-    sha.UpdateLe32(LeadingNumber(dot == std::string::npos ? name : name.substr(0, dot)));
-    sigPath = nkemedium::SignaturePathOf(native);
+    sha.UpdateLe32(nkemedium::DayFileNumber(name));
+    sigPath = nkemedium::SignaturePathOf(native, listing);
   }
-  unsigned char digest[kDigestSize];
+  unsigned char digest[NKEStorage::kDigestSize];
   sha.Finish(digest);
   unsigned char signature[kSignatureSize];
   if (ReadSignatureAt(sigPath, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
-  return VerifySignature(digest, signature) ? NKE_OK : NKE_MEDIUM_BAD_SIGNATURE;
+  return NKEStorage::VerifySignature(digest, signature) ? NKE_OK : NKE_MEDIUM_BAD_SIGNATURE;
 }
 
 int NKEStorage::ReadSignatureFile(const wxFileName& file, unsigned char* signature) {
   assert(signature);
-  return ReadSignatureAt(nkemedium::SignaturePathOf(nkemedium::NativePath(file.GetFullPath())), signature);
+  nkemedium::DirListing listing;
+  return ReadSignatureAt(nkemedium::SignaturePathOf(nkemedium::NativePath(file.GetFullPath()), listing),
+                         signature);
 }
 
 bool NKEStorage::VerifySignature(const unsigned char* digest, const unsigned char* signature) {

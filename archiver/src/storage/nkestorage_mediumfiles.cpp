@@ -1,9 +1,14 @@
-// Listing and naming of medium files: case-insensitive look-up and the
-// recursive list of daily-report files.
+// Listing, naming and reading of medium files: case-insensitive look-up,
+// the recursive list of daily-report files, and the reader of volume
+// records.
 #include "nkestorage_mediumfiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/strconv.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,6 +31,40 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
+wxString ShownText(const wxString& text) {
+  wxString shown;
+  shown.reserve(text.length());
+  for (const wxUniChar c : text) {
+    const wxUint32 v = c.GetValue();
+    if (v >= 0x20 && (v < 0x7F || v > 0x9F)) {
+      shown += c;
+    } else if (v == '\t') {
+      shown += "\\t";
+    } else if (v == '\n') {
+      shown += "\\n";
+    } else if (v == '\r') {
+      shown += "\\r";
+    } else {
+      shown += wxString::Format("\\x%02x", static_cast<unsigned>(v));
+    }
+  }
+  return shown;
+}
+
+wxString ShownPath(const std::string& native) {
+  const wxString text = TextPath(native);
+  if (!text.empty() || native.empty()) return ShownText(text);
+  wxString shown;
+  for (const char c : native) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F)
+      shown += static_cast<char>(b);
+    else
+      shown += wxString::Format("\\x%02x", static_cast<unsigned>(b));
+  }
+  return shown;
+}
+
 static bool EndsWithDay(const std::string& name) {
   return name.size() >= 4 && UpperAscii(name.substr(name.size() - 4)) == ".DAY";
 }
@@ -46,27 +85,147 @@ std::vector<std::string> ListDayFiles(const std::string& dir) {
   return out;
 }
 
-std::string FindNoCase(const std::string& dir, const std::string& name) {
+std::string DirListing::Find(const std::string& dir, const std::string& name) {
   if (name.empty()) return std::string();
   const fs::path exact = fs::path(dir) / name;
   std::error_code ec;
   if (fs::exists(fs::symlink_status(exact, ec))) return exact.native();
-  const std::string wanted = UpperAscii(name);
-  std::string best;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().native();
-    if (UpperAscii(candidate) == wanted && (best.empty() || candidate < best)) best = candidate;
+  auto listed = dirs_.find(dir);
+  if (listed == dirs_.end()) {
+    listed = dirs_.emplace(dir, std::unordered_map<std::string, std::string>()).first;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().native();
+      std::string& smallest = listed->second[UpperAscii(entry)];
+      if (smallest.empty() || entry < smallest) smallest = entry;
+    }
   }
-  return best.empty() ? std::string() : (fs::path(dir) / best).native();
+  const auto found = listed->second.find(UpperAscii(name));
+  return found == listed->second.end() ? std::string() : (fs::path(dir) / found->second).native();
 }
 
-std::string SignaturePathOf(const std::string& path) {
+std::string FindNoCase(const std::string& dir, const std::string& name) {
+  DirListing listing;
+  return listing.Find(dir, name);
+}
+
+std::string SignaturePathOf(const std::string& path, DirListing& listing) {
   const fs::path p(path);
   std::string stem = p.filename().native();
   const size_t dot = stem.rfind('.');
   if (dot != std::string::npos) stem.erase(dot);
   const fs::path dir = p.parent_path();
-  return FindNoCase(dir.empty() ? std::string(".") : dir.native(), stem + ".sig");
+  return listing.Find(dir.empty() ? std::string(".") : dir.native(), stem + ".sig");
+}
+
+uint32_t DayFileNumber(const std::string& name, bool* hasDigits) {
+  uint32_t value = 0;
+  size_t digits = 0;
+  for (; digits < name.size() && name[digits] >= '0' && name[digits] <= '9'; ++digits)
+    value = value * 10u + static_cast<uint32_t>(name[digits] - '0');
+  if (hasDigits) *hasDigits = digits > 0;
+  return value;
+}
+
+MediumFile::MediumFile(const std::string& nativePath) {
+  // A medium may put anything in a file's place: opening a FIFO blocks until
+  // a writer comes, a device is read without end, and opening some devices
+  // does something of its own. So only a regular file is opened (a link is
+  // followed to it), without blocking, and the opened file is checked again
+  // in case the name was replaced in between. A link loop fails to resolve.
+  if (nativePath.empty()) return;
+  struct stat named {};
+  if (::stat(nativePath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return;
+  }
+  f_ = ::fdopen(fd, "rb");
+  if (!f_) ::close(fd);
+}
+
+MediumFile::~MediumFile() {
+  if (f_) std::fclose(f_);
+}
+
+size_t MediumFile::Read(void* out, size_t length) { return f_ ? std::fread(out, 1, length, f_) : 0; }
+
+bool MediumFile::AtEnd() {
+  if (!f_) return true;
+  const int c = std::fgetc(f_);
+  if (c == EOF) return true;
+  std::ungetc(c, f_);
+  return false;
+}
+
+bool MediumFile::ReadRest(const std::function<void(const unsigned char*, size_t)>& sink) {
+  if (!f_) return false;
+  unsigned char block[16384];
+  for (;;) {
+    const size_t got = std::fread(block, 1, sizeof block, f_);
+    if (got > 0) sink(block, got);
+    if (got < sizeof block) return !std::ferror(f_);
+  }
+}
+
+bool SameContent(const std::string& a, const std::string& b) {
+  MediumFile fa(a);
+  MediumFile fb(b);
+  if (!fa.IsOpen() || !fb.IsOpen()) return false;
+  std::vector<unsigned char> blockA(16384);
+  std::vector<unsigned char> blockB(blockA.size());
+  for (;;) {
+    const size_t gotA = fa.Read(blockA.data(), blockA.size());
+    const size_t gotB = fb.Read(blockB.data(), blockB.size());
+    if (gotA != gotB || std::memcmp(blockA.data(), blockB.data(), gotA) != 0) return false;
+    if (gotA < blockA.size()) return true;
+  }
+}
+
+VolumeField ReadVolumeRecord(MediumFile& file, VolumeRecord& record) {
+  // Where each field ends in the record, in file order.
+  static const struct {
+    VolumeField field;
+    size_t end;
+  } kFields[] = {{VolumeField::kNumber, 4},   {VolumeField::kState, 5},     {VolumeField::kGap, 8},
+                 {VolumeField::kNumFrom, 12}, {VolumeField::kDateFrom, 16}, {VolumeField::kNumTo, 20},
+                 {VolumeField::kDateTo, 24}};
+  unsigned char b[kVolumeRecordSize];
+  const size_t got = file.Read(b, sizeof b);
+  const auto le32 = [&](size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+  };
+  for (const auto& f : kFields) {
+    if (got < f.end) return f.field;
+    switch (f.field) {
+      case VolumeField::kNumber:
+        record.number = static_cast<int32_t>(le32(0));
+        break;
+      case VolumeField::kState:
+        record.state = b[4];
+        break;
+      case VolumeField::kNumFrom:
+        record.numfrom = static_cast<int32_t>(le32(8));
+        break;
+      case VolumeField::kDateFrom:
+        record.datefrom = le32(12);
+        break;
+      case VolumeField::kNumTo:
+        record.numto = static_cast<int32_t>(le32(16));
+        break;
+      case VolumeField::kDateTo:
+        record.dateto = le32(20);
+        break;
+      default:
+        break;
+    }
+  }
+  return VolumeField::kComplete;
 }
 
 }  // namespace nkemedium

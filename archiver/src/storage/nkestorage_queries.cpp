@@ -19,8 +19,9 @@
 
 namespace {
 
-const char* const kOpenRegistryText =
-    "GLOBAL: Nie mozna utworzyc/otworzyc pliku g\xc5\x82\xc3\xb3wnej bazy danych: ";
+wxString OpenRegistryText() {
+  return wxString::FromUTF8("GLOBAL: Nie mozna utworzyc/otworzyc pliku głównej bazy danych: ");
+}
 const char* const kOpenDatabaseText = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
 const char* const kSelectText = "GLOBAL: Blad kwerendy SELECT:  ";
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
@@ -33,7 +34,7 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
   try {
     nkedb::Open(db, NKEStorage::RegistryPath());
   } catch (const wxSQLite3Exception& e) {
-    if (logOpenFailure) nkedb::LogWarning(function, wxString::FromUTF8(kOpenRegistryText) + e.GetMessage());
+    if (logOpenFailure) nkedb::LogWarning(function, OpenRegistryText() + e.GetMessage());
     return NKE_DB_ERROR;
   }
   return NKEStorage::CreateMainTables(db);
@@ -366,28 +367,21 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
   });
 }
 
-wxString NKEStorage::DelVolumeWarningTitle() {
-  return wxString::FromUTF8(
-      "Ostrze\xc5\xbc"
-      "enie");
-}
+wxString NKEStorage::DelVolumeWarningTitle() { return wxString::FromUTF8("Ostrzeżenie"); }
 
 wxString NKEStorage::DelVolumeWarningText() {
-  return wxString::FromUTF8(
-      "Nie uda\xc5\x82o si\xc4\x99 usun\xc4\x85\xc4\x87 wpis\xc3\xb3w w pami\xc4\x99"
-      "ci podr\xc4\x99"
-      "cznej "
-      "dotycz\xc4\x85"
-      "cych tego no\xc5\x9bnika, status no\xc5\x9bnika b\xc4\x99"
-      "dzie zmieniony na 'DANE "
-      "CZ\xc4\x98\xc5\x9a"
-      "CIOWE'. Usu\xc5\x84 no\xc5\x9bnik i dodaj go ponownie w celu usuni\xc4\x99"
-      "cia "
-      "problemu.");
+  // One literal, so that grepping the text finds this line.
+  // clang-format off
+  return wxString::FromUTF8("Nie udało się usunąć wpisów w pamięci podręcznej dotyczących tego nośnika, status nośnika będzie zmieniony na 'DANE CZĘŚCIOWE'. Usuń nośnik i dodaj go ponownie w celu usunięcia problemu.");
+  // clang-format on
 }
 
-int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn) {
+int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn,
+                          DelVolumeFailure* failure) {
   static const char* const kFunction = "NKEStorage::DelVolume";
+  DelVolumeFailure unused = DelVolumeFailure::kNone;
+  DelVolumeFailure& met = failure ? *failure : unused;
+  met = DelVolumeFailure::kNone;
   try {
     // 1. The volume's rows of the three cache databases. A register whose
     // unique number cannot name a file has no cache databases.
@@ -416,6 +410,7 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
       }
     }
 
+    met = failures > 0 ? DelVolumeFailure::kCacheRows : DelVolumeFailure::kRegistryRow;
     wxSQLite3Database registry;
     try {
       nkedb::Open(registry, RegistryPath());
@@ -433,6 +428,7 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
         nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
         return NKE_VOLUME_NOT_DELETED;
       }
+      met = DelVolumeFailure::kNone;
       return NKE_OK;
     }
 

@@ -1,9 +1,9 @@
 // The progress window's one handler.
 #include "dunmarroprogressdlg.h"
 
-#include <wx/intl.h>
+#include "uitext.h"
 
 DunmarROProgressDlg::DunmarROProgressDlg(wxWindow* parent)
-    : ROProgressDlgBase(parent, wxID_ANY, wxGetTranslation(wxString::FromUTF8("Postęp"))) {}
+    : ROProgressDlgBase(parent, wxID_ANY, TR("Postęp")) {}
 
 void DunmarROProgressDlg::OnCancelClicked(wxCommandEvent&) { cancelled = 1; }

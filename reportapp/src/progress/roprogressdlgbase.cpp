@@ -1,6 +1,8 @@
 // Controls and layout of the progress window.
 #include "roprogressdlgbase.h"
 
+#include "uitext.h"
+
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -12,7 +14,7 @@ ROProgressDlgBase::ROProgressDlgBase(wxWindow* parent, wxWindowID id, const wxSt
   gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
   gauge->SetValue(0);
   column->Add(gauge, 0, wxALL | wxEXPAND, 5);
-  cancelButton = new wxButton(this, wxID_ANY, _("Anuluj"), wxDefaultPosition, wxDefaultSize, 0);
+  cancelButton = new wxButton(this, wxID_ANY, TR("Anuluj"), wxDefaultPosition, wxDefaultSize, 0);
   column->Add(cancelButton, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   SetSizer(column);
   Layout();

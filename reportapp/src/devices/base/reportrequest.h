@@ -8,6 +8,7 @@
 
 #include "daterecord.h"
 
+#include <wx/datetime.h>
 #include <wx/string.h>
 
 struct ReportTotals;
@@ -35,3 +36,26 @@ struct ReportRequest {
     DateRecordClear(to);
   }
 };
+
+// A calendar day: year (e.g. 2017), month 1 to 12, day 1 to 31.
+struct CalendarDay {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// The requests as the main dialog fills them. Each starts from a fresh
+// request (every working field reset) and sets kind, detailed (1 when
+// `detailed`) and the range.
+// By numbers (kind 0): fromNumber and toNumber as given (checked by the
+// caller).
+ReportRequest RequestByNumbers(int fromNumber, int toNumber, bool detailed);
+// By dates (kind 1): from = day `from` at 00:00:00, to = day `to` at
+// 23:59:59. false, `request` unchanged, when either day is no date the
+// records can hold (before 2000, month or day out of range).
+[[nodiscard]] bool RequestByDates(ReportRequest& request, const CalendarDay& from, const CalendarDay& to,
+                                  bool detailed);
+// The same for the days of two date-times (as the date pickers give them);
+// false for an invalid date-time.
+[[nodiscard]] bool RequestByDates(ReportRequest& request, const wxDateTime& from, const wxDateTime& to,
+                                  bool detailed);

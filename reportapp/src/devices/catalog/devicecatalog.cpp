@@ -6,9 +6,11 @@
 
 #include "capsfile.h"
 #include "cp1250.h"
+#include "jsontext.h"
 #include "signedfile.h"
 
 #include <rapidjson/document.h>
+#include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cstring>
@@ -121,13 +123,32 @@ uint32_t DeviceFlagFromName(const std::string& name) {
   return Lookup(kFlags, name, &bit) ? bit : 0;
 }
 
+bool DeviceFlagsFromText(const wxString& text, uint32_t& flags) {
+  flags = 0;
+  unsigned long number = 0;
+  if (text.ToULong(&number, 0)) {
+    flags = static_cast<uint32_t>(number);
+    return true;
+  }
+  wxStringTokenizer names(text, ",| ", wxTOKEN_STRTOK);
+  while (names.HasMoreTokens()) {
+    const uint32_t bit = DeviceFlagFromName(std::string(names.GetNextToken().utf8_str()));
+    if (bit == 0) return false;
+    flags |= bit;
+  }
+  return true;
+}
+
 bool DeviceCatalog::ReadDeviceCatalog(const wxString& fileName) {
   std::vector<char> text;
   if (!ReadGzipFile(fileName, text)) return false;
+  // ReadGzipFile ends the text with a NUL byte.
+  return ParseDeviceCatalog(text.data());
+}
+
+bool DeviceCatalog::ParseDeviceCatalog(const char* text) {
   rapidjson::Document doc;
-  // ReadGzipFile ends the text with a NUL byte; parse up to it.
-  doc.Parse(text.data(), std::strlen(text.data()));
-  if (doc.HasParseError() || !doc.IsObject()) return false;
+  if (text == nullptr || !ParseJsonObject(text, std::strlen(text), doc)) return false;
   auto catalog = doc.FindMember("catalog");
   if (catalog == doc.MemberEnd()) return false;
 

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// Group key (UTF-8 bytes of "type") -> the group's entries in file order.
+using DeviceCatalogue = std::map<std::string, std::vector<DeviceDesc>>;
+
 class DeviceCatalog {
  public:
   // Reads `devices.jz` into m_catalogue (replacing it). False when the file
@@ -30,6 +33,9 @@ class DeviceCatalog {
   // the caller then ends the program with exit code 19. The signature is
   // checked by the caller before.
   [[nodiscard]] bool ReadDeviceCatalog(const wxString& fileName = "devices.jz");
+  // The same from the NUL-terminated JSON text of devices.jz (parsed
+  // iteratively, jsontext.h).
+  [[nodiscard]] bool ParseDeviceCatalog(const char* text);
 
   // Reads `caps.jz` into m_capsVersion, m_capsBrand and m_capsDevices
   // (appending to the last). False when the file cannot be read or inflated,
@@ -44,8 +50,7 @@ class DeviceCatalog {
   // model offered on both connections is named once.
   void BuildDeviceList();
 
-  // Group key (UTF-8 bytes of "type") -> the group's entries in file order.
-  std::map<std::string, std::vector<DeviceDesc>> m_catalogue;
+  DeviceCatalogue m_catalogue;
   // The "devices" strings of caps.jz, as UTF-8 bytes.
   std::vector<std::string> m_capsDevices;
   wxString m_capsVersion;
@@ -58,3 +63,6 @@ class DeviceCatalog {
 
 // Flag bit of a "flags" name, 0 for a name not in the table.
 uint32_t DeviceFlagFromName(const std::string& name);
+// Flags written as a number (decimal or 0x...) or as names joined by ",",
+// "|" or blanks (for tools and tests); false for an unknown name.
+[[nodiscard]] bool DeviceFlagsFromText(const wxString& text, uint32_t& flags);

@@ -1,10 +1,10 @@
 // Reader of the dump-key setting (see dumpkey.h).
 #include "dumpkey.h"
 
+#include "jsontext.h"
 #include "signedfile.h"
 
-#include <rapidjson/document.h>
-
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -47,8 +47,7 @@ DumpKey DumpKey::FromHex(const char* text, size_t length) {
 bool ParseDumpKeySetting(const char* capsText, DumpKey& out) {
   if (capsText == nullptr) return false;
   rapidjson::Document doc;
-  doc.Parse(capsText);
-  if (doc.HasParseError() || !doc.IsObject()) return false;
+  if (!ParseJsonObject(capsText, std::strlen(capsText), doc)) return false;
   const auto member = doc.FindMember("dumpKey");
   if (member == doc.MemberEnd())
     out = DumpKey();

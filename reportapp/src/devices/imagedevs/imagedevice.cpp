@@ -53,14 +53,8 @@ int ImageDevice::ModelWorkMode() const {
 }
 
 wxString ImageDevice::BuildReportLines(wxArrayString& lines, ReportRequest& request) {
-#if MERAK_HAVE_IMAGE_REPORT
   FM_QuorinQT model(image, catalogEntry.flags);
   return model.BuildReport(lines, request);
-#else
-  (void)lines;
-  (void)request;
-  return wxString::FromUTF8("Raport z obrazu pamięci fiskalnej jest niedostępny w tej wersji programu.");
-#endif
 }
 
 signed char ImageDevice::Save(const wxString& directory, bool overwrite) {

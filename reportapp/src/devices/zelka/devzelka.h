@@ -59,10 +59,12 @@ class DevZelka : public BaseDevice, private BlockClient {
   // file is written then). A failed write leaves the earlier file as it was.
   [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
   // 0 loaded; 101 the file cannot be opened; 102 empty, too large, not a
-  // record file, or holding a value that cannot be right (a count above the
-  // records or fields present or above 1841 records, an index outside 0 to
-  // 1840, a date count outside 0 to 0xFFFFFFFF, a number that is not one).
-  // On failure the object is unchanged.
+  // record file (a line other than a group header of plain names, given
+  // once, an entry with a plain name, a blank or a comment line), or holding
+  // a value that cannot be right (a count above the records or fields
+  // present or above 1841 records, an index outside 0 to 1840, a date count
+  // outside 0 to 0xFFFFFFFF, a number that is not one). On failure the
+  // object is unchanged.
   [[nodiscard]] signed char Load(const wxString& path) override;
 
   const std::vector<FMRecord>& GetRecords() const { return records; }

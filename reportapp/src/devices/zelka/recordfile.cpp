@@ -1,6 +1,6 @@
 // DevZelka's record file (.fm, wxFileConfig layout in UTF-8) and header file
 // (.hdr): writing through a temporary file, and a loader that checks every
-// count, index and date against what the file really holds.
+// line, count, index and date against what the file really holds.
 #include "devzelka.h"
 
 #include "replacefile.h"
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -33,6 +34,52 @@ bool ReadNumber(wxFileConfig& config, const wxString& key, long long low, long l
   long long value = 0;
   if (!text.ToLongLong(&value, 10) || value < low || value > high) return false;
   *out = value;
+  return true;
+}
+
+bool IsPlainNameChar(wxUniChar c) {
+  const wxUniChar::value_type v = c.GetValue();
+  return (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z') || (v >= '0' && v <= '9') || v == '_';
+}
+
+bool IsPlainName(const wxString& name) {
+  if (name.empty()) return false;
+  for (const wxUniChar c : name)
+    if (!IsPlainNameChar(c)) return false;
+  return true;
+}
+
+// Whether every line of `text` is one the record file may hold: blank, a
+// comment (";" or "#"), a group header "[NAME/NAME/...]" of plain names (each
+// header once; names compare without regard to case, as in the
+// configuration), or an entry "NAME=value" with a plain name. The
+// configuration parser asserts (a box in the program) on an entry without a
+// name and on a group header met twice; a file with such a line, or any
+// other, is no record file.
+bool HasOnlyRecordFileLines(const wxString& text) {
+  std::set<wxString> groups;
+  size_t start = 0;
+  while (start <= text.length()) {
+    size_t end = start;
+    while (end < text.length() && text[end] != '\n' && text[end] != '\r') ++end;
+    wxString line = text.Mid(start, end - start);
+    start = end + 1;
+    line.Trim(false);
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      line.Trim(true);
+      if (line.Last() != ']') return false;
+      const wxString name = line.Mid(1, line.length() - 2);
+      if (name.empty()) return false;
+      for (const wxString& part : wxSplit(name, '/', '\0'))
+        if (!IsPlainName(part)) return false;
+      if (!groups.insert(name.Upper()).second) return false;
+    } else {
+      const int equals = line.Find('=');
+      if (equals == wxNOT_FOUND || !IsPlainName(line.Left(static_cast<size_t>(equals)).Trim(true)))
+        return false;
+    }
+  }
   return true;
 }
 
@@ -104,6 +151,7 @@ signed char DevZelka::Load(const wxString& path) {
   if (file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return kLoadCannotOpen;
   file.Close();
 
+  if (!HasOnlyRecordFileLines(wxString(bytes.data(), wxConvAuto(), bytes.size()))) return kLoadNotRecordFile;
   wxMemoryInputStream in(bytes.data(), bytes.size());
   wxFileConfig config(in, wxConvAuto());
   config.SetExpandEnvVars(false);

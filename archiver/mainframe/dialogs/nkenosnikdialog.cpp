@@ -1,0 +1,20 @@
+// NKENosnikDialog (see nkenosnikdialog.h).
+#include "nkenosnikdialog.h"
+
+#include "guiids.h"
+#include "guilayout.h"
+#include "uitext.h"
+
+#include <wx/stattext.h>
+
+NKENosnikDialog::NKENosnikDialog(wxWindow* parent)
+    : NosnikDialog(parent, ID_MEDIUM_DIALOG, TR("Sprawdź nośnik"), wxDefaultPosition, wxSize(335, 180),
+                   wxCAPTION) {}
+
+void NKENosnikDialog::SetMessage(const wxString& message) {
+  m_messageLabel->SetLabelText(message);
+  m_messageLabel->Wrap(m_messageLabel->GetSize().x);
+  Layout();
+  GrowToBestSize(this);
+  Centre(wxBOTH);
+}

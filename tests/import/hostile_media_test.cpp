@@ -1,0 +1,238 @@
+// Hostile media: what a medium can put in the place of its files, and names
+// it can give them. Each add is refused with its clean code and message,
+// without blocking and without reading more than the files hold, and the
+// archive is byte for byte as it was; an add that goes on past a hostile
+// file imports exactly what a clean add of the medium imports.
+#include "import_fixture.h"
+#include "medium_fixture.h"
+#include "nkestorage.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using importtest::Add;
+using importtest::AddOutcome;
+using importtest::Archive;
+using importtest::Sql;
+
+namespace {
+
+// Every medium of the tests, written in one generator run.
+struct Media {
+  testsupport::TempDir dir;
+  std::string error;
+  std::string Path(const std::string& name) const { return dir / name; }
+  Media() {
+    const auto named = [](const std::string& uniqnum) {
+      return R"({"unique_number": ")" + uniqnum + R"(", "history_file": false,
+ "days": [{"number": 1, "documents": [{"kind": "daily_report"}]}]})";
+    };
+    error = mediumtest::GenerateAll({
+        {Path("basic"), "basic.json", {}},
+        {Path("closed"), "closed.json", {}},
+        {Path("other"), named("OTH0000001"), {}},
+        {Path("registry"), named("registry"), {}},
+        {Path("REGISTRY"), named("REGISTRY"), {}},
+    });
+  }
+};
+
+const Media& TheMedia() {
+  static const Media media;
+  return media;
+}
+
+// Every file below `dir` with its bytes.
+std::map<std::string, std::vector<uint8_t>> Bytes(const std::string& dir) {
+  std::map<std::string, std::vector<uint8_t>> out;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) out[entry.path().string()] = testsupport::ReadFileBytes(entry.path());
+  return out;
+}
+
+// The peak resident size of this process so far, in KiB.
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+using Mutation = std::function<void(const std::string& file)>;
+
+// What can stand in a medium file's place.
+const std::vector<std::pair<std::string, Mutation>>& SpecialFiles() {
+  static const std::vector<std::pair<std::string, Mutation>> kinds = {
+      {"FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+      {"link to a device", [](const std::string& f) { fs::create_symlink("/dev/zero", f); }},
+      {"directory", [](const std::string& f) { fs::create_directory(f); }},
+      {"link loop", [](const std::string& f) { fs::create_symlink(fs::path(f).filename(), f); }},
+  };
+  return kinds;
+}
+
+// The cache directory of an archive that holds another register.
+const std::string& OtherRegistersArchive() {
+  static testsupport::TempDir dir;
+  static const std::string cache = [] {
+    const std::string saved = dir / "cache";
+    Archive archive;
+    EXPECT_EQ(Add(TheMedia().Path("other")).result, 0);
+    fs::copy(archive.CacheDir(), saved, fs::copy_options::recursive);
+    return saved;
+  }();
+  return cache;
+}
+
+class HostileMedia : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    ASSERT_EQ(TheMedia().error, "");
+  }
+
+  // A copy of the generated medium `name`, to be damaged.
+  std::string Copy(const std::string& name) {
+    const std::string copy = work_ / ("m" + std::to_string(++copies_));
+    fs::copy(TheMedia().Path(name), copy, fs::copy_options::recursive);
+    return copy;
+  }
+
+  // Adds `medium` to an archive that holds another register, and expects
+  // the add to be refused with `result` and `message` and to leave every
+  // byte of the archive as it was.
+  void ExpectRefused(const std::string& medium, int result, const std::string& message) {
+    Archive archive;
+    fs::copy(OtherRegistersArchive(), archive.CacheDir(), fs::copy_options::recursive);
+    const auto before = Bytes(archive.CacheDir());
+    const AddOutcome add = Add(medium);
+    EXPECT_EQ(add.result, result);
+    EXPECT_EQ(add.AllMessages(), message);
+    EXPECT_TRUE(Bytes(archive.CacheDir()) == before) << "the archive changed";
+  }
+
+  testsupport::TempDir work_;
+  int copies_ = 0;
+};
+
+// A FIFO, a link to a device, a directory or a link loop in the place of
+// each medium file: the file cannot be opened, with that file's code.
+TEST_F(HostileMedia, SpecialFileInAMediumFilesPlace) {
+  const struct {
+    const char* medium;
+    const char* file;
+    int result;
+    std::string message;  // "<dir>" stands for the medium directory
+  } places[] = {
+      {"basic", "dunmar.dat", 1001, u8"Nieprawidłowy nośnik, kod 1001, ścieżka: <dir>"},
+      {"basic", "dunmar.sig", 1005, u8"Nieprawidłowy nośnik, kod 1005, ścieżka: <dir>"},
+      {"basic", "ABC1234567/current.dat", 1001, u8"Nieprawidłowy nośnik, kod 1001, ścieżka: <dir>"},
+      {"basic", "ABC1234567/current.sig", 1005, u8"Nieprawidłowy nośnik, kod 1005, ścieżka: <dir>"},
+      {"basic", "ABC1234567/history.dat", 1001, u8"Nie mozna otworzyć pliku history.dat (1)  "},
+      {"basic", "ABC1234567/history.sig", 1005, u8"Błąd podpisu history.dat. Kod: 1005 "},
+      // A day file that is not a regular file is missing.
+      {"basic", "ABC1234567/0042.day", 1005, u8"Błąd ilości plików raportów dobowych. Kod: 1005 "},
+      {"closed", "XYZ0000042/end.sig", 1005, u8"Błąd podpisu zakonczonego nosnika. Kod: 1005 "},
+      // end.sig covers the signatures of the day files.
+      {"closed", "XYZ0000042/0421.sig", 1005, u8"Błąd podpisu zakonczonego nosnika. Kod: 1005 "},
+  };
+  for (const auto& place : places) {
+    for (const auto& kind : SpecialFiles()) {
+      SCOPED_TRACE(std::string(place.file) + " as a " + kind.first);
+      const std::string medium = Copy(place.medium);
+      fs::remove(medium + "/" + place.file);
+      kind.second(medium + "/" + place.file);
+      std::string message = place.message;
+      if (message.find("<dir>") != std::string::npos) message.replace(message.find("<dir>"), 5, medium);
+      ExpectRefused(medium, place.result, message);
+    }
+  }
+}
+
+// Files far longer than their content: read as streams, refused by their
+// signature, never held in memory.
+TEST_F(HostileMedia, OversizedFilesAreRefusedByTheirSignature) {
+  // 2,000,000 volume records (48 MB, zeros) where one belongs.
+  const std::string history = Copy("basic");
+  fs::resize_file(history + "/ABC1234567/history.dat", 24 * 2000000);
+  // An identity file of 48 MB: its fields are read, the rest only hashed.
+  const std::string identity = Copy("basic");
+  fs::resize_file(identity + "/dunmar.dat", 48 << 20);
+
+  const long peak = PeakKiB();
+  ExpectRefused(history, 1012, u8"Błąd podpisu history.dat. Kod: 1012 ");
+  ExpectRefused(identity, 1012, u8"Nieprawidłowy nośnik, kod 1012, ścieżka: " + identity);
+  // Whatever a volume takes in memory, two million of them would show.
+  EXPECT_LT(PeakKiB() - peak, 64 * 1024) << "KiB more at the peak";
+}
+
+// A medium whose unique number is the registry's name, in any letter case,
+// is refused like any other unsafe number; the registry stays as it was.
+TEST_F(HostileMedia, RegistrysNameAsAUniqueNumber) {
+  for (const char* name : {"registry", "REGISTRY"}) {
+    SCOPED_TRACE(name);
+    const std::string medium = TheMedia().Path(name);
+    ExpectRefused(medium, 1001, u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + medium);
+  }
+}
+
+// Control characters in names from a medium are shown escaped, so they add
+// no lines and no terminal codes to the messages.
+TEST_F(HostileMedia, ControlCharactersInNamesAreShownEscaped) {
+  const std::string dir = work_ / "no\nmedium\x1b[2J";
+  fs::create_directory(dir);
+  ExpectRefused(dir, 1001,
+                u8"Nieprawidłowy nośnik, kod 1001, ścieżka: " + work_.path() + "/no\\nmedium\\x1b[2J");
+
+  Archive clean;
+  ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
+  const std::string rows = importtest::Snapshot(clean, "ABC1234567");
+
+  const std::string medium = Copy("basic");
+  testsupport::WriteFileText(medium + "/ABC1234567/0099\t\r\n\x1b[31m\x7f.day", "D");
+  Archive archive;
+  const AddOutcome add = Add(medium);
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), u8"Błąd podpisu pliku " + medium +
+                                   "/ABC1234567/0099\\t\\r\\n\\x1b[31m\\x7f.day. Kod: 1005\n" +
+                                   u8"Nie odczytano poprawnie 1 z 4 plików.");
+  const std::string imported = importtest::Snapshot(archive, "ABC1234567");
+  EXPECT_EQ(imported.substr(0, imported.find("volumes:")), rows.substr(0, rows.find("volumes:")));
+}
+
+// Thousands of daily-report files without signatures: each is rejected with
+// its message, and the signed ones are imported as from a clean medium.
+TEST_F(HostileMedia, ThousandsOfUnsignedDayFiles) {
+  Archive clean;
+  ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
+  const std::string rows = importtest::Snapshot(clean, "ABC1234567");
+
+  const int kUnsigned = 2000;
+  const std::string medium = Copy("basic");
+  std::string expected;
+  for (int n = 0; n < kUnsigned; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "u%05d.day", n);
+    testsupport::WriteFileText(medium + "/ABC1234567/" + name, "D");
+    expected += u8"Błąd podpisu pliku " + medium + "/ABC1234567/" + name + ". Kod: 1005\n";
+  }
+  expected += "Nie odczytano poprawnie " + std::to_string(kUnsigned) + " z " + std::to_string(kUnsigned + 3) +
+              u8" plików.";
+  Archive archive;
+  const AddOutcome add = Add(medium);
+  EXPECT_EQ(add.result, 0);
+  EXPECT_TRUE(add.AllMessages() == expected) << add.messages.size() << " messages";
+  const std::string imported = importtest::Snapshot(archive, "ABC1234567");
+  EXPECT_EQ(imported.substr(0, imported.find("volumes:")), rows.substr(0, rows.find("volumes:")));
+  EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2;"), "2\n");
+}
+
+}  // namespace

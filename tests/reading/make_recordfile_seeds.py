@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Seeds for the record-file fuzz target: record files and their header
+files from tools/recordfile_gen (its example and a few variants written
+here), each packed as one input: two bytes (big-endian) with the header
+file's length, 0xFFFF when there is none, the header file, then the record
+file.
+
+Usage: make_recordfile_seeds.py GENERATOR EXAMPLE OUT_DIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def pack(record_file, header_file):
+    with open(record_file, "rb") as f:
+        body = f.read()
+    if not os.path.exists(header_file):
+        return b"\xff\xff" + body
+    with open(header_file, "rb") as f:
+        header = f.read()
+    return len(header).to_bytes(2, "big") + header + body
+
+
+def main():
+    generator, example, out_dir = sys.argv[1:4]
+    if os.path.isdir(out_dir):
+        shutil.rmtree(out_dir)
+    os.makedirs(out_dir)
+    with open(example, encoding="utf-8") as f:
+        base = json.load(f)
+    variants = {
+        "example": base,
+        "empty": {"uniq": "ZEL0002", "records": []},
+        "noheader": dict(base, noHeaderFile=True),
+        "unordered": {"uniq": "ZEL 3.A", "headerText": "ŁÓDŹ\r\nline two",
+                      "records": [{"memidx": 1840, "type": 65535, "date": "2068-01-19 03:14:07",
+                                   "fields": [["N", "12,50"], ["S", "\"quoted\""]]},
+                                  {"memidx": 0, "type": 3, "date": "2000-01-01 00:00:00", "fields": []}]},
+        "count-too-high": dict(base, set={"/INFO/COUNT": "4"}),
+    }
+    with tempfile.TemporaryDirectory() as work:
+        for name, desc in variants.items():
+            spec = os.path.join(work, name + ".json")
+            with open(spec, "w", encoding="utf-8") as f:
+                json.dump(desc, f, ensure_ascii=False)
+            target = os.path.join(work, name)
+            os.makedirs(target)
+            subprocess.run([sys.executable, generator, spec, target], check=True, stdout=subprocess.DEVNULL)
+            stem = os.path.join(target, desc.get("fileName", desc["uniq"]))
+            with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+                f.write(pack(stem + ".fm", stem + ".hdr"))
+
+
+if __name__ == "__main__":
+    main()

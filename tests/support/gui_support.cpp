@@ -1,0 +1,198 @@
+// Window-driving helpers for GUI tests (see gui_support.h).
+#include "gui_support.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/dateevt.h>
+#include <wx/dialog.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/listbase.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/splitter.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/treebase.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace guitest {
+
+namespace {
+
+bool OneOf(wxEventType type, std::initializer_list<wxEventType> types) {
+  return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// A new event of the class the toolkit sends with `type`; null when the
+// type is not known here.
+wxEvent* NewEvent(wxWindow* target, wxEventType type, int id) {
+  if (type == wxEVT_ACTIVATE) return new wxActivateEvent(type, true, id);
+  if (type == wxEVT_CLOSE_WINDOW) {
+    wxCloseEvent* close = new wxCloseEvent(type, id);
+    close->SetCanVeto(true);
+    return close;
+  }
+  if (type == wxEVT_IDLE) return new wxIdleEvent();
+  if (type == wxEVT_INIT_DIALOG) return new wxInitDialogEvent(id);
+  if (OneOf(type, {wxEVT_TREE_SEL_CHANGED, wxEVT_TREE_SEL_CHANGING, wxEVT_TREE_ITEM_ACTIVATED,
+                   wxEVT_TREE_ITEM_EXPANDED, wxEVT_TREE_ITEM_EXPANDING, wxEVT_TREE_ITEM_COLLAPSED,
+                   wxEVT_TREE_ITEM_COLLAPSING, wxEVT_TREE_ITEM_RIGHT_CLICK, wxEVT_TREE_KEY_DOWN,
+                   wxEVT_TREE_DELETE_ITEM})) {
+    return new wxTreeEvent(type, id);
+  }
+  if (OneOf(type, {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED,
+                   wxEVT_LIST_ITEM_ACTIVATED, wxEVT_LIST_COL_CLICK, wxEVT_LIST_ITEM_RIGHT_CLICK,
+                   wxEVT_LIST_KEY_DOWN, wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS})) {
+    return new wxListEvent(type, id);
+  }
+  if (OneOf(type, {wxEVT_SPLITTER_SASH_POS_CHANGING, wxEVT_SPLITTER_SASH_POS_CHANGED,
+                   wxEVT_SPLITTER_DOUBLECLICKED, wxEVT_SPLITTER_UNSPLIT})) {
+    return new wxSplitterEvent(type, wxDynamicCast(target, wxSplitterWindow));
+  }
+  if (OneOf(type, {wxEVT_AUINOTEBOOK_PAGE_CHANGED, wxEVT_AUINOTEBOOK_PAGE_CHANGING,
+                   wxEVT_AUINOTEBOOK_PAGE_CLOSE})) {
+    return new wxAuiNotebookEvent(type, id);
+  }
+  if (OneOf(type, {wxEVT_NOTEBOOK_PAGE_CHANGED, wxEVT_NOTEBOOK_PAGE_CHANGING}))
+    return new wxBookCtrlEvent(type, id);
+  if (OneOf(type, {wxEVT_SPINCTRL, wxEVT_SPIN, wxEVT_SPIN_UP, wxEVT_SPIN_DOWN}))
+    return new wxSpinEvent(type, id);
+  if (type == wxEVT_DATE_CHANGED) return new wxDateEvent(target, wxDateTime::Today(), type);
+  if (OneOf(type, {wxEVT_BUTTON, wxEVT_CHECKBOX, wxEVT_RADIOBOX, wxEVT_RADIOBUTTON, wxEVT_CHOICE, wxEVT_TEXT,
+                   wxEVT_TEXT_ENTER, wxEVT_MENU, wxEVT_LISTBOX, wxEVT_COMBOBOX})) {
+    return new wxCommandEvent(type, id);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Pump(int ms) {
+  wxStopWatch watch;
+  do {
+    wxTheApp->Yield(true);
+    wxMilliSleep(5);
+  } while (watch.Time() < ms);
+}
+
+void ProcessIdle() {
+  for (int round = 0; round < 20 && wxTheApp->ProcessIdle(); ++round) {
+  }
+}
+
+void Click(wxButton* button) {
+  if (button == nullptr) {
+    ADD_FAILURE() << "no button to click";
+    return;
+  }
+  if (!button->IsShown() || !button->IsEnabled()) {
+    ADD_FAILURE() << "button \"" << button->GetLabel().utf8_str().data()
+                  << "\" cannot be clicked (hidden or disabled)";
+    return;
+  }
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->HandleWindowEvent(click);
+}
+
+void PressEscape(wxTopLevelWindow* window) {
+  wxKeyEvent key(wxEVT_CHAR_HOOK);
+  key.m_keyCode = WXK_ESCAPE;
+  key.m_uniChar = WXK_ESCAPE;
+  key.SetEventObject(window);
+  window->HandleWindowEvent(key);
+}
+
+bool RequestClose(wxWindow* window) { return window->Close(false); }
+
+int ShowModalDoing(wxDialog* dialog, const std::function<void()>& during, int timeoutMs) {
+  bool timedOut = false;
+  wxTimer watchdog;
+  watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (dialog->IsModal()) {
+      timedOut = true;
+      dialog->EndModal(kModalTimedOut);
+    }
+  });
+  watchdog.StartOnce(timeoutMs);
+  dialog->CallAfter([&during] { during(); });
+  const int code = dialog->ShowModal();
+  watchdog.Stop();
+  if (timedOut) ADD_FAILURE() << "dialog \"" << dialog->GetTitle().utf8_str().data() << "\" was still open";
+  return code;
+}
+
+bool Fire(wxWindow* target, wxEventType type, int id) {
+  if (id == wxID_ANY) id = target->GetId();
+  wxEvent* event = NewEvent(target, type, id);
+  if (event == nullptr) {
+    ADD_FAILURE() << "no event class known for event type " << type;
+    return false;
+  }
+  event->SetId(id);
+  event->SetEventObject(target);
+  const bool taken = target->HandleWindowEvent(*event);
+  delete event;
+  return taken;
+}
+
+ConnectionsGoneCheck::ConnectionsGoneCheck(const std::vector<Connection>& connections)
+    : state_(std::make_shared<State>()) {
+  std::vector<wxEvtHandler*> sources;
+  for (const Connection& c : connections) {
+    if (std::find(sources.begin(), sources.end(), c.source) == sources.end()) sources.push_back(c.source);
+  }
+  for (wxEvtHandler* source : sources) {
+    wxWindow* window = wxDynamicCast(source, wxWindow);
+    if (window == nullptr) {
+      ADD_FAILURE() << "a connection's source is not a window";
+      continue;
+    }
+    ++state_->sources;
+    std::shared_ptr<State> state = state_;
+    window->Bind(wxEVT_DESTROY, [state, connections, source](wxWindowDestroyEvent& event) {
+      event.Skip();
+      if (event.GetEventObject() != source) return;  // a child's
+      ++state->destroyed;
+      for (size_t i = 0; i < connections.size(); ++i) {
+        const Connection& c = connections[i];
+        if (c.source == source && source->Disconnect(c.id, c.type, c.handler, nullptr, c.sink)) {
+          state->left.push_back(i);
+        }
+      }
+    });
+  }
+}
+
+bool SaveScreenshot(wxWindow* window, const wxString& path) {
+  window->Refresh();
+  window->Update();
+  Pump(300);
+  // What the X server shows in the window's place, menu bar and status bar
+  // included (the toolkit's own device contexts give the client area, or,
+  // for the screen, the screen as it was when the first one was made).
+  const wxRect rect = window->GetScreenRect();
+  if (rect.width <= 0 || rect.height <= 0) return false;
+  const wxString command = wxString::Format("import -silent -window root -crop %dx%d+%d+%d +repage '%s'",
+                                            rect.width, rect.height, rect.x, rect.y, path);
+  return testsupport::RunCommand(command.ToStdString()) == 0 && wxFileExists(path);
+}
+
+wxString ScreenshotDir() {
+  const wxString dir = wxGetCwd() + "/screenshots";
+  if (!wxDirExists(dir)) wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  return dir;
+}
+
+}  // namespace guitest

@@ -1,0 +1,101 @@
+// Helpers for tests that drive windows under Xvfb: running the event loop
+// for a while, user actions done the way the toolkit does them (a click is
+// the button's event, Escape the dialog's key hook, the close box a close
+// request), modal dialogs driven from inside their modal loop with a
+// watchdog, events of any control class fired at a window, a check that a
+// window's connections are gone when it is destroyed, and screenshots.
+//
+// Every helper fails the running test (ADD_FAILURE) instead of hanging or
+// crashing when the window does not behave.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class wxButton;
+class wxDialog;
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace guitest {
+
+// Runs the event loop for about `ms` milliseconds: pending events, idle
+// events, painting.
+void Pump(int ms = 100);
+
+// Sends idle events to every window, as the event loop does when it has
+// nothing else to do, until no window asks for more (bounded).
+void ProcessIdle();
+
+// A click of `button` as a user makes it: the test fails, and nothing is
+// sent, when the button is hidden or disabled.
+void Click(wxButton* button);
+
+// The Escape key pressed in `window` (the key hook that dialogs answer).
+void PressEscape(wxTopLevelWindow* window);
+
+// A close request as the window manager's close box sends it (can be
+// refused). Returns false when the window refused it.
+bool RequestClose(wxWindow* window);
+
+// The end code a dialog returns when `ShowModalDoing` had to end it.
+constexpr int kModalTimedOut = -12345;
+
+// Shows `dialog` modally and runs `during` inside its modal loop once it
+// is up; returns the dialog's end code. When the dialog is still open
+// `timeoutMs` later it is ended with kModalTimedOut and the test fails.
+int ShowModalDoing(wxDialog* dialog, const std::function<void()>& during, int timeoutMs = 10000);
+
+// Sends `target` an event of `type` of the class the toolkit uses for that
+// type (command, tree, list, splitter, notebook, spin, date, activate,
+// close, idle, init-dialog), with `id` (the target's own id when
+// wxID_ANY) and the target as its object. Returns whether a handler took
+// it (processed it without skipping). Fails the test for a type it does
+// not know.
+bool Fire(wxWindow* target, wxEventType type, int id = wxID_ANY);
+
+// A connection that a window makes on `source` (a window): its id (or
+// wxID_ANY), event type, handler and sink (nullptr for none).
+struct Connection {
+  wxEvtHandler* source;
+  int id;
+  wxEventType type;
+  wxObjectEventFunction handler;
+  wxEvtHandler* sink;
+};
+
+// Watches the sources of `connections` and, as each one is destroyed,
+// checks that none of its connections is still made (so no event it
+// raises while it goes can reach a handler of a window already destroyed).
+// Results are kept past the windows' life.
+class ConnectionsGoneCheck {
+ public:
+  explicit ConnectionsGoneCheck(const std::vector<Connection>& connections);
+
+  // Sources destroyed so far, and connections found still made.
+  size_t DestroyedSources() const { return state_->destroyed; }
+  size_t Sources() const { return state_->sources; }
+  const std::vector<size_t>& Left() const { return state_->left; }  // indexes into the list
+
+ private:
+  struct State {
+    size_t sources = 0;
+    size_t destroyed = 0;
+    std::vector<size_t> left;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// Saves what the screen shows of `window` (shown and painted) as a PNG
+// file; false when it could not be taken or written.
+bool SaveScreenshot(wxWindow* window, const wxString& path);
+
+// "<test's working directory>/screenshots", created when missing: where
+// the screenshots are kept as test artefacts.
+wxString ScreenshotDir();
+
+}  // namespace guitest
