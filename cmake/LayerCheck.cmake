@@ -22,6 +22,7 @@ set(MERAK_ENGINE_DIRS_GUI_TARGETS
   common_output        # printout, print preview, report view
   common_report_doc    # the report document model: wxImage from wx core, no display
   common_report_wxcore # wx core and base for common_report_doc
+  archiver_docreport   # the documents report: a ReportDocument with wxImage, no display
 )
 # Link items that are GUI libraries.
 set(MERAK_GUI_LINK_PATTERN "(^wx::gui$)|(^common_report_wxcore$)|wx_gtk[0-9]u?_|gtk-[0-9]|gdk-[0-9]|gtk\\+")

@@ -3,6 +3,7 @@
 // drawn by the renderer with the real libraries, padded with a white quiet
 // zone, scaled, and handed to ZXingReader, which must give back the data.
 #include "barcoderenderer.h"
+#include "code_scan.h"
 #include "cp1250.h"
 #include "filedecoder.h"
 #include "stream_builder.h"
@@ -29,55 +30,6 @@ documentLine DecodedCode(unsigned kind, const std::vector<uint8_t>& params, cons
       if (line.type == kRecCode) return line;
   ADD_FAILURE() << "no code record decoded";
   return documentLine();
-}
-
-// The image with `quiet` white pixels around it, every pixel `scale` times,
-// as a binary PGM file.
-void WritePgm(const std::string& path, const documentImage& image, int quiet, int scale) {
-  const int width = (image.width + 2 * quiet) * scale;
-  const int height = (image.height + 2 * quiet) * scale;
-  std::vector<uint8_t> bytes;
-  const std::string head = "P5 " + std::to_string(width) + " " + std::to_string(height) + " 255\n";
-  bytes.assign(head.begin(), head.end());
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const int sx = x / scale - quiet;
-      const int sy = y / scale - quiet;
-      const bool inside = sx >= 0 && sy >= 0 && sx < image.width && sy < image.height;
-      bytes.push_back(inside ? image.rgb[(static_cast<size_t>(sy) * image.width + sx) * 3] : 255);
-    }
-  testsupport::WriteFileBytes(path, bytes);
-}
-
-// What ZXingReader reads from a file, looking only for `format`: the bytes
-// of the symbol and the corners of where it found it.
-struct ScanResult {
-  std::string bytes;
-  std::vector<std::pair<int, int>> corners;
-  std::string output;  // the whole answer, for failure messages
-};
-
-ScanResult Scan(const std::string& path, const std::string& format) {
-  ScanResult result;
-  const int rc =
-      testsupport::RunCommand("ZXingReader -format " + format + " '" + path + "' 2>&1", &result.output);
-  EXPECT_EQ(rc, 0) << result.output;
-  std::istringstream lines(result.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::string key;
-    fields >> key;
-    if (key == "Bytes:") {
-      unsigned byte;
-      while (fields >> std::hex >> byte) result.bytes.push_back(static_cast<char>(byte));
-    } else if (key == "Position:") {
-      int x, y;
-      char times;
-      while (fields >> x >> times >> y) result.corners.emplace_back(x, y);
-    }
-  }
-  return result;
 }
 
 // ZXing lists a symbol's corners from its own top-left corner round; on an
@@ -188,21 +140,6 @@ const std::vector<ScanCase> kCases = {
     {"Data Matrix module 2, zero bytes", 4, {2, 0}, Bytes({'x', 0, 'y'}), Bytes({'x', 0, 'y'})},
 };
 
-const char* FormatOf(unsigned kind) {
-  switch (kind) {
-    case 1:
-      return "Aztec";
-    case 2:
-      return "QRCode";
-    case 3:
-      return "PDF417";
-    case 4:
-      return "DataMatrix";
-    default:
-      return "Code128";
-  }
-}
-
 TEST(BarcodeScan, DecodedCodesReadBackToTheirData) {
   testsupport::TempDir dir;
   int n = 0;
@@ -213,8 +150,8 @@ TEST(BarcodeScan, DecodedCodesReadBackToTheirData) {
     documentImage image;
     ASSERT_TRUE(RenderBarcodeImage(line, image));
     const std::string path = dir / ("code" + std::to_string(n++) + ".pgm");
-    WritePgm(path, image, 12, 3);
-    const ScanResult scan = Scan(path, FormatOf(c.kind));
+    codescan::WritePgm(path, image, 12, 3);
+    const codescan::ScanResult scan = codescan::Scan(path, codescan::FormatOf(c.kind));
     EXPECT_EQ(scan.bytes, c.expected) << scan.output;
     // A two-dimensional symbol must not come out mirrored (a mirrored bar
     // code is the same bar code turned round).
