@@ -111,8 +111,11 @@ std::string Names(const std::vector<NKEStoragePairDesc>& goods) {
 }
 
 TEST(GoodsSort, ByNameRateAndCountAscending) {
-  std::vector<NKEStoragePairDesc> goods =
-      Goods({{U("ŻUREK"), 2, 5}, {U("ZUPA"), 0, 7}, {U("ABC"), 1, 1}, {U("AB"), 3, 9}, {U("ŁOSOŚ"), 1, 3}});
+  std::vector<NKEStoragePairDesc> goods = Goods({{U(u8"ŻUREK"), 2, 5},
+                                                 {U(u8"ZUPA"), 0, 7},
+                                                 {U(u8"ABC"), 1, 1},
+                                                 {U(u8"AB"), 3, 9},
+                                                 {U(u8"ŁOSOŚ"), 1, 3}});
   // Character codes, no collation: letters with diacritics after Z; a name
   // before the longer names it starts.
   SortGoods(goods, 0);

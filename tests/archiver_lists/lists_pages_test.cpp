@@ -488,7 +488,7 @@ TEST_F(ListPagesTest, MediumChoicesFollowThePageAndTheRegister) {
   frame_->selected = VolumeNode("LST1234567", 2);
   wxChoice* documents = frame_->Control<wxChoice>(ID_DOCUMENT_MEDIUM);
   wxChoice* reports = frame_->Control<wxChoice>(ID_REPORT_MEDIUM);
-  frame_->documents.RefreshMediumChoices();  // page "Sprzedaż": nothing
+  frame_->documents.RefreshMediumChoices();  // on the sales page: nothing
   EXPECT_EQ(documents->GetCount(), 0u);
   frame_->ShowPage(2);
   ASSERT_EQ(reports->GetCount(), 3u);
