@@ -96,8 +96,8 @@ std::string WrittenBytes(const wxArrayString& lines) {
 
 TEST(ListReports, TextFilesMatchTheHandWrittenLayouts) {
   const std::vector<NKEStoragePairDesc> goods = {Group("MLEKO 2%", 2, 12),
-                                                 Group("MLEKO ZAGĘSZCZONE SŁODKIE", 0, 3),  // 25 characters
-                                                 Group("MLEKO ZAGĘSZCZONE SŁODZONE", 6, 1234567)};  // 26
+                                                 Group(u8"MLEKO ZAGĘSZCZONE SŁODKIE", 0, 3),  // 25 characters
+                                                 Group(u8"MLEKO ZAGĘSZCZONE SŁODZONE", 6, 1234567)};  // 26
   const std::vector<NKEStorageItemDesc> sales = {
       // An invoice in a cancelled document; its printed text has an empty
       // line between two lines.
@@ -140,14 +140,14 @@ TEST(ListReports, TextFilesMatchTheHandWrittenLayouts) {
   const Case cases[] = {
       {"goods at one rate: selected rows in list order, filter, dates, cancelled, media, banner",
        BuildGoodsSummaryReport(byRate, goodsAtC, {2, 0}, false, 0, MediaBlock(TwoVolumes())),
-       "goods_rate_selected.txt", "Raport sprzedaży w stawce VAT: 'C'. Nr.Unik. ABC1234567"},
+       "goods_rate_selected.txt", u8"Raport sprzedaży w stawce VAT: 'C'. Nr.Unik. ABC1234567"},
       {"goods by name: all rows, no media block (storage failed), complete",
        BuildGoodsSummaryReport(byName, goods, {0, 1, 2}, true, 0, wxArrayString()), "goods_names_all.txt",
-       "Raport stawek VAT dla towarów. Nr.Unik. ABC1234567"},
+       u8"Raport stawek VAT dla towarów. Nr.Unik. ABC1234567"},
       {"sale lines: selected, invoice and cancellation marks, printed text without empty lines",
        BuildSaleLinesReport(saleQuery, sales, {1, 0}, false, 0,
                             MediaBlock({Volume(1, 0, 0, Day(2026, 1, 2), Day(2026, 2, 27), 1, 58)})),
-       "salelines_selected.txt", "Raport sprzedaży w stawce VAT: 'A'. Nr.Unik. ABC1234567"},
+       "salelines_selected.txt", u8"Raport sprzedaży w stawce VAT: 'A'. Nr.Unik. ABC1234567"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -183,7 +183,7 @@ TEST(ReportBlocks, MediaBlockFromTheStorage) {
     std::vector<NKEStorageVolDesc> volumes;
     std::vector<std::string> lines;
   };
-  const std::string title = "        DOSTĘPNE NOŚNIKI DANYCH";
+  const std::string title = u8"        DOSTĘPNE NOŚNIKI DANYCH";
   const std::string dashes(40, '-');
   const Case cases[] = {
       {"a register without volumes: title and closing line only", 0, {}, {title, dashes}},
@@ -191,7 +191,7 @@ TEST(ReportBlocks, MediaBlockFromTheStorage) {
       {"a volume with invalid dates prints them empty",
        0,
        {Volume(7, 0, 9, wxDateTime(), wxDateTime(), 0, 0)},
-       {title, "Nośnik: 7 (Otwarty) ()", "  - , 0 - 0", dashes}},
+       {title, u8"Nośnik: 7 (Otwarty) ()", "  - , 0 - 0", dashes}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -207,7 +207,7 @@ TEST(ReportBlocks, MediaBlockFromTheStorage) {
     ASSERT_EQ(lines.size(), c.lines.size() + 1);
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1].utf8_string(), c.lines[i]);
   }
-  EXPECT_EQ(MediaBlockErrorText(3).utf8_string(), "Błąd pamięci cache - kod: 3");
+  EXPECT_EQ(MediaBlockErrorText(3).utf8_string(), u8"Błąd pamięci cache - kod: 3");
 }
 
 TEST(ReportBlocks, BannerOnlyForIncompleteData) {

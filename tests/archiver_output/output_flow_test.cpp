@@ -57,8 +57,8 @@ NKEStoragePairDesc Group(const char* utf8Name, int rate, int count) {
 
 // The goods and the search of the hand-written file goods_rate_selected.txt.
 std::vector<NKEStoragePairDesc> GoodsAtC() {
-  return {Group("MLEKO 2%", 2, 12), Group("MLEKO ZAGĘSZCZONE SŁODKIE", 2, 3),
-          Group("MLEKO ZAGĘSZCZONE SŁODZONE", 2, 1234567)};
+  return {Group("MLEKO 2%", 2, 12), Group(u8"MLEKO ZAGĘSZCZONE SŁODKIE", 2, 3),
+          Group(u8"MLEKO ZAGĘSZCZONE SŁODZONE", 2, 1234567)};
 }
 
 SalesReportQuery RateQuery() {
@@ -114,7 +114,7 @@ TEST_F(ReportOutputFlow, OptionsDialogGivesTheChoiceAndTheGraphicsBox) {
   } cases[] = {
       {"Zapis do pliku", Answer::kSaveToFile, false, false, NKEReportOutput::kFile},
       {"Wydruk, graphics box ticked", Answer::kPrint, true, false, NKEReportOutput::kPrint},
-      {"Podgląd, allowed", Answer::kPreview, false, true, NKEReportOutput::kView},
+      {u8"Podgląd, allowed", Answer::kPreview, false, true, NKEReportOutput::kView},
       {"Anuluj", Answer::kCancel, true, true, NKEReportOutput::kNothing},
       {"close box: none of the choices", Answer::kCloseBox, false, false, wxID_CANCEL - 999},
   };
@@ -143,7 +143,7 @@ TEST_F(ReportOutputFlow, GoodsSummaryToTextFileMatchesTheLayout) {
   prompt.ExpectAllAsked();
   EXPECT_FALSE(answer.PreviewEnabled());
   ASSERT_EQ(prompt.Asked().size(), 2u);
-  EXPECT_EQ(prompt.Asked()[0].message.utf8_string(), "Podaj nazwę pliku do zapisania");
+  EXPECT_EQ(prompt.Asked()[0].message.utf8_string(), u8"Podaj nazwę pliku do zapisania");
   EXPECT_EQ(prompt.Asked()[0].wildcard, "Pliki tekstowe (*.txt)|*.txt|Pliki PDF (*.pdf)|*.pdf");
   EXPECT_EQ(prompt.Asked()[0].parent, frame);
   EXPECT_EQ(prompt.Asked()[1].caption, "Informacja");
@@ -173,7 +173,7 @@ TEST_F(ReportOutputFlow, SaleLinesToPdfInThreeColumns) {
   const std::string path = dir / "POZYCJE.PDF";
   NKEReportOutput output(frame, prompt, volumes.Source());
   OptionsAnswer answer(Answer::kSaveToFile);
-  prompt.ExpectQuestion(true, "Czy wydrukować wszystkie pozycje?");
+  prompt.ExpectQuestion(true, u8"Czy wydrukować wszystkie pozycje?");
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
   prompt.ExpectNotice("Plik zapisany.");
   output.ReportSaleLines(q, sales, {});
@@ -181,7 +181,7 @@ TEST_F(ReportOutputFlow, SaleLinesToPdfInThreeColumns) {
   const std::string info = Shell("pdfinfo '" + path + "'");
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   const std::string text = Shell("pdftotext -layout -enc UTF-8 '" + path + "' -");
-  EXPECT_NE(text.find("Raport sprzedaży w stawce VAT: 'B'. Nr.Unik. ABC1234567"), std::string::npos);
+  EXPECT_NE(text.find(u8"Raport sprzedaży w stawce VAT: 'B'. Nr.Unik. ABC1234567"), std::string::npos);
   EXPECT_NE(text.find("POZYCJA0094"), std::string::npos);
   EXPECT_EQ(text.find("WYBRANE POZYCJE"), std::string::npos);  // all rows, after the question
   EXPECT_NE(text.find("Strona 1 z 1"), std::string::npos);
@@ -195,9 +195,9 @@ TEST_F(ReportOutputFlow, FailedWriteIsReportedAndKeepsTheEarlierFile) {
     ReplaceFileStep step;
     const char* message;
   } cases[] = {
-      {"no temporary file", ReplaceFileStep::kCreate, "Nie można zapisać pliku - nie można utworzyć pliku"},
-      {"the write fails", ReplaceFileStep::kWrite, "Nie można zapisać pliku - błąd zapisu"},
-      {"the rename fails", ReplaceFileStep::kRename, "Nie można zapisać pliku - brak dostępu"},
+      {"no temporary file", ReplaceFileStep::kCreate, u8"Nie można zapisać pliku - nie można utworzyć pliku"},
+      {"the write fails", ReplaceFileStep::kWrite, u8"Nie można zapisać pliku - błąd zapisu"},
+      {"the rename fails", ReplaceFileStep::kRename, u8"Nie można zapisać pliku - brak dostępu"},
   };
   NKEReportOutput output(frame, prompt, volumes.Source());
   for (const auto& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(ReportOutputFlow, FailedWriteIsReportedAndKeepsTheEarlierFile) {
     output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {0});
     SetReplaceFileFault(nullptr);
     prompt.ExpectAllAsked();
-    EXPECT_EQ(prompt.Asked().back().caption.utf8_string(), "Błąd");
+    EXPECT_EQ(prompt.Asked().back().caption.utf8_string(), u8"Błąd");
     EXPECT_EQ(prompt.Asked().back().icon, PromptIcon::kError);
     EXPECT_EQ(FileBytes(path), "earlier");
     EXPECT_EQ(Shell("ls '" + dir.path() + "'"), "towary.txt\n");  // no temporary file left
@@ -224,13 +224,13 @@ TEST_F(ReportOutputFlow, NoRowsNoChoiceOrEmptyNameOutputNothing) {
   NKEReportOutput output(frame, prompt, volumes.Source());
   {
     SCOPED_TRACE("nothing selected, answered No: no dialog");
-    prompt.ExpectQuestion(false, "Czy wydrukować wszystkie pozycje?");
+    prompt.ExpectQuestion(false, u8"Czy wydrukować wszystkie pozycje?");
     output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {});
     prompt.ExpectAllAsked();
   }
   {
     SCOPED_TRACE("no search yet, Yes: nothing to print");
-    prompt.ExpectQuestion(true, "Czy wydrukować wszystkie pozycje?");
+    prompt.ExpectQuestion(true, u8"Czy wydrukować wszystkie pozycje?");
     prompt.ExpectNotice("Brak pozycji do wydrukowania");
     output.ReportSaleLines(RateQuery(), {}, {});
     prompt.ExpectAllAsked();
@@ -266,9 +266,9 @@ TEST_F(ReportOutputFlow, MediaBlockFailureIsShownAndTheReportGoesOn) {
   prompt.ExpectNotice("Plik zapisany.");
   output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {0});
   prompt.ExpectAllAsked();
-  EXPECT_EQ(prompt.Asked()[0].caption.utf8_string(), "Błąd");
+  EXPECT_EQ(prompt.Asked()[0].caption.utf8_string(), u8"Błąd");
   const std::string text = FileBytes(path);
-  EXPECT_EQ(text.find("NOŚNIKI"), std::string::npos);
+  EXPECT_EQ(text.find(u8"NOŚNIKI"), std::string::npos);
   EXPECT_NE(text.find("D A N E   N I E K O M P L E T N E"), std::string::npos);
   EXPECT_NE(text.find("MLEKO 2%"), std::string::npos);
 }
@@ -283,7 +283,7 @@ TEST_F(ReportOutputFlow, PrintOpensThePreviewThatOwnsTheLines) {
   prompt.ExpectAllAsked();
   myPreviewFrame* preview = OpenPreview();
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->GetTitle().utf8_string(), "Podgląd wydruku");
+  EXPECT_EQ(preview->GetTitle().utf8_string(), u8"Podgląd wydruku");
   EXPECT_EQ(preview->GetOwner(), frame);
   ASSERT_NE(preview->GetOwnedLines(), nullptr);
   const wxArrayString& lines = *preview->GetOwnedLines();
