@@ -345,9 +345,10 @@ TEST(MediumNotFoundMessageTest, NamesWhatWasFoundInstead) {
   FoundMedium other;
   other.uniqnum = "ABC1234567";
   other.volumeid = 2;
-  EXPECT_EQ(MediumNotFoundMessage("/media/usb", "ABC1234567", 3, 0, other),
-            wxString::FromUTF8("W lokalizacji:\n[/media/usb]\nnie odnaleziono nośnika 3 dla kasy ABC1234567\n"
-                               "Znajduje się tam nośnik 2 dla kasy ABC1234567\n"));
+  EXPECT_EQ(
+      MediumNotFoundMessage("/media/usb", "ABC1234567", 3, 0, other),
+      wxString::FromUTF8("W lokalizacji:\n[/media/usb]\nnie odnaleziono nośnika 3 dla kasy ABC1234567\n") +
+          wxString::FromUTF8("Znajduje się tam nośnik 2 dla kasy ABC1234567\n"));
 }
 
 // A medium moved after its import: the view asks where it is, stores the
