@@ -435,8 +435,7 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   RecordingPrompt prompt;
   ShownDialog d(prompt, kPharmacy);
   const std::string mismatch =
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : "
-      u8"Apteczny odczytany tryb: Standardowy. ";
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Apteczny odczytany tryb: Standardowy. ";
   prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
   prompt.ExpectNotice(
       (mismatch +
@@ -573,4 +572,40 @@ TEST_F(FlowTest, RefusalsKeepStateLinesAndPanels) {
   EXPECT_TRUE(d->m_reportPanel->IsEnabled());
   EXPECT_EQ(Lines(d->m_reportLines), report);
   EXPECT_EQ(d->m_reportHeader, header);
+}
+
+TEST_F(FlowTest, TheDeviceGetsTheConnectionOfTheControls) {
+  {
+    SCOPED_TRACE("RS232: the selected line settings, parity and flow as letters");
+    const Family& family = kFamilies[2];
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0", "/dev/ttyS1"});
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    Choose(d->m_portChoice, 1);
+    Choose(d->m_speedChoice, d->m_speedChoice->FindString("9600"));
+    Choose(d->m_bitsChoice, d->m_bitsChoice->FindString("7"));
+    Choose(d->m_parityChoice, 1);  // "Parz."
+    Choose(d->m_stopChoice, 1);    // "2": this model allows stop bits
+    Choose(d->m_flowChoice, 2);    // "XON/XOFF"
+    ReadFirstTime(d, prompt, install, family);
+    EXPECT_EQ(Utf8(d->m_device->GetConnectionEntry().defParams), "/dev/ttyS1,9600,7,E,2,S,");
+    EXPECT_EQ(Utf8(d->m_device->GetCatalogEntry().defParams), "COM1,9600,8,N,1,H,")
+        << "the device keeps the catalogue entry as it was";
+  }
+  {
+    SCOPED_TRACE("TCP/IP: the address and the spin button's port, not the port field's text");
+    const Family& family = kFamilies[0];
+    Installation install;
+    FixedPorts ports({});
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName, "TCP/IP");
+    d->m_ipText->SetValue("127.0.0.1");
+    d->m_tcpPortSpin->SetValue(6001);
+    d->m_tcpPortText->ChangeValue("1234");
+    ReadFirstTime(d, prompt, install, family);
+    EXPECT_EQ(Utf8(d->m_device->GetConnectionEntry().defParams), "127.0.0.1:6001");
+  }
 }

@@ -92,14 +92,10 @@ TEST(ReadFlowRules, WorkModes) {
 
   EXPECT_EQ(
       Utf8(WorkModeMismatchText(0, 1, false)),
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
-      u8"urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne "
-      u8"urządzenie i wczytać dane fiskalne z pliku.");
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.");
   EXPECT_EQ(
       Utf8(WorkModeMismatchText(3, 2, true)),
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
-      u8"urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane "
-      u8"ponownie.");
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie.");
 }
 
 TEST(ReadFlowRules, NumberRange) {

@@ -52,12 +52,12 @@ bool WorkModeNotChecked(const DeviceDesc& entry) {
 
 wxString WorkModeMismatchText(int required, int read, bool afterLoad) {
   return wxString::FromUTF8(
-             "Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
-             "urządzenia : ") +
+             u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : ") +
          WorkModeName(required) + wxString::FromUTF8(" odczytany tryb: ") + WorkModeName(read) + ". " +
-         (afterLoad ? wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie.")
-                    : wxString::FromUTF8("Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać "
-                                         "dane fiskalne z pliku."));
+         (afterLoad
+              ? wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie.")
+              : wxString::FromUTF8(
+                    u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku."));
 }
 
 NumberRange CheckNumberRange(const wxString& fromText, const wxString& toText, int reportCount) {

@@ -27,7 +27,7 @@ wxString ReadFailureContentText() {
 
 wxString NonFiscalText() {
   return wxString::FromUTF8(
-      "Odczytana pamięć fiskalna jest w trybie niefiskalnym. Wykonanie raportów nie jest możliwe.");
+      u8"Odczytana pamięć fiskalna jest w trybie niefiskalnym. Wykonanie raportów nie jest możliwe.");
 }
 
 wxString DeviceChoiceErrorText(int which) {
@@ -86,9 +86,10 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   // 2. Data held are discarded only with consent.
   if (m_device != nullptr) {
     if (m_state != 0 &&
-        !m_prompt.AskQuestion(this,
-                              wxString::FromUTF8("Poprzez ponowny odczyt zostaną usunięte poprzednie dane "
-                                                 "z pamięci! Czy kontynuować?")))
+        !m_prompt.AskQuestion(
+            this,
+            wxString::FromUTF8(
+                u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?")))
       return;
     m_state = 0;
     m_device.reset();
@@ -135,10 +136,11 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
         saved = m_device->Save(m_workDir, true);
     }
     if (saved < 0) {
-      m_prompt.ShowError(this,
-                         wxString::Format(wxString::FromUTF8("Błąd zapisu danych fiskalnych (kod: %d), dane "
-                                                             "dostępne tylko w trakcie tej sesji"),
-                                          saved));
+      m_prompt.ShowError(
+          this, wxString::Format(
+                    wxString::FromUTF8(
+                        u8"Błąd zapisu danych fiskalnych (kod: %d), dane dostępne tylko w trakcie tej sesji"),
+                    saved));
     }
     // 11.
     if (CheckWorkMode(entry, false)) {
@@ -164,9 +166,9 @@ void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
   wxFileName headerFile(path);
   headerFile.SetExt("hdr");
   if (!headerFile.FileExists()) {
-    m_prompt.ShowInformation(this,
-                             wxString::FromUTF8("Brak odpowiedniego pliku nagłówka dla wybranego modułu - "
-                                                "nagłówek zostanie pusty."));
+    m_prompt.ShowInformation(
+        this, wxString::FromUTF8(
+                  u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty."));
   }
   // 3.
   if (m_device != nullptr) {
