@@ -35,6 +35,12 @@ const char kBasicTree[] =
     "  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n"
     "  Nr 2 (41-43,2024-03-01-2024-03-04) [5]\n";
 
+// Volume 3 of the register of basic.json, open, with one daily report.
+const char kVolume3[] = R"({
+ "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
+ "current_volume": {"number": 3, "state": 0},
+ "days": [{"number": 44, "documents": [{"kind": "daily_report"}]}]})";
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;
@@ -243,6 +249,36 @@ TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndClosesOnceTheThreadHasEnde
   EXPECT_NE(ReadText(app.ConfigPath()).find("SPLIT1="), std::string::npos);
 }
 
+TEST_F(MainWindowTest, OpenVolumeBeforeLaterOnesDeletesEitherItOrTheLaterOnes) {
+  const std::string later = app.Medium("volume3", kVolume3);
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  ASSERT_EQ(Registry("volumeid"), "3\n");
+
+  // Volume 2 is open and volume 3 follows it: No deletes volume 2 again,
+  // Yes (the next time) deletes volume 3.
+  const char kOpenBeforeLater[] =
+      u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest nośnikiem o statusie 'otwarty' a w bazie "
+      u8"istnieją nośniki późniejsze. Uniemożliwia to poprawne ustalenie statusu, w przypadku awaryjnego "
+      u8"zamknięcia bieżącego nośnika. Nośniki następujące po nim muszą zostać załadowane ponownie. Wybranie "
+      u8"opcji TAK spowoduje usunięcie następnych nośników, opcji NIE - usunięcie bieżącego nośnika.";
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, kAddBasic);
+    app.prompt.ExpectQuestion(yes, kOpenBeforeLater);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+    EXPECT_EQ(Registry("volumeid"), yes ? "1\n2\n" : "1\n3\n");
+    EXPECT_EQ(Count(".sq1", " WHERE volumeid=2"), yes ? "13\n" : "0\n");
+  }
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+}
+
 // ---- Deleting ----
 
 TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesTheLists) {
@@ -326,10 +362,7 @@ TEST_F(MainWindowTest, MovedMediumIsFoundAgainAndItsNewPlaceKept) {
 
   // The directory of another volume of the register names both; giving up
   // stores nothing.
-  const std::string other = app.Medium("volume3", R"({
- "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
- "current_volume": {"number": 3, "state": 0},
- "days": [{"number": 44, "documents": [{"kind": "daily_report"}]}]})");
+  const std::string other = app.Medium("volume3", kVolume3);
   answers = {ID_MEDIUM_RETRY, ID_MEDIUM_RETRY, ID_MEDIUM_CANCEL};
   ASSERT_EQ(NKEStorage::UpdateVolumePath("ABC1234567", 2, wxString::FromUTF8(other)), NKE_OK);
   EXPECT_FALSE(frame->EnsureVolumeAccessible("ABC1234567", 2));
