@@ -65,9 +65,17 @@ class DunmarROMainDialog : public MainDialog {
   void OnPortTextChanged(wxCommandEvent& event) override;
   void OnPortSpin(wxSpinEvent& event) override;
   void OnCloseClicked(wxCommandEvent& event) override;
-  // Reading a device, loading a data file, running the report and its three
-  // outputs (buttons 1014 to 1016 and 1025 to 1027) keep the base handlers
-  // for now: the click passes on and nothing happens.
+  // Reading a device, loading a data file and running the report (buttons
+  // 1014 to 1016) keep the base handlers for now: the click passes on and
+  // nothing happens.
+
+  // The last report's three outputs (buttons 1025 to 1027, reportoutput.cpp):
+  // the report view over m_reportLines; the print preview over copies of
+  // m_reportLines, m_reportHeader and m_pageSetupData; the save to a text or
+  // PDF file named by the user, a failure shown as "Błąd".
+  void OnPreviewClicked(wxCommandEvent& event) override;
+  void OnPrintClicked(wxCommandEvent& event) override;
+  void OnSaveToFileClicked(wxCommandEvent& event) override;
 
   // Ends the process with `exitCode` after a failed start check; in the
   // program it does not return. Tests replace it to stay alive.
