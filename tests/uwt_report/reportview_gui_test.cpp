@@ -6,8 +6,11 @@
 #include "dunmarromaindialog.h"
 #include "gui_support.h"
 #include "guiprompt.h"
+#include "programlocale.h"
 #include "recording_prompt.h"
 #include "reportview.h"
+
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
@@ -15,6 +18,9 @@
 #include <wx/testing.h>
 #include <wx/timer.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -82,6 +88,35 @@ TEST(ReportView, ControlsOfTheDialog) {
   EXPECT_EQ(view->m_linesList->GetItemText(1), "inna");
   EXPECT_EQ(view->m_linesList->OnGetItemText(2, 0), "");
   delete view;  // now, before the lines it shows go
+}
+
+// The title, labels, direction entries and buttons pass through the
+// program's catalogue: with one whose every translation is marked, every
+// one of them shows marked.
+TEST(ReportView, LabelsGoThroughTheCatalogue) {
+  const char* pseudo = std::getenv("MERAK_PSEUDO_CATALOGUE");
+  ASSERT_NE(pseudo, nullptr);
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "locale/pl/LC_MESSAGES");
+  std::filesystem::copy_file(pseudo, dir / "locale/pl/LC_MESSAGES/dunmarro.mo");
+  const wxString previous = wxGetCwd();
+  ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(dir.path())));
+  std::unique_ptr<wxLocale> locale(CreateProgramLocale("pl_PL"));
+  RecordingPrompt prompt;
+  DunmarROPreviewReport* view = new DunmarROPreviewReport(nullptr, prompt);
+  const wxString labels[] = {view->GetTitle(),
+                             view->m_searchLabel->GetLabel(),
+                             view->m_directionBox->GetLabel(),
+                             view->m_directionBox->GetString(0),
+                             view->m_directionBox->GetString(1),
+                             view->m_findButton->GetLabel(),
+                             view->m_closeButton->GetLabel()};
+  EXPECT_EQ(labels[0], wxString::FromUTF8("[[Podgląd raportu]]"));
+  for (const wxString& label : labels)
+    EXPECT_TRUE(label.StartsWith("[[") && label.EndsWith("]]")) << label.utf8_str().data();
+  delete view;
+  locale.reset();
+  ASSERT_TRUE(wxSetWorkingDirectory(previous));
 }
 
 // One user step of a search: the text and direction, the boxes it brings
