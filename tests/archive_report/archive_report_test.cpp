@@ -1,14 +1,17 @@
 // The report runner (merak_archive_report) run as a program, over archives
 // that the import driver filled from generated media:
 //   - its periodic report equals, line for line and message for message,
-//     what the window's path builds (the reports query with the page's
-//     filters, then the report command) for the same register and range;
+//     what the engine half of the window's command builds (the reports
+//     query with the page's filters, then the report command) for the same
+//     register and range, also where no report is built (window_path_test
+//     compares it with the window itself);
 //   - every golden copy report (tests/golden/copy) comes out of it as
 //     expected;
 //   - each error gives its message and exit code;
-//   - --out writes the same lines as a text file (CR LF) or a PDF file.
+//   - --out writes the same lines as a text file (CR LF) or a PDF file;
+//   - the documents report is the engine's text form of the chosen rows.
+#include "archive_report_fixture.h"
 #include "golden_support.h"
-#include "medium_fixture.h"
 
 #include "clock.h"
 #include "documentsreport.h"
@@ -30,112 +33,17 @@ using goldentest::Member;
 using goldentest::ReadText;
 using goldentest::SplitLines;
 
+using archivereporttest::Day;
+using archivereporttest::GoldenDir;
+using archivereporttest::Installation;
+using archivereporttest::PeriodicCase;
+using archivereporttest::PeriodicCases;
+using archivereporttest::Quote;
+using archivereporttest::Request;
+using archivereporttest::RunTool;
+using archivereporttest::ToolRun;
+
 namespace {
-
-std::string GoldenDir() { return testsupport::SourceDir() + "/tests/golden/copy"; }
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the runner with `args`; its standard output and error kept apart.
-ToolRun RunTool(const std::vector<std::string>& args) {
-  testsupport::TempDir temp;
-  std::string command = Quote(MERAK_ARCHIVE_REPORT);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >" + Quote(temp / "out") + " 2>" + Quote(temp / "err");
-  ToolRun run;
-  run.exitCode = testsupport::RunCommand(command);
-  run.out = ReadText(temp / "out");
-  run.err = ReadText(temp / "err");
-  return run;
-}
-
-// An installation directory whose archive holds the media of a golden
-// folder (medium.json, or medium1.json, medium2.json, ... in name order),
-// imported one by one with the import driver.
-class Installation {
- public:
-  explicit Installation(const std::string& folder) {
-    std::filesystem::create_directories(Dir() + "/cache");
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string name = entry.path().filename().string();
-      if (name.compare(0, 6, "medium") == 0 && entry.path().extension() == ".json") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    std::vector<mediumtest::Job> jobs;
-    for (const std::string& name : names) {
-      std::string description = ReadText(folder + "/" + name);
-      description.erase(0, description.find_first_not_of(" \t\r\n"));
-      jobs.push_back({temp_ / name.substr(0, name.size() - 5), description, {}});
-    }
-    error_ = names.empty() ? "no medium description in " + folder : mediumtest::GenerateAll(jobs);
-    for (size_t i = 0; i < jobs.size() && error_.empty(); ++i) {
-      std::string output;
-      const int rc = testsupport::RunCommand(
-          Quote(MERAK_IMPORT_DRIVER) + " " + Quote(Dir()) + " " + Quote(jobs[i].out) + " 2>&1", &output);
-      if (rc != 0) error_ = "import of " + jobs[i].out + " failed:\n" + output;
-    }
-  }
-  std::string Dir() const { return temp_ / "install"; }
-  // Empty when the archive was filled.
-  const std::string& Error() const { return error_; }
-  // The one register of the archive, read through the storage.
-  wxString Register() const {
-    NKEStorage::SetCacheDir(wxString::FromUTF8(Dir() + "/cache"));
-    wxArrayString registers;
-    if (NKEStorage::EnumCashregs(&registers) != NKE_OK || registers.size() != 1) return wxString();
-    return registers[0];
-  }
-
- private:
-  testsupport::TempDir temp_;
-  std::string error_;
-};
-
-// A reports list as the "Raporty" page filters it, and the rows chosen.
-struct Request {
-  int subtype = -1;
-  int volume = -1;
-  bool useNumbers = false;
-  int numberFrom = 0, numberTo = 0;
-  bool useDates = false;
-  std::string dateFrom, dateTo;  // YYYY-MM-DD
-  std::vector<int> selected;     // empty: nothing selected, the question answered Yes
-  std::string now = "2024-10-01 09:15:30";
-
-  std::vector<std::string> ToolArgs(const std::string& install, const wxString& uniqnum) const {
-    std::vector<std::string> args = {"--install", install, "--now", now, "periodic", uniqnum.utf8_string()};
-    if (subtype != -1) args.insert(args.end(), {"--subtype", std::to_string(subtype)});
-    if (volume != -1) args.insert(args.end(), {"--volume", std::to_string(volume)});
-    if (useNumbers)
-      args.insert(args.end(), {"--numbers", std::to_string(numberFrom) + ":" + std::to_string(numberTo)});
-    if (useDates) args.insert(args.end(), {"--dates", dateFrom + ":" + dateTo});
-    if (!selected.empty()) {
-      std::string rows;
-      for (int row : selected) rows += (rows.empty() ? "" : ",") + std::to_string(row);
-      args.insert(args.end(), {"--select", rows});
-    }
-    return args;
-  }
-};
-
-wxDateTime Day(const std::string& text) {
-  wxDateTime day;
-  wxString::const_iterator end;
-  const wxString value = wxString::FromUTF8(text);
-  if (!day.ParseFormat(value, "%Y-%m-%d", &end)) return wxDateTime();
-  return day;
-}
 
 // What the window's path gives: the report lines (none when no report was
 // built) and every box as "<caption>: <text>".
@@ -180,48 +88,10 @@ bool SkipWithoutTestKeys() { return !MERAK_MEDIUM_TEST_KEYS; }
 // Both layouts, two media, every way of choosing the list and its rows.
 TEST(ArchiveReport, PeriodicReportEqualsTheWindowPath) {
   if (SkipWithoutTestKeys()) GTEST_SKIP() << "the built-in medium keys are not the test keys";
-  struct Case {
-    const char* folder;
-    Request request;
-  };
-  auto numbers = [](int from, int to) {
-    Request r;
-    r.useNumbers = true;
-    r.numberFrom = from;
-    r.numberTo = to;
-    return r;
-  };
-  auto dates = [](const char* from, const char* to) {
-    Request r;
-    r.useDates = true;
-    r.dateFrom = from;
-    r.dateTo = to;
-    return r;
-  };
-  auto rows = [](std::vector<int> selected) {
-    Request r;
-    r.selected = std::move(selected);
-    return r;
-  };
-  auto subtype = [](int code) {
-    Request r;
-    r.subtype = code;
-    return r;
-  };
-  const std::vector<Case> cases = {
-      {"first_currency", Request()},       // two sections, first layout
-      {"first_currency", rows({1, 2})},    // a selection
-      {"first_currency", subtype(0)},      // daily reports only
-      {"second_currency_vat", Request()},  // three sections, second layout
-      {"second_currency_vat", dates("2024-09-03", "2024-09-04")},
-      {"first_gap_wide_two_media", Request()},  // a gap, two media, wide
-      {"first_gap_wide_two_media", numbers(1, 4)},
-      {"first_tickets_dates", dates("2024-05-07", "2024-05-09")},
-      {"first_tickets_dates", numbers(40, 50)},  // no report in the range
-  };
+
   std::string loaded;
   std::unique_ptr<Installation> install;
-  for (const Case& c : cases) {
+  for (const PeriodicCase& c : PeriodicCases()) {
     SCOPED_TRACE(std::string(c.folder) + " " + testing::PrintToString(c.request.ToolArgs("", "")));
     if (loaded != c.folder) {
       install = std::make_unique<Installation>(GoldenDir() + "/" + c.folder);
