@@ -17,6 +17,7 @@
 #include "documentsreport.h"
 #include "nkestorage.h"
 #include "periodiccopy.h"
+#include "reportblocks.h"
 #include "test_support.h"
 
 #include <rapidjson/document.h>
@@ -292,6 +293,26 @@ TEST_F(ArchiveReportTool, EachErrorHasItsMessageAndExitCode) {
        {"--install", install, "periodic", u, "--numbers", "40:50"},
        1,
        u8"Informacja: We wskazanym zestawie danych brak raportów dobowych."},
+      {"a sales search without rate or name",
+       {"--install", install, "goods", u},
+       2,
+       tool + "the sales search needs --rate LETTER or --name PATTERN"},
+      {"a rate letter past G",
+       {"--install", install, "goods", u, "--rate", "H"},
+       2,
+       tool + "--rate: 'H' is not a VAT rate letter A to G"},
+      {"a name filter of wildcards only",
+       {"--install", install, "goods", u, "--name", " %_ "},
+       2,
+       tool + u8"--name: Musisz podać filtr nazwy towaru!"},
+      {"a goods row past the summary",
+       {"--install", install, "sales", u, "--rate", "A", "--goods", "3"},
+       2,
+       tool + "--goods: row 3 is not in the goods summary (0 rows, from 0)"},
+      {"no goods found",
+       {"--install", install, "goods", u, "--rate", "A"},
+       1,
+       "Informacja: Brak pozycji do wydrukowania"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -349,7 +370,7 @@ TEST_F(ArchiveReportTool, ReportFiles) {
 }
 
 // The documents report: the text form of the engine's report over the same
-// rows, read back from the media where the archive saw them; a medium that
+// rows, headed by the register's media block, read back from the media where the archive saw them; a medium that
 // is no longer there ends the run without a report.
 TEST_F(ArchiveReportTool, DocumentsReportText) {
   const wxString uniqnum = wxString::FromUTF8(uniqnum_);
@@ -362,6 +383,9 @@ TEST_F(ArchiveReportTool, DocumentsReportText) {
             NKE_OK);
   ASSERT_GE(request.rows.size(), 3u);
   request.selected = {0, 2};
+  // The head as the window makes it: the register's media block.
+  ASSERT_EQ(AddMediaBlock(uniqnum, request.headerLines, ArchiveVolumeSource()), 0);
+  ASSERT_FALSE(request.headerLines.empty());
   wxString mediumPath;
   const DocumentsReportResult engine =
       BuildDocumentsReport(request, [&](const wxString& u, int volumeid, wxString& path) {

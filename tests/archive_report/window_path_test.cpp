@@ -3,7 +3,8 @@
 // the window's "Raport okresowy" command (NKEReportOutput, its boxes
 // answered through the scripted prompt, the report view chosen) shows the
 // same boxes in the same order as the runner reports, and its report view
-// shows exactly the lines the runner writes.
+// shows exactly the lines the runner writes; the sales page's reports saved
+// by the window and by the runner are the same file.
 #include "archive_report_fixture.h"
 #include "golden_support.h"
 #include "output_fixture.h"
@@ -92,4 +93,94 @@ TEST(ArchiveReportWindow, RunnerWritesWhatTheReportViewShows) {
     guitest::Pump(50);
   }
   EXPECT_GE(compared, 6);
+}
+
+// The sales page's two reports: the runner's text file equals, byte for
+// byte, the file the window's "Raportuj" commands save for the same search
+// and rows (the window's question answered Yes where nothing is selected).
+TEST(ArchiveReportWindow, ListReportFilesEqualTheWindowsFiles) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  testsupport::TempDir folder;
+  testsupport::WriteFileText(
+      folder / "medium.json",
+      goldentest::ReadText(testsupport::SourceDir() + "/tools/medium_gen/examples/basic.json"));
+  Installation install(folder.path());
+  ASSERT_EQ(install.Error(), "");
+  const wxString uniqnum = install.Register();
+  ASSERT_FALSE(uniqnum.empty());
+
+  struct Case {
+    const char* story;
+    bool goodsReport;
+    std::vector<std::string> search;  // the runner's search options
+    SalesReportQuery query;           // the same search as the page keeps it
+    std::vector<int> selected;        // report rows; empty: the question, answered Yes
+  };
+  SalesReportQuery byName;
+  byName.uniqnum = uniqnum;
+  byName.searchKind = 1;
+  byName.nameFilter = "%a%";
+  SalesReportQuery byRate;
+  byRate.uniqnum = uniqnum;
+  byRate.searchKind = 0;
+  byRate.rate = 0;
+  byRate.includeCancelled = true;
+  const std::vector<Case> cases = {
+      {"goods by name, every row", true, {"--name", "%a%"}, byName, {}},
+      {"goods by name, chosen rows", true, {"--name", "%a%"}, byName, {4, 1}},
+      {"sale lines at rate A with cancelled ones", false, {"--rate", "A", "--cancelled"}, byRate, {}},
+      {"sale lines at rate A, one chosen", false, {"--rate", "A", "--cancelled"}, byRate, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    testsupport::TempDir out;
+    std::vector<std::string> args = {
+        "--install",          install.Dir(), "--out", out / "tool.txt", c.goodsReport ? "goods" : "sales",
+        uniqnum.utf8_string()};
+    args.insert(args.end(), c.search.begin(), c.search.end());
+    if (!c.selected.empty()) {
+      std::string rows;
+      for (int row : c.selected) rows += (rows.empty() ? "" : ",") + std::to_string(row);
+      args.insert(args.end(), {"--select", rows});
+    }
+    const ToolRun tool = RunTool(args);
+    ASSERT_EQ(tool.exitCode, 0) << tool.err;
+
+    // The page's search, then its report command saving to a text file.
+    NKEStorage::SetCacheDir(wxString::FromUTF8(install.Dir() + "/cache"));
+    std::vector<NKEStoragePairDesc> goods;
+    ASSERT_EQ(NKEStorage::GetPairList(uniqnum, wxDateTime(), wxDateTime(), c.query.nameFilter, c.query.rate,
+                                      c.query.searchKind, c.query.includeCancelled, &goods, false),
+              NKE_OK);
+    std::vector<NKEStorageItemDesc> saleLines;
+    for (const NKEStoragePairDesc& group : goods)
+      ASSERT_EQ(NKEStorage::GetItemsList(uniqnum, wxDateTime(), wxDateTime(), group.towar, group.stawka,
+                                         c.query.includeCancelled, &saleLines, false),
+                NKE_OK);
+    ASSERT_GT(c.goodsReport ? goods.size() : saleLines.size(), 1u);
+    RecordingPrompt prompt;
+    if (c.selected.empty()) prompt.ExpectQuestion(true, PrintAllRowsQuestion());
+    prompt.ExpectFileToSave(wxString::FromUTF8(out / "window.txt"));
+    prompt.ExpectNotice("Plik zapisany.");
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    frame->Show();
+    {
+      NKEReportOutput output(frame, prompt);
+      outputtest::OptionsAnswer options(outputtest::Answer::kSaveToFile);
+      if (c.goodsReport)
+        output.ReportGoodsSummary(c.query, goods, c.selected);
+      else
+        output.ReportSaleLines(c.query, saleLines, c.selected);
+      EXPECT_TRUE(options.Answered());
+    }
+    prompt.ExpectAllAsked();
+    frame->Destroy();
+    guitest::Pump(50);
+    const std::string window = goldentest::ReadText(out / "window.txt");
+    EXPECT_FALSE(window.empty());
+    EXPECT_EQ(goldentest::ReadText(out / "tool.txt"), window);
+    const std::string question =
+        c.selected.empty() ? "Pytanie: " + PrintAllRowsQuestion().utf8_string() + "\n" : "";
+    EXPECT_EQ(tool.err, question);
+  }
 }

@@ -13,14 +13,19 @@
 #include "documentsreport.h"
 #include "nkestorage.h"
 #include "periodiccopy.h"
+#include "reportblocks.h"
 #include "reportfiles.h"
+#include "salesreports.h"
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -49,7 +54,8 @@ struct Options {
 
 // Options that take a value, and the commands that accept each.
 const std::set<std::string> kValueOptions = {"--install", "--out",    "--now",  "--dates",  "--numbers",
-                                             "--subtype", "--volume", "--type", "--select", "--list"};
+                                             "--subtype", "--volume", "--type", "--select", "--list",
+                                             "--rate",    "--name",   "--goods"};
 
 bool Parse(const std::vector<std::string>& args, Options& options, Failure& failure) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -60,6 +66,10 @@ bool Parse(const std::vector<std::string>& args, Options& options, Failure& fail
     }
     if (arg == "--verbose") {
       options.verbose = true;
+      continue;
+    }
+    if (arg == "--cancelled") {
+      options.values[arg] = "1";
       continue;
     }
     if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
@@ -154,6 +164,26 @@ bool ParseRange(const std::string& text, T& from, T& to, ParsePiece piece, Less 
   if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) return false;
   if (!piece(text.substr(0, colon), from) || !piece(text.substr(colon + 1), to)) return false;
   return !less(to, from);
+}
+
+// "all", or list rows from 0 separated by commas, for the option `name`.
+bool ParseRows(const char* name, const std::string& text, bool& all, std::vector<int>& rows,
+               Failure& failure) {
+  all = text == "all";
+  if (all) return true;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    int row = 0;
+    if (!ParseInt(text.substr(start, comma - start), 0, row)) {
+      failure = {kUsageError, std::string(name) + ": '" + text +
+                                  "' is not \"all\" or list rows from 0, separated by commas"};
+      return false;
+    }
+    rows.push_back(row);
+    start = comma + 1;
+  }
+  return true;
 }
 
 // The list of the window's page, as its filters choose it.
@@ -302,6 +332,13 @@ int WriteLines(const Options& options, const wxArrayString& lines, const wxStrin
   return kReportWritten;
 }
 
+// The register's media block, or the window's error when its volumes
+// cannot be read (the report goes on without it).
+void AddMediaBlockOrMessage(const wxString& uniqnum, wxArrayString& lines, ArchiveReportRun& run) {
+  const int result = AddMediaBlock(uniqnum, lines, ArchiveVolumeSource());
+  if (result != 0) AddMessage(run.err, wxString::FromUTF8("Błąd"), MediaBlockErrorText(result));
+}
+
 int RunRegisters(const wxArrayString& registers, ArchiveReportRun& run) {
   for (const wxString& uniqnum : registers) run.out += Utf8(uniqnum) + "\n";
   return kReportWritten;
@@ -358,6 +395,10 @@ int RunDocuments(const Options& options, const ListRequest& list, bool reportsLi
     AddMessage(run.err, wxString::FromUTF8("Ostrzeżenie"), DocumentsReportNothingSelectedText());
     return kReportNotBuilt;
   }
+  // The head as the window makes it: the register's media block (the
+  // report goes on without it when the volumes cannot be read). The tool
+  // checks no range against the media, so no incomplete-data banner.
+  AddMediaBlockOrMessage(uniqnum, request.headerLines, run);
   // The media stay where the archive last saw them: a medium that is not
   // there ends the run (the window would ask for its new place).
   const DocumentsReportLocate locate = [&run](const wxString& register_, int volumeid, wxString& mediumPath) {
@@ -398,6 +439,130 @@ class LogTargetSwap {
   wxLog* old_;
 };
 
+// The sales search of the "Sprzedaż" page: by VAT rate (--rate, narrowed
+// by --name when given) or by name over every rate (--name alone).
+bool ReadSalesQuery(const Options& options, const ListRequest& list, const wxString& uniqnum,
+                    SalesReportQuery& query, Failure& failure) {
+  query.uniqnum = uniqnum;
+  query.useDates = list.useDates;
+  query.dateFrom = list.dateFrom;
+  query.dateTo = list.dateTo;
+  query.includeCancelled = options.values.count("--cancelled") != 0;
+  const auto rate = options.values.find("--rate");
+  const auto name = options.values.find("--name");
+  if (name != options.values.end()) query.nameFilter = FromUtf8(name->second);
+  if (rate != options.values.end()) {
+    const std::string& letter = rate->second;
+    if (letter.size() != 1 || std::toupper(static_cast<unsigned char>(letter[0])) < 'A' ||
+        std::toupper(static_cast<unsigned char>(letter[0])) > 'G') {
+      failure = {kUsageError, "--rate: '" + letter + "' is not a VAT rate letter A to G"};
+      return false;
+    }
+    query.searchKind = 0;
+    query.rate = std::toupper(static_cast<unsigned char>(letter[0])) - 'A';
+    return true;
+  }
+  if (name == options.values.end()) {
+    failure = {kUsageError, "the sales search needs --rate LETTER or --name PATTERN"};
+    return false;
+  }
+  // A name search needs a filter with more than wildcards and blanks.
+  wxString bare = query.nameFilter;
+  bare.Trim(true).Trim(false);
+  bare.Replace("%", "");
+  bare.Replace("_", "");
+  bare.Trim(true).Trim(false);
+  if (bare.empty()) {
+    failure = {kUsageError, "--name: " + Utf8(wxString::FromUTF8("Musisz podać filtr nazwy towaru!"))};
+    return false;
+  }
+  query.searchKind = 1;
+  return true;
+}
+
+// The goods summary of the search (the page's upper list).
+int QueryGoods(const SalesReportQuery& query, std::vector<NKEStoragePairDesc>& goods, ArchiveReportRun& run) {
+  const int result =
+      NKEStorage::GetPairList(query.uniqnum, query.dateFrom, query.dateTo, query.nameFilter, query.rate,
+                              query.searchKind, query.includeCancelled, &goods, query.useDates);
+  if (result == NKE_OK) return kReportWritten;
+  AddMessage(run.err, wxString::FromUTF8("Błąd"),
+             wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
+  return kArchiveUnreadable;
+}
+
+// The rows of a list report: the chosen ones, or every row after the
+// window's question (answered Yes here).
+bool ChooseRows(const ListRequest& list, size_t count, std::vector<int>& chosen, bool& allRows,
+                ArchiveReportRun& run) {
+  if (list.allRows) AddMessage(run.err, wxString::FromUTF8("Pytanie"), PrintAllRowsQuestion());
+  chosen = ChosenReportRows(list.allRows ? std::vector<int>() : list.selected, count, &allRows);
+  if (!chosen.empty()) return true;
+  AddMessage(run.err, wxString::FromUTF8("Informacja"), NoRowsToPrintText());
+  return false;
+}
+
+int WriteSalesReport(const Options& options, const SalesReport& report, ArchiveReportRun& run) {
+  // A PDF file of these reports is always in three columns.
+  return WriteLines(options, report.lines, report.title, false, true, run);
+}
+
+int RunGoods(const Options& options, const ListRequest& list, const SalesReportQuery& query,
+             ArchiveReportRun& run) {
+  std::vector<NKEStoragePairDesc> goods;
+  if (const int code = QueryGoods(query, goods, run)) return code;
+  Failure failure;
+  if (!CheckSelection(list, goods.size(), failure)) return Report(failure, run);
+  std::vector<int> chosen;
+  bool allRows = false;
+  if (!ChooseRows(list, goods.size(), chosen, allRows, run)) return kReportNotBuilt;
+  wxArrayString media;
+  AddMediaBlockOrMessage(query.uniqnum, media, run);
+  const int deviceCode = RegisterDeviceCode(query.uniqnum, StorageVolumeSource());
+  return WriteSalesReport(options, BuildGoodsSummaryReport(query, goods, chosen, allRows, deviceCode, media),
+                          run);
+}
+
+// The sale lines of the chosen goods rows (--goods, default every row), in
+// that order, as the page's lower list shows them; then their report.
+int RunSales(const Options& options, const ListRequest& list, const SalesReportQuery& query,
+             ArchiveReportRun& run) {
+  std::vector<NKEStoragePairDesc> goods;
+  if (const int code = QueryGoods(query, goods, run)) return code;
+  bool allGoods = true;
+  std::vector<int> goodsRows;
+  Failure failure;
+  const auto option = options.values.find("--goods");
+  if (option != options.values.end() && !ParseRows("--goods", option->second, allGoods, goodsRows, failure))
+    return Report(failure, run);
+  if (allGoods)
+    for (size_t i = 0; i < goods.size(); ++i) goodsRows.push_back(static_cast<int>(i));
+  std::vector<NKEStorageItemDesc> saleLines;
+  for (int row : goodsRows) {
+    if (static_cast<size_t>(row) >= goods.size())
+      return Report({kUsageError, "--goods: row " + std::to_string(row) + " is not in the goods summary (" +
+                                      std::to_string(goods.size()) + " rows, from 0)"},
+                    run);
+    const int result =
+        NKEStorage::GetItemsList(query.uniqnum, query.dateFrom, query.dateTo, goods[row].towar,
+                                 goods[row].stawka, query.includeCancelled, &saleLines, query.useDates);
+    if (result != NKE_OK) {
+      AddMessage(run.err, wxString::FromUTF8("Błąd"),
+                 wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
+      return kArchiveUnreadable;
+    }
+  }
+  if (!CheckSelection(list, saleLines.size(), failure)) return Report(failure, run);
+  std::vector<int> chosen;
+  bool allRows = false;
+  if (!ChooseRows(list, saleLines.size(), chosen, allRows, run)) return kReportNotBuilt;
+  wxArrayString media;
+  AddMediaBlockOrMessage(query.uniqnum, media, run);
+  const int deviceCode = RegisterDeviceCode(query.uniqnum, StorageVolumeSource());
+  return WriteSalesReport(options, BuildSaleLinesReport(query, saleLines, chosen, allRows, deviceCode, media),
+                          run);
+}
+
 // Clears the fixed clock when the run ends, however it ends.
 struct ClockGuard {
   bool set = false;
@@ -428,6 +593,15 @@ std::string ArchiveReportUsage() {
          "      the documents report (text form) of the chosen rows of the\n"
          "      register's documents list (default) or reports list; every\n"
          "      medium must be where the archive last saw it\n"
+         "  goods REGISTER (--rate A..G [--name PATTERN] | --name PATTERN)\n"
+         "                 [--dates FROM:TO] [--cancelled] [--select ROWS]\n"
+         "      the goods summary report of a sales search: by VAT rate, or by\n"
+         "      name over every rate (PATTERN as SQL LIKE: % any run, _ one\n"
+         "      character)\n"
+         "  sales REGISTER (--rate A..G [--name PATTERN] | --name PATTERN)\n"
+         "                 [--dates FROM:TO] [--cancelled] [--goods ROWS] [--select ROWS]\n"
+         "      the sale-line report of the sale lines of the chosen goods rows\n"
+         "      (--goods, default every row of the goods summary)"
          "\n"
          "Options:\n"
          "  --install DIR      the installation directory (default: .); its archive\n"
@@ -444,9 +618,10 @@ std::string ArchiveReportUsage() {
          "                     1 receipt, 2 invoice, 3 daily report); reports list:\n"
          "                     as --subtype\n"
          "  --volume N         only rows of medium volume N\n"
+         "  --cancelled        sales search: with lines of cancelled documents\n"
          "  --select ROWS      the chosen list rows, from 0, separated by commas; \"all\"\n"
          "                     or no --select takes every row (the answer Yes to the\n"
-         "                     periodic report's question, which is reported)\n"
+         "                     window's question, which is reported)\n"
          "  --verbose          the storage's log on standard error\n"
          "  --help             this text\n"
          "\n"
@@ -473,7 +648,8 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   }
   if (options.positional.empty()) return fail({kUsageError, "no command"});
   const std::string command = options.positional[0];
-  const bool needsRegister = command == "periodic" || command == "documents";
+  const bool sales = command == "goods" || command == "sales";
+  const bool needsRegister = command == "periodic" || command == "documents" || sales;
   if (command != "registers" && !needsRegister)
     return fail({kUsageError, "unknown command '" + command + "'"});
   const size_t wanted = needsRegister ? 2 : 1;
@@ -486,6 +662,8 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   if (command == "periodic")
     accepted = {"--now", "--dates", "--numbers", "--subtype", "--volume", "--select"};
   if (command == "documents") accepted = {"--list", "--dates", "--numbers", "--type", "--volume", "--select"};
+  if (command == "goods") accepted = {"--rate", "--name", "--dates", "--cancelled", "--select"};
+  if (command == "sales") accepted = {"--rate", "--name", "--dates", "--cancelled", "--goods", "--select"};
   for (const auto& [name, value] : options.values)
     if (accepted.count(name) == 0) return fail({kUsageError, name + " is not an option of " + command});
   if (command == "registers" && !options.out.empty())
@@ -503,6 +681,10 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   ListRequest list;
   if (needsRegister &&
       !ReadListRequest(options, reportsList, command == "periodic" ? "--subtype" : "--type", list, failure))
+    return fail(failure);
+
+  SalesReportQuery query;
+  if (sales && !ReadSalesQuery(options, list, FromUtf8(options.positional[1]), query, failure))
     return fail(failure);
 
   ClockGuard clock;
@@ -526,6 +708,11 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   }
   const std::string uniqnum = options.positional[1];
   if (!CheckRegister(registers, uniqnum, failure)) return fail(failure);
+  if (sales) {
+    run.exitCode =
+        command == "goods" ? RunGoods(options, list, query, run) : RunSales(options, list, query, run);
+    return run;
+  }
   run.exitCode = command == "periodic" ? RunPeriodic(options, list, FromUtf8(uniqnum), run)
                                        : RunDocuments(options, list, reportsList, FromUtf8(uniqnum), run);
   return run;
