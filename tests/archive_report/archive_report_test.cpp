@@ -329,7 +329,7 @@ TEST_F(ArchiveReportTool, EachErrorHasItsMessageAndExitCode) {
   EXPECT_FALSE(std::filesystem::exists(noRegistry + "/cache/registry.sq3"));
 }
 
-TEST_F(ArchiveReportTool, HelpAndRegisters) {
+TEST_F(ArchiveReportTool, HelpRegistersAndRows) {
   const ToolRun help = RunTool({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("usage: merak_archive_report", 0), 0u) << help.out;
@@ -338,6 +338,28 @@ TEST_F(ArchiveReportTool, HelpAndRegisters) {
   const ToolRun registers = RunTool({"--install", install_->Dir(), "registers"});
   EXPECT_EQ(registers.exitCode, 0);
   EXPECT_EQ(registers.out, uniqnum_ + "\n");
+
+  // The reports list's rows as the storage lists them, numbered from 0,
+  // each with its kind's name: what --select counts.
+  NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));
+  std::vector<NKEStorageDocDesc> listed;
+  int count = 0;
+  ASSERT_EQ(NKEStorage::GetDocumentReportsList(wxString::FromUTF8(uniqnum_), wxDateTime(), wxDateTime(),
+                                               false, 0, 0, false, -1, -1, false, &listed, &count),
+            NKE_OK);
+  const ToolRun rows = RunTool({"--install", install_->Dir(), "rows", uniqnum_, "--list", "reports"});
+  EXPECT_EQ(rows.exitCode, 0) << rows.err;
+  const std::vector<std::string> lines = SplitLines(rows.out);
+  ASSERT_EQ(lines.size(), listed.size());
+  const NKEDocTypes kinds;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string expected =
+        std::to_string(i) + "\t" + listed[i].data.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\t" +
+        kinds.GetSubtypeName(listed[i].subdoctype).utf8_string() + "\t" +
+        std::to_string(listed[i].docnumber) + "\t" + std::to_string(listed[i].volumeid);
+    EXPECT_EQ(lines[i], expected);
+  }
+  EXPECT_NE(rows.out.find(u8"\tZmiana stawek\t"), std::string::npos);
 }
 
 // --out: a text file holds the same lines with CR LF, a PDF file the title
@@ -370,8 +392,8 @@ TEST_F(ArchiveReportTool, ReportFiles) {
 }
 
 // The documents report: the text form of the engine's report over the same
-// rows, headed by the register's media block, read back from the media where the archive saw them; a medium that
-// is no longer there ends the run without a report.
+// rows, headed by the register's media block, read back from the media where the archive saw them; a medium
+// that is no longer there ends the run without a report.
 TEST_F(ArchiveReportTool, DocumentsReportText) {
   const wxString uniqnum = wxString::FromUTF8(uniqnum_);
   NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));

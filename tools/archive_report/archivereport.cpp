@@ -563,6 +563,33 @@ int RunSales(const Options& options, const ListRequest& list, const SalesReportQ
                           run);
 }
 
+// The rows of the documents or reports list, one a line, so that a user
+// can choose --select: "<row>\t<date time>\t<kind>\t<number>\t<volume>",
+// the kind by its Polish name (on the reports list: the report kind).
+int RunRows(const ListRequest& list, bool reportsList, const wxString& uniqnum, ArchiveReportRun& run) {
+  std::vector<NKEStorageDocDesc> rows;
+  int count = 0;
+  const int listed =
+      reportsList ? NKEStorage::GetDocumentReportsList(uniqnum, list.dateFrom, list.dateTo, list.useDates,
+                                                       list.numberFrom, list.numberTo, list.useNumbers,
+                                                       list.kind, list.volume, false, &rows, &count)
+                  : NKEStorage::GetDocumentList(uniqnum, list.dateFrom, list.dateTo, list.useDates, list.kind,
+                                                list.volume, false, &rows, &count);
+  if (listed != NKE_OK)
+    return Report(
+        {kArchiveUnreadable, "the register's list cannot be read (code " + std::to_string(listed) + ")"},
+        run);
+  const NKEDocTypes kinds;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const NKEStorageDocDesc& row = rows[i];
+    const wxString when = row.data.IsValid() ? row.data.Format("%Y-%m-%d %H:%M:%S") : wxString();
+    const wxString kind = reportsList ? kinds.GetSubtypeName(row.subdoctype) : kinds.GetTypeName(row.doctype);
+    run.out += std::to_string(i) + "\t" + Utf8(when) + "\t" + Utf8(kind) + "\t" +
+               std::to_string(row.docnumber) + "\t" + std::to_string(row.volumeid) + "\n";
+  }
+  return kReportWritten;
+}
+
 // Clears the fixed clock when the run ends, however it ends.
 struct ClockGuard {
   bool set = false;
@@ -583,6 +610,11 @@ std::string ArchiveReportUsage() {
          "Commands:\n"
          "  registers\n"
          "      the cash registers in the archive, one unique number a line\n"
+         "  rows REGISTER [--list documents|reports] [--dates FROM:TO]\n"
+         "                [--numbers FROM:TO] [--type N] [--volume N]\n"
+         "      the rows of the register's documents list (default) or reports\n"
+         "      list, to choose --select from: row, date and time, kind, number,\n"
+         "      volume, separated by tabs\n"
          "  periodic REGISTER [--dates FROM:TO | --numbers FROM:TO] [--subtype N]\n"
          "                    [--volume N] [--select all|ROWS]\n"
          "      the periodic report from the electronic copy over the register's\n"
@@ -649,7 +681,7 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   if (options.positional.empty()) return fail({kUsageError, "no command"});
   const std::string command = options.positional[0];
   const bool sales = command == "goods" || command == "sales";
-  const bool needsRegister = command == "periodic" || command == "documents" || sales;
+  const bool needsRegister = command == "periodic" || command == "documents" || command == "rows" || sales;
   if (command != "registers" && !needsRegister)
     return fail({kUsageError, "unknown command '" + command + "'"});
   const size_t wanted = needsRegister ? 2 : 1;
@@ -662,6 +694,7 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   if (command == "periodic")
     accepted = {"--now", "--dates", "--numbers", "--subtype", "--volume", "--select"};
   if (command == "documents") accepted = {"--list", "--dates", "--numbers", "--type", "--volume", "--select"};
+  if (command == "rows") accepted = {"--list", "--dates", "--numbers", "--type", "--volume"};
   if (command == "goods") accepted = {"--rate", "--name", "--dates", "--cancelled", "--select"};
   if (command == "sales") accepted = {"--rate", "--name", "--dates", "--cancelled", "--goods", "--select"};
   for (const auto& [name, value] : options.values)
@@ -670,7 +703,7 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
     return fail({kUsageError, "--out is not an option of registers"});
 
   bool reportsList = command == "periodic";
-  if (command == "documents") {
+  if (command == "documents" || command == "rows") {
     const auto it = options.values.find("--list");
     if (it != options.values.end()) {
       if (it->second != "documents" && it->second != "reports")
@@ -711,6 +744,10 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   if (sales) {
     run.exitCode =
         command == "goods" ? RunGoods(options, list, query, run) : RunSales(options, list, query, run);
+    return run;
+  }
+  if (command == "rows") {
+    run.exitCode = RunRows(list, reportsList, FromUtf8(uniqnum), run);
     return run;
   }
   run.exitCode = command == "periodic" ? RunPeriodic(options, list, FromUtf8(uniqnum), run)
