@@ -29,7 +29,7 @@ class ListPageSet {
 
   DocumentListState documentList;  // page "Dokumenty"
   DocumentListState reportList;    // page "Raporty"
-  SalesQueryState salesQuery;      // page "Sprzedaż"
+  SalesQueryState salesQuery;      // sales page
   int salesUseDates = 0;           // the sales dates applied at the last goods query
 
   DocumentPages documents;
