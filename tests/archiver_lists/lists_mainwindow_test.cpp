@@ -31,6 +31,9 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   }
   NKEMainFrame* frame = app.Open();
   ASSERT_NE(frame, nullptr);
+  // The window opens on page "Sprzedaż": filling the other pages moves no
+  // focus there.
+  EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 0);
   wxTreeCtrl* tree = app.Tree();
   wxTreeItemIdValue cookie;
   const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);

@@ -71,6 +71,10 @@ DocumentPages::DocumentPages(const ListPagesContext& context, DocumentListState&
   detailNotebook_ = FindFrameControl<wxNotebook>(frame, ID_DETAIL_NOTEBOOK);
   choosePage_ = FindFrameControl<wxWindow>(frame, ID_CHOOSE_PAGE);
   reportText_ = FindFrameControl<wxRichTextCtrl>(frame, ID_REPORT_TEXT);
+  // Page "Wybierz" holds only a label, so the panel itself would take the
+  // keyboard focus when it is selected, and the main notebook would follow
+  // the focus to page "Raporty".
+  choosePage_->SetCanFocus(false);
 }
 
 void DocumentPages::Setup() {
