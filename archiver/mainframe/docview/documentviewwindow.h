@@ -1,0 +1,49 @@
+// DocumentViewWindow: "Podgląd dokumentu" with its content: the four fields
+// of the shown record and a web view of its page (documentpage.h), whose
+// page and images live in the in-memory file system from Fill until the
+// window closes (NKEShowDocument removes them).
+#pragma once
+
+#include "documentpage.h"
+#include "nkeshowdocument.h"
+#include "nkestorage_records.h"
+
+#include <wx/string.h>
+
+class wxWebView;
+
+class DocumentViewWindow : public NKEShowDocument {
+ public:
+  // The address the page is loaded from.
+  static wxString PageAddress();
+
+  // Makes sure the URL schemes are registered (documentschemes.h), then
+  // puts a web view showing "about:blank" into the view area.
+  explicit DocumentViewWindow(wxWindow* parent);
+
+  // Shows the document of `row` of register `uniqnum`, read from the medium
+  // in `mediumPath`, its summary records read by the layout of
+  // `deviceCode`: fills the four fields, adds the page's images and then
+  // the page to the in-memory file system and loads the page. The view
+  // shows no message: an unreadable day file gives the page's head and
+  // tail, a code that cannot be drawn its name. Call once per window.
+  void Fill(const NKEStorageDocDesc& row, const wxString& uniqnum, const NKEDocTypes& types,
+            const wxString& mediumPath, int deviceCode);
+
+  const NKEStorageDocDesc& Record() const { return m_record; }
+  const wxString& UniqueNumber() const { return m_uniqnum; }
+  // The page as it was built (html, images and the undrawn codes).
+  const DocumentPage& Page() const { return m_page; }
+  wxWebView* WebView() const { return m_webView; }
+
+ private:
+  // Adds `bytes` or an image under `name`, replacing a file of that name a
+  // window destroyed without closing left behind, and records the name.
+  void AddMemoryFile(const wxString& name, const wxImage& image);
+  void AddMemoryFile(const wxString& name, const void* bytes, size_t size);
+
+  NKEStorageDocDesc m_record;
+  wxString m_uniqnum;
+  DocumentPage m_page;
+  wxWebView* m_webView;  // a child of the window
+};

@@ -1,0 +1,30 @@
+// Showing a record of the lists (see showdocument.h).
+#include "showdocument.h"
+
+#include "documentviewwindow.h"
+#include "nkestorage.h"
+#include "volumelocator.h"
+
+#include <vector>
+
+void ShowDocumentOfRecord(wxWindow* parent, DocumentViewHost& host, const wxString& uniqnum,
+                          const NKEStorageDocDesc& row, Prompt& prompt,
+                          const std::function<void(DocumentViewWindow&)>& whileShown) {
+  if (!EnsureVolumeAccessible(parent, prompt, uniqnum, row.volumeid, host.mediumPath)) return;
+
+  std::vector<NKEStorageVolDesc> volumes;
+  // A volume row that cannot be read gives the device code 0.
+  (void)NKEStorage::EnumVolumes(uniqnum, &volumes, row.volumeid);
+  const int deviceCode = volumes.empty() ? 0 : volumes.front().flags;
+
+  DocumentViewWindow* view = new DocumentViewWindow(parent);
+  view->Fill(row, uniqnum, host.docTypes, host.mediumPath, deviceCode);
+  if (host.viewSize.GetWidth() > 100 && host.viewSize.GetHeight() > 100) {
+    view->SetSize(host.viewSize);
+    view->Centre(wxBOTH);
+  }
+  if (whileShown) view->CallAfter([view, &whileShown] { whileShown(*view); });
+  (void)view->ShowModal();
+  host.viewSize = view->GetSize();
+  view->Destroy();
+}

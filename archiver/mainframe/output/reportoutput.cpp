@@ -1,0 +1,203 @@
+// The archiver's report output and report commands (see reportoutput.h).
+#include "reportoutput.h"
+
+#include "mypreviewframe.h"
+#include "roprintout.h"
+#include "nkepreviewreport.h"
+#include "nkesposobraportu.h"
+#include "periodiccopy.h"
+#include "documentsreport.h"
+#include "reportdocumentpdf.h"
+
+#include <wx/log.h>
+#include <wx/print.h>
+
+#include <utility>
+
+namespace {
+
+wxString SavedText() { return wxString::FromUTF8("Plik zapisany."); }
+
+PromptIcon IconOf(const CopyReportMessage& message) {
+  return message.kind == CopyReportMessage::kError ? PromptIcon::kError : PromptIcon::kInformation;
+}
+
+}  // namespace
+
+NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
+    : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
+  printData_.SetPaperId(wxPAPER_A4);
+  pageSetupData_.SetPrintData(printData_);
+  pageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
+  pageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
+}
+
+int NKEReportOutput::AskReportOutput(bool allowPreview, bool* printGraphics) {
+  auto* dialog = new NKESposobRaportu(parent_, allowPreview);
+  const int code = dialog->ShowModal();
+  if (printGraphics != nullptr) *printGraphics = dialog->PrintGraphics();
+  dialog->Destroy();
+  if (code == NKESposobRaportu::kCancel) return kNothing;
+  return code - 999;
+}
+
+wxString NKEReportOutput::AskReportFileName(const wxString& wildcard) {
+  return prompt_.AskFileToSave(parent_, ReportFileDialogTitle(), wxString(), wxString(), wxString(),
+                               wildcard);
+}
+
+bool NKEReportOutput::TellSaved(const ReportFileResult& result, const wxString& path) {
+  if (!result.ok()) {
+    wxLogMessage("Report file %s not written", path);
+    prompt_.ShowError(parent_, ReportFileMessage(result));
+    return false;
+  }
+  prompt_.ShowInformation(parent_, SavedText());
+  return true;
+}
+
+bool NKEReportOutput::SaveReportAsText(const wxArrayString& lines, const wxString& path) {
+  return TellSaved(WriteReportText(lines, path), path);
+}
+
+bool NKEReportOutput::SaveReportAsPdf(const wxArrayString& lines, const wxString& path, const wxString& title,
+                                      bool wide) {
+  return TellSaved(WriteReportPdf(lines, path, title, wide), path);
+}
+
+bool NKEReportOutput::SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) {
+  return SaveReportAsText(ReportDocumentTextLines(doc), path);
+}
+
+bool NKEReportOutput::SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
+                                              const wxString& title) {
+  return TellSaved(WriteReportDocumentPdf(doc, path, title), path);
+}
+
+void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const wxString& wildcard,
+                                             const wxString& title, bool wide) {
+  const wxString path = AskReportFileName(wildcard);
+  if (path.empty()) return;
+  if (IsPdfFileName(path)) {
+    (void)SaveReportAsPdf(lines, path, title, wide);
+  } else {
+    (void)SaveReportAsText(lines, path);
+  }
+}
+
+myPreviewFrame* NKEReportOutput::ShowReportPrintPreview(const ReportDocument& doc, const wxString& title,
+                                                        wxArrayString* lines) {
+  wxPrintDialogData dialogData(printData_);
+  const int flags = doc.IsWide() ? 1 : 0;
+  auto* preview = new wxPrintPreview(new ROPrintout(title, &pageSetupData_, doc, flags),
+                                     new ROPrintout(title, &pageSetupData_, doc, flags), &dialogData);
+  if (!preview->IsOk()) {
+    delete preview;
+    delete lines;
+    prompt_.Tell(nullptr,
+                 wxString::FromUTF8("Problem z utworzeniem podglądu.\nProszę sprawdzić ustawienia drukarki?"),
+                 wxString::FromUTF8("Podgląd"), PromptIcon::kPlain);
+    return nullptr;
+  }
+  auto* frame = new myPreviewFrame(preview, parent_, wxString::FromUTF8("Podgląd wydruku"), wxPoint(100, 100),
+                                   wxSize(600, 650), wxDEFAULT_FRAME_STYLE, "frame");
+  frame->Centre(wxBOTH);
+  frame->Initialize();
+  frame->GetControlBar()->SetZoomControl(200);
+  preview->SetZoom(200);
+  frame->SetOwnedLines(lines);
+  frame->Show(true);
+  frame->Maximize(true);
+  return frame;
+}
+
+int NKEReportOutput::AddMediaBlock(const wxString& uniqnum, wxArrayString& lines) {
+  const int rc = ::AddMediaBlock(uniqnum, lines, volumes_);
+  if (rc != 0) prompt_.ShowError(parent_, MediaBlockErrorText(rc));
+  return rc;
+}
+
+int NKEReportOutput::GetDeviceCode(const wxString& uniqnum) const {
+  return RegisterDeviceCode(uniqnum, volumes_);
+}
+
+void NKEReportOutput::PreviewReportLines(const wxArrayString& lines, const wxString& title) {
+  ReportDocument doc;
+  doc.AddLines(lines);
+  (void)ShowReportPrintPreview(doc, title, new wxArrayString(lines));
+}
+
+template <typename Build>
+void NKEReportOutput::RunSalesReport(const SalesReportQuery& query, size_t rowCount,
+                                     const std::vector<int>& selected, const Build& build) {
+  // 1. The rows: the selection, or every row after the question.
+  if (selected.empty() && !prompt_.AskQuestion(parent_, PrintAllRowsQuestion())) return;
+  bool allRows = false;
+  const std::vector<int> chosen = ChosenReportRows(selected, rowCount, &allRows);
+  if (chosen.empty()) {
+    prompt_.ShowInformation(parent_, NoRowsToPrintText());
+    return;
+  }
+  // 2. The output: a file or the printer (no view for these reports); the
+  // graphics box means nothing to them.
+  const int choice = AskReportOutput(false, nullptr);
+  if (choice != kFile && choice != kPrint) return;
+  // 3.-5. The lines.
+  wxArrayString mediaBlock;
+  (void)AddMediaBlock(query.uniqnum, mediaBlock);
+  const SalesReport report = build(chosen, allRows, GetDeviceCode(query.uniqnum), mediaBlock);
+  // 6. Out: a PDF file always in three columns.
+  if (choice == kFile) {
+    SaveReportToChosenFile(report.lines, TextFirstReportFilter(), report.title, false);
+  } else {
+    PreviewReportLines(report.lines, report.title);
+  }
+}
+
+void NKEReportOutput::ReportGoodsSummary(const SalesReportQuery& query,
+                                         const std::vector<NKEStoragePairDesc>& goods,
+                                         const std::vector<int>& selected) {
+  RunSalesReport(query, goods.size(), selected,
+                 [&](const std::vector<int>& chosen, bool allRows, int code, const wxArrayString& media) {
+                   return BuildGoodsSummaryReport(query, goods, chosen, allRows, code, media);
+                 });
+}
+
+void NKEReportOutput::ReportSaleLines(const SalesReportQuery& query,
+                                      const std::vector<NKEStorageItemDesc>& saleLines,
+                                      const std::vector<int>& selected) {
+  RunSalesReport(query, saleLines.size(), selected,
+                 [&](const std::vector<int>& chosen, bool allRows, int code, const wxArrayString& media) {
+                   return BuildSaleLinesReport(query, saleLines, chosen, allRows, code, media);
+                 });
+}
+
+void NKEReportOutput::ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& rows,
+                                         const std::vector<int>& selected, const wxString& uniqnum) {
+  const CopyReportQuestion ask = [this](const wxString& caption, const wxString& text) {
+    return prompt_.AskYesNo(parent_, text, caption, PromptIcon::kQuestion);
+  };
+  const PeriodicCopyResult result =
+      BuildPeriodicCopyReport(rows, selected, uniqnum, GetDeviceCode(uniqnum), ask, volumes_);
+  for (const CopyReportMessage& message : result.messages)
+    prompt_.Tell(parent_, message.text, message.caption, IconOf(message));
+  if (!result.built) return;
+
+  switch (AskReportOutput(true, nullptr)) {
+    case kFile:
+      SaveReportToChosenFile(result.lines, TextFirstReportFilter(), result.title, result.wide);
+      break;
+    case kPrint:
+      PreviewReportLines(result.lines, result.title);
+      break;
+    case kView: {
+      auto* view = new NKEPreviewReport(parent_, prompt_);
+      view->SetLines(&result.lines);
+      view->ShowModal();
+      view->Destroy();
+      break;
+    }
+    default:
+      break;
+  }
+}
