@@ -115,17 +115,16 @@ void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
   m_addRunning = true;
   const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterAdd; });
   m_addRunning = false;
-  switch (end) {
-    case NKEMediaActions::AddEnd::kUnchanged:
-      break;
-    case NKEMediaActions::AddEnd::kRefresh:
-      RefreshMediaTree();
-      SetFocus();
-      break;
-    case NKEMediaActions::AddEnd::kClosing:
-      SaveLayout();
-      Destroy();
-      break;
+  if (m_closeAfterAdd) {
+    // A close request was granted while the add ran (the import, if it had
+    // started, was stopped and its thread has ended).
+    SaveLayout();
+    Destroy();
+    return;
+  }
+  if (end == NKEMediaActions::AddEnd::kRefresh) {
+    RefreshMediaTree();
+    SetFocus();
   }
 }
 
