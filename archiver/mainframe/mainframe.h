@@ -16,6 +16,7 @@
 #pragma once
 
 #include "guimainframe.h"
+#include "listpageset.h"
 #include "mediaactions.h"
 #include "nkestorage.h"
 #include "nkestorage_records.h"
@@ -82,6 +83,9 @@ class NKEMainFrame : public MainFrame {
   // True while an import runs.
   bool IsAddRunning() const { return m_addRunning; }
 
+  // The list pages and the rows they show (lists/listpageset.h).
+  ListPageSet& Lists() { return m_lists; }
+
  protected:
   void OnActivate(wxActivateEvent&) override {}
   void OnClose(wxCloseEvent& event) override;
@@ -91,6 +95,20 @@ class NKEMainFrame : public MainFrame {
   void OnDeleteMedium(wxCommandEvent& event) override;
   void OnMediaTreeSelChanged(wxTreeEvent& event) override;
   void OnSalesSplitterSashChanging(wxSplitterEvent&) override {}
+  // The list pages (forwarded to m_lists).
+  void OnMediaTreeItemActivated(wxTreeEvent& event) override;
+  void OnNotebookPageChanged(wxAuiNotebookEvent& event) override;
+  void OnSearchKindSelected(wxCommandEvent& event) override;
+  void OnUseDateRangeClicked(wxCommandEvent& event) override;
+  void OnGoodsSummaryColClick(wxListEvent& event) override;
+  void OnRefreshGoodsSummary(wxCommandEvent& event) override;
+  void OnSaleLineActivated(wxListEvent& event) override;
+  void OnRefreshSaleLines(wxCommandEvent& event) override;
+  void OnFilterDocuments(wxCommandEvent& event) override;
+  void OnUseDocumentDatesClicked(wxCommandEvent& event) override;
+  void OnReportRangeKindSelected(wxCommandEvent& event) override;
+  void OnFilterReports(wxCommandEvent& event) override;
+  void OnReportSelected(wxListEvent& event) override;
 
  private:
   // The window's icons from the compiled-in images.
@@ -117,4 +135,7 @@ class NKEMainFrame : public MainFrame {
   // window closes.
   bool m_addRunning = false;
   bool m_closeAfterAdd = false;
+  // The list pages with their states; built with the window, set up once
+  // the media tree is filled.
+  ListPageSet m_lists;
 };
