@@ -22,7 +22,25 @@ PromptIcon IconOf(const CopyReportMessage& message) {
   return message.kind == CopyReportMessage::kError ? PromptIcon::kError : PromptIcon::kInformation;
 }
 
+std::vector<int> Indexes(const wxArrayInt& selected) {
+  return std::vector<int>(selected.begin(), selected.end());
+}
+
 }  // namespace
+
+SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates) {
+  SalesReportQuery query;
+  query.uniqnum = sales.uniqnum;
+  query.dateFrom = sales.dateFrom;
+  query.dateTo = sales.dateTo;
+  query.useDates = useDates != 0;
+  query.includeCancelled = sales.includeCancelled;
+  query.searchKind = sales.searchKind;
+  query.nameFilter = sales.nameFilter;
+  query.rate = sales.rate;
+  query.complete = sales.complete;
+  return query;
+}
 
 NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
     : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
@@ -200,4 +218,18 @@ void NKEReportOutput::ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& r
     default:
       break;
   }
+}
+
+void NKEReportOutput::ReportGoodsSummary(const SalesQueryState& sales, int useDates,
+                                         const wxArrayInt& selected) {
+  ReportGoodsSummary(SalesReportQueryOf(sales, useDates), sales.goods, Indexes(selected));
+}
+
+void NKEReportOutput::ReportSaleLines(const SalesQueryState& sales, int useDates,
+                                      const wxArrayInt& selected) {
+  ReportSaleLines(SalesReportQueryOf(sales, useDates), sales.saleLines, Indexes(selected));
+}
+
+void NKEReportOutput::ReportPeriodicCopy(const DocumentListState& reports, const wxArrayInt& selected) {
+  ReportPeriodicCopy(reports.rows, Indexes(selected), reports.uniqnum);
 }

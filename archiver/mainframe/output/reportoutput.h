@@ -21,6 +21,7 @@
 // on after the command (modeless; the window keeps no pointer to it).
 #pragma once
 
+#include "liststate.h"
 #include "prompt.h"
 #include "reportblocks.h"
 #include "reportdocument.h"
@@ -29,9 +30,13 @@
 
 #include <wx/arrstr.h>
 #include <wx/cmndata.h>
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include <vector>
+
+// The parameters of the last goods query as the sales reports print them.
+SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates);
 
 class myPreviewFrame;
 class wxWindow;
@@ -114,6 +119,13 @@ class NKEReportOutput {
   // or the report view.
   void ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& rows, const std::vector<int>& selected,
                           const wxString& uniqnum);
+
+  // The same commands over the main window's list states: the sales
+  // query with the use-dates flag of its last goods query, the reports
+  // list, and the item data of the selected rows (top to bottom).
+  void ReportGoodsSummary(const SalesQueryState& sales, int useDates, const wxArrayInt& selected);
+  void ReportSaleLines(const SalesQueryState& sales, int useDates, const wxArrayInt& selected);
+  void ReportPeriodicCopy(const DocumentListState& reports, const wxArrayInt& selected);
 
   // The printer settings the previews use: A4, margins 15 mm.
   wxPrintData& PrintData() { return printData_; }
