@@ -6,8 +6,7 @@
 #include "nkepreviewreport.h"
 #include "nkesposobraportu.h"
 #include "periodiccopy.h"
-#include "documentsreport.h"
-#include "reportdocumentpdf.h"
+#include "reportfiles.h"
 
 #include <wx/log.h>
 #include <wx/print.h>
@@ -44,10 +43,10 @@ SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates) 
 
 NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
     : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
-  printData_.SetPaperId(wxPAPER_A4);
-  pageSetupData_.SetPrintData(printData_);
-  pageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
-  pageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
+  ownPrintData_.SetPaperId(wxPAPER_A4);
+  ownPageSetupData_.SetPrintData(ownPrintData_);
+  ownPageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
+  ownPageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
 }
 
 int NKEReportOutput::AskReportOutput(bool allowPreview, bool* printGraphics) {
@@ -83,15 +82,6 @@ bool NKEReportOutput::SaveReportAsPdf(const wxArrayString& lines, const wxString
   return TellSaved(WriteReportPdf(lines, path, title, wide), path);
 }
 
-bool NKEReportOutput::SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) {
-  return SaveReportAsText(ReportDocumentTextLines(doc), path);
-}
-
-bool NKEReportOutput::SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
-                                              const wxString& title) {
-  return TellSaved(WriteReportDocumentPdf(doc, path, title), path);
-}
-
 void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const wxString& wildcard,
                                              const wxString& title, bool wide) {
   const wxString path = AskReportFileName(wildcard);
@@ -105,10 +95,10 @@ void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const w
 
 myPreviewFrame* NKEReportOutput::ShowReportPrintPreview(const ReportDocument& doc, const wxString& title,
                                                         wxArrayString* lines) {
-  wxPrintDialogData dialogData(printData_);
+  wxPrintDialogData dialogData(*printData_);
   const int flags = doc.IsWide() ? 1 : 0;
-  auto* preview = new wxPrintPreview(new ROPrintout(title, &pageSetupData_, doc, flags),
-                                     new ROPrintout(title, &pageSetupData_, doc, flags), &dialogData);
+  auto* preview = new wxPrintPreview(new ROPrintout(title, pageSetupData_, doc, flags),
+                                     new ROPrintout(title, pageSetupData_, doc, flags), &dialogData);
   if (!preview->IsOk()) {
     delete preview;
     delete lines;

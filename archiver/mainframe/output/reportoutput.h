@@ -53,6 +53,8 @@ class NKEReportOutput {
   // `volumes` gives a register's volume rows (the media block and the
   // device code).
   NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes = ArchiveVolumeSource());
+  NKEReportOutput(const NKEReportOutput&) = delete;
+  NKEReportOutput& operator=(const NKEReportOutput&) = delete;
 
   // ---- The common output path ----
 
@@ -70,12 +72,6 @@ class NKEReportOutput {
   // columns when `wide`). True when written; the user is told either way.
   bool SaveReportAsText(const wxArrayString& lines, const wxString& path);
   bool SaveReportAsPdf(const wxArrayString& lines, const wxString& path, const wxString& title, bool wide);
-
-  // A report document (the documents report) as a text file (the drawn
-  // text of every line and image, in order) / a PDF file with its images
-  // (reportdocumentpdf.h). True when written; the user is told either way.
-  bool SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path);
-  bool SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path, const wxString& title);
 
   // Choice 1 for report lines: asks the name (nothing on an empty one), then
   // PDF or text by the name.
@@ -127,9 +123,15 @@ class NKEReportOutput {
   void ReportSaleLines(const SalesQueryState& sales, int useDates, const wxArrayInt& selected);
   void ReportPeriodicCopy(const DocumentListState& reports, const wxArrayInt& selected);
 
-  // The printer settings the previews use: A4, margins 15 mm.
-  wxPrintData& PrintData() { return printData_; }
-  wxPageSetupDialogData& PageSetupData() { return pageSetupData_; }
+  // The printer settings the previews use: by default the object's own (A4,
+  // margins 15 mm); SetPrintSettings makes it use the main window's, which
+  // must outlive it and every preview it opened.
+  void SetPrintSettings(wxPrintData& printData, wxPageSetupDialogData& pageSetupData) {
+    printData_ = &printData;
+    pageSetupData_ = &pageSetupData;
+  }
+  wxPrintData& PrintData() { return *printData_; }
+  wxPageSetupDialogData& PageSetupData() { return *pageSetupData_; }
 
  private:
   enum class SalesKind { kGoods, kSaleLines };
@@ -146,6 +148,8 @@ class NKEReportOutput {
   wxWindow* parent_;
   Prompt& prompt_;
   RegisterVolumeSource volumes_;
-  wxPrintData printData_;
-  wxPageSetupDialogData pageSetupData_;
+  wxPrintData ownPrintData_;
+  wxPageSetupDialogData ownPageSetupData_;
+  wxPrintData* printData_ = &ownPrintData_;
+  wxPageSetupDialogData* pageSetupData_ = &ownPageSetupData_;
 };
