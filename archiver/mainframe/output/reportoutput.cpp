@@ -6,7 +6,8 @@
 #include "nkepreviewreport.h"
 #include "nkesposobraportu.h"
 #include "periodiccopy.h"
-#include "reportfiles.h"
+#include "documentsreport.h"
+#include "reportdocumentpdf.h"
 
 #include <wx/log.h>
 #include <wx/print.h>
@@ -80,6 +81,15 @@ bool NKEReportOutput::SaveReportAsText(const wxArrayString& lines, const wxStrin
 bool NKEReportOutput::SaveReportAsPdf(const wxArrayString& lines, const wxString& path, const wxString& title,
                                       bool wide) {
   return TellSaved(WriteReportPdf(lines, path, title, wide), path);
+}
+
+bool NKEReportOutput::SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) {
+  return SaveReportAsText(ReportDocumentTextLines(doc), path);
+}
+
+bool NKEReportOutput::SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
+                                              const wxString& title) {
+  return TellSaved(WriteReportDocumentPdf(doc, path, title), path);
 }
 
 void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const wxString& wildcard,

@@ -73,6 +73,12 @@ class NKEReportOutput {
   bool SaveReportAsText(const wxArrayString& lines, const wxString& path);
   bool SaveReportAsPdf(const wxArrayString& lines, const wxString& path, const wxString& title, bool wide);
 
+  // A report document (the documents report) as a text file (the drawn
+  // text of every line and image, in order) / a PDF file with its images
+  // (reportdocumentpdf.h). True when written; the user is told either way.
+  bool SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path);
+  bool SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path, const wxString& title);
+
   // Choice 1 for report lines: asks the name (nothing on an empty one), then
   // PDF or text by the name.
   void SaveReportToChosenFile(const wxArrayString& lines, const wxString& wildcard, const wxString& title,
