@@ -19,6 +19,7 @@
 #include "output_fixture.h"
 #include "nkestorage.h"
 #include "recording_prompt.h"
+#include "reportblocks.h"
 #include "reportoutput.h"
 #include "reportutils.h"
 #include "roprintout.h"
@@ -379,7 +380,8 @@ TEST_F(DocumentsReportCommand, RunsThroughTheMainWindowsReportOutput) {
 // The placed images of a laid-out document, in order.
 std::vector<PdfDrawOp> PlacedImages(const ReportDocument& doc) {
   MyPdfDocument pdf;
-  LayOutReportDocumentPdf(pdf, doc, "T");
+  EXPECT_EQ(SetUpReportPdf(pdf, "T", doc.IsWide()), PdfStatus::kOk);
+  EXPECT_EQ(LayOutReportDocumentPdf(pdf, doc), PdfStatus::kOk);
   std::vector<PdfDrawOp> images;
   for (const PdfPageRecord& page : pdf.Pages())
     for (const PdfDrawOp& op : page.ops)
