@@ -42,7 +42,8 @@ class ReportOutputOutlet : public DocumentsReportOutlet {
 }  // namespace
 
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& output, wxString& mediumPath,
-                      const DocumentsReportList& list, const std::vector<int>& selected) {
+                      const DocumentsReportList& list, const std::vector<int>& selected,
+                      const VolumeLocate& locate) {
   if (selected.empty()) {
     prompt.ShowWarning(parent, DocumentsReportNothingSelectedText());
     return;
@@ -59,12 +60,13 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   (void)output.AddMediaBlock(list.uniqnum, request.headerLines);
   output.AddIncompleteDataBanner(list.complete, request.headerLines);
 
-  const DocumentsReportLocate locate = [&](const wxString& uniqnum, int volumeid, wxString& path) {
-    const bool found = EnsureVolumeAccessible(parent, prompt, uniqnum, volumeid, mediumPath);
+  const DocumentsReportLocate locateMedium = [&](const wxString& uniqnum, int volumeid, wxString& path) {
+    const bool found = locate ? locate(uniqnum, volumeid)
+                              : EnsureVolumeAccessible(parent, prompt, uniqnum, volumeid, mediumPath);
     path = mediumPath;
     return found;
   };
-  const DocumentsReportResult result = BuildDocumentsReport(request, locate);
+  const DocumentsReportResult result = BuildDocumentsReport(request, locateMedium);
   if (result.outcome == DocumentsReportResult::kGaveUp) return;
   if (result.outcome == DocumentsReportResult::kReadError) {
     prompt.ShowError(parent, result.message);
@@ -88,7 +90,8 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
 }
 
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, NKEReportOutput& output, wxString& mediumPath,
-                      const DocumentsReportList& list, const std::vector<int>& selected) {
+                      const DocumentsReportList& list, const std::vector<int>& selected,
+                      const VolumeLocate& locate) {
   ReportOutputOutlet outlet(output);
-  DoDocumentReport(parent, prompt, outlet, mediumPath, list, selected);
+  DoDocumentReport(parent, prompt, outlet, mediumPath, list, selected, locate);
 }

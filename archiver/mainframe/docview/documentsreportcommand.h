@@ -22,6 +22,7 @@
 #include "nkestorage_records.h"
 #include "prompt.h"
 #include "reportdocument.h"
+#include "volumelocator.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -62,12 +63,16 @@ struct DocumentsReportList {
 // Runs the command over the rows `selected` (indexes into list.rows, top to
 // bottom). `mediumPath` is the main window's medium directory
 // (m_defaultPath), which locating the media may change. Questions, notices
-// and file names go through `prompt` with `parent` as parent.
+// and file names go through `prompt` with `parent` as parent. `locate`: the
+// main window's own locating (volumelocator.h); when empty,
+// EnsureVolumeAccessible with the prompt.
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& output, wxString& mediumPath,
-                      const DocumentsReportList& list, const std::vector<int>& selected);
+                      const DocumentsReportList& list, const std::vector<int>& selected,
+                      const VolumeLocate& locate = nullptr);
 
 // The command as the main window runs it: the report options dialog, the
 // file dialog, the media block and the print preview of its report output
 // (`output`, whose prompt and parent the boxes then share).
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, NKEReportOutput& output, wxString& mediumPath,
-                      const DocumentsReportList& list, const std::vector<int>& selected);
+                      const DocumentsReportList& list, const std::vector<int>& selected,
+                      const VolumeLocate& locate = nullptr);
