@@ -115,7 +115,11 @@ std::string FileBytes(const std::string& path) {
 }
 
 std::string ExpectedFileBytes(const std::string& name) {
-  const std::string raw = FileBytes(testsupport::SourceDir() + "/tests/archiver_output/expected/" + name);
+  return CrLfFileBytes(testsupport::SourceDir() + "/tests/archiver_output/expected/" + name);
+}
+
+std::string CrLfFileBytes(const std::string& path) {
+  const std::string raw = FileBytes(path);
   std::string bytes;
   for (char c : raw) {
     if (c == '\n') bytes += '\r';

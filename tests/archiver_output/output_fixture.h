@@ -67,6 +67,8 @@ std::string FileBytes(const std::string& path);
 // tests/archiver_output/expected/<name> as a report text file's bytes: CR LF
 // after every line.
 std::string ExpectedFileBytes(const std::string& name);
+// Any file of lines each ending in LF, as the same lines' report text file.
+std::string CrLfFileBytes(const std::string& path);
 // A shell command's standard output.
 std::string Shell(const std::string& command);
 

@@ -82,13 +82,13 @@ TEST(ProgressWindow, CancelButtonStopsTheRead) {
     timer.Stop();
     title = dialog->GetTitle();
     size = dialog->GetSize();
-    range = dialog->gauge->GetRange();
+    range = dialog->m_gauge->GetRange();
     shown = dialog->IsShown();
     owner = dialog->GetParent();
-    wxCommandEvent click(wxEVT_BUTTON, dialog->cancelButton->GetId());
-    click.SetEventObject(dialog->cancelButton);
-    dialog->cancelButton->GetEventHandler()->ProcessEvent(click);
-    EXPECT_EQ(dialog->cancelled, 1);
+    wxCommandEvent click(wxEVT_BUTTON, dialog->m_cancelButton->GetId());
+    click.SetEventObject(dialog->m_cancelButton);
+    dialog->m_cancelButton->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(dialog->m_cancelled, 1);
   });
   timer.Start(30);
 

@@ -112,7 +112,7 @@ TEST(MessageCatalogue, EveryLabelGoesThroughTheCatalogue) {
   labels.push_back({"IP field", dialog->m_ipText->GetValue()});
 
   EXPECT_EQ(Utf8(dialog->GetTitle()), "[[DUNMAR UWT]]");
-  EXPECT_EQ(Utf8(progress->cancelButton->GetLabel()), "[[Anuluj]]");
+  EXPECT_EQ(Utf8(progress->m_cancelButton->GetLabel()), "[[Anuluj]]");
   EXPECT_GE(labels.size(), 50u);  // the walk reached the panels' controls
   for (const Label& label : labels)
     EXPECT_TRUE(Marked(label.text)) << label.where << ": " << Utf8(label.text);

@@ -75,6 +75,12 @@ void SettleWindows() {
   }
 }
 
+void Click(wxButton* button) {
+  wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+  event.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(event);
+}
+
 void Choose(wxChoice* choice, int index) {
   choice->SetSelection(index);
   wxCommandEvent event(wxEVT_CHOICE, choice->GetId());

@@ -65,25 +65,51 @@ class TestMainDialog : public DunmarROMainDialog {
       : DunmarROMainDialog(nullptr, prompt, fileVersionMS, fileVersionLS) {}
 
   int endedWith = -1;  // the exit code asked for, -1 while none
+  // The pacing of every device read: short polls, so no test waits real
+  // seconds.
+  ReadTiming readTiming = FastReadTiming();
+
+  std::unique_ptr<BaseDevice> CreateDevice(const DeviceDesc& entry, int fileMode) override {
+    std::unique_ptr<BaseDevice> device = DunmarROMainDialog::CreateDevice(entry, fileMode);
+    if (device != nullptr) device->SetReadTiming(readTiming);
+    return device;
+  }
+
+  static ReadTiming FastReadTiming() {
+    ReadTiming timing;
+    timing.pollMs = 10;
+    timing.passSleepMs = 0;
+    return timing;
+  }
 
   using DunmarROMainDialog::m_bitsChoice;
   using DunmarROMainDialog::m_catalog;
   using DunmarROMainDialog::m_connectionChoice;
+  using DunmarROMainDialog::m_dateFromPicker;
   using DunmarROMainDialog::m_datesPanel;
+  using DunmarROMainDialog::m_dateToPicker;
+  using DunmarROMainDialog::m_detailedCheck;
   using DunmarROMainDialog::m_device;
   using DunmarROMainDialog::m_deviceChoice;
   using DunmarROMainDialog::m_dumpKey;
   using DunmarROMainDialog::m_flowChoice;
   using DunmarROMainDialog::m_ipText;
+  using DunmarROMainDialog::m_loadButton;
+  using DunmarROMainDialog::m_numberFromText;
   using DunmarROMainDialog::m_numbersPanel;
+  using DunmarROMainDialog::m_numberToText;
   using DunmarROMainDialog::m_outputPanel;
   using DunmarROMainDialog::m_pageSetupData;
   using DunmarROMainDialog::m_parityChoice;
   using DunmarROMainDialog::m_portChoice;
   using DunmarROMainDialog::m_printData;
   using DunmarROMainDialog::m_protocolText;
+  using DunmarROMainDialog::m_readButton;
+  using DunmarROMainDialog::m_reportHeader;
   using DunmarROMainDialog::m_reportKindRadio;
+  using DunmarROMainDialog::m_reportLines;
   using DunmarROMainDialog::m_reportPanel;
+  using DunmarROMainDialog::m_runReportButton;
   using DunmarROMainDialog::m_serialPanel;
   using DunmarROMainDialog::m_speedChoice;
   using DunmarROMainDialog::m_state;
@@ -100,6 +126,9 @@ class TestMainDialog : public DunmarROMainDialog {
 
 // Lets the toolkit process pending events and idle work.
 void SettleWindows();
+
+// Clicks a button as the user does: its click event, sent to the button.
+void Click(wxButton* button);
 
 // Selects entry `index` of a choice or radio box as the user does: the
 // selection changes, then its event is sent.

@@ -6,7 +6,8 @@
 #include "nkepreviewreport.h"
 #include "nkesposobraportu.h"
 #include "periodiccopy.h"
-#include "reportfiles.h"
+#include "documentsreport.h"
+#include "reportdocumentpdf.h"
 
 #include <wx/log.h>
 #include <wx/print.h>
@@ -45,10 +46,9 @@ wxString NKEReportOutput::AskReportFileName(const wxString& wildcard) {
                                wildcard);
 }
 
-bool NKEReportOutput::SaveReportAsText(const wxArrayString& lines, const wxString& path) {
-  const ReportFileResult result = WriteReportText(lines, path);
+bool NKEReportOutput::TellSaved(const ReportFileResult& result, const wxString& path) {
   if (!result.ok()) {
-    wxLogMessage("Report text file %s not written", path);
+    wxLogMessage("Report file %s not written", path);
     prompt_.ShowError(parent_, ReportFileMessage(result));
     return false;
   }
@@ -56,16 +56,22 @@ bool NKEReportOutput::SaveReportAsText(const wxArrayString& lines, const wxStrin
   return true;
 }
 
+bool NKEReportOutput::SaveReportAsText(const wxArrayString& lines, const wxString& path) {
+  return TellSaved(WriteReportText(lines, path), path);
+}
+
 bool NKEReportOutput::SaveReportAsPdf(const wxArrayString& lines, const wxString& path, const wxString& title,
                                       bool wide) {
-  const ReportFileResult result = WriteReportPdf(lines, path, title, wide);
-  if (!result.ok()) {
-    wxLogMessage("Report PDF file %s not written", path);
-    prompt_.ShowError(parent_, ReportFileMessage(result));
-    return false;
-  }
-  prompt_.ShowInformation(parent_, SavedText());
-  return true;
+  return TellSaved(WriteReportPdf(lines, path, title, wide), path);
+}
+
+bool NKEReportOutput::SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) {
+  return SaveReportAsText(ReportDocumentTextLines(doc), path);
+}
+
+bool NKEReportOutput::SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
+                                              const wxString& title) {
+  return TellSaved(WriteReportDocumentPdf(doc, path, title), path);
 }
 
 void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const wxString& wildcard,

@@ -24,6 +24,7 @@
 #include "prompt.h"
 #include "reportblocks.h"
 #include "reportdocument.h"
+#include "reportfiles.h"
 #include "salesreports.h"
 
 #include <wx/arrstr.h>
@@ -64,6 +65,12 @@ class NKEReportOutput {
   // columns when `wide`). True when written; the user is told either way.
   bool SaveReportAsText(const wxArrayString& lines, const wxString& path);
   bool SaveReportAsPdf(const wxArrayString& lines, const wxString& path, const wxString& title, bool wide);
+
+  // A report document (the documents report) as a text file (the drawn
+  // text of every line and image, in order) / a PDF file with its images
+  // (reportdocumentpdf.h). True when written; the user is told either way.
+  bool SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path);
+  bool SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path, const wxString& title);
 
   // Choice 1 for report lines: asks the name (nothing on an empty one), then
   // PDF or text by the name.
@@ -119,6 +126,8 @@ class NKEReportOutput {
   template <typename Build>
   void RunSalesReport(const SalesReportQuery& query, size_t rowCount, const std::vector<int>& selected,
                       const Build& build);
+  // The user's notice of a save: "Plik zapisany." or the failure.
+  bool TellSaved(const ReportFileResult& result, const wxString& path);
   // Choice 2 for report lines: a document of the lines to the preview.
   void PreviewReportLines(const wxArrayString& lines, const wxString& title);
 

@@ -6,6 +6,10 @@
 
 #include <wx/filename.h>
 
+#include <mbedtls/md5.h>
+
+#include <cstring>
+
 namespace {
 
 wxString IsoDateOrEmpty(const wxDateTime& date) { return date.IsValid() ? date.FormatISODate() : wxString(); }
@@ -62,3 +66,14 @@ wxString TextFirstReportFilter() { return "Pliki tekstowe (*.txt)|*.txt|Pliki PD
 wxString PdfFirstReportFilter() { return "Pliki PDF (*.pdf)|*.pdf|Pliki tekstowe (*.txt)|*.txt"; }
 
 wxString ReportFileDialogTitle() { return wxString::FromUTF8("Podaj nazwę pliku do zapisania"); }
+
+wxString Md5Hex(const wxString& text) {
+  const wxScopedCharBuffer bytes = text.utf8_str();
+  unsigned char digest[16] = {};
+  // mbedtls_md5_ret fails only on hardware-accelerated builds' faults.
+  (void)mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(bytes.data()), std::strlen(bytes.data()),
+                        digest);
+  wxString hex;
+  for (unsigned char b : digest) hex += wxString::Format("%02X", b);
+  return hex;
+}

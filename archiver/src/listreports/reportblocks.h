@@ -58,3 +58,8 @@ wxString PdfFirstReportFilter();
 
 // The title of the report file dialog: "Podaj nazwę pliku do zapisania".
 wxString ReportFileDialogTitle();
+
+// The MD5 digest (RFC 1321) of the text's UTF-8 bytes up to the first zero
+// byte, as 32 upper-case hexadecimal digits, first byte first: the name of
+// an image embedded in a report's PDF file.
+wxString Md5Hex(const wxString& text);

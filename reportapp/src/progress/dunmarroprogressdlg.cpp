@@ -3,7 +3,6 @@
 
 #include "uitext.h"
 
-DunmarROProgressDlg::DunmarROProgressDlg(wxWindow* parent)
-    : ROProgressDlgBase(parent, wxID_ANY, TR("Postęp")) {}
+DunmarROProgressDlg::DunmarROProgressDlg(wxWindow* parent) : ProgressDlg(parent, wxID_ANY, TR("Postęp")) {}
 
-void DunmarROProgressDlg::OnCancelClicked(wxCommandEvent&) { cancelled = 1; }
+void DunmarROProgressDlg::OnCancelClicked(wxCommandEvent&) { m_cancelled = 1; }

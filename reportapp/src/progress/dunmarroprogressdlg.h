@@ -1,16 +1,16 @@
 // The progress window of a device read: shown without being modal while the
 // device's worker runs; the read cycle sets the gauge once per poll and
-// reads `cancelled`, which the button "Anuluj" sets.
+// reads `m_cancelled`, which the button "Anuluj" sets.
 #pragma once
 
-#include "roprogressdlgbase.h"
+#include "progressdlg.h"
 
-class DunmarROProgressDlg : public ROProgressDlgBase {
+class DunmarROProgressDlg : public ProgressDlg {
  public:
   // Title "Postęp" (through the message catalogue), 502 x 101, caption only.
   explicit DunmarROProgressDlg(wxWindow* parent);
 
-  int cancelled = 0;  // 1 once "Anuluj" was pressed
+  int m_cancelled = 0;  // 1 once "Anuluj" was pressed
 
  protected:
   void OnCancelClicked(wxCommandEvent& event) override;

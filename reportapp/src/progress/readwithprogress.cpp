@@ -20,10 +20,10 @@ class ProgressWindowMonitor : public ReadMonitor {
     dialog_->Show();
   }
   void Progress(int percent) override {
-    if (dialog_ != nullptr) dialog_->gauge->SetValue(percent < 0 ? 0 : percent > 100 ? 100 : percent);
+    if (dialog_ != nullptr) dialog_->m_gauge->SetValue(percent < 0 ? 0 : percent > 100 ? 100 : percent);
     if (wxTheApp != nullptr) wxTheApp->Yield(true);
   }
-  bool Cancelled() override { return dialog_ != nullptr && dialog_->cancelled == 1; }
+  bool Cancelled() override { return dialog_ != nullptr && dialog_->m_cancelled == 1; }
   void Finished() override {
     if (dialog_ != nullptr) dialog_->Destroy();
     dialog_ = nullptr;

@@ -21,6 +21,7 @@
 #include "basedevice.h"
 #include "devicecatalog.h"
 #include "dumpkey.h"
+#include "devicedesc.h"
 #include "maindialog.h"
 #include "prompt.h"
 
@@ -65,9 +66,44 @@ class DunmarROMainDialog : public MainDialog {
   void OnPortTextChanged(wxCommandEvent& event) override;
   void OnPortSpin(wxSpinEvent& event) override;
   void OnCloseClicked(wxCommandEvent& event) override;
-  // Reading a device, loading a data file, running the report and its three
-  // outputs (buttons 1014 to 1016 and 1025 to 1027) keep the base handlers
-  // for now: the click passes on and nothing happens.
+  // Reading a device, loading a data file and running the report (buttons
+  // 1014 to 1016; readflows.cpp). None passes its event on.
+  void OnReadDeviceClicked(wxCommandEvent& event) override;
+  void OnLoadFileClicked(wxCommandEvent& event) override;
+  void OnRunReportClicked(wxCommandEvent& event) override;
+
+  // The last report's three outputs (buttons 1025 to 1027, reportoutput.cpp):
+  // the report view over m_reportLines; the print preview over copies of
+  // m_reportLines, m_reportHeader and m_pageSetupData; the save to a text or
+  // PDF file named by the user, a failure shown as "Błąd".
+  void OnPreviewClicked(wxCommandEvent& event) override;
+  void OnPrintClicked(wxCommandEvent& event) override;
+  void OnSaveToFileClicked(wxCommandEvent& event) override;
+
+ public:
+  // The device object for a catalogue entry: the class of the first group
+  // ("oravi", "tv", "quorin", "zelka") that lists the entry's className,
+  // constructed with the entry and `fileMode` (0 read a device: binds the
+  // family's maker library, a missing one ends the program; 1 load a file:
+  // binds nothing); memory-image devices get the dump key of caps.jz. Null
+  // when no group lists the class. Tests override it to pace the read.
+  [[nodiscard]] virtual std::unique_ptr<BaseDevice> CreateDevice(const DeviceDesc& entry, int fileMode);
+
+  // Whether the data of m_device may be used with `entry`: always without
+  // FLAG_MULTIMODE or a required mode; otherwise when the memory's work mode
+  // fits the required one. A mismatch is shown as an error whose last
+  // sentence depends on `afterLoad`.
+  [[nodiscard]] bool CheckWorkMode(const DeviceDesc& entry, bool afterLoad);
+  static wxString WorkModeName(int mode);
+  static bool WorkModesCompatible(int a, int b);
+
+ protected:
+  // The entry of m_deviceList for the chosen device name and connection, as
+  // a copy; false when none matches.
+  [[nodiscard]] bool ChosenEntry(DeviceDesc& entry) const;
+  // The connection text of the chosen connection from the line controls;
+  // `defaults` for a connection other than RS232 and TCP/IP.
+  wxString ConnectionText(const wxString& defaults) const;
 
   // Ends the process with `exitCode` after a failed start check; in the
   // program it does not return. Tests replace it to stay alive.

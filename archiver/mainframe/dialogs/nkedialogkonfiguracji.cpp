@@ -1,0 +1,54 @@
+// NKEDialogKonfiguracji (see nkedialogkonfiguracji.h).
+#include "nkedialogkonfiguracji.h"
+
+#include "guiids.h"
+#include "prompt.h"
+#include "uitext.h"
+
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+NKEDialogKonfiguracji::NKEDialogKonfiguracji(wxWindow* parent, Prompt& prompt)
+    : DialogKonfiguracji(parent, ID_CONFIG_DIALOG, TR("Konfiguracja"), wxDefaultPosition, wxSize(496, 139),
+                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      m_prompt(prompt) {}
+
+wxString NKEDialogKonfiguracji::GetPath() const { return m_pathText->GetValue(); }
+
+void NKEDialogKonfiguracji::OnInitDialog(wxInitDialogEvent&) { m_pathText->ChangeValue(m_path); }
+
+void NKEDialogKonfiguracji::OnBrowseClicked(wxCommandEvent&) {
+  const wxString file = m_prompt.AskFileToOpen(this, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
+                                               m_pathText->GetValue(), wxEmptyString, "dat",
+                                               wxString::FromUTF8("Pliki danych(*.dat)|*.dat"));
+  if (file.empty()) return;
+  m_pathText->ChangeValue(wxFileName(file).GetPath(wxPATH_GET_VOLUME));
+}
+
+void NKEDialogKonfiguracji::OnAcceptClicked(wxCommandEvent&) {
+  const wxString path = m_pathText->GetValue();
+  if (!path.empty() && wxDirExists(path)) {
+    EndModal(kAccepted);
+    return;
+  }
+  m_prompt.ShowError(this, wxString::FromUTF8("Wskazana ścieżka nie istnieje"));
+}
+
+bool NKEDialogKonfiguracji::EditDefaultPath(wxWindow* parent, Prompt& prompt, wxConfigBase* config,
+                                            wxString& defaultPath) {
+  NKEDialogKonfiguracji* dialog = new NKEDialogKonfiguracji(parent, prompt);
+  dialog->m_path = defaultPath;
+  const bool accepted = dialog->ShowModal() == kAccepted;
+  if (accepted) {
+    defaultPath = dialog->GetPath();
+    if (config != nullptr) {
+      config->Write("/CONFIG/DEFAULTPATH", defaultPath);
+      if (!config->Flush()) wxLogWarning("CONFIG: the configuration file could not be written");
+    }
+  }
+  dialog->Destroy();
+  return accepted;
+}

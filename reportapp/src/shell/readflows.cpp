@@ -1,0 +1,263 @@
+// The main dialog's working flows: reading the chosen device (with the
+// progress window) and saving what was read in the working directory,
+// loading a saved data file, the work-mode check, and running the periodic
+// report over the data held.
+//
+// m_state across the flows: a confirmed new read or load deletes the old
+// device object and sets 0; data with a unique number that pass the
+// work-mode check set 1 (data failing it keep 0, the object stays); a built
+// report sets 2, a refused build 1. Every refusal of the report range leaves
+// m_state, the lines and the panels as they were.
+#include "devicefactory.h"
+#include "dunmarromaindialog.h"
+#include "imagedevice.h"
+#include "readflowrules.h"
+#include "readwithprogress.h"
+
+#include <wx/filename.h>
+
+namespace {
+
+const char kSerialConnection[] = "RS232";
+const char kTcpConnection[] = "TCP/IP";
+
+wxString ReadFailureContentText() {
+  return wxString::FromUTF8("Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych.");
+}
+
+wxString NonFiscalText() {
+  return wxString::FromUTF8(
+      u8"Odczytana pamięć fiskalna jest w trybie niefiskalnym. Wykonanie raportów nie jest możliwe.");
+}
+
+wxString DeviceChoiceErrorText(int which) {
+  return wxString::Format(wxString::FromUTF8("Błąd wyboru urządzenia! (%d)"), which);
+}
+
+}  // namespace
+
+std::unique_ptr<BaseDevice> DunmarROMainDialog::CreateDevice(const DeviceDesc& entry, int fileMode) {
+  wxString error;
+  std::unique_ptr<BaseDevice> device = CreateCatalogueDevice(
+      m_catalog.m_catalogue, entry, fileMode == 0 ? DeviceMode::kRead : DeviceMode::kFile, error);
+  if (auto* image = dynamic_cast<ImageDevice*>(device.get())) image->SetDumpKey(m_dumpKey);
+  return device;
+}
+
+wxString DunmarROMainDialog::WorkModeName(int mode) { return ::WorkModeName(mode); }
+
+bool DunmarROMainDialog::WorkModesCompatible(int a, int b) { return ::WorkModesCompatible(a, b); }
+
+bool DunmarROMainDialog::CheckWorkMode(const DeviceDesc& entry, bool afterLoad) {
+  if (WorkModeNotChecked(entry)) return true;
+  const int mode = m_device != nullptr ? m_device->GetWorkMode() : -1;
+  if (WorkModesCompatible(mode, entry.reqMode)) return true;
+  m_prompt.ShowError(this, WorkModeMismatchText(entry.reqMode, mode, afterLoad));
+  return false;
+}
+
+bool DunmarROMainDialog::ChosenEntry(DeviceDesc& entry) const {
+  return ChosenCatalogueEntry(m_catalog.m_deviceList, m_deviceChoice->GetStringSelection(),
+                              m_connectionChoice->GetStringSelection(), entry);
+}
+
+wxString DunmarROMainDialog::ConnectionText(const wxString& defaults) const {
+  const wxString connection = m_connectionChoice->GetStringSelection();
+  if (connection == kSerialConnection) {
+    SerialLineSettings settings;
+    settings.port = m_portChoice->GetStringSelection();
+    settings.speed = m_speedChoice->GetStringSelection();
+    settings.dataBits = m_bitsChoice->GetStringSelection();
+    settings.stopBits = m_stopChoice->GetStringSelection();
+    settings.parity = m_parityChoice->GetSelection();
+    settings.flow = m_flowChoice->GetSelection();
+    return SerialConnectionText(settings);
+  }
+  if (connection == kTcpConnection) return TcpConnectionText(m_ipText->GetValue(), m_tcpPortSpin->GetValue());
+  return defaults;
+}
+
+void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
+  // 1. A TCP/IP read needs a usable address before anything else.
+  if (m_connectionChoice->GetStringSelection() == kTcpConnection && !CheckHostAddress()) {
+    m_prompt.ShowError(this, wxString::FromUTF8("Błąd w adresie IP"));
+    return;
+  }
+  // 2. Data held are discarded only with consent.
+  if (m_device != nullptr) {
+    if (m_state != 0 &&
+        !m_prompt.AskQuestion(
+            this,
+            wxString::FromUTF8(
+                u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?")))
+      return;
+    m_state = 0;
+    m_device.reset();
+  }
+  // 3. and 4. The entry and its device object.
+  DeviceDesc entry;
+  if (!ChosenEntry(entry)) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(1));
+    UpdateControls();
+    return;
+  }
+  m_device = CreateDevice(entry, 0);
+  if (m_device == nullptr) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(2));
+    UpdateControls();
+    return;
+  }
+  // 5. and 6. The read, with the dialog disabled while the worker runs.
+  entry.defParams = ConnectionText(entry.defParams);
+  Enable(false);
+  const int result = ReadWithProgressWindow(*m_device, this, entry, m_prompt);
+  // 7. A failed read keeps the object (no report from it) with m_state 0.
+  if (result != 0) {
+    m_prompt.ShowError(
+        this, wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + m_device->GetErrorText() + ".");
+    Enable(true);
+    UpdateControls();
+    return;
+  }
+  const wxString unique = m_device->GetUniqueNumber();
+  if (unique.empty()) {
+    // 8.
+    m_prompt.ShowError(this, ReadFailureContentText());
+  } else {
+    // 9.
+    m_state = 1;
+    m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique);
+    // 10. Saved at once; an earlier file of this device only with consent.
+    // The data stay usable whatever the save gives.
+    int saved = m_device->Save(m_workDir, false);
+    if (saved > 0) {
+      if (m_prompt.AskQuestion(this,
+                               wxString::FromUTF8("Dane dla tego urządzenia są już zapisane, czy nadpisać?")))
+        saved = m_device->Save(m_workDir, true);
+    }
+    if (saved < 0) {
+      m_prompt.ShowError(
+          this, wxString::Format(
+                    wxString::FromUTF8(
+                        u8"Błąd zapisu danych fiskalnych (kod: %d), dane dostępne tylko w trakcie tej sesji"),
+                    saved));
+    }
+    // 11.
+    if (CheckWorkMode(entry, false)) {
+      const int count = m_device->GetReportCount();
+      if (count == 0) m_prompt.ShowInformation(this, NonFiscalText());
+      m_numberFromText->SetValue("1");
+      m_numberToText->SetValue(wxString::Format("%d", count));
+    } else {
+      m_state = 0;
+    }
+  }
+  // 12.
+  Enable(true);
+  UpdateControls();
+}
+
+void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
+  // 1.
+  const wxString path = m_prompt.AskFileToOpen(this, wxString::FromUTF8("Wybierz plik do załadowania"), "",
+                                               "", "", wxString::FromUTF8("Pliki modułów (*.fm)|*.fm"));
+  if (path.empty()) return;
+  // 2. A missing header file leaves the header empty.
+  wxFileName headerFile(path);
+  headerFile.SetExt("hdr");
+  if (!headerFile.FileExists()) {
+    m_prompt.ShowInformation(
+        this, wxString::FromUTF8(
+                  u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty."));
+  }
+  // 3.
+  if (m_device != nullptr) {
+    if (m_state != 0 &&
+        !m_prompt.AskQuestion(
+            this, wxString::FromUTF8("Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?")))
+      return;
+    m_state = 0;
+    m_device.reset();
+  }
+  // 4. and 5. The device and connection chosen are those the file belongs to.
+  DeviceDesc entry;
+  if (!ChosenEntry(entry)) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(1));
+    UpdateControls();
+    return;
+  }
+  m_device = CreateDevice(entry, 1);
+  if (m_device == nullptr) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(2));
+    UpdateControls();
+    return;
+  }
+  // 6.
+  wxFileName dataFile(path);
+  dataFile.SetExt("fm");
+  const int loaded = m_device->Load(dataFile.GetFullPath());
+  if (loaded != 0) {
+    m_prompt.ShowError(
+        this, wxString::Format(wxString::FromUTF8("Błąd odczytu danych fiskalnych (kod: %d)."), loaded));
+    UpdateControls();
+    return;
+  }
+  const wxString unique = m_device->GetUniqueNumber();
+  if (unique.empty()) {
+    // 7.
+    m_prompt.ShowError(this, ReadFailureContentText());
+  } else {
+    // 8.
+    m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique + ".");
+    if (CheckWorkMode(entry, true)) {
+      m_state = 1;
+      const int count = m_device->GetReportCount();
+      m_numberFromText->SetValue("1");
+      m_numberToText->SetValue(wxString::Format("%d", count));
+      if (count == 0) m_prompt.ShowInformation(this, NonFiscalText());
+    } else {
+      m_state = 0;
+    }
+  }
+  // 9. Loaded data are not saved again.
+  UpdateControls();
+}
+
+void DunmarROMainDialog::OnRunReportClicked(wxCommandEvent&) {
+  // The panel is enabled only with data held; a click without them (sent
+  // by a program, not a user) has nothing to report on.
+  if (m_device == nullptr) return;
+  // 1. to 4. The request from the report kind and its range.
+  ReportRequest request;
+  const bool detailed = m_detailedCheck->GetValue();
+  if (m_reportKindRadio->GetSelection() == 1) {
+    const wxString error =
+        FillRequestByDates(request, m_dateFromPicker->GetValue(), m_dateToPicker->GetValue(), detailed,
+                           m_device->GetFiscalisationDate());
+    if (!error.empty()) {
+      m_prompt.ShowError(this, error);
+      return;
+    }
+  } else {
+    const NumberRange range = CheckNumberRange(m_numberFromText->GetValue(), m_numberToText->GetValue(),
+                                               m_device->GetReportCount());
+    if (range.toFromCount) m_numberToText->SetValue(wxString::Format("%d", range.to));
+    if (!range.error.empty()) {
+      m_prompt.ShowError(this, range.error);
+      return;
+    }
+    request = RequestByNumbers(range.from, range.to, detailed);
+  }
+  // 5. and 6. The device replaces the lines only when it built a report.
+  const int result = m_device->BuildReport(&m_reportLines, &request);
+  if (result != 0) {
+    m_prompt.ShowError(this, wxString::FromUTF8("Błąd wykonania raportu: ") + m_device->GetErrorText());
+    m_state = 1;
+  } else {
+    m_reportHeader = request.title.empty() ? wxString() : request.title + " / " + m_device->GetUniqueNumber();
+    m_state = 2;
+    m_prompt.ShowInformation(this, wxString::FromUTF8("Raport przygotowany"));
+  }
+  // 7.
+  UpdateControls();
+}

@@ -1,0 +1,442 @@
+// The report runner (merak_archive_report) run as a program, over archives
+// that the import driver filled from generated media:
+//   - its periodic report equals, line for line and message for message,
+//     what the engine half of the window's command builds (the reports
+//     query with the page's filters, then the report command) for the same
+//     register and range, also where no report is built (window_path_test
+//     compares it with the window itself);
+//   - every golden copy report (tests/golden/copy) comes out of it as
+//     expected;
+//   - each error gives its message and exit code;
+//   - --out writes the same lines as a text file (CR LF) or a PDF file;
+//   - the documents report is the engine's text form of the chosen rows.
+#include "archive_report_fixture.h"
+#include "golden_support.h"
+
+#include "clock.h"
+#include "documentsreport.h"
+#include "nkestorage.h"
+#include "periodiccopy.h"
+#include "reportblocks.h"
+#include "test_support.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using goldentest::IntMember;
+using goldentest::Member;
+using goldentest::ReadText;
+using goldentest::SplitLines;
+
+using archivereporttest::Day;
+using archivereporttest::GoldenDir;
+using archivereporttest::Installation;
+using archivereporttest::PeriodicCase;
+using archivereporttest::PeriodicCases;
+using archivereporttest::Quote;
+using archivereporttest::Request;
+using archivereporttest::RunTool;
+using archivereporttest::ToolRun;
+
+namespace {
+
+// What the window's path gives: the report lines (none when no report was
+// built) and every box as "<caption>: <text>".
+struct Built {
+  std::vector<std::string> lines;
+  std::vector<std::string> messages;
+};
+
+Built WindowPath(const Installation& install, const wxString& uniqnum, const Request& request) {
+  Built built;
+  NKEStorage::SetCacheDir(wxString::FromUTF8(install.Dir() + "/cache"));
+  std::vector<NKEStorageDocDesc> rows;
+  int count = 0;
+  EXPECT_EQ(NKEStorage::GetDocumentReportsList(
+                uniqnum, Day(request.dateFrom), Day(request.dateTo), request.useDates, request.numberFrom,
+                request.numberTo, request.useNumbers, request.subtype, request.volume, false, &rows, &count),
+            NKE_OK);
+  wxDateTime now;
+  wxString::const_iterator end;
+  EXPECT_TRUE(now.ParseFormat(wxString::FromUTF8(request.now), "%Y-%m-%d %H:%M:%S", &end));
+  ClockSetFixed(now);
+  const CopyReportQuestion yes = [&built](const wxString& caption, const wxString& text) {
+    built.messages.push_back(caption.utf8_string() + ": " + text.utf8_string());
+    return true;
+  };
+  const CopyReportVolumeSource volumes = StorageVolumeSource();
+  const PeriodicCopyResult result = BuildPeriodicCopyReport(
+      rows, request.selected, uniqnum, RegisterDeviceCode(uniqnum, volumes), yes, volumes);
+  ClockReset();
+  for (const CopyReportMessage& m : result.messages)
+    built.messages.push_back(m.caption.utf8_string() + ": " + m.text.utf8_string());
+  if (result.built) built.lines = goldentest::Utf8Lines(result.lines);
+  return built;
+}
+
+bool SkipWithoutTestKeys() { return !MERAK_MEDIUM_TEST_KEYS; }
+
+}  // namespace
+
+// --- The runner against the window's path ---------------------------------------
+
+// Both layouts, two media, every way of choosing the list and its rows.
+TEST(ArchiveReport, PeriodicReportEqualsTheWindowPath) {
+  if (SkipWithoutTestKeys()) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+
+  std::string loaded;
+  std::unique_ptr<Installation> install;
+  for (const PeriodicCase& c : PeriodicCases()) {
+    SCOPED_TRACE(std::string(c.folder) + " " + testing::PrintToString(c.request.ToolArgs("", "")));
+    if (loaded != c.folder) {
+      install = std::make_unique<Installation>(GoldenDir() + "/" + c.folder);
+      ASSERT_EQ(install->Error(), "");
+      loaded = c.folder;
+    }
+    const wxString uniqnum = install->Register();
+    ASSERT_FALSE(uniqnum.empty());
+    const Built window = WindowPath(*install, uniqnum, c.request);
+    const ToolRun tool = RunTool(c.request.ToolArgs(install->Dir(), uniqnum));
+    EXPECT_EQ(tool.exitCode, window.lines.empty() ? 1 : 0) << tool.err;
+    EXPECT_EQ(SplitLines(tool.err), window.messages);
+    EXPECT_EQ(SplitLines(tool.out).size(), window.lines.size());
+    goldentest::ExpectSameLines(window.lines, SplitLines(tool.out));
+  }
+}
+
+// --- Golden copy reports through the runner --------------------------------------
+
+class GoldenThroughRunner : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenThroughRunner, MatchesExpectedReport) {
+  if (SkipWithoutTestKeys()) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  const std::string folder = GoldenDir() + "/" + GetParam();
+  rapidjson::Document request;
+  request.Parse(ReadText(folder + "/request.json").c_str());
+  ASSERT_TRUE(request.IsObject() && request.HasMember("list") && request["list"].IsObject());
+  rapidjson::Document expected;
+  expected.Parse(ReadText(folder + "/expected.json").c_str());
+  ASSERT_TRUE(expected.IsObject());
+
+  Installation install(folder);
+  ASSERT_EQ(install.Error(), "");
+  const wxString uniqnum = install.Register();
+  ASSERT_FALSE(uniqnum.empty());
+
+  Request r;
+  const rapidjson::Value& list = request["list"];
+  r.subtype = IntMember(list, "subtype", -1);
+  r.volume = IntMember(list, "volume", -1);
+  if (list.HasMember("numbers") && list["numbers"].IsArray()) {
+    r.useNumbers = true;
+    r.numberFrom = list["numbers"][0].GetInt();
+    r.numberTo = list["numbers"][1].GetInt();
+  }
+  if (list.HasMember("dates") && list["dates"].IsArray()) {
+    r.useDates = true;
+    r.dateFrom = list["dates"][0].GetString();
+    r.dateTo = list["dates"][1].GetString();
+  }
+  if (request["select"].IsArray())
+    for (const auto& row : request["select"].GetArray()) r.selected.push_back(row.GetInt());
+  r.now = Member(request, "now");
+
+  const ToolRun tool = RunTool(r.ToolArgs(install.Dir(), uniqnum));
+  std::vector<std::string> messages;
+  for (const auto& m : expected["messages"].GetArray())
+    messages.push_back(Member(m, "caption") + ": " + Member(m, "text"));
+  EXPECT_EQ(SplitLines(tool.err), messages);
+  const int lineCount = IntMember(expected, "lineCount", -1);
+  EXPECT_EQ(tool.exitCode, lineCount > 0 ? 0 : 1) << tool.err;
+  EXPECT_EQ(static_cast<int>(SplitLines(tool.out).size()), lineCount);
+  goldentest::ExpectSameLines(SplitLines(ReadText(folder + "/expected.txt")), SplitLines(tool.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Copy, GoldenThroughRunner,
+                         testing::ValuesIn(goldentest::ScenarioNames(GoldenDir(), "request.json")),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// --- Errors ------------------------------------------------------------------------
+
+// One archive (the media of first_tickets_dates) shared by the tests of
+// the tool's errors, files and documents report; the error table adds an
+// installation without an archive and one whose registry is not a
+// database.
+class ArchiveReportTool : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (SkipWithoutTestKeys()) return;
+    install_ = new Installation(GoldenDir() + "/first_tickets_dates");
+    uniqnum_ = install_->Register().utf8_string();
+  }
+  static void TearDownTestSuite() {
+    delete install_;
+    install_ = nullptr;
+  }
+  void SetUp() override {
+    if (SkipWithoutTestKeys()) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    ASSERT_EQ(install_->Error(), "");
+  }
+  static Installation* install_;
+  static std::string uniqnum_;
+};
+Installation* ArchiveReportTool::install_ = nullptr;
+std::string ArchiveReportTool::uniqnum_;
+
+TEST_F(ArchiveReportTool, EachErrorHasItsMessageAndExitCode) {
+  testsupport::TempDir other;
+  const std::string noArchive = other / "empty";
+  std::filesystem::create_directories(noArchive);
+  const std::string noRegistry = other / "noregistry";
+  std::filesystem::create_directories(noRegistry + "/cache");
+  const std::string broken = other / "broken";
+  std::filesystem::create_directories(broken + "/cache");
+  testsupport::WriteFileText(broken + "/cache/registry.sq3",
+                             "this is not a database, it only has the name\n");
+  const std::string install = install_->Dir();
+  const std::string u = uniqnum_;
+
+  struct Case {
+    const char* story;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;  // a line of standard error: the first, or the last after the report's messages
+  };
+  const std::string tool = "merak_archive_report: ";
+  const std::vector<Case> cases = {
+      {"no command", {"--install", install}, 2, tool + "no command"},
+      {"an unknown command", {"--install", install, "weekly", u}, 2, tool + "unknown command 'weekly'"},
+      {"an unknown option",
+       {"--install", install, "periodic", u, "--from", "1"},
+       2,
+       tool + "unknown option --from"},
+      {"an option without its value",
+       {"--install", install, "periodic", u, "--dates"},
+       2,
+       tool + "option --dates needs a value"},
+      {"an option of another command",
+       {"--install", install, "periodic", u, "--type", "1"},
+       2,
+       tool + "--type is not an option of periodic"},
+      {"no register", {"--install", install, "periodic"}, 2, tool + "periodic needs a REGISTER"},
+      {"one argument too many",
+       {"--install", install, "periodic", u, "extra"},
+       2,
+       tool + "unexpected argument 'extra'"},
+      {"a month 13",
+       {"--install", install, "periodic", u, "--dates", "2024-13-01:2024-12-31"},
+       2,
+       tool + "--dates: '2024-13-01:2024-12-31' is not FROM:TO of two dates YYYY-MM-DD, FROM not after TO"},
+      {"February 30",
+       {"--install", install, "periodic", u, "--dates", "2024-02-30:2024-03-01"},
+       2,
+       tool + "--dates: '2024-02-30:2024-03-01' is not FROM:TO of two dates YYYY-MM-DD, FROM not after TO"},
+      {"one date, no range",
+       {"--install", install, "periodic", u, "--dates", "2024-05-07"},
+       2,
+       tool + "--dates: '2024-05-07' is not FROM:TO of two dates YYYY-MM-DD, FROM not after TO"},
+      {"dates the wrong way round",
+       {"--install", install, "periodic", u, "--dates", "2024-05-09:2024-05-07"},
+       2,
+       tool + "--dates: '2024-05-09:2024-05-07' is not FROM:TO of two dates YYYY-MM-DD, FROM not after TO"},
+      {"a number that is not one",
+       {"--install", install, "periodic", u, "--numbers", "32:3x"},
+       2,
+       tool + "--numbers: '32:3x' is not FROM:TO of two report numbers, FROM not above TO"},
+      {"numbers the wrong way round",
+       {"--install", install, "periodic", u, "--numbers", "34:32"},
+       2,
+       tool + "--numbers: '34:32' is not FROM:TO of two report numbers, FROM not above TO"},
+      {"a malformed now",
+       {"--install", install, "--now", "2024-10-01 25:00", "periodic", u},
+       2,
+       tool + "--now: '2024-10-01 25:00' is not \"YYYY-MM-DD HH:MM[:SS]\""},
+      {"a malformed selection",
+       {"--install", install, "periodic", u, "--select", "1,,2"},
+       2,
+       tool + "--select: '1,,2' is not \"all\" or list rows from 0, separated by commas"},
+      {"a row past the list",
+       {"--install", install, "periodic", u, "--select", "0,99"},
+       2,
+       tool + "--select: row 99 is not in the list (6 rows, from 0)"},
+      {"a register not in the archive",
+       {"--install", install, "periodic", "XYZ0000001"},
+       3,
+       tool + "the cash register 'XYZ0000001' is not in the archive (try: registers)"},
+      {"a path as the register",
+       {"--install", install, "periodic", "../" + u},
+       3,
+       tool + "the cash register '../" + u + "' is not in the archive (try: registers)"},
+      {"no archive directory",
+       {"--install", noArchive, "periodic", u},
+       4,
+       tool + "no archive: " + noArchive + "/cache is not a directory"},
+      {"no registry",
+       {"--install", noRegistry, "registers"},
+       4,
+       tool + "no archive: " + noRegistry + "/cache/registry.sq3 does not exist"},
+      {"a registry that is not a database",
+       {"--install", broken, "periodic", u},
+       4,
+       tool + "the archive's registry " + broken + "/cache/registry.sq3 cannot be read (code 1002)"},
+      {"an output file that cannot be made",
+       {"--install", install, "--out", other / "no/dir/r.txt", "periodic", u},
+       5,
+       tool + other / "no/dir/r.txt" + ": " + u8"Nie można zapisać pliku - nie można utworzyć pliku"},
+      {"no daily report in the range",
+       {"--install", install, "periodic", u, "--numbers", "40:50"},
+       1,
+       u8"Informacja: We wskazanym zestawie danych brak raportów dobowych."},
+      {"a sales search without rate or name",
+       {"--install", install, "goods", u},
+       2,
+       tool + "the sales search needs --rate LETTER or --name PATTERN"},
+      {"a rate letter past G",
+       {"--install", install, "goods", u, "--rate", "H"},
+       2,
+       tool + "--rate: 'H' is not a VAT rate letter A to G"},
+      {"a name filter of wildcards only",
+       {"--install", install, "goods", u, "--name", " %_ "},
+       2,
+       tool + u8"--name: Musisz podać filtr nazwy towaru!"},
+      {"a goods row past the summary",
+       {"--install", install, "sales", u, "--rate", "A", "--goods", "3"},
+       2,
+       tool + "--goods: row 3 is not in the goods summary (0 rows, from 0)"},
+      {"no goods found",
+       {"--install", install, "goods", u, "--rate", "A"},
+       1,
+       "Informacja: Brak pozycji do wydrukowania"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const ToolRun run = RunTool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const std::vector<std::string> err = SplitLines(run.err);
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(c.exitCode == 2 ? err[0] : err.back(), c.message);
+    if (c.exitCode == 2) EXPECT_EQ(err.back(), "(see merak_archive_report --help)");
+    if (c.exitCode != 0 && c.exitCode != 5) EXPECT_EQ(run.out, "");
+  }
+  // The registry of a broken archive is left as it was.
+  EXPECT_EQ(ReadText(broken + "/cache/registry.sq3"), "this is not a database, it only has the name\n");
+  EXPECT_FALSE(std::filesystem::exists(noRegistry + "/cache/registry.sq3"));
+}
+
+TEST_F(ArchiveReportTool, HelpRegistersAndRows) {
+  const ToolRun help = RunTool({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("usage: merak_archive_report", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const ToolRun registers = RunTool({"--install", install_->Dir(), "registers"});
+  EXPECT_EQ(registers.exitCode, 0);
+  EXPECT_EQ(registers.out, uniqnum_ + "\n");
+
+  // The reports list's rows as the storage lists them, numbered from 0,
+  // each with its kind's name: what --select counts.
+  NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));
+  std::vector<NKEStorageDocDesc> listed;
+  int count = 0;
+  ASSERT_EQ(NKEStorage::GetDocumentReportsList(wxString::FromUTF8(uniqnum_), wxDateTime(), wxDateTime(),
+                                               false, 0, 0, false, -1, -1, false, &listed, &count),
+            NKE_OK);
+  const ToolRun rows = RunTool({"--install", install_->Dir(), "rows", uniqnum_, "--list", "reports"});
+  EXPECT_EQ(rows.exitCode, 0) << rows.err;
+  const std::vector<std::string> lines = SplitLines(rows.out);
+  ASSERT_EQ(lines.size(), listed.size());
+  const NKEDocTypes kinds;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string expected =
+        std::to_string(i) + "\t" + listed[i].data.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\t" +
+        kinds.GetSubtypeName(listed[i].subdoctype).utf8_string() + "\t" +
+        std::to_string(listed[i].docnumber) + "\t" + std::to_string(listed[i].volumeid);
+    EXPECT_EQ(lines[i], expected);
+  }
+  EXPECT_NE(rows.out.find(u8"\tZmiana stawek\t"), std::string::npos);
+}
+
+// --out: a text file holds the same lines with CR LF, a PDF file the title
+// and the lines; an earlier file of the name is replaced.
+TEST_F(ArchiveReportTool, ReportFiles) {
+  testsupport::TempDir out;
+  const std::vector<std::string> report = {"--install", install_->Dir(), "--now",   "2024-10-01 09:15:30",
+                                           "periodic",  uniqnum_,        "--dates", "2024-05-07:2024-05-09"};
+  const ToolRun shown = RunTool(report);
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+
+  testsupport::WriteFileText(out / "r.txt", "an earlier file\n");
+  std::vector<std::string> toText = report;
+  toText.insert(toText.begin(), {"--out", out / "r.txt"});
+  const ToolRun text = RunTool(toText);
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_EQ(text.out, "");
+  std::string crlf;
+  for (const std::string& line : SplitLines(shown.out)) crlf += line + "\r\n";
+  EXPECT_EQ(ReadText(out / "r.txt"), crlf);
+
+  std::vector<std::string> toPdf = report;
+  toPdf.insert(toPdf.begin(), {"--out", out / "r.PDF"});
+  const ToolRun pdf = RunTool(toPdf);
+  EXPECT_EQ(pdf.exitCode, 0) << pdf.err;
+  std::string pdfText;
+  ASSERT_EQ(testsupport::RunCommand("pdftotext -layout " + Quote(out / "r.PDF") + " -", &pdfText), 0);
+  EXPECT_NE(pdfText.find("RAPORT OKRESOWY Z KOPII ELEKTR. / "), std::string::npos) << pdfText;
+  EXPECT_NE(pdfText.find("RAPORT OKRESOWY PODSUMOWANIE"), std::string::npos);
+}
+
+// The documents report: the text form of the engine's report over the same
+// rows, headed by the register's media block, read back from the media where the archive saw them; a medium
+// that is no longer there ends the run without a report.
+TEST_F(ArchiveReportTool, DocumentsReportText) {
+  const wxString uniqnum = wxString::FromUTF8(uniqnum_);
+  NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));
+  DocumentsReportRequest request;
+  request.uniqnum = uniqnum;
+  int count = 0;
+  ASSERT_EQ(NKEStorage::GetDocumentReportsList(uniqnum, wxDateTime(), wxDateTime(), false, 0, 0, false, -1,
+                                               -1, false, &request.rows, &count),
+            NKE_OK);
+  ASSERT_GE(request.rows.size(), 3u);
+  request.selected = {0, 2};
+  // The head as the window makes it: the register's media block.
+  ASSERT_EQ(AddMediaBlock(uniqnum, request.headerLines, ArchiveVolumeSource()), 0);
+  ASSERT_FALSE(request.headerLines.empty());
+  wxString mediumPath;
+  const DocumentsReportResult engine =
+      BuildDocumentsReport(request, [&](const wxString& u, int volumeid, wxString& path) {
+        path = NKEStorage::GetVolumePath(u, volumeid);
+        mediumPath = path;
+        return true;
+      });
+  ASSERT_EQ(engine.outcome, DocumentsReportResult::kBuilt);
+  const std::vector<std::string> expected = goldentest::Utf8Lines(ReportDocumentTextLines(engine.report));
+  ASSERT_FALSE(expected.empty());
+
+  const std::vector<std::string> args = {"--install", install_->Dir(), "documents", uniqnum_,
+                                         "--list",    "reports",       "--select",  "0,2"};
+  const ToolRun run = RunTool(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  goldentest::ExpectSameLines(expected, SplitLines(run.out));
+
+  std::vector<std::string> toPdf = args;
+  toPdf.insert(toPdf.begin(), {"--out", "r.pdf"});
+  const ToolRun pdf = RunTool(toPdf);
+  EXPECT_EQ(pdf.exitCode, 2);
+  EXPECT_EQ(SplitLines(pdf.err)[0], "merak_archive_report: this report is written as text only: r.pdf");
+
+  const std::string path = mediumPath.utf8_string();
+  std::filesystem::rename(path, path + ".moved");
+  const ToolRun moved = RunTool(args);
+  std::filesystem::rename(path + ".moved", path);
+  EXPECT_EQ(moved.exitCode, 1);
+  EXPECT_EQ(moved.out, "");
+  EXPECT_EQ(moved.err, "merak_archive_report: the medium of volume 1 is not at '" + path + "'\n");
+}

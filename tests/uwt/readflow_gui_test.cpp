@@ -1,0 +1,611 @@
+// The main dialog's read, load and report flows under Xvfb, end to end with
+// the staged device simulator and the staged demo memories: every device
+// family read, saved, loaded again and reported by numbers and by dates,
+// with the report lines equal to merak_report_runner's for the saved file;
+// the overwrite question; cancelling a read; failing devices; a work-mode
+// mismatch; and the refusals of the range and of the builder.
+#include "dunmarroprogressdlg.h"
+#include "uwt_fixture.h"
+
+#include "clock.h"
+#include "reading_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+using namespace uwttest;
+
+namespace {
+
+const char kReadNotice[] = "Dane odczytane, numer unikatowy: ";
+const char kReportReady[] = "Raport przygotowany";
+const char kNow[] = "2026-12-14 10:30:45";
+
+std::string StagedDevsim(const std::string& name) { return testsupport::StageDir() + "/devsim/" + name; }
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+std::string ReadFileText(const std::string& path) {
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A device family of the demo installation: its catalogue name, the staged
+// scenario of its library, the unique number of its demo memory, and a
+// scenario serving the same memory with `faults` added.
+struct Family {
+  const char* story;
+  const char* devName;
+  const char* scenario;
+  const char* unique;
+};
+
+const Family kFamilies[] = {
+    {"record-reading register", u8"Żelka K10", "dunmar.json", "ZEL1234567"},
+    {"memory-image register", "Oravi EJ", "dunmar.json", "ORV 1000001"},
+    {"memory-image printer", "Murva QT", "vextal.json", "MRV 2000002"},
+    {"second-family printer", "Quorin O", "QuorinServiceLibrary.json", "QRN 3000003"},
+};
+
+// The demo memory of `family` served with `faults` (JSON objects, comma
+// separated) and further scenario members.
+std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "") {
+  std::string memory;
+  if (std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
+  if (std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
+  if (std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
+  std::string s =
+      u8"{\"device\": {\"uniqueNumber\": \"ZEL1234567\", \"modelCode\": 17, \"header\": [\"Sklep\"]}, ";
+  if (memory.empty())
+    s += "\"recordsFile\": \"" + StagedDevsim("demo-zelka-records.json") + "\", ";
+  else
+    s += "\"memory\": {\"file\": \"" + memory + "\", \"fill\": 255}, ";
+  return s + u8"\"errors\": {\"0x123456\": \"Błąd testowy\"}, \"latencyMs\": 5, " + extra + "\"faults\": [" +
+         faults + "]}";
+}
+
+// The simulator follows a scenario file while the object lives; its call
+// log goes to a fresh directory.
+class Scenario {
+ public:
+  // The staged scenario of the demo installation.
+  static Scenario Staged(const Family& family) { return Scenario(StagedDevsim(family.scenario), ""); }
+  // A scenario of its own.
+  static Scenario Own(const std::string& json) { return Scenario("", json); }
+  ~Scenario() {
+    unsetenv("DEVSIM_SCENARIO");
+    unsetenv("DEVSIM_LOG");
+  }
+
+ private:
+  Scenario(const std::string& path, const std::string& json) {
+    std::string file = path;
+    if (file.empty()) {
+      file = dir_ / "scenario.json";
+      testsupport::WriteFileText(file, json);
+    }
+    setenv("DEVSIM_SCENARIO", file.c_str(), 1);
+    setenv("DEVSIM_LOG", (dir_ / "calls.log").c_str(), 1);
+  }
+  testsupport::TempDir dir_;
+};
+
+// The dialog shown (which initialises it) and destroyed at the end of the
+// scope, with the device of `devName` on RS232 chosen.
+class ShownDialog {
+ public:
+  ShownDialog(Prompt& prompt, const char* devName, const char* connection = "RS232")
+      : dialog(new TestMainDialog(prompt)) {
+    dialog->Show();
+    SettleWindows();
+    Select(devName, connection);
+  }
+  ~ShownDialog() {
+    dialog->m_device.reset();
+    dialog->Destroy();
+    SettleWindows();
+  }
+  void Select(const char* devName, const char* connection = "RS232") {
+    const int device = dialog->m_deviceChoice->FindString(wxString::FromUTF8(devName), true);
+    ASSERT_NE(device, wxNOT_FOUND) << devName;
+    Choose(dialog->m_deviceChoice, device);
+    const int line = dialog->m_connectionChoice->FindString(connection, true);
+    ASSERT_NE(line, wxNOT_FOUND) << connection;
+    Choose(dialog->m_connectionChoice, line);
+  }
+  TestMainDialog* operator->() { return dialog; }
+  TestMainDialog* dialog;
+};
+
+std::vector<std::string> Lines(const wxArrayString& lines) {
+  std::vector<std::string> out;
+  for (const wxString& line : lines) out.push_back(Utf8(line));
+  return out;
+}
+
+// merak_report_runner over a saved data file, with the dialog's catalogue
+// entry: the title and the report lines.
+struct RunnerReport {
+  std::string title;
+  std::vector<std::string> lines;
+};
+
+RunnerReport Runner(const Installation& install, const std::string& dataFile, const char* devName,
+                    const std::string& range) {
+  RunnerReport report;
+  const char* tool = std::getenv("MERAK_REPORT_RUNNER");
+  EXPECT_NE(tool, nullptr);
+  if (tool == nullptr) return report;
+  std::string output;
+  const int rc = testsupport::RunCommand(std::string(tool) + " --data " + Quote(dataFile) + " --catalog " +
+                                             Quote(install / "devices.jz") + " --device " + Quote(devName) +
+                                             " --connection RS232 " + range + " --now " + Quote(kNow),
+                                         &output);
+  EXPECT_EQ(rc, 0) << output;
+  std::istringstream in(output);
+  std::string line;
+  EXPECT_TRUE(std::getline(in, line) && line == "result: 0") << output.substr(0, 300);
+  if (std::getline(in, line) && line.rfind("title: ", 0) == 0) report.title = line.substr(7);
+  while (std::getline(in, line)) report.lines.push_back(line);
+  return report;
+}
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    readingtest::UseStagedLibraries();
+    wxDateTime now;
+    ASSERT_TRUE(now.ParseISOCombined(wxString(kNow), ' '));
+    ClockSetFixed(now);
+  }
+  void TearDown() override { ClockReset(); }
+};
+
+// Reads the chosen device (nothing saved before) and checks what the read
+// leaves: data accepted, range preset, saved files.
+void ReadFirstTime(ShownDialog& d, RecordingPrompt& prompt, const Installation& install,
+                   const Family& family) {
+  prompt.ExpectNotice((wxString::FromUTF8(kReadNotice) + wxString::FromUTF8(family.unique)));
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  ASSERT_NE(d->m_device, nullptr);
+  EXPECT_TRUE(d->IsEnabled());
+  EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+  EXPECT_FALSE(d->m_outputPanel->IsEnabled());
+  EXPECT_EQ(Utf8(d->m_numberFromText->GetValue()), "1");
+  EXPECT_EQ(Utf8(d->m_numberToText->GetValue()), std::to_string(d->m_device->GetReportCount()));
+  EXPECT_TRUE(std::filesystem::exists(install / (std::string(family.unique) + ".fm")));
+  EXPECT_TRUE(std::filesystem::exists(install / (std::string(family.unique) + ".hdr")));
+}
+
+void RunReport(ShownDialog& d, RecordingPrompt& prompt) {
+  prompt.ExpectNotice(kReportReady);
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  EXPECT_TRUE(d->m_outputPanel->IsEnabled());
+}
+
+void ByNumbers(ShownDialog& d, const char* from, const char* to) {
+  Choose(d->m_reportKindRadio, 0);
+  d->m_numberFromText->SetValue(from);
+  d->m_numberToText->SetValue(to);
+}
+
+void ByDates(ShownDialog& d, const wxDateTime& from, const wxDateTime& to) {
+  Choose(d->m_reportKindRadio, 1);
+  d->m_dateFromPicker->SetValue(from);
+  d->m_dateToPicker->SetValue(to);
+}
+
+}  // namespace
+
+TEST_F(FlowTest, EveryFamilyReadsSavesLoadsAndReportsAsTheRunner) {
+  for (const Family& family : kFamilies) {
+    SCOPED_TRACE(family.story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    const std::string dataFile = install / (std::string(family.unique) + ".fm");
+    std::vector<std::string> readReport;
+    {
+      Scenario scenario = Scenario::Staged(family);
+      RecordingPrompt prompt;
+      ShownDialog d(prompt, family.devName);
+      ReadFirstTime(d, prompt, install, family);
+      const int count = d->m_device->GetReportCount();
+      EXPECT_GT(count, 60) << "the demo memory holds some three months of daily reports";
+
+      // By numbers, "to" left empty: the whole memory, detailed, and the
+      // field shows the count.
+      ByNumbers(d, "1", "");
+      d->m_detailedCheck->SetValue(true);
+      RunReport(d, prompt);
+      EXPECT_EQ(Utf8(d->m_numberToText->GetValue()), std::to_string(count));
+      const RunnerReport whole =
+          Runner(install, dataFile, family.devName, "--numbers 1 " + std::to_string(count) + " --detailed");
+      EXPECT_EQ(Lines(d->m_reportLines), whole.lines);
+      EXPECT_GT(whole.lines.size(), 300u);
+      EXPECT_EQ(Utf8(d->m_reportHeader), whole.title + " / " + family.unique);
+      readReport = Lines(d->m_reportLines);
+
+      // By numbers, a part over the VAT change, the summary report.
+      ByNumbers(d, "20", "45");
+      d->m_detailedCheck->SetValue(false);
+      RunReport(d, prompt);
+      const RunnerReport part = Runner(install, dataFile, family.devName, "--numbers 20 45");
+      EXPECT_EQ(Lines(d->m_reportLines), part.lines);
+      EXPECT_EQ(Utf8(d->m_reportHeader), part.title + " / " + family.unique);
+
+      // By dates over the VAT change, the RAM reset and the change of
+      // currency, detailed.
+      ByDates(d, wxDateTime(25, wxDateTime::Sep, 2026), wxDateTime(10, wxDateTime::Nov, 2026));
+      d->m_detailedCheck->SetValue(true);
+      RunReport(d, prompt);
+      EXPECT_EQ(Lines(d->m_reportLines),
+                Runner(install, dataFile, family.devName, "--dates 2026-09-25 2026-11-10 --detailed").lines);
+    }
+    {
+      // A new start loads the saved file of the same device and gives the
+      // same report.
+      RecordingPrompt prompt;
+      ShownDialog d(prompt, family.devName);
+      prompt.ExpectFileToOpen(wxString::FromUTF8(dataFile));
+      prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + wxString::FromUTF8(family.unique) + ".");
+      Click(d->m_loadButton);
+      prompt.ExpectAllAsked();
+      ASSERT_EQ(d->m_state, 1);
+      EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+      EXPECT_EQ(Utf8(d->m_numberFromText->GetValue()), "1");
+      ByNumbers(d, "1", "");
+      d->m_detailedCheck->SetValue(true);
+      RunReport(d, prompt);
+      EXPECT_EQ(Lines(d->m_reportLines), readReport);
+      EXPECT_EQ(prompt.Asked()[0].wildcard, wxString::FromUTF8("Pliki modułów (*.fm)|*.fm"));
+      EXPECT_EQ(prompt.Asked()[0].message, wxString::FromUTF8("Wybierz plik do załadowania"));
+    }
+  }
+}
+
+TEST_F(FlowTest, ReadingAgainAsksFirstAndBeforeOverwritingTheSavedFile) {
+  const Family& family = kFamilies[0];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  Scenario scenario = Scenario::Staged(family);
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ReadFirstTime(d, prompt, install, family);
+  ByNumbers(d, "1", "");
+  RunReport(d, prompt);
+  const std::vector<std::string> report = Lines(d->m_reportLines);
+
+  // No to discarding the data keeps data, report and panels.
+  prompt.ExpectQuestion(
+      false, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  EXPECT_EQ(Lines(d->m_reportLines), report);
+  EXPECT_TRUE(d->m_outputPanel->IsEnabled());
+
+  // Yes, then No to overwriting: the earlier file stays, the data read are
+  // used.
+  const std::string saved = install / (std::string(family.unique) + ".fm");
+  testsupport::WriteFileText(saved, "earlier file");
+  prompt.ExpectQuestion(
+      true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
+  prompt.ExpectQuestion(false, u8"Dane dla tego urządzenia są już zapisane, czy nadpisać?");
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_FALSE(d->m_outputPanel->IsEnabled());
+  EXPECT_EQ(ReadFileText(saved), "earlier file");
+
+  // Yes to overwriting writes the file again.
+  prompt.ExpectQuestion(true);
+  prompt.ExpectNotice();
+  prompt.ExpectQuestion(true, u8"Dane dla tego urządzenia są już zapisane, czy nadpisać?");
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_NE(ReadFileText(saved), "earlier file");
+
+  // A TCP/IP read without an address is refused before the question.
+  d.Select(family.devName, "TCP/IP");
+  d->m_ipText->SetValue("");
+  prompt.ExpectNotice(u8"Błąd w adresie IP");
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Błąd"));
+  EXPECT_EQ(prompt.Asked().back().icon, PromptIcon::kError);
+}
+
+TEST_F(FlowTest, CancelStopsTheReadAndKeepsNoData) {
+  struct Case {
+    const Family* family;
+    const char* hang;  // a request that never completes
+  } cases[] = {
+      {&kFamilies[0], R"({"command": 405, "key": 50, "hang": true})"},
+      {&kFamilies[2], R"({"command": "!peekmem", "key": 65536, "hang": true})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family->story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    Scenario scenario = Scenario::Own(FaultScenario(*c.family, c.hang, "\"idleStepMs\": 1, "));
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, c.family->devName);
+    d->readTiming.pollMs = 20;
+    d->readTiming.passSleepMs = 1;
+
+    bool clicked = false;
+    bool mainDisabled = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (progress == nullptr || progress->IsBeingDeleted()) continue;
+        timer.Stop();
+        mainDisabled = !d->IsEnabled();
+        EXPECT_EQ(progress->GetParent(), d.dialog);
+        Click(progress->m_cancelButton);
+        Click(progress->m_cancelButton);  // a second click changes nothing
+        EXPECT_EQ(progress->m_cancelled, 1);
+        clicked = true;
+        return;
+      }
+    });
+    timer.Start(30);
+    // The device's text ends in a full stop, and the message adds its own.
+    prompt.ExpectNotice(u8"Błąd odczytu danych fiskalnych: Przerwano na życzenie użytkownika..");
+    Click(d->m_readButton);
+    timer.Stop();
+    prompt.ExpectAllAsked();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(mainDisabled) << "the dialog is disabled while the device reads";
+    EXPECT_TRUE(d->IsEnabled());
+    EXPECT_EQ(d->m_state, 0);
+    EXPECT_NE(d->m_device, nullptr) << "the failed object stays until the next read";
+    EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+    EXPECT_FALSE(std::filesystem::exists(install / (std::string(c.family->unique) + ".fm")));
+    SettleWindows();
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+      EXPECT_TRUE(progress == nullptr || progress->IsBeingDeleted()) << "the progress window is gone";
+    }
+  }
+}
+
+TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
+  struct Case {
+    const Family* family;
+    const char* fault;
+  } cases[] = {
+      {&kFamilies[0], R"({"function": "QEL_OpenDevice", "error": "0x123456"})"},
+      {&kFamilies[1], R"({"command": 5000, "key": 4096, "status": "0x123456"})"},
+      {&kFamilies[2], R"({"function": "QEL_OpenDevice", "error": "0x123456"})"},
+      {&kFamilies[3], R"({"function": "Port_Open", "error": 3})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family->story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, c.family->devName);
+    {
+      Scenario scenario = Scenario::Own(FaultScenario(*c.family, c.fault));
+      prompt.ExpectNotice();
+      Click(d->m_readButton);
+      prompt.ExpectAllAsked();
+      ASSERT_NE(d->m_device, nullptr);
+      ASSERT_FALSE(prompt.Asked().empty());
+      const PromptRecord& shown = prompt.Asked().back();
+      EXPECT_FALSE(d->m_device->GetErrorText().empty());
+      EXPECT_EQ(shown.message,
+                wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + d->m_device->GetErrorText() + ".");
+      EXPECT_EQ(shown.caption, wxString::FromUTF8("Błąd"));
+      EXPECT_EQ(shown.parent, d.dialog);
+      EXPECT_EQ(d->m_state, 0);
+      EXPECT_TRUE(d->IsEnabled());
+      EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+      EXPECT_FALSE(std::filesystem::exists(install / (std::string(c.family->unique) + ".fm")));
+    }
+    // The state is 0: the next read replaces the failed object unasked.
+    Scenario scenario = Scenario::Staged(*c.family);
+    ReadFirstTime(d, prompt, install, *c.family);
+  }
+}
+
+TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
+  // The demo printer's memory is in the standard mode; the pharmacy model of
+  // the catalogue requires the pharmacy mode.
+  const Family& family = kFamilies[2];
+  const char* const kPharmacy = "Murva QT Apteka";
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  Scenario scenario = Scenario::Staged(family);
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, kPharmacy);
+  const std::string mismatch =
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Apteczny odczytany tryb: Standardowy. ";
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
+  prompt.ExpectNotice(
+      (mismatch +
+       u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
+          .c_str());
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 0);
+  EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+  const std::string saved = install / (std::string(family.unique) + ".fm");
+  EXPECT_TRUE(std::filesystem::exists(saved));
+
+  // Loading it for the same model is refused with the sentence for a load;
+  // the state is 0, so no question comes first.
+  prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
+  prompt.ExpectNotice((mismatch + u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie.").c_str());
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 0);
+
+  // The right model takes the file.
+  d.Select(family.devName);
+  prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+}
+
+TEST_F(FlowTest, RefusalsKeepStateLinesAndPanels) {
+  const Family& family = kFamilies[0];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+
+  // No entry for the chosen connection.
+  d->m_connectionChoice->SetSelection(wxNOT_FOUND);
+  prompt.ExpectNotice(u8"Błąd wyboru urządzenia! (1)");
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_device, nullptr);
+  d.Select(family.devName);
+
+  // A memory without daily reports: the non-fiscal notice, range 1 to 0,
+  // no report panel.
+  {
+    Scenario scenario = Scenario::Own(
+        R"({"device": {"uniqueNumber": "ZEL0000009"}, "records": [{"index": 0, "type": 128, "date": "2026-09-01 08:00", "fields": [["S", "NIP 1"]]}], "latencyMs": 5})");
+    prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + "ZEL0000009");
+    prompt.ExpectNotice(
+        u8"Odczytana pamięć fiskalna jest w trybie niefiskalnym. Wykonanie raportów nie jest możliwe.");
+    Click(d->m_readButton);
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_state, 1);
+    EXPECT_EQ(Utf8(d->m_numberFromText->GetValue()), "1");
+    EXPECT_EQ(Utf8(d->m_numberToText->GetValue()), "0");
+    EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+  }
+
+  // A file that is no record file, and one without its header file.
+  const std::string broken = install / "broken.fm";
+  testsupport::WriteFileText(broken, "not a record file\n");
+  testsupport::WriteFileText(install / "broken.hdr", "x\r\n");
+  prompt.ExpectFileToOpen(wxString::FromUTF8(broken));
+  prompt.ExpectQuestion(true, u8"Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?");
+  prompt.ExpectNotice(u8"Błąd odczytu danych fiskalnych (kod: 102).");
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 0);
+
+  {
+    Scenario scenario = Scenario::Staged(family);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  const std::string saved = install / (std::string(family.unique) + ".fm");
+  std::filesystem::remove(install / (std::string(family.unique) + ".hdr"));
+  prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
+  prompt.ExpectNotice(u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty.");
+  prompt.ExpectQuestion(true, u8"Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?");
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  ByNumbers(d, "1", "");
+  RunReport(d, prompt);
+  const std::vector<std::string> report = Lines(d->m_reportLines);
+  const wxString header = d->m_reportHeader;
+
+  struct Case {
+    const char* story;
+    int kind;
+    const char* from;
+    const char* to;
+    wxDateTime fromDay, toDay;
+    const char* error;
+  } cases[] = {
+      {"5 to 3", 0, "5", "3", {}, {}, u8"Numer końcowy raportu niższy niż numer początkowy"},
+      {"beyond the memory", 0, "5", "500", {}, {}, nullptr},
+      {"dates reversed", 1, "", "", wxDateTime(2, wxDateTime::Oct, 2026),
+       wxDateTime(1, wxDateTime::Oct, 2026), u8"Data końcowa raportu wcześniejsza niż data początkowa"},
+      {"before the fiscalisation", 1, "", "", wxDateTime(1, wxDateTime::Aug, 2026),
+       wxDateTime(31, wxDateTime::Aug, 2026), u8"Data końcowa raportu wcześniejsza niż data fiskalizacji"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    if (c.kind == 0)
+      ByNumbers(d, c.from, c.to);
+    else
+      ByDates(d, c.fromDay, c.toDay);
+    if (c.error != nullptr)
+      prompt.ExpectNotice(c.error);
+    else
+      prompt.ExpectNotice(
+          wxString::Format(wxString::FromUTF8("Przekroczony numer końcowy raportu - maksymalny to %d"),
+                           d->m_device->GetReportCount()));
+    Click(d->m_runReportButton);
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_state, 2);
+    EXPECT_TRUE(d->m_outputPanel->IsEnabled());
+    EXPECT_EQ(Lines(d->m_reportLines), report);
+  }
+
+  // The builder finds nothing in the range: its message, the data kept, the
+  // output closed, the last report's lines kept.
+  ByDates(d, wxDateTime(1, wxDateTime::Dec, 2026), wxDateTime(10, wxDateTime::Dec, 2026));
+  prompt.ExpectNotice(u8"Błąd wykonania raportu: Brak danych w podanym okresie.");
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_FALSE(d->m_outputPanel->IsEnabled());
+  EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+  EXPECT_EQ(Lines(d->m_reportLines), report);
+  EXPECT_EQ(d->m_reportHeader, header);
+}
+
+TEST_F(FlowTest, TheDeviceGetsTheConnectionOfTheControls) {
+  {
+    SCOPED_TRACE("RS232: the selected line settings, parity and flow as letters");
+    const Family& family = kFamilies[2];
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0", "/dev/ttyS1"});
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    Choose(d->m_portChoice, 1);
+    Choose(d->m_speedChoice, d->m_speedChoice->FindString("9600"));
+    Choose(d->m_bitsChoice, d->m_bitsChoice->FindString("7"));
+    Choose(d->m_parityChoice, 1);  // "Parz."
+    Choose(d->m_stopChoice, 1);    // "2": this model allows stop bits
+    Choose(d->m_flowChoice, 2);    // "XON/XOFF"
+    ReadFirstTime(d, prompt, install, family);
+    EXPECT_EQ(Utf8(d->m_device->GetConnectionEntry().defParams), "/dev/ttyS1,9600,7,E,2,S,");
+    EXPECT_EQ(Utf8(d->m_device->GetCatalogEntry().defParams), "COM1,9600,8,N,1,H,")
+        << "the device keeps the catalogue entry as it was";
+  }
+  {
+    SCOPED_TRACE("TCP/IP: the address and the spin button's port, not the port field's text");
+    const Family& family = kFamilies[0];
+    Installation install;
+    FixedPorts ports({});
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName, "TCP/IP");
+    d->m_ipText->SetValue("127.0.0.1");
+    d->m_tcpPortSpin->SetValue(6001);
+    d->m_tcpPortText->ChangeValue("1234");
+    ReadFirstTime(d, prompt, install, family);
+    EXPECT_EQ(Utf8(d->m_device->GetConnectionEntry().defParams), "127.0.0.1:6001");
+  }
+}

@@ -1,0 +1,200 @@
+// What the read, load and report flows decide without a window: the chosen
+// entry, the connection text, the work-mode check and its message, and the
+// report range from the number fields and the date pickers.
+#include "readflowrules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+DeviceDesc Entry(const char* name, const char* connection, const char* className) {
+  DeviceDesc d;
+  d.devName = wxString::FromUTF8(name);
+  d.connection = connection;
+  d.className = className;
+  return d;
+}
+
+}  // namespace
+
+TEST(ReadFlowRules, ChosenEntryMatchesNameAndConnectionExactly) {
+  const std::vector<DeviceDesc> list = {
+      Entry(u8"Żelka", "TCP/IP", "Z_TCP"),
+      Entry(u8"Żelka", "RS232", "Z_FIRST"),
+      Entry(u8"Żelka", "RS232", "Z_SECOND"),  // the first match wins
+      Entry("murva", "RS232", "M_LOWER"),
+  };
+  struct Case {
+    const char* name;
+    const char* connection;
+    const char* className;  // nullptr: no entry
+  } cases[] = {
+      {u8"Żelka", "RS232", "Z_FIRST"}, {u8"Żelka", "TCP/IP", "Z_TCP"}, {u8"Żelka", "rs232", nullptr},
+      {"Murva", "RS232", nullptr},     {"murva", "RS232", "M_LOWER"},  {"", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.connection);
+    DeviceDesc entry = Entry("untouched", "", "UNTOUCHED");
+    const bool found = ChosenCatalogueEntry(list, wxString::FromUTF8(c.name), c.connection, entry);
+    EXPECT_EQ(found, c.className != nullptr);
+    EXPECT_EQ(Utf8(entry.className), c.className != nullptr ? c.className : "UNTOUCHED");
+  }
+}
+
+TEST(ReadFlowRules, ConnectionTexts) {
+  struct Case {
+    const char* story;
+    SerialLineSettings settings;
+    const char* expected;
+  } cases[] = {
+      {"even parity, no flow control", {"COM3", "9600", "8", "1", 1, 1}, "COM3,9600,8,E,1,N,"},
+      {"odd parity, XON/XOFF", {"/dev/ttyS0", "115200", "7", "2", 2, 2}, "/dev/ttyS0,115200,7,O,2,S,"},
+      {"no parity, RTS/CTS", {"COM1", "4800", "8", "1", 0, 0}, "COM1,4800,8,N,1,H,"},
+      {"nothing selected", {"", "", "", "", -1, -1}, ",,,N,,H,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    EXPECT_EQ(Utf8(SerialConnectionText(c.settings)), c.expected);
+  }
+  EXPECT_EQ(Utf8(TcpConnectionText("192.168.1.20", 6001)), "192.168.1.20:6001");
+}
+
+TEST(ReadFlowRules, WorkModes) {
+  EXPECT_EQ(Utf8(WorkModeName(0)), "Standardowy");
+  EXPECT_EQ(Utf8(WorkModeName(1)), "Apteczny");
+  EXPECT_EQ(Utf8(WorkModeName(2)), u8"Wolnocłowy");
+  EXPECT_EQ(Utf8(WorkModeName(3)), "Biletowy");
+  EXPECT_EQ(Utf8(WorkModeName(8)), "Biletowy");
+  EXPECT_EQ(Utf8(WorkModeName(5)), "Standardowy");
+  EXPECT_EQ(Utf8(WorkModeName(-1)), "Standardowy");
+
+  struct Case {
+    int a, b;
+    bool compatible;
+  } cases[] = {{8, 3, true},  {3, 8, true},  {0, 5, true},   {1, 1, true}, {1, 0, false},
+               {0, 3, false}, {2, 5, false}, {-1, 0, false}, {9, 9, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " / " + std::to_string(c.b));
+    EXPECT_EQ(WorkModesCompatible(c.a, c.b), c.compatible);
+  }
+
+  DeviceDesc entry;
+  entry.reqMode = 1;
+  EXPECT_TRUE(WorkModeNotChecked(entry));  // no FLAG_MULTIMODE
+  entry.flags = FLAG_MULTIMODE;
+  EXPECT_FALSE(WorkModeNotChecked(entry));
+  entry.reqMode = -1;
+  EXPECT_TRUE(WorkModeNotChecked(entry));
+
+  EXPECT_EQ(
+      Utf8(WorkModeMismatchText(0, 1, false)),
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.");
+  EXPECT_EQ(
+      Utf8(WorkModeMismatchText(3, 2, true)),
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie.");
+}
+
+TEST(ReadFlowRules, NumberRange) {
+  const char* const kNotWhole = u8"Niepoprawny numer początkowy raportu - musi być całkowity i dodatni";
+  const char* const kBelowOne = u8"Niepoprawny numer początkowy raportu - musi być większy lub równy 1";
+  const char* const kBadTo =
+      u8"Niepoprawny numer końcowy raportu - musi być całkowity dodatni lub pole puste";
+  const char* const kReversed = u8"Numer końcowy raportu niższy niż numer początkowy";
+  const char* const kAbove120 = u8"Przekroczony numer końcowy raportu - maksymalny to 120";
+  struct Case {
+    const char* story;
+    const char* from;
+    const char* to;
+    const char* error;  // "" when accepted
+    int expectFrom, expectTo;
+    bool toFromCount;
+  } cases[] = {
+      {"a plain range", "5", "20", "", 5, 20, false},
+      {"the whole memory", "1", "120", "", 1, 120, false},
+      {"one report", "7", "7", "", 7, 7, false},
+      {"empty to: the report count", "3", "", "", 3, 120, true},
+      {"blanks after to are dropped", "3", "12  ", "", 3, 12, false},
+      {"to of blanks: the count", "3", "   ", "", 3, 120, true},
+      {"from not a number", "x", "5", kNotWhole, 0, 0, false},
+      {"from empty", "", "5", kNotWhole, 0, 0, false},
+      {"from with a fraction", "1.5", "5", kNotWhole, 0, 0, false},
+      {"from zero", "0", "5", kBelowOne, 0, 0, false},
+      {"from negative", "-3", "5", kBelowOne, 0, 0, false},
+      {"to not a number", "1", "abc", kBadTo, 0, 0, false},
+      {"5 to 3", "5", "3", kReversed, 0, 0, false},
+      {"5 to 130 of 120", "5", "130", kAbove120, 0, 0, false},
+      {"from above the count, to empty", "130", "", kReversed, 0, 120, true},
+      {"from above the count", "121", "121", kAbove120, 0, 0, false},
+      {"beyond any int", "1", "99999999999", kAbove120, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const NumberRange range = CheckNumberRange(wxString::FromUTF8(c.from), wxString::FromUTF8(c.to), 120);
+    EXPECT_EQ(Utf8(range.error), c.error);
+    EXPECT_EQ(range.toFromCount, c.toFromCount);
+    if (range.error.empty() || c.toFromCount) {
+      EXPECT_EQ(range.to, c.expectTo);
+    }
+    if (range.error.empty()) {
+      EXPECT_EQ(range.from, c.expectFrom);
+    }
+  }
+  // A memory without daily reports refuses every range.
+  EXPECT_EQ(Utf8(CheckNumberRange("1", "", 0).error), kReversed);
+  EXPECT_EQ(Utf8(CheckNumberRange("1", "0", 0).error), kReversed);
+}
+
+TEST(ReadFlowRules, DateRange) {
+  const char* const kReversed = u8"Data końcowa raportu wcześniejsza niż data początkowa";
+  const char* const kBeforeFiscal = u8"Data końcowa raportu wcześniejsza niż data fiskalizacji";
+  DateRecord fiscalisation;
+  ASSERT_TRUE(fiscalisation.SetFields(2026, 8, 1, 8, 0, 0));  // 2026-09-01 08:00
+  DateRecord none;
+  struct Case {
+    const char* story;
+    wxDateTime from, to;
+    const DateRecord* fiscal;
+    const char* error;
+    const char* fromText;  // the request's dates when accepted
+    const char* toText;
+  } cases[] = {
+      {"same day, any time of day: the whole day", wxDateTime(5, wxDateTime::Oct, 2026, 17, 3),
+       wxDateTime(5, wxDateTime::Oct, 2026, 6, 0), &fiscalisation, "", "2026-10-05 00:00:00",
+       "2026-10-05 23:59:59"},
+      {"a range", wxDateTime(1, wxDateTime::Sep, 2026), wxDateTime(30, wxDateTime::Nov, 2026), &fiscalisation,
+       "", "2026-09-01 00:00:00", "2026-11-30 23:59:59"},
+      {"last day before the first", wxDateTime(2, wxDateTime::Oct, 2026),
+       wxDateTime(1, wxDateTime::Oct, 2026), &fiscalisation, kReversed, nullptr, nullptr},
+      {"ends the day before the fiscalisation", wxDateTime(1, wxDateTime::Aug, 2026),
+       wxDateTime(31, wxDateTime::Aug, 2026), &fiscalisation, kBeforeFiscal, nullptr, nullptr},
+      {"ends on the fiscalisation day: its end lies after it", wxDateTime(1, wxDateTime::Aug, 2026),
+       wxDateTime(1, wxDateTime::Sep, 2026), &fiscalisation, "", "2026-08-01 00:00:00",
+       "2026-09-01 23:59:59"},
+      {"no fiscalisation in the data", wxDateTime(1, wxDateTime::Jan, 2001),
+       wxDateTime(1, wxDateTime::Jan, 2001), &none, "", "2001-01-01 00:00:00", "2001-01-01 23:59:59"},
+      {"a first day before 2000 counts from 2000-01-01", wxDateTime(3, wxDateTime::Mar, 1999),
+       wxDateTime(2, wxDateTime::Sep, 2026), &fiscalisation, "", "2000-01-01 00:00:00",
+       "2026-09-02 23:59:59"},
+      {"a last day before 2000 lies before the fiscalisation", wxDateTime(3, wxDateTime::Mar, 1998),
+       wxDateTime(3, wxDateTime::Mar, 1999), &fiscalisation, kBeforeFiscal, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    ReportRequest request;
+    const wxString error = FillRequestByDates(request, c.from, c.to, true, *c.fiscal);
+    EXPECT_EQ(Utf8(error), c.error);
+    if (c.fromText == nullptr) {
+      EXPECT_EQ(request.kind, 0) << "a refused range leaves the request as it was";
+      continue;
+    }
+    EXPECT_EQ(request.kind, 1);
+    EXPECT_EQ(request.detailed, 1);
+    EXPECT_EQ(Utf8(request.from.DateText() + " " + request.from.TimeTextSeconds()), c.fromText);
+    EXPECT_EQ(Utf8(request.to.DateText() + " " + request.to.TimeTextSeconds()), c.toText);
+    EXPECT_EQ(request.fromNumber, -1);
+  }
+}
