@@ -2,7 +2,6 @@
 #include "documentsreportcommand.h"
 
 #include "documentsreport.h"
-#include "documentsreportfiles.h"
 #include "reportblocks.h"
 #include "reportoutput.h"
 #include "volumelocator.h"
@@ -23,6 +22,13 @@ class ReportOutputOutlet : public DocumentsReportOutlet {
   }
   wxString AskReportFileName(const wxString& wildcard) override {
     return output_.AskReportFileName(wildcard);
+  }
+  bool SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) override {
+    return output_.SaveReportDocumentAsText(doc, path);
+  }
+  bool SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
+                               const wxString& title) override {
+    return output_.SaveReportDocumentAsPdf(doc, path, title);
   }
   int AddMediaBlock(const wxString& uniqnum, wxArrayString& lines) override {
     return output_.AddMediaBlock(uniqnum, lines);
@@ -76,13 +82,10 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   if (choice == kChoiceFile) {
     const wxString path = output.AskReportFileName(DocumentsReportFileFilter());
     if (path.empty()) return;
-    const ReportFileResult written = IsPdfFileName(path)
-                                         ? WriteReportDocumentPdf(result.report, path, result.title)
-                                         : WriteReportDocumentText(result.report, path);
-    if (written.ok()) {
-      prompt.ShowInformation(parent, wxString::FromUTF8("Plik zapisany."));
+    if (IsPdfFileName(path)) {
+      (void)output.SaveReportDocumentAsPdf(result.report, path, result.title);
     } else {
-      prompt.ShowError(parent, ReportFileMessage(written));
+      (void)output.SaveReportDocumentAsText(result.report, path);
     }
   } else if (choice == kChoicePrint) {
     output.ShowReportPrintPreview(result.report, result.title, new wxArrayString(request.headerLines));
