@@ -2,10 +2,13 @@
 #include "mainframe.h"
 
 #include "bcd.h"
+#include "documentsreportcommand.h"
 #include "guiids.h"
 #include "mediatree.h"
 #include "prompt.h"
+#include "reportoutput.h"
 #include "resources.h"
+#include "showdocument.h"
 #include "uitext.h"
 #include "windowlayout.h"
 
@@ -157,6 +160,22 @@ void NKEMainFrame::OnDeleteMedium(wxCommandEvent&) {
 
 bool NKEMainFrame::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
   return m_media.EnsureVolumeAccessible(uniqnum, volumeid);
+}
+
+void NKEMainFrame::ShowDocumentOfRecord(const NKEStorageDocDesc& row, const wxString& uniqnum) {
+  DocumentViewHost host{m_defaultPath, m_documentViewSize, m_docTypes,
+                        [this](const wxString& registerNumber, int volumeid) {
+                          return EnsureVolumeAccessible(registerNumber, volumeid);
+                        }};
+  ::ShowDocumentOfRecord(this, host, uniqnum, row, m_prompt);
+}
+
+void NKEMainFrame::DoDocumentReport(const std::vector<int>& selected, const DocumentsReportList& list) {
+  NKEReportOutput output(this, m_prompt);
+  ::DoDocumentReport(this, m_prompt, output, m_defaultPath, list, selected,
+                     [this](const wxString& registerNumber, int volumeid) {
+                       return EnsureVolumeAccessible(registerNumber, volumeid);
+                     });
 }
 
 void NKEMainFrame::ClearPageLists() {

@@ -21,11 +21,14 @@
 #include "nkestorage.h"
 #include "nkestorage_records.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <memory>
+#include <vector>
 
 class Prompt;
+struct DocumentsReportList;
 class wxConfigBase;
 class wxImageList;
 class wxPageSetupDialogData;
@@ -67,6 +70,15 @@ class NKEMainFrame : public MainFrame {
   // True when the medium of the volume is at hand; DefaultPath() is then its
   // directory. See NKEMediaActions::EnsureVolumeAccessible.
   bool EnsureVolumeAccessible(const wxString& uniqnum, int volumeid);
+
+  // The document view of `row` of register `uniqnum` (the lists' "Pokaż
+  // dokument" and double clicks): its medium located, the view shown
+  // modally, its size kept for the next view (docview/showdocument.h).
+  void ShowDocumentOfRecord(const NKEStorageDocDesc& row, const wxString& uniqnum);
+  // "Raportuj" of the "Dokumenty" and "Raporty" pages: the documents report
+  // of the rows `selected` (indexes into list.rows, top to bottom;
+  // docview/documentsreportcommand.h).
+  void DoDocumentReport(const std::vector<int>& selected, const DocumentsReportList& list);
 
   // "/CONFIG/DEFAULTPATH" at start; the medium directory in use since.
   const wxString& DefaultPath() const { return m_defaultPath; }
@@ -125,6 +137,9 @@ class NKEMainFrame : public MainFrame {
   wxImageList* m_imageList = nullptr;  // owned; the tree only refers to it
   NKEDocTypes m_docTypes;
   wxString m_defaultPath;
+  // The last document view's size; 0 x 0 until one was closed (not stored
+  // in the configuration).
+  wxSize m_documentViewSize{0, 0};
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
   std::unique_ptr<wxPrintData> m_printData;                // A4
