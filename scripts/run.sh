@@ -7,6 +7,9 @@ cd "$here"
 bash scripts/install-deps.sh
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cd build/stage
+if [ -d demo_medium ] && [ -x ./merak_kolmaris ]; then
+  echo "Archiver: \"Dodaj\" adds the demo medium (choose $(pwd)/demo_medium/dunmar.dat)."
+fi
 started=0
 for prog in merak_kolmaris merak_uwt; do
   if [ -x "./$prog" ]; then

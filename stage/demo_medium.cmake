@@ -18,6 +18,14 @@ if(MERAK_MEDIUM_TEST_KEYS)
     COMMENT "Writing the demo electronic-copy medium"
     VERBATIM)
   add_custom_target(demo_medium ALL DEPENDS ${demo_medium_manifest})
+
+  # The archiver's file selector for adding a medium starts in the demo
+  # medium's directory: the default medium path of the staged configuration
+  # file (dunmarnke.cfg, named after the brand). Written only when there is
+  # none, so a layout the archiver stored on closing is kept.
+  if(NOT EXISTS ${MERAK_STAGE_DIR}/dunmarnke.cfg)
+    file(WRITE ${MERAK_STAGE_DIR}/dunmarnke.cfg "[CONFIG]\nDEFAULTPATH=${demo_medium_dir}\n")
+  endif()
 else()
   message(STATUS "Maker's medium keys built in: no demo medium is staged")
 endif()

@@ -80,7 +80,7 @@ bool DunmarNKEApp::OnInit() {
   config = new wxFileConfig("DUNMARNKE", "DUNMAR", ConfigFileName(brand), wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
 
-  NKEMainFrame* frame = new NKEMainFrame(nullptr, brand, config);
+  NKEMainFrame* frame = new NKEMainFrame(nullptr, brand, *config, prompt);
   frame->Show(true);
   return true;
 }

@@ -1,6 +1,6 @@
 // The archiver's application object. It lives for the whole run and hands
 // the main window the brand and the configuration object (which it keeps
-// owning); the about box will read `version` and `brand`.
+// owning) and the prompt; the about box will read `version` and `brand`.
 //
 // States: not started -> log open (or the toolkit's default logging) ->
 // installation data checked -> configuration open -> main window shown ->
@@ -8,6 +8,8 @@
 // A failed check of the installation data ends the process at once with
 // exit code 18 (signature) or 19 (content), after a "Błąd krytyczny" box.
 #pragma once
+
+#include "guiprompt.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -43,6 +45,7 @@ class DunmarNKEApp : public wxApp {
   wxFileConfig* config = nullptr;  // owned; null until created
   wxString version;                // "version" of caps.jz
   wxString brand;                  // "brand" of caps.jz; "DUNMAR" when that is empty
+  GuiPrompt prompt;                // the boxes and selectors of every window
 };
 
 wxDECLARE_APP(DunmarNKEApp);

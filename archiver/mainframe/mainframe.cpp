@@ -2,35 +2,203 @@
 #include "mainframe.h"
 
 #include "bcd.h"
+#include "guiids.h"
+#include "mediatree.h"
+#include "prompt.h"
+#include "resources.h"
+#include "uitext.h"
+#include "windowlayout.h"
 
+#include <wx/cmndata.h>
 #include <wx/confbase.h>
+#include <wx/iconbndl.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+wxDEFINE_EVENT(NKE_EVT_MEDIUM_SELECTED, wxCommandEvent);
+wxDEFINE_EVENT(NKE_EVT_MEDIA_CHANGED, wxCommandEvent);
 
 namespace {
 
-const wxSize kDefaultSize(1024, 700);
-constexpr long kMinSide = 200;
-constexpr long kMaxSide = 16000;
+const wxSize kCreatedSize(848, 646);
+constexpr int kMarginMm = 15;
 
 }  // namespace
 
-NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase* config)
-    : wxFrame(parent, wxID_ANY, wxEmptyString), m_config(config) {
-  BcdSetDecimalSeparator(',');  // before any amount is formatted
-  SetTitle(brand + " Kolmaris");
-  if (m_config != nullptr) m_defaultPath = m_config->Read("/CONFIG/DEFAULTPATH", wxEmptyString);
-  ApplyLayout(m_config);
+NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase& config, Prompt& prompt)
+    : MainFrame(parent, ID_MAIN_FRAME, TR("DUNMAR KOLMARIS"), wxDefaultPosition, kCreatedSize,
+                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      m_config(config),
+      m_prompt(prompt),
+      m_media(this, prompt, m_storage, m_defaultPath) {
+  SetIcons();
+  m_imageList = nkemediatree::LoadImages("art");
+  m_mediaTree->SetImageList(m_imageList);
+  RefreshMediaTree();
+
+  BcdSetDecimalSeparator(',');  // every amount text of the archiver from here on
+
+  m_printData = std::make_unique<wxPrintData>();
+  m_printData->SetPaperId(wxPAPER_A4);
+  m_pageSetupData = std::make_unique<wxPageSetupDialogData>(*m_printData);
+  m_pageSetupData->SetMarginTopLeft(wxPoint(kMarginMm, kMarginMm));
+  m_pageSetupData->SetMarginBottomRight(wxPoint(kMarginMm, kMarginMm));
+
+  m_defaultPath = m_config.Read("/CONFIG/DEFAULTPATH", wxEmptyString);
+  m_layoutRestored = false;
+  SetSize(nkelayout::ReadWindowRect(m_config, GetRect()));
+  if (!brand.empty()) SetTitle(brand + " Kolmaris");
 }
 
-void NKEMainFrame::ApplyLayout(const wxConfigBase* config) {
-  long x = 0, y = 0, w = 0, h = 0;
-  const bool stored = config != nullptr && config->Read("/LAYOUT/WINPOSX", &x) &&
-                      config->Read("/LAYOUT/WINPOSY", &y) && config->Read("/LAYOUT/WINSIZEX", &w) &&
-                      config->Read("/LAYOUT/WINSIZEY", &h);
-  if (stored && w >= kMinSide && w <= kMaxSide && h >= kMinSide && h <= kMaxSide && x > -kMaxSide &&
-      x < kMaxSide && y > -kMaxSide && y < kMaxSide) {
-    SetSize(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
-  } else {
-    SetSize(kDefaultSize);
-    Centre();
+NKEMainFrame::~NKEMainFrame() {
+  // The tree goes after this object: it must not draw with a deleted list.
+  m_mediaTree->SetImageList(nullptr);
+  delete m_imageList;
+}
+
+void NKEMainFrame::SetIcons() {
+  wxIconBundle icons;
+  for (const char* name : {"frameicon", "aaaaaaaaa"}) {
+    wxIcon icon;
+    if (LoadIconResource(name, &icon)) icons.AddIcon(icon);
   }
+  if (!icons.IsEmpty()) MainFrame::SetIcons(icons);
+}
+
+// ---- Layout and closing ----
+
+void NKEMainFrame::OnIdle(wxIdleEvent& event) {
+  if (m_layoutRestored) return;
+  // The frame gets each idle event before its children: the splitters'
+  // one-shot handlers give the sashes their first positions in the round
+  // after the frame's first idle event. Restore in a later round.
+  if (!m_sawFirstIdle) {
+    m_sawFirstIdle = true;
+    event.RequestMore();
+    return;
+  }
+  nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
+  m_layoutRestored = true;
+}
+
+void NKEMainFrame::SaveLayout() {
+  nkelayout::Save(m_config, GetRect(), m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
+  m_config.Flush();
+}
+
+void NKEMainFrame::OnClose(wxCloseEvent& event) {
+  const wxString question = wxString::FromUTF8("Czy chcesz zakończyć pracę?");
+  if (m_addRunning) {
+    // The import's poll loop is on the stack: the window must outlive it.
+    // Once granted, the add is stopped and OnAddMedium closes the window
+    // after the import thread has ended.
+    if (!m_closeAfterAdd && (!event.CanVeto() || m_prompt.AskQuestion(this, question)))
+      m_closeAfterAdd = true;
+    if (event.CanVeto()) event.Veto();
+    return;
+  }
+  if (event.CanVeto() && !m_prompt.AskQuestion(this, question)) {
+    event.Veto();
+    return;
+  }
+  SaveLayout();
+  event.Skip();  // the toolkit destroys the window
+}
+
+void NKEMainFrame::OnMenuQuit(wxCommandEvent&) { Close(false); }
+
+// ---- Media ----
+
+void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
+  m_addRunning = true;
+  const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterAdd; });
+  m_addRunning = false;
+  switch (end) {
+    case NKEMediaActions::AddEnd::kUnchanged:
+      break;
+    case NKEMediaActions::AddEnd::kRefresh:
+      RefreshMediaTree();
+      SetFocus();
+      break;
+    case NKEMediaActions::AddEnd::kClosing:
+      SaveLayout();
+      Destroy();
+      break;
+  }
+}
+
+void NKEMainFrame::OnDeleteMedium(wxCommandEvent&) {
+  bool selected = false;
+  const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree, &selected);
+  const wxString text = selected ? m_mediaTree->GetItemText(m_mediaTree->GetSelection()) : wxString();
+  switch (m_media.DeleteMedium(selected, node, text)) {
+    case NKEMediaActions::DeleteEnd::kUnchanged:
+      break;
+    case NKEMediaActions::DeleteEnd::kRefreshAndClear:
+      RefreshMediaTree();
+      ClearPageLists();
+      break;
+    case NKEMediaActions::DeleteEnd::kClearLists:
+      ClearPageLists();
+      break;
+  }
+}
+
+bool NKEMainFrame::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
+  return m_media.EnsureVolumeAccessible(uniqnum, volumeid);
+}
+
+void NKEMainFrame::ClearPageLists() {
+  for (wxListCtrl* list : {m_saleLinesList, m_goodsList, m_documentsList, m_reportsList}) {
+    list->Freeze();
+    list->DeleteAllItems();
+    list->Thaw();
+  }
+}
+
+void NKEMainFrame::RefreshMediaTree() {
+  bool cleared = false;
+  const int result = nkemediatree::Rebuild(m_mediaTree, &cleared);
+  if (result != NKE_OK) {
+    m_prompt.ShowError(this, wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), result));
+    if (!cleared) return;
+  }
+  RefreshMediumInfo();
+  Notify(NKE_EVT_MEDIA_CHANGED);
+}
+
+void NKEMainFrame::RefreshMediumInfo() {
+  bool selected = false;
+  const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree, &selected);
+  if (selected && node == nullptr) return;
+  const nkemediatree::MediumInfo info = nkemediatree::InfoOf(node);
+  m_dateRangeText->ChangeValue(info.dateRange);
+  m_mediumText->ChangeValue(info.medium);
+  m_reportRangeText->ChangeValue(info.reportRange);
+  m_importStateText->ChangeValue(info.importState);
+  m_mediumStateText->ChangeValue(info.mediumState);
+}
+
+void NKEMainFrame::OnMediaTreeSelChanged(wxTreeEvent&) {
+  RefreshMediumInfo();
+  Notify(NKE_EVT_MEDIUM_SELECTED);
+}
+
+void NKEMainFrame::Notify(wxEventType type) {
+  wxCommandEvent event(type, GetId());
+  event.SetEventObject(this);
+  HandleWindowEvent(event);
+}
+
+NKEStorageVolDesc NKEMainFrame::GetSelectedVolume() const {
+  const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree);
+  return node != nullptr ? NKEStorageVolDesc(*node) : NKEStorageVolDesc();
+}
+
+int NKEMainFrame::GetDeviceCode(const wxString& uniqnum) const {
+  std::vector<NKEStorageVolDesc> rows;
+  if (NKEStorage::EnumVolumes(uniqnum, &rows) != NKE_OK || rows.empty()) return 0;
+  return rows.front().flags;
 }

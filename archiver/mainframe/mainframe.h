@@ -1,32 +1,120 @@
-// The archiver's main window. It is given the brand and the configuration
-// object by the program (it does not reach into the application object);
-// while it is built it reads the default medium path and the window layout
-// from the configuration and sets the decimal separator of the amount
-// formatter to ",". Its content (media tree, lists, reports) lives in
-// sibling files of this folder.
+// NKEMainFrame: the archiver's main window, derived from the generated
+// MainFrame. It is a dispatcher: it owns what the GUI keeps between events
+// (the archive storage with its import thread, the tree icons, the document
+// kinds, the print settings, the default medium directory) and hands each
+// user action to the file that does it: the media tree (mediatree.h),
+// adding, deleting and locating media (mediaactions.h), the layout kept in
+// the configuration (windowlayout.h). The pages of the notebook are
+// served by their own files through the small API below.
+//
+// Lifecycle: built by the application with the brand, the configuration
+// and the prompt (all outlive it); the stored splitter positions are set at
+// the first idle event after the generated one-shot handlers have placed
+// the sashes; closing asks first and writes the layout. A close request
+// during an import stops the import; the window closes once the import
+// thread has ended.
 #pragma once
 
-#include <wx/wx.h>
+#include "guimainframe.h"
+#include "mediaactions.h"
+#include "nkestorage.h"
+#include "nkestorage_records.h"
+
 #include <wx/string.h>
 
+#include <memory>
+
+class Prompt;
 class wxConfigBase;
+class wxImageList;
+class wxPageSetupDialogData;
+class wxPrintData;
 
-class NKEMainFrame : public wxFrame {
+// Sent to the frame (a wxCommandEvent, handled synchronously) after the
+// selection of the media tree changed and the medium information shows the
+// new node. GetSelectedVolume tells which node it is.
+wxDECLARE_EVENT(NKE_EVT_MEDIUM_SELECTED, wxCommandEvent);
+// Sent after the media tree was rebuilt from the archive (a medium added or
+// deleted): no node is selected and earlier descriptors are gone.
+wxDECLARE_EVENT(NKE_EVT_MEDIA_CHANGED, wxCommandEvent);
+
+class NKEMainFrame : public MainFrame {
  public:
-  // Top-level frame titled "<brand> Kolmaris"; reports no failure.
-  // `config` (not owned, may be null: nothing stored) must outlive the
-  // window; the window reads it and will write its layout there.
-  NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase* config);
+  // Titled "<brand> Kolmaris" ("DUNMAR KOLMARIS" with an empty brand).
+  // Reads the default medium path and the window layout from `config` and
+  // fills the media tree from the archive (the storage's cache directory
+  // must be set).
+  NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase& config, Prompt& prompt);
+  ~NKEMainFrame() override;
 
-  // "/CONFIG/DEFAULTPATH": the medium path offered by default.
+  // ---- For the pages' code ----
+  Prompt& GetPrompt() { return m_prompt; }
+  wxConfigBase& GetConfig() { return m_config; }
+  NKEStorage& GetStorage() { return m_storage; }
+  const NKEDocTypes& GetDocTypes() const { return m_docTypes; }
+  wxPrintData& GetPrintData() { return *m_printData; }
+  wxPageSetupDialogData& GetPageSetupData() { return *m_pageSetupData; }
+
+  // A copy of the selected node's descriptor: node kind 0 (a register:
+  // uniqnum, volumeid -1) or 1 (a volume row). Without a selected node or
+  // descriptor: a default descriptor (node kind 1, volumeid -1, uniqnum
+  // empty).
+  NKEStorageVolDesc GetSelectedVolume() const;
+  // The device code of a register: `flags` of its lowest volume; 0 when it
+  // has none or the archive cannot be read.
+  int GetDeviceCode(const wxString& uniqnum) const;
+  // True when the medium of the volume is at hand; DefaultPath() is then its
+  // directory. See NKEMediaActions::EnsureVolumeAccessible.
+  bool EnsureVolumeAccessible(const wxString& uniqnum, int volumeid);
+
+  // "/CONFIG/DEFAULTPATH" at start; the medium directory in use since.
   const wxString& DefaultPath() const { return m_defaultPath; }
+  void SetDefaultPath(const wxString& path) { m_defaultPath = path; }
+
+  // Rebuilds the media tree from the archive (a failure is shown with its
+  // code; see nkemediatree::Rebuild), then the medium information.
+  void RefreshMediaTree();
+  // Fills the five medium information fields for the selected node.
+  void RefreshMediumInfo();
+
+  // The media operations (tests reach their seams through it).
+  NKEMediaActions& MediaActions() { return m_media; }
+  // True while an import runs.
+  bool IsAddRunning() const { return m_addRunning; }
+
+ protected:
+  void OnActivate(wxActivateEvent&) override {}
+  void OnClose(wxCloseEvent& event) override;
+  void OnIdle(wxIdleEvent& event) override;
+  void OnMenuQuit(wxCommandEvent& event) override;
+  void OnAddMedium(wxCommandEvent& event) override;
+  void OnDeleteMedium(wxCommandEvent& event) override;
+  void OnMediaTreeSelChanged(wxTreeEvent& event) override;
+  void OnSalesSplitterSashChanging(wxSplitterEvent&) override {}
 
  private:
-  // "/LAYOUT/WINPOSX", "/LAYOUT/WINPOSY", "/LAYOUT/WINSIZEX", "/LAYOUT/WINSIZEY":
-  // used when all four are stored and the size is usable; otherwise a
-  // default size, centred.
-  void ApplyLayout(const wxConfigBase* config);
+  // The window's icons from the compiled-in images.
+  void SetIcons();
+  // Writes the layout and flushes the configuration.
+  void SaveLayout();
+  // Empties the sale-line, goods, documents and reports lists.
+  void ClearPageLists();
+  void Notify(wxEventType type);
 
-  wxConfigBase* m_config;
+  wxConfigBase& m_config;
+  Prompt& m_prompt;
+  NKEStorage m_storage;
+  wxImageList* m_imageList = nullptr;  // owned; the tree only refers to it
+  NKEDocTypes m_docTypes;
   wxString m_defaultPath;
+  bool m_layoutRestored = false;
+  bool m_sawFirstIdle = false;
+  std::unique_ptr<wxPrintData> m_printData;                // A4
+  std::unique_ptr<wxPageSetupDialogData> m_pageSetupData;  // A4, margins 15 mm
+  NKEMediaActions m_media;
+  // An import runs (OnAddMedium is on the stack); a close request came
+  // meanwhile and was granted: the import is being stopped, then the
+  // window closes.
+  bool m_addRunning = false;
+  bool m_closeAfterAdd = false;
 };

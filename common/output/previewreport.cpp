@@ -5,9 +5,9 @@
 #include <wx/sizer.h>
 
 ROPreviewCtrl::ROPreviewCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                             long style, const wxValidator& validator, const wxString& name)
+                             long style, const wxValidator& validator, const wxString& name, int columnWidth)
     : wxListCtrl(parent, id, pos, size, style, validator, name) {
-  AppendColumn(_("Linia"), wxLIST_FORMAT_LEFT, 450);
+  AppendColumn(_("Linia"), wxLIST_FORMAT_LEFT, columnWidth);
 }
 
 wxString ROPreviewCtrl::OnGetItemText(long item, long column) const {

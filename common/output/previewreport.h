@@ -4,8 +4,9 @@
 // connects the two buttons to virtual handlers that only skip the event;
 // the programs' own views derive from it and override them.
 //
-// ROPreviewCtrl: the virtual list control of the view, drawing its rows
-// straight from an attached string array that it does not own.
+// ROPreviewCtrl: the virtual list control of the report views of both
+// programs, drawing its rows straight from an attached string array that it
+// does not own. Its one column ("Linia") is `columnWidth` pixels wide.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -19,7 +20,7 @@
 class ROPreviewCtrl : public wxListCtrl {
  public:
   ROPreviewCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                const wxValidator& validator, const wxString& name);
+                const wxValidator& validator, const wxString& name, int columnWidth = 450);
 
   // Line `item` of the attached array; empty without an array or past its end.
   wxString OnGetItemText(long item, long column) const override;

@@ -16,8 +16,10 @@
 #include "gui_support.h"
 #include "mypdfdocument.h"
 #include "mypreviewframe.h"
+#include "output_fixture.h"
 #include "nkestorage.h"
 #include "recording_prompt.h"
+#include "reportoutput.h"
 #include "reportutils.h"
 #include "roprintout.h"
 #include "test_support.h"
@@ -332,6 +334,45 @@ TEST_F(DocumentsReportCommand, EndsWithoutOutput) {
     EXPECT_EQ(outlet.namesAsked, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "none.pdf"));
     EXPECT_TRUE(prompt.Asked().empty());
+  }
+}
+
+// Through the main window's report output: the real options dialog (codes
+// and graphics left out), the media block at the head, the file dialog
+// through the prompt; then the real print preview taking the head lines.
+TEST_F(DocumentsReportCommand, RunsThroughTheMainWindowsReportOutput) {
+  {
+    RecordingPrompt prompt;
+    NKEReportOutput output(nullptr, prompt);
+    prompt.ExpectFileToSave(wxString::FromUTF8(dir_ / "raport.txt"));
+    prompt.ExpectNotice("Plik zapisany.");
+    outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile, true);
+    DoDocumentReport(nullptr, prompt, output, mediumPath_, List(), {docviewtest::kReceiptWith128});
+    EXPECT_TRUE(answer.Answered());
+    ASSERT_EQ(prompt.Asked().size(), 2u);
+    EXPECT_EQ(prompt.Asked()[0].wildcard, "Pliki PDF (*.pdf)|*.pdf|Pliki tekstowe (*.txt)|*.txt");
+    const std::vector<std::string> lines = goldentest::SplitLines(goldentest::ReadText(dir_ / "raport.txt"));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], u8"        DOSTĘPNE NOŚNIKI DANYCH");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "              LOGO SKLEPU"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "                KOD 128"), lines.end());
+    // No code text under a Code 128 left out.
+    for (const std::string& line : lines) EXPECT_EQ(line.find("5901234123457"), std::string::npos) << line;
+  }
+  {
+    RecordingPrompt prompt;
+    NKEReportOutput output(nullptr, prompt);
+    outputtest::OptionsAnswer answer(outputtest::Answer::kPrint);
+    DoDocumentReport(nullptr, prompt, output, mediumPath_, List(false), {docviewtest::kInvoice});
+    EXPECT_TRUE(answer.Answered());
+    myPreviewFrame* frame = outputtest::OpenPreview();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetOwnedLines(), nullptr);
+    const std::vector<std::string> head = goldentest::Utf8Lines(*frame->GetOwnedLines());
+    ASSERT_GE(head.size(), 3u);
+    EXPECT_EQ(head.back(), std::string(40, '!'));
+    frame->Close(true);
+    guitest::Pump(50);
   }
 }
 

@@ -6,10 +6,10 @@
 #
 # Windows are closed with merak_xwin, which waits (bounded) for a top-level
 # window of the exact title and sends it WM_DELETE_WINDOW, as a window
-# manager's close button does: the main window closes (normal end, exit 0),
-# and the fatal "Błąd krytyczny" box is answered, after which the program
-# ends with its exit code. This needs no keyboard focus (there is no window
-# manager) and no test hook in the program. Every run is also bounded by
+# manager's close button does: the main window asks "Pytanie" first, whose
+# default button (Yes, pressed with Return through xdotool) ends the program
+# (exit 0); the fatal "Błąd krytyczny" box is answered, after which the
+# program ends with its exit code. No test hook in the program. Every run is also bounded by
 # `timeout`, so a box that never appears or a program that never ends fails
 # the case instead of hanging the test.
 #
@@ -44,15 +44,30 @@ new_install() {
 # caps.jz from JSON text (any text), signed with the given key.
 make_caps() { make_jz caps "$@"; }
 
+# Presses Return in the box titled $1 (its default button).
+press_return() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+  if [ -z "$id" ]; then
+    fail "no box \"$1\""
+    return 1
+  fi
+  timeout 20 xdotool windowfocus --sync "$id" key Return
+}
+
 # Starts the program in $dir, closes the window titled $1 and sets $rc to the
-# exit code and $size to the window's size ("" when it never appeared).
+# exit code and $size to the window's size ("" when it never appeared). The
+# main window ($2 = ask) asks before it closes and is answered Yes.
 run_closing() {
   (cd "$dir" && exec timeout -k 5 "$run_timeout" "$prog") > "$dir/program.out" 2>&1 &
   local pid=$!
-  size=$("$xwin" close "$1" "$window_timeout" 2> "$dir/xwin.err") || {
+  local mode=close
+  [ "${2:-}" = ask ] && mode=delete
+  size=$("$xwin" "$mode" "$1" "$window_timeout" 2> "$dir/xwin.err") || {
     size=""
     fail "no window \"$1\" ($(cat "$dir/xwin.err"))"
   }
+  if [ -n "$size" ] && [ "$mode" = delete ]; then press_return "Pytanie"; fi
   wait "$pid"
   rc=$?
 }
@@ -63,7 +78,7 @@ check_log_fresh() {
 }
 
 expect_main_window() {  # title [size]
-  run_closing "$1"
+  run_closing "$1" ask
   [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
   if [ -n "${2:-}" ] && [ "$size" != "$2" ]; then fail "window $size, expected $2 from the configuration"; fi
   check_log_fresh
@@ -81,46 +96,50 @@ begin() { case=$1; before=$failures; new_install "$2"; }
 
 # ---- starts that show the main window --------------------------------------
 
-begin "staged installation data: default brand, no configuration written" staged
+begin "staged installation data: default brand, the layout written on closing" staged
 cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
 expect_main_window "DUNMAR Kolmaris"
-if ls "$dir"/*.cfg >/dev/null 2>&1; then fail "a configuration file was written with nothing stored"; fi
+default_size=$size
+for layout_key in SPLIT1 SPLIT2 SPLIT3 WINPOSX WINPOSY WINSIZEX WINSIZEY; do
+  grep -q "^$layout_key=" "$dir/dunmarnke.cfg" 2>/dev/null || fail "$layout_key not in dunmarnke.cfg"
+done
+[ -n "$size" ] && { grep -q "^WINSIZEX=${size%x*}$" "$dir/dunmarnke.cfg" || fail "WINSIZEX is not ${size%x*}"; }
 
 begin "empty brand: DUNMAR, layout from dunmarnke.cfg" empty-brand
 make_caps '{"version":"1.0","brand":"","devices":[]}'
-printf '[LAYOUT]\nWINPOSX=10\nWINPOSY=20\nWINSIZEX=640\nWINSIZEY=480\n' > "$dir/dunmarnke.cfg"
-expect_main_window "DUNMAR Kolmaris" 640x480
+printf '[LAYOUT]\nWINPOSX=10\nWINPOSY=20\nWINSIZEX=1100\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
+expect_main_window "DUNMAR Kolmaris" 1100x700
 
 begin "mixed-case brand: title Xyz, layout from xyznke.cfg only" mixed-brand
 make_caps '{"brand":"Xyz","version":"2.0"}'
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=720\nWINSIZEY=500\n' > "$dir/xyznke.cfg"
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$dir/dunmarnke.cfg"
-expect_main_window "Xyz Kolmaris" 720x500
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1120\nWINSIZEY=720\n' > "$dir/xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1100\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
+expect_main_window "Xyz Kolmaris" 1120x720
 
 polish=$(printf '\xc5\x81\xc3\x93D\xc5\xb9')        # "ŁÓDŹ"
 polish_lower=$(printf '\xc5\x82\xc3\xb3d\xc5\xba')  # "łódź"
 begin "Polish brand decoded from UTF-8" polish-brand
 make_caps "{\"version\":\"1\",\"brand\":\"$polish\"}"
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=660\nWINSIZEY=470\n' > "$dir/${polish_lower}nke.cfg"
-expect_main_window "$polish Kolmaris" 660x470
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1130\nWINSIZEY=730\n' > "$dir/${polish_lower}nke.cfg"
+expect_main_window "$polish Kolmaris" 1130x730
 
 begin "brand with a path separator: the configuration stays in the working directory" slash-brand
 make_caps '{"version":"1","brand":"../Xyz"}'
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=680\nWINSIZEY=490\n' > "$dir/.._xyznke.cfg"
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=640\nWINSIZEY=480\n' > "$work/xyznke.cfg"
-expect_main_window "../Xyz Kolmaris" 680x490
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1140\nWINSIZEY=740\n' > "$dir/.._xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1100\nWINSIZEY=700\n' > "$work/xyznke.cfg"
+expect_main_window "../Xyz Kolmaris" 1140x740
 rm -f "$work/xyznke.cfg"
 
 begin "unusable stored layout: the default size" bad-layout
 cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
 printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=0\nWINSIZEY=99999999\n' > "$dir/dunmarnke.cfg"
-expect_main_window "DUNMAR Kolmaris" 1024x700
+expect_main_window "DUNMAR Kolmaris" "$default_size"
 
 begin "applog.log cannot be opened: the start goes on" log-unwritable
 cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
 rm "$dir/applog.log"
 mkdir "$dir/applog.log"
-run_closing "DUNMAR Kolmaris"
+run_closing "DUNMAR Kolmaris" ask
 [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
 [ "$failures" = "$before" ] && echo "ok - $case"
 

@@ -3,9 +3,9 @@
 
 #include "documentsreport.h"
 #include "documentsreportfiles.h"
+#include "reportblocks.h"
+#include "reportoutput.h"
 #include "volumelocator.h"
-
-#include <wx/filename.h>
 
 namespace {
 
@@ -14,7 +14,30 @@ constexpr int kChoiceNothing = 0;
 constexpr int kChoiceFile = 1;
 constexpr int kChoicePrint = 2;
 
-bool IsPdfPath(const wxString& path) { return wxFileName(path).GetExt().Upper() == "PDF"; }
+// The main window's report output as the command's outlet.
+class ReportOutputOutlet : public DocumentsReportOutlet {
+ public:
+  explicit ReportOutputOutlet(NKEReportOutput& output) : output_(output) {}
+  int AskReportOutput(bool allowPreview, bool* printGraphics) override {
+    return output_.AskReportOutput(allowPreview, printGraphics);
+  }
+  wxString AskReportFileName(const wxString& wildcard) override {
+    return output_.AskReportFileName(wildcard);
+  }
+  int AddMediaBlock(const wxString& uniqnum, wxArrayString& lines) override {
+    return output_.AddMediaBlock(uniqnum, lines);
+  }
+  void AddIncompleteDataBanner(bool complete, wxArrayString& lines) override {
+    ::AddIncompleteDataBanner(complete, lines);
+  }
+  void ShowReportPrintPreview(const ReportDocument& doc, const wxString& title,
+                              wxArrayString* lines) override {
+    (void)output_.ShowReportPrintPreview(doc, title, lines);
+  }
+
+ private:
+  NKEReportOutput& output_;
+};
 
 }  // namespace
 
@@ -51,7 +74,7 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   if (choice == kChoiceFile) {
     const wxString path = output.AskReportFileName(DocumentsReportFileFilter());
     if (path.empty()) return;
-    const ReportFileResult written = IsPdfPath(path)
+    const ReportFileResult written = IsPdfFileName(path)
                                          ? WriteReportDocumentPdf(result.report, path, result.title)
                                          : WriteReportDocumentText(result.report, path);
     if (written.ok()) {
@@ -62,4 +85,10 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   } else if (choice == kChoicePrint) {
     output.ShowReportPrintPreview(result.report, result.title, new wxArrayString(request.headerLines));
   }
+}
+
+void DoDocumentReport(wxWindow* parent, Prompt& prompt, NKEReportOutput& output, wxString& mediumPath,
+                      const DocumentsReportList& list, const std::vector<int>& selected) {
+  ReportOutputOutlet outlet(output);
+  DoDocumentReport(parent, prompt, outlet, mediumPath, list, selected);
 }

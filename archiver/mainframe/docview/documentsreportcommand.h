@@ -28,6 +28,7 @@
 
 #include <vector>
 
+class NKEReportOutput;
 class wxWindow;
 
 // The common report output the command ends in; the main window's report
@@ -63,4 +64,10 @@ struct DocumentsReportList {
 // (m_defaultPath), which locating the media may change. Questions, notices
 // and file names go through `prompt` with `parent` as parent.
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& output, wxString& mediumPath,
+                      const DocumentsReportList& list, const std::vector<int>& selected);
+
+// The command as the main window runs it: the report options dialog, the
+// file dialog, the media block and the print preview of its report output
+// (`output`, whose prompt and parent the boxes then share).
+void DoDocumentReport(wxWindow* parent, Prompt& prompt, NKEReportOutput& output, wxString& mediumPath,
                       const DocumentsReportList& list, const std::vector<int>& selected);

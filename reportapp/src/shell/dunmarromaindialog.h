@@ -72,6 +72,14 @@ class DunmarROMainDialog : public MainDialog {
   void OnLoadFileClicked(wxCommandEvent& event) override;
   void OnRunReportClicked(wxCommandEvent& event) override;
 
+  // The last report's three outputs (buttons 1025 to 1027, reportoutput.cpp):
+  // the report view over m_reportLines; the print preview over copies of
+  // m_reportLines, m_reportHeader and m_pageSetupData; the save to a text or
+  // PDF file named by the user, a failure shown as "Błąd".
+  void OnPreviewClicked(wxCommandEvent& event) override;
+  void OnPrintClicked(wxCommandEvent& event) override;
+  void OnSaveToFileClicked(wxCommandEvent& event) override;
+
  public:
   // The device object for a catalogue entry: the class of the first group
   // ("oravi", "tv", "quorin", "zelka") that lists the entry's className,

@@ -1,0 +1,352 @@
+// Pages "Dokumenty" and "Raporty" (see documentpages.h).
+#include "documentpages.h"
+
+#include "guiids.h"
+#include "listrows.h"
+#include "nkestorage.h"
+#include "rangecheck.h"
+#include "uitext.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/radiobox.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+// Range kinds of radio box 1041.
+constexpr int kRangeDates = 1;
+constexpr int kRangeNumbers = 2;
+
+// Rows of the report-details pages: daily report 1057 to 1084, RAM reset
+// 1086, rate change 1088 to 1094.
+constexpr int kDailyReportFieldCount = ID_CHANGE_COUNT - ID_DAILY_RATE_A + 1;
+
+wxString AnyKindText() { return wxString("<dowolny>"); }
+wxString AnyVolumeText() { return wxString("<Dowolny>"); }
+
+void ClearTexts(wxWindow* frame, int firstId, int count) {
+  for (int id = firstId; id < firstId + count; ++id) FindFrameControl<wxTextCtrl>(frame, id)->Clear();
+}
+
+void AddColumn(wxListCtrl* list, const wxString& heading, wxListColumnFormat format, int width) {
+  list->AppendColumn(heading, format, width);
+}
+
+}  // namespace
+
+DocumentPages::DocumentPages(const ListPagesContext& context, DocumentListState& documents,
+                             DocumentListState& reports)
+    : context_(context), documents_(documents), reports_(reports) {
+  assert(context_.frame && context_.prompt && context_.docTypes && context_.selectedVolume);
+  wxWindow* frame = context_.frame;
+  notebook_ = FindFrameControl<wxAuiNotebook>(frame, ID_NOTEBOOK);
+  documentsPage_ = FindFrameControl<wxWindow>(frame, ID_DOCUMENTS_PAGE);
+  reportsPage_ = FindFrameControl<wxWindow>(frame, ID_REPORTS_PAGE);
+  documentKind_ = FindFrameControl<wxChoice>(frame, ID_DOCUMENT_KIND);
+  documentMedium_ = FindFrameControl<wxChoice>(frame, ID_DOCUMENT_MEDIUM);
+  documentDateFrom_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_DOCUMENT_DATE_FROM);
+  documentDateTo_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_DOCUMENT_DATE_TO);
+  documentUseDates_ = FindFrameControl<wxCheckBox>(frame, ID_DOCUMENT_USE_DATES);
+  documentsList_ = FindFrameControl<wxListCtrl>(frame, ID_DOCUMENTS_LIST);
+  reportKind_ = FindFrameControl<wxChoice>(frame, ID_REPORT_KIND);
+  rangeKind_ = FindFrameControl<wxRadioBox>(frame, ID_RANGE_KIND);
+  reportDateFrom_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_REPORT_DATE_FROM);
+  reportDateTo_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_REPORT_DATE_TO);
+  numberFrom_ = FindFrameControl<wxSpinCtrl>(frame, ID_NUMBER_FROM);
+  numberTo_ = FindFrameControl<wxSpinCtrl>(frame, ID_NUMBER_TO);
+  reportMedium_ = FindFrameControl<wxChoice>(frame, ID_REPORT_MEDIUM);
+  reportsList_ = FindFrameControl<wxListCtrl>(frame, ID_REPORTS_LIST);
+  detailDate_ = FindFrameControl<wxTextCtrl>(frame, ID_DETAIL_DATE);
+  detailNumber_ = FindFrameControl<wxTextCtrl>(frame, ID_DETAIL_NUMBER);
+  detailMedium_ = FindFrameControl<wxTextCtrl>(frame, ID_DETAIL_MEDIUM);
+  detailNotebook_ = FindFrameControl<wxNotebook>(frame, ID_DETAIL_NOTEBOOK);
+  choosePage_ = FindFrameControl<wxWindow>(frame, ID_CHOOSE_PAGE);
+  reportText_ = FindFrameControl<wxRichTextCtrl>(frame, ID_REPORT_TEXT);
+}
+
+void DocumentPages::Setup() {
+  SetupLists();
+  UpdateDocumentDatesState();
+  UpdateReportRangeState();
+  ShowReportDetails();
+}
+
+void DocumentPages::SetupLists() {
+  AddColumn(documentsList_, TR("Data"), wxLIST_FORMAT_LEFT, 125);
+  AddColumn(documentsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 130);
+  AddColumn(documentsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 55);
+  AddColumn(documentsList_, TR("Nośnik"), wxLIST_FORMAT_LEFT, 55);
+
+  AddColumn(reportsList_, TR("Data"), wxLIST_FORMAT_LEFT, 125);
+  AddColumn(reportsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 130);
+  AddColumn(reportsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 40);
+  AddColumn(reportsList_, TR("Nośnik"), wxLIST_FORMAT_LEFT, 40);
+  AddColumn(reportsList_, TR("Waluta"), wxLIST_FORMAT_LEFT, 50);
+
+  documentKind_->Clear();
+  documentKind_->Append(AnyKindText());
+  documentKind_->Append(context_.docTypes->GetTypeNames());
+  documentKind_->SetSelection(0);
+  reportKind_->Clear();
+  reportKind_->Append(AnyKindText());
+  reportKind_->Append(context_.docTypes->GetSubtypeNames());
+  reportKind_->SetSelection(0);
+}
+
+void DocumentPages::RefreshDocumentList() {
+  wxWindow* parent = context_.frame;
+  const NKEStorageVolDesc node = context_.selectedVolume();
+  if (node.uniqnum.empty()) {
+    prompt().ShowInformation(parent, wxString::FromUTF8("Wskaż kasę poprzez wybór nośnika"));
+    return;
+  }
+  const bool useDates = documentUseDates_->GetValue();
+  if (useDates &&
+      !CheckDateOrder(documentDateFrom_->GetValue(), documentDateTo_->GetValue(), prompt(), parent))
+    return;
+
+  documents_.dateFrom = documentDateFrom_->GetValue();
+  documents_.dateTo = documentDateTo_->GetValue();
+  RangeCheck range;
+  range.dateFrom = documents_.dateFrom;
+  range.dateTo = documents_.dateTo;
+  range.useDates = useDates;
+  const bool go = CheckRangeAgainstVolumes(node.uniqnum, range, documents_.complete, prompt(), parent);
+  documents_.dateFrom = range.dateFrom;
+  documents_.dateTo = range.dateTo;
+  if (!go) return;
+  documentDateFrom_->SetValue(documents_.dateFrom);
+  documentDateTo_->SetValue(documents_.dateTo);
+
+  documentsList_->Freeze();
+  documentsList_->DeleteAllItems();
+  documents_.uniqnum = node.uniqnum;
+  documents_.kind = context_.docTypes->GetTypeId(documentKind_->GetStringSelection());
+  documents_.useDates = useDates;
+  documents_.volumeid = VolumeFromChoiceText(documentMedium_->GetStringSelection());
+  documents_.rows.clear();
+
+  int count = 0;
+  std::vector<NKEStorageDocDesc> scratch;
+  int code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
+                                         documents_.useDates, documents_.kind, documents_.volumeid, true,
+                                         &scratch, &count);
+  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  if (count > kLargeListLimit &&
+      !prompt().AskYesNo(parent, LargeListQuestion(count), LargeListCaption(), PromptIcon::kQuestion)) {
+    documentsList_->Thaw();
+    return;
+  }
+
+  code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
+                                     documents_.useDates, documents_.kind, documents_.volumeid, false,
+                                     &documents_.rows, &count);
+  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  for (size_t i = 0; i < documents_.rows.size(); ++i) {
+    const NKEStorageDocDesc& row = documents_.rows[i];
+    const long item = documentsList_->InsertItem(documentsList_->GetItemCount(), RowDateText(row.data));
+    documentsList_->SetItem(item, 1, context_.docTypes->GetTypeName(row.doctype));
+    documentsList_->SetItem(item, 2, wxString::Format("%d", row.docnumber));
+    documentsList_->SetItem(item, 3, wxString::Format("%d", row.volumeid));
+    documentsList_->SetItemData(item, static_cast<long>(i));
+    if (row.cancelled != 0) documentsList_->SetItemBackgroundColour(item, CancelledRowColour());
+  }
+  documentsList_->Thaw();
+}
+
+void DocumentPages::RefreshReportList() {
+  wxWindow* parent = context_.frame;
+  const NKEStorageVolDesc node = context_.selectedVolume();
+  if (node.uniqnum.empty()) {
+    prompt().ShowInformation(parent, wxString::FromUTF8("Wskaż kasę poprzez wybór nośnika"));
+    return;
+  }
+  const int rangeKind = rangeKind_->GetSelection();
+  if (rangeKind == kRangeDates &&
+      !CheckDateOrder(reportDateFrom_->GetValue(), reportDateTo_->GetValue(), prompt(), parent))
+    return;
+  if (rangeKind == kRangeNumbers && numberFrom_->GetValue() > numberTo_->GetValue()) {
+    prompt().ShowError(parent, wxString::FromUTF8("Błędna kolejność numerów początkowego i końcowego"));
+    return;
+  }
+
+  const int kind = context_.docTypes->GetSubtypeId(reportKind_->GetStringSelection());
+  reports_.dateFrom = reportDateFrom_->GetValue();
+  reports_.dateTo = reportDateTo_->GetValue();
+  reports_.numberFrom = numberFrom_->GetValue();
+  reports_.numberTo = numberTo_->GetValue();
+  RangeCheck range;
+  range.dateFrom = reports_.dateFrom;
+  range.dateTo = reports_.dateTo;
+  range.numberFrom = reports_.numberFrom;
+  range.numberTo = reports_.numberTo;
+  range.useDates = rangeKind == kRangeDates;
+  // Report numbers are daily-report numbers: only a list of daily reports
+  // is checked against the volumes' number ranges.
+  range.useNumbers = rangeKind == kRangeNumbers && kind == 0;
+  const bool go = CheckRangeAgainstVolumes(node.uniqnum, range, reports_.complete, prompt(), parent);
+  reports_.dateFrom = range.dateFrom;
+  reports_.dateTo = range.dateTo;
+  reports_.numberFrom = range.numberFrom;
+  reports_.numberTo = range.numberTo;
+  if (!go) return;
+  reportDateFrom_->SetValue(reports_.dateFrom);
+  reportDateTo_->SetValue(reports_.dateTo);
+  numberFrom_->SetValue(reports_.numberFrom);
+  numberTo_->SetValue(reports_.numberTo);
+
+  reportsList_->Freeze();
+  reportsList_->DeleteAllItems();
+  reports_.uniqnum = node.uniqnum;
+  reports_.kind = kind;
+  reports_.useDates = rangeKind == kRangeDates;
+  reports_.volumeid = VolumeFromChoiceText(reportMedium_->GetStringSelection());
+  reports_.useNumbers = rangeKind == kRangeNumbers;
+  reports_.rows.clear();
+
+  int count = 0;
+  const int code = NKEStorage::GetDocumentReportsList(reports_.uniqnum, reports_.dateFrom, reports_.dateTo,
+                                                      reports_.useDates, reports_.numberFrom,
+                                                      reports_.numberTo, reports_.useNumbers, reports_.kind,
+                                                      reports_.volumeid, false, &reports_.rows, &count);
+  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  for (size_t i = 0; i < reports_.rows.size(); ++i) {
+    const NKEStorageDocDesc& row = reports_.rows[i];
+    const long item = reportsList_->InsertItem(reportsList_->GetItemCount(), RowDateText(row.data));
+    reportsList_->SetItem(item, 1, ReportKindText(*context_.docTypes, row));
+    reportsList_->SetItem(item, 2, wxString::Format("%d", row.docnumber));
+    reportsList_->SetItem(item, 3, wxString::Format("%d", row.volumeid));
+    reportsList_->SetItem(item, 4, ReportCurrencyText(row));
+    reportsList_->SetItemData(item, static_cast<long>(i));
+    if (row.cancelled != 0) reportsList_->SetItemBackgroundColour(item, CancelledRowColour());
+  }
+  reportsList_->Thaw();
+}
+
+void DocumentPages::FilterReports() {
+  RefreshReportList();
+  ShowReportDetails();
+}
+
+void DocumentPages::ShowReportDetails() {
+  detailNotebook_->Freeze();
+  detailMedium_->Clear();
+  detailDate_->Clear();
+  detailNumber_->Clear();
+  const wxArrayInt selected = SelectedReportRows();
+  if (selected.empty()) {
+    ClearDailyReportPage();
+    ClearRamResetPage();
+    ClearRateChangePage();
+    reportText_->Clear();
+    SelectDetailPage(choosePage_);
+  } else {
+    reportText_->Freeze();
+    reportText_->Clear();
+    const int index = selected.size() == 1 ? selected[0] : -1;
+    if (index >= 0 && static_cast<size_t>(index) < reports_.rows.size()) {
+      reportText_->SetFont(wxFont(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+      for (const ReportTextLine& line : ReportTextLines(reports_.rows[index].rectxt)) {
+        if (line.bold) reportText_->BeginBold();
+        reportText_->WriteText(line.text);
+        if (line.bold) reportText_->EndBold();
+        reportText_->WriteText("\n");
+      }
+    }
+    reportText_->Thaw();
+  }
+  detailNotebook_->Thaw();
+}
+
+void DocumentPages::ClearDailyReportPage() {
+  ClearTexts(context_.frame, ID_DAILY_RATE_A, kDailyReportFieldCount);
+}
+
+void DocumentPages::ClearRamResetPage() { ClearTexts(context_.frame, ID_RESET_REASON, 1); }
+
+void DocumentPages::ClearRateChangePage() { ClearTexts(context_.frame, ID_CHANGED_RATE_A, kRateCount); }
+
+void DocumentPages::SelectDetailPage(wxWindow* page) {
+  page->Enable();
+  for (size_t i = 0; i < detailNotebook_->GetPageCount(); ++i) {
+    wxWindow* current = detailNotebook_->GetPage(i);
+    if (current == page) {
+      detailNotebook_->SetSelection(i);
+      return;
+    }
+    current->Disable();
+  }
+}
+
+wxChoice* DocumentPages::CurrentMediumChoice() const {
+  const int selection = notebook_->GetSelection();
+  if (selection == wxNOT_FOUND) return nullptr;
+  wxWindow* page = notebook_->GetPage(static_cast<size_t>(selection));
+  if (page == documentsPage_) return documentMedium_;
+  if (page == reportsPage_) return reportMedium_;
+  return nullptr;
+}
+
+void DocumentPages::RefreshMediumChoices() {
+  wxChoice* choice = CurrentMediumChoice();
+  if (!choice) return;
+  choice->Clear();
+  choice->Append(AnyVolumeText());
+  choice->SetSelection(0);
+  const NKEStorageVolDesc node = context_.selectedVolume();
+  if (!NamesCashRegister(node)) return;
+  std::vector<NKEStorageVolDesc> volumes;
+  const int code = NKEStorage::EnumVolumes(node.uniqnum, &volumes, -1);
+  if (code != NKE_OK) {
+    prompt().ShowError(
+        context_.frame,
+        wxString::Format(wxString::FromUTF8("Nie można pobrać listy nośników - kod: %d"), code));
+    return;
+  }
+  std::stable_sort(
+      volumes.begin(), volumes.end(),
+      [](const NKEStorageVolDesc& a, const NKEStorageVolDesc& b) { return a.volumeid < b.volumeid; });
+  for (const NKEStorageVolDesc& volume : volumes) choice->Append(wxString::Format("%d", volume.volumeid));
+}
+
+void DocumentPages::UpdateReportRangeState() {
+  const int kind = rangeKind_->GetSelection();
+  reportDateFrom_->Enable(kind == kRangeDates);
+  reportDateTo_->Enable(kind == kRangeDates);
+  numberFrom_->Enable(kind == kRangeNumbers);
+  numberTo_->Enable(kind == kRangeNumbers);
+}
+
+void DocumentPages::UpdateDocumentDatesState() {
+  const bool useDates = documentUseDates_->GetValue();
+  documentDateFrom_->Enable(useDates);
+  documentDateTo_->Enable(useDates);
+}
+
+void DocumentPages::ActivateNode(const NKEStorageVolDesc& node) {
+  const int page = notebook_->GetPageIndex(documentsPage_);
+  // Changing the page raises the notebook's page-changed handler, which
+  // refills the "Nośnik" choice of the new page first.
+  if (page != wxNOT_FOUND) notebook_->SetSelection(static_cast<size_t>(page));
+  const int found = documentMedium_->FindString(wxString::Format("%d", node.volumeid), false);
+  if (found != wxNOT_FOUND) documentMedium_->SetSelection(found);
+  documentUseDates_->SetValue(false);
+  documentDateFrom_->Disable();
+  documentDateTo_->Disable();
+  documentKind_->SetSelection(0);
+  RefreshDocumentList();
+  RefreshReportList();
+}
+
+wxArrayInt DocumentPages::SelectedDocumentRows() const { return SelectedItemData(documentsList_); }
+
+wxArrayInt DocumentPages::SelectedReportRows() const { return SelectedItemData(reportsList_); }

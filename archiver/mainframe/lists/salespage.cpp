@@ -1,0 +1,200 @@
+// Page "Sprzedaż" (see salespage.h).
+#include "salespage.h"
+
+#include "guiids.h"
+#include "listrows.h"
+#include "nkepreviewpozycja.h"
+#include "nkestorage.h"
+#include "rangecheck.h"
+#include "uitext.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/datectrl.h>
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// Search kinds of radio box 1015.
+constexpr int kByRate = 0;
+
+// Column of the sale lines that holds the line's full text (0 pixels wide).
+constexpr int kFullLineColumn = 6;
+
+void ShowInPreview(wxWindow* parent, const wxString& text) {
+  NKEPreviewPozycja* dialog = new NKEPreviewPozycja(parent);
+  dialog->ShowLine(text);
+  dialog->Destroy();
+}
+
+}  // namespace
+
+SalesPage::SalesPage(const ListPagesContext& context, SalesQueryState& state, int& useDates)
+    : context_(context), state_(state), useDates_(useDates), lineViewer_(ShowInPreview) {
+  assert(context_.frame && context_.prompt && context_.docTypes && context_.selectedVolume);
+  wxWindow* frame = context_.frame;
+  searchKind_ = FindFrameControl<wxRadioBox>(frame, ID_SEARCH_KIND);
+  vatRate_ = FindFrameControl<wxChoice>(frame, ID_VAT_RATE);
+  goodsFilter_ = FindFrameControl<wxTextCtrl>(frame, ID_GOODS_FILTER);
+  dateFrom_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_SALES_DATE_FROM);
+  dateTo_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_SALES_DATE_TO);
+  useDatesCheck_ = FindFrameControl<wxCheckBox>(frame, ID_SALES_USE_DATES);
+  includeCancelled_ = FindFrameControl<wxCheckBox>(frame, ID_INCLUDE_CANCELLED);
+  goodsList_ = FindFrameControl<wxListCtrl>(frame, ID_GOODS_LIST);
+  saleLinesList_ = FindFrameControl<wxListCtrl>(frame, ID_SALE_LINES_LIST);
+}
+
+void SalesPage::Setup() {
+  SetupLists();
+  UpdateSalesFilterState();
+}
+
+void SalesPage::SetupLists() {
+  goodsList_->AppendColumn(TR("Towar"), wxLIST_FORMAT_LEFT, 350);
+  goodsList_->AppendColumn(TR("Stawka"), wxLIST_FORMAT_CENTRE, 50);
+  goodsList_->AppendColumn(TR("Ilość pozycji"), wxLIST_FORMAT_RIGHT, 100);
+
+  saleLinesList_->AppendColumn(TR("Data"), wxLIST_FORMAT_LEFT, 125);
+  saleLinesList_->AppendColumn(TR("Par."), wxLIST_FORMAT_LEFT, 55);
+  saleLinesList_->AppendColumn(TR("VAT"), wxLIST_FORMAT_CENTRE, 40);
+  saleLinesList_->AppendColumn(TR("Linia"), wxLIST_FORMAT_LEFT, 200);
+  saleLinesList_->AppendColumn(TR("Nośnik"), wxLIST_FORMAT_LEFT, 45);
+  saleLinesList_->AppendColumn(TR("Towar"), wxLIST_FORMAT_LEFT, 200);
+  saleLinesList_->AppendColumn(TR("Linia-NF"), wxLIST_FORMAT_LEFT, 0);
+}
+
+bool SalesPage::IsCashRegisterSelected() const { return NamesCashRegister(context_.selectedVolume()); }
+
+bool SalesPage::QueryGoodsSummary() {
+  wxWindow* parent = context_.frame;
+  if (!IsCashRegisterSelected()) {
+    prompt().ShowInformation(
+        parent, wxString::FromUTF8("Musisz wskazać kasę poprzez wybór nośnika z listy z lewej strony."));
+    return false;
+  }
+  const bool useDates = useDatesCheck_->GetValue();
+  if (useDates && !CheckDateOrder(dateFrom_->GetValue(), dateTo_->GetValue(), prompt(), parent)) return false;
+
+  const wxString uniqnum = context_.selectedVolume().uniqnum;
+  RangeCheck range;
+  range.dateFrom = dateFrom_->GetValue();
+  range.dateTo = dateTo_->GetValue();
+  range.useDates = useDates;
+  const bool go = CheckRangeAgainstVolumes(uniqnum, range, state_.complete, prompt(), parent);
+  state_.dateFrom = range.dateFrom;
+  state_.dateTo = range.dateTo;
+  if (!go) return false;
+  dateFrom_->SetValue(state_.dateFrom);
+  dateTo_->SetValue(state_.dateTo);
+
+  const int searchKind = searchKind_->GetSelection();
+  if (searchKind != kByRate && !NameFilterHasText(goodsFilter_->GetValue())) {
+    prompt().ShowInformation(parent, wxString::FromUTF8("Musisz podać filtr nazwy towaru!"));
+    return false;
+  }
+
+  state_.uniqnum = uniqnum;
+  state_.includeCancelled = includeCancelled_->GetValue();
+  state_.searchKind = searchKind;
+  state_.nameFilter = goodsFilter_->GetValue();
+  state_.rate = vatRate_->GetSelection();
+  state_.goods.clear();
+  useDates_ = useDates ? 1 : 0;
+
+  const int code =
+      NKEStorage::GetPairList(state_.uniqnum, state_.dateFrom, state_.dateTo, state_.nameFilter, state_.rate,
+                              state_.searchKind, state_.includeCancelled, &state_.goods, useDates_ != 0);
+  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  SortGoods(state_.goods, 0);
+  FillGoodsSummaryList();
+
+  saleLinesList_->Freeze();
+  saleLinesList_->DeleteAllItems();
+  saleLinesList_->Thaw();
+  state_.saleLines.clear();
+  return true;
+}
+
+void SalesPage::FillGoodsSummaryList() {
+  goodsList_->Freeze();
+  goodsList_->DeleteAllItems();
+  for (size_t i = 0; i < state_.goods.size(); ++i) {
+    const NKEStoragePairDesc& goods = state_.goods[i];
+    const long item = goodsList_->InsertItem(goodsList_->GetItemCount(), goods.towar);
+    goodsList_->SetItem(item, 1, RateLetter(goods.stawka));
+    goodsList_->SetItem(item, 2, wxString::Format("%d", goods.ilosc));
+    goodsList_->SetItemData(item, static_cast<long>(i));
+  }
+  goodsList_->Thaw();
+}
+
+void SalesPage::SortGoodsSummary(int column) { SortGoods(state_.goods, column); }
+
+void SalesPage::GoodsColumnClicked(int column) {
+  if (column == -1) return;
+  SortGoodsSummary(column);
+  FillGoodsSummaryList();
+}
+
+void SalesPage::RefreshSaleLines() {
+  const wxArrayInt selection = SelectedGoodsRows();
+  if (selection.empty()) {
+    // clang-format off
+    prompt().ShowInformation(context_.frame, wxString::FromUTF8("Wybierz pozycje z zestawienia towarów w stawkach, dla których chcesz objerzeć pozycje sprzedaży!"));
+    // clang-format on
+    return;
+  }
+  long long sum = 0;
+  for (int index : selection) {
+    if (index >= 0 && static_cast<size_t>(index) < state_.goods.size()) sum += state_.goods[index].ilosc;
+  }
+  if (sum > kLargeListLimit &&
+      !prompt().AskYesNo(context_.frame, LargeListQuestion(sum), LargeListCaption(), PromptIcon::kQuestion))
+    return;
+  QuerySaleLines(selection);
+}
+
+void SalesPage::QuerySaleLines(const wxArrayInt& selection) {
+  saleLinesList_->Freeze();
+  saleLinesList_->DeleteAllItems();
+  state_.saleLines.clear();
+  for (int index : selection) {
+    if (index < 0 || static_cast<size_t>(index) >= state_.goods.size()) continue;
+    const NKEStoragePairDesc& goods = state_.goods[index];
+    const int code =
+        NKEStorage::GetItemsList(state_.uniqnum, state_.dateFrom, state_.dateTo, goods.towar, goods.stawka,
+                                 state_.includeCancelled, &state_.saleLines, useDates_ != 0);
+    if (code != NKE_OK) prompt().ShowError(context_.frame, FetchErrorText(code));
+  }
+  for (size_t i = 0; i < state_.saleLines.size(); ++i) {
+    const NKEStorageItemDesc& line = state_.saleLines[i];
+    const long item = saleLinesList_->InsertItem(saleLinesList_->GetItemCount(), RowDateText(line.data));
+    saleLinesList_->SetItem(item, 1, ReceiptNumberText(line));
+    saleLinesList_->SetItem(item, 2, RateLetter(line.stawka));
+    saleLinesList_->SetItem(item, 3, SaleLineText(line.parline));
+    saleLinesList_->SetItem(item, 4, wxString::Format("%d", line.volumeid));
+    saleLinesList_->SetItem(item, 5, line.towar);
+    saleLinesList_->SetItem(item, kFullLineColumn, line.parline);
+    saleLinesList_->SetItemData(item, static_cast<long>(i));
+    if (line.cancelled != 0) saleLinesList_->SetItemBackgroundColour(item, CancelledRowColour());
+  }
+  saleLinesList_->Thaw();
+}
+
+void SalesPage::SaleLineActivated(long item) {
+  if (item < 0 || item >= saleLinesList_->GetItemCount()) return;
+  lineViewer_(context_.frame, saleLinesList_->GetItemText(item, kFullLineColumn));
+}
+
+void SalesPage::UpdateSalesFilterState() {
+  const bool useDates = useDatesCheck_->GetValue();
+  dateFrom_->Enable(useDates);
+  dateTo_->Enable(useDates);
+  vatRate_->Enable(searchKind_->GetSelection() == kByRate);
+}
+
+wxArrayInt SalesPage::SelectedGoodsRows() const { return SelectedItemData(goodsList_); }
+
+wxArrayInt SalesPage::SelectedSaleLineRows() const { return SelectedItemData(saleLinesList_); }

@@ -1,0 +1,231 @@
+// Adding, deleting and locating media (see mediaactions.h).
+#include "mediaactions.h"
+
+#include "addprogress.h"
+#include "nkenosnikdialog.h"
+#include "prompt.h"
+#include "reportutils.h"
+
+#include <wx/filename.h>
+#include <wx/window.h>
+
+namespace {
+
+// "Nośnik nr <cur> kasa '<display text>' - nośnik: '<unique number>" and the
+// same opening with "Czy dodać nośnik": the fixed parts around the values.
+wxString VolumeIntro(const wxString& opening, int cur, const wxString& registerText,
+                     const wxString& uniqnum) {
+  return wxString::Format(opening, cur) + registerText + wxString::FromUTF8("' - nośnik: '") + uniqnum;
+}
+
+// The rest of the open-volume question.
+const wchar_t kOpenVolumeTail[] =
+    L"' jest nośnikiem o statusie 'otwarty' a w bazie istnieją nośniki późniejsze. Uniemożliwia to poprawne ustalenie statusu, w przypadku awaryjnego zamknięcia bieżącego nośnika. Nośniki następujące po nim muszą zostać załadowane ponownie. Wybranie opcji TAK spowoduje usunięcie następnych nośników, opcji NIE - usunięcie bieżącego nośnika.";
+
+}  // namespace
+
+NKEMediaActions::NKEMediaActions(wxWindow* window, Prompt& prompt, NKEStorage& storage, wxString& defaultPath)
+    : window_(window), prompt_(prompt), storage_(storage), defaultPath_(defaultPath) {}
+
+wxString NKEMediaActions::MediumWildcard() { return wxString::FromUTF8("Pliki danych(*.dat)|*.dat;*.DAT"); }
+
+wxString NKEMediaActions::RegisterText(const wxString& uniqnum, int deviceCode) {
+  return UniqnumDisplayText(NKEStorage::ShownName(uniqnum), deviceCode);
+}
+
+wxString NKEMediaActions::AskMediumDirectory() {
+  const wxString file = prompt_.AskFileToOpen(window_, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
+                                              defaultPath_, wxEmptyString, "dat", MediumWildcard());
+  if (file.empty()) return wxString();
+  return wxFileName(file).GetPath(wxPATH_GET_VOLUME);
+}
+
+int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid) {
+  return NKEStorage::DelVolume(uniqnum, volumeid, [this](const wxString& title, const wxString& text) {
+    prompt_.Tell(window_, text, title, PromptIcon::kWarning);
+  });
+}
+
+NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
+  const wxString mediumDir = AskMediumDirectory();
+  if (mediumDir.empty()) return AddEnd::kUnchanged;
+  defaultPath_ = mediumDir;
+
+  wxString uniqnum;
+  int cur = 0;
+  int deviceCode = 0;
+  const int identified = NKEStorage::VolumeId(mediumDir, uniqnum, cur, nullptr, &deviceCode);
+  if (identified != NKE_OK) {
+    prompt_.ShowError(window_, wxString::Format(wxString::FromUTF8("Błędny nośnik - kod: %d"), identified));
+    return AddEnd::kUnchanged;
+  }
+  const wxString registerText = RegisterText(uniqnum, deviceCode);
+  const wxString shownUniqnum = NKEStorage::ShownName(uniqnum);
+  if (!prompt_.AskQuestion(window_, VolumeIntro(wxString::FromUTF8("Czy dodać nośnik nr %d kasa '"), cur,
+                                                registerText, shownUniqnum) +
+                                        "'")) {
+    return AddEnd::kUnchanged;
+  }
+
+  int iscached = 0;
+  if (NKEStorage::CheckExists(uniqnum, cur, &iscached) == NKE_FOUND && iscached != 0) {
+    const wxString state =
+        iscached == 1 ? wxString::FromUTF8("DANE KOMPLETNE") : wxString::FromUTF8("DANE CZĘŚCIOWE");
+    if (!prompt_.AskQuestion(
+            window_, VolumeIntro(wxString::FromUTF8("Nośnik nr %d kasa '"), cur, registerText, shownUniqnum) +
+                         wxString::FromUTF8("' jest już w bazie ze statusem: ") + state +
+                         wxString::FromUTF8(". Czy zastąpić dotychczasowe dane?"))) {
+      return AddEnd::kUnchanged;
+    }
+    const int deleted = DeleteVolume(uniqnum, cur);
+    if (deleted != NKE_OK) {
+      prompt_.ShowError(
+          window_, wxString::Format(wxString::FromUTF8("Nie można usunąć nośnika - kod: %d. "), deleted));
+      return AddEnd::kUnchanged;
+    }
+  }
+
+  // The import: the window stays disabled while the thread runs; only the
+  // progress dialog takes input.
+  window_->Disable();
+  NKEProgressAddMonitor monitor(window_, prompt_, closing);
+  storage_.RunAdd(mediumDir, monitor, NKEStorage::kAddPollIntervalMs, addHook);
+  window_->Enable();
+  if (closing && closing()) return AddEnd::kClosing;
+  window_->Update();
+  window_->Refresh();
+
+  std::vector<NKEStorageVolDesc> rows;
+  const int listed = NKEStorage::EnumVolumes(uniqnum, &rows);
+  if (listed != NKE_OK) {
+    prompt_.ShowError(
+        window_, wxString::Format(wxString::FromUTF8("Nie można odczytać nośników - kod: %d. "), listed));
+    return AddEnd::kUnchanged;
+  }
+  RepairVolumeSequence(uniqnum, cur, deviceCode, rows);
+  return AddEnd::kRefresh;
+}
+
+void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
+                                           const std::vector<NKEStorageVolDesc>& rows) {
+  // An open current volume followed by later volumes in the archive: the
+  // state of the current one cannot be told after its device failed, so
+  // either the later ones or this one must go.
+  bool curOpen = false;
+  bool later = false;
+  for (const NKEStorageVolDesc& row : rows) {
+    if (row.volumeid == cur && row.isclosed == 0) curOpen = true;
+    if (row.volumeid > cur) later = true;
+  }
+  if (!curOpen || !later) return;
+  const wxString question = VolumeIntro(wxString::FromUTF8("Nośnik nr %d kasa '"), cur,
+                                        RegisterText(uniqnum, deviceCode), NKEStorage::ShownName(uniqnum)) +
+                            wxString(kOpenVolumeTail);
+  if (prompt_.AskQuestion(window_, question)) {
+    for (const NKEStorageVolDesc& row : rows) {
+      if (row.volumeid > cur) (void)DeleteVolume(uniqnum, row.volumeid);
+    }
+  } else {
+    (void)DeleteVolume(uniqnum, cur);
+  }
+}
+
+NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NKEStorageVolDesc* node,
+                                                         const wxString& nodeText) {
+  if (!selected) {
+    prompt_.ShowError(window_, wxString::FromUTF8("Wybierz nośnik/kasę do usunięcia"));
+    return DeleteEnd::kUnchanged;
+  }
+  if (node == nullptr) return DeleteEnd::kClearLists;
+
+  if (node->nodekind == 1) {
+    if (!prompt_.AskQuestion(window_, wxString::FromUTF8("Czy usunąć wszystkie dane o NOŚNIKU ") +
+                                          wxString::Format("Nr %d", node->volumeid) +
+                                          wxString::FromUTF8("?\nOPERACJA JEST NIEODWRACALNA!"))) {
+      return DeleteEnd::kUnchanged;
+    }
+    if (DeleteVolume(node->uniqnum, node->volumeid) != NKE_OK)
+      prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem."));
+    return DeleteEnd::kRefreshAndClear;
+  }
+
+  if (!prompt_.AskQuestion(
+          window_, wxString::FromUTF8("Czy usunąć wszystkie dane o KASIE ") + nodeText +
+                       wxString::FromUTF8(" i wszystkich jej nośnikach?\nOPERACJA JEST NIEODWRACALNA!"))) {
+    return DeleteEnd::kUnchanged;
+  }
+  const wxString uniqnum = node->uniqnum;  // the node goes with the tree's rebuild
+  std::vector<NKEStorageVolDesc> rows;
+  const int listed = NKEStorage::EnumVolumes(uniqnum, &rows);
+  if (listed != NKE_OK) {
+    prompt_.ShowError(
+        window_,
+        wxString::Format(
+            wxString::FromUTF8("Nie udało się pobrań danych o nośnikach związanych z kasą - kod: %d. "),
+            listed));
+    return DeleteEnd::kUnchanged;
+  }
+  bool failed = false;
+  for (const NKEStorageVolDesc& row : rows) {
+    if (DeleteVolume(uniqnum, row.volumeid) != NKE_OK) failed = true;
+  }
+  if (failed) {
+    prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem."));
+  } else {
+    const int removed = NKEStorage::DelCashreg(uniqnum);
+    if (removed != NKE_OK)
+      prompt_.ShowError(
+          window_,
+          wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed));
+  }
+  return DeleteEnd::kRefreshAndClear;
+}
+
+int NKEMediaActions::ShowLocationDialog(const wxString& message) {
+  if (askLocation) return askLocation(message);
+  NKENosnikDialog* dialog = new NKENosnikDialog(window_);
+  dialog->SetMessage(message);
+  const int code = dialog->ShowModal();
+  dialog->Destroy();
+  return code;
+}
+
+bool NKEMediaActions::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
+  const wxString stored = NKEStorage::GetVolumePath(uniqnum, volumeid);
+  if (!stored.empty()) defaultPath_ = stored;
+  bool changed = false;
+  for (;;) {
+    wxString foundUniqnum;
+    int foundVolume = -1;
+    int foundCode = 0;
+    const int identified = NKEStorage::VolumeId(defaultPath_, foundUniqnum, foundVolume, nullptr, &foundCode);
+    if (identified == NKE_OK && foundUniqnum == uniqnum && foundVolume == volumeid) {
+      if (changed) (void)NKEStorage::UpdateVolumePath(uniqnum, volumeid, defaultPath_);
+      return true;
+    }
+
+    wxString message = wxString::FromUTF8("W lokalizacji:\n[") + NKEStorage::ShownName(defaultPath_) + "]\n";
+    if (identified != NKE_OK) {
+      message += wxString::FromUTF8("nie odnaleziono poprawnego nośnika danych");
+    } else {
+      std::vector<NKEStorageVolDesc> rows;
+      int flags = 0;
+      if (NKEStorage::EnumVolumes(uniqnum, &rows, volumeid) == NKE_OK && !rows.empty())
+        flags = rows.front().flags;
+      message += wxString::Format(wxString::FromUTF8("nie odnaleziono nośnika %d dla kasy "), volumeid) +
+                 RegisterText(uniqnum, flags) + "\n" +
+                 wxString::Format(wxString::FromUTF8("Znajduje się tam nośnik %d dla kasy "), foundVolume) +
+                 RegisterText(foundUniqnum, foundCode) + "\n";
+    }
+
+    const int answer = ShowLocationDialog(message);
+    if (answer == NKENosnikDialog::kCancel) return false;
+    if (answer == NKENosnikDialog::kChangePath) {
+      const wxString dir = AskMediumDirectory();
+      if (!dir.empty()) {
+        defaultPath_ = dir;
+        changed = true;
+      }
+    }
+  }
+}

@@ -1,0 +1,77 @@
+// dunmarro::ROPrintout: the periodic-report program's printout of its report
+// lines through the toolkit's print framework. Every page holds three
+// newspaper columns of the plain lines (printer codes and marker lines are
+// not interpreted) in a 7-point fixed-pitch font, a thin rule before the
+// second and third column when the column before it is full, "Strona n z N"
+// at the foot and the header text right-aligned above the first line.
+//
+// The printout keeps its own copies of the lines, the header and the page
+// set-up: a print preview outlives the handler that opened it, and the main
+// dialog may build a new report or release its page set-up meanwhile.
+//
+// Page geometry, in the device context's logical units after
+// MapScreenSizeToPageMargins, (0, 0) the top-left corner of the margins;
+// W x H the margins rectangle; all divisions drop the remainder:
+//   line height h   height of "AyWz" in the body font
+//   lines per column (H - 8) / h, at least 1 (a page too short for one
+//                   line still shows one per column rather than none)
+//   column c        x = (c * W) / 3, line k at y = k * h
+//   rule before c   x = (c * W) / 3 - ((W / 3) * 2) / 100, y 0 to H
+//   footer          9 points, x = (4 * W) / 5, y = H + 2
+//   header          9 points, x = W - its width, y = -2 * h
+// Pages: the lines divided by 3 x lines per column, rounded up, at least 1.
+// What the last DrawPage drew is kept in Drawn(), so tests can check the
+// layout without looking at pixels.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/cmndata.h>
+#include <wx/prntbase.h>
+
+#include <vector>
+
+namespace dunmarro {
+
+class ROPrintout : public wxPrintout {
+ public:
+  ROPrintout(const wxString& header, const wxArrayString& lines, const wxPageSetupDialogData& pageSetup);
+  ~ROPrintout() override;
+
+  bool OnBeginDocument(int startPage, int endPage) override;
+  bool HasPage(int page) override;
+  bool OnPrintPage(int page) override;
+  // 1, CountPages (stored as the page count), 1, 1.
+  void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+
+  // The pages the lines fill at the current device context, storing the
+  // lines per column; without a device context the stored page count.
+  int CountPages();
+  // Draws page `page` (lines per column as the last CountPages left it).
+  void DrawPage(int page);
+
+  int GetPageCount() const { return m_pageCount; }
+  int GetLinesPerColumn() const { return m_linesPerColumn; }
+
+  // One drawing operation of the last DrawPage.
+  struct DrawnOp {
+    enum class Kind { kText, kRule, kFooter, kHeader };
+    Kind kind;
+    int x, y;  // text: top-left; rules: the top end
+    int h;     // rules: the length
+    wxString text;
+  };
+  const std::vector<DrawnOp>& Drawn() const { return m_drawn; }
+
+ private:
+  // Maps the DC to the margins and selects the body font; W, H and h.
+  void Measure(wxDC& dc, int& w, int& h, int& lineHeight);
+
+  wxArrayString m_lines;
+  wxString m_header;
+  wxPageSetupDialogData m_pageSetup;
+  int m_linesPerColumn = 1;
+  int m_pageCount = 1;
+  std::vector<DrawnOp> m_drawn;
+};
+
+}  // namespace dunmarro

@@ -1,0 +1,424 @@
+// The main window in a temporary installation: the media tree and the
+// medium information, adding a generated medium through the prompt with the
+// progress dialog up, stopping an add, deleting volumes and registers,
+// finding a moved medium again, and the layout kept across a restart.
+#include "gui_support.h"
+#include "guiids.h"
+#include "installed_frame.h"
+#include "nkestorage.h"
+#include "nkestorage_faults.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/fileconf.h>
+#include <wx/listctrl.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/treectrl.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+
+const char kAddBasic[] = u8"Czy dodać nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567'";
+const char kClosing[] = u8"Czy chcesz zakończyć pracę?";
+const char kBasicTree[] =
+    "ABC1234567 [0]\n"
+    "  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n"
+    "  Nr 2 (41-43,2024-03-01-2024-03-04) [5]\n";
+
+// Volume 3 of the register of basic.json, open, with one daily report.
+const char kVolume3[] = R"({
+ "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
+ "current_volume": {"number": 3, "state": 0},
+ "days": [{"number": 44, "documents": [{"kind": "daily_report"}]}]})";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    nkefault::PauseBeforeDayFile(0);
+  }
+  void TearDown() override { nkefault::PauseBeforeDayFile(0); }
+
+  // Adds `medium` (whose current volume is 2 of ABC1234567) with every
+  // question answered Yes and no outcome box.
+  void AddBasic(const std::string& medium) {
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, kAddBasic);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+  }
+
+  wxTreeItemId Node(const char* registerText, const char* volumeText = nullptr) {
+    wxTreeCtrl* tree = app.Tree();
+    wxTreeItemId item = FindChild(tree, tree->GetRootItem(), U(registerText));
+    if (item.IsOk() && volumeText != nullptr) item = FindChild(tree, item, U(volumeText));
+    EXPECT_TRUE(item.IsOk()) << registerText << " " << (volumeText ? volumeText : "");
+    return item;
+  }
+
+  // The five information fields in panel order, joined by "|".
+  std::string Info() {
+    std::string out;
+    for (int id = ID_MEDIUM_TEXT; id <= ID_IMPORT_STATE_TEXT; ++id)
+      out += (id > ID_MEDIUM_TEXT ? "|" : "") + app.Text(id)->GetValue().utf8_string();
+    return out;
+  }
+
+  std::string Registry(const std::string& columns) {
+    return Sql(app.Path("cache/registry.sq3"),
+               "SELECT " + columns + " FROM volumes ORDER BY uniqnum,volumeid;");
+  }
+  std::string Count(const std::string& ext, const std::string& where = "") {
+    return Sql(app.Path("cache/ABC1234567" + ext), "SELECT count(*) FROM cache" + where + ";");
+  }
+
+  InstalledFrame app;
+};
+
+// ---- Adding ----
+
+TEST_F(MainWindowTest, AddedMediumShowsItsRegisterAndVolumesWhileTheProgressDialogRuns) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  EXPECT_EQ(TreeText(app.Tree()), "");
+  EXPECT_EQ(Info(), "||||");
+
+  // A cancelled selector changes nothing, not even the default directory.
+  app.prompt.ExpectFileToOpen(wxString());
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  EXPECT_EQ(frame->DefaultPath(), "");
+
+  // The import waits before each daily-report file until the progress
+  // dialog has been seen (the watch disarms the pause), so the dialog is up
+  // for more than one poll.
+  bool frameEnabled = true;
+  wxString title;
+  WhenShown progress(
+      ID_PROGRESS_DIALOG,
+      [&](wxTopLevelWindow* dialog, int) {
+        frameEnabled = frame->IsEnabled();
+        title = dialog->GetTitle();
+        nkefault::PauseBeforeDayFile(0);
+      },
+      false, [] { return nkefault::DayFilePauses() >= 1; });
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  nkefault::PauseBeforeDayFile(1500);
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+
+  EXPECT_EQ(progress.Count(), 1);
+  EXPECT_FALSE(frameEnabled) << "the main window takes no input during the import";
+  EXPECT_EQ(title, "Wykonywanie...");
+  EXPECT_TRUE(frame->IsEnabled());
+  const PromptRecord& selector = app.prompt.Asked()[1];
+  EXPECT_EQ(selector.kind, PromptKind::kFileToOpen);
+  EXPECT_EQ(selector.message, U(u8"Wybierz katalog nośnika kopii"));
+  EXPECT_EQ(selector.defaultDir, "");
+  EXPECT_EQ(selector.defaultExt, "dat");
+  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.dat;*.DAT");
+  EXPECT_EQ(app.prompt.Asked()[2].caption, "Pytanie");
+  EXPECT_EQ(app.prompt.Asked()[2].icon, PromptIcon::kQuestion);
+
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+  EXPECT_EQ(frame->DefaultPath(), wxString::FromUTF8(medium));
+  EXPECT_EQ(Count(".sq1"), "13\n");
+
+  // Selecting a node fills the information fields and tells the pages.
+  int selections = 0;
+  frame->Bind(NKE_EVT_MEDIUM_SELECTED, [&](wxCommandEvent&) { ++selections; });
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  EXPECT_EQ(Info(), u8"Nr 2|41-43|2024-03-01 - 2024-03-04|Otwarty|Załadowany");
+  EXPECT_EQ(frame->GetSelectedVolume().volumeid, 2);
+  EXPECT_EQ(frame->GetSelectedVolume().nodekind, 1);
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 1 (1-40,2023-01-02-2024-02-29)"));
+  EXPECT_EQ(Info(), u8"Nr 1|1-40|2023-01-02 - 2024-02-29|Zamknięty|Nie ładowany");
+  app.Tree()->SelectItem(Node("ABC1234567"));
+  EXPECT_EQ(Info(), "||||");
+  EXPECT_EQ(frame->GetSelectedVolume().nodekind, 0);
+  EXPECT_EQ(frame->GetSelectedVolume().uniqnum, "ABC1234567");
+  EXPECT_EQ(selections, 3);
+  EXPECT_EQ(frame->GetDeviceCode("ABC1234567"), 0);
+  EXPECT_EQ(frame->GetDeviceCode("NOSUCH"), 0);
+
+  // The same volume again: asked whether to replace its complete data; No
+  // leaves the archive as it was.
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/DUNMAR.DAT"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectQuestion(false,
+                            u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest już w bazie ze "
+                            u8"statusem: DANE KOMPLETNE. Czy zastąpić dotychczasowe dane?");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Count(".sq1"), "13\n");
+  EXPECT_EQ(Registry("volumeid,iscached"), "1|0\n2|1\n");
+
+  // A directory without a medium: refused with the storage's code; the
+  // default directory is that directory all the same.
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(app.Path("cache/registry.sq3")));
+  app.prompt.ExpectNotice(u8"Błędny nośnik - kod: 1001");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+  EXPECT_EQ(app.prompt.Asked().back().icon, PromptIcon::kError);
+  EXPECT_EQ(frame->DefaultPath(), wxString::FromUTF8(app.Path("cache")));
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+}
+
+TEST_F(MainWindowTest, StoppedAddLeavesAPartlyLoadedVolumeThatCanBeReplaced) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+
+  // The import waits before its first daily-report file until "Przerwij".
+  nkefault::PauseBeforeDayFile(60000);
+  WhenShown progress(
+      ID_PROGRESS_DIALOG,
+      [&](wxTopLevelWindow* dialog, int) { guitest::Click(ButtonIn(dialog, ID_PROGRESS_ABORT)); }, false,
+      [] { return nkefault::DayFilePauses() >= 1; });
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectNotice(
+      u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1011. Opis: Dodawanie "
+      u8"nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status "
+      u8"DANE CZĘŚCIOWE.\n");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(progress.Count(), 1);
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+  EXPECT_EQ(app.prompt.Asked().back().icon, PromptIcon::kError);
+
+  // Registered, partly loaded, without a document row.
+  EXPECT_EQ(Registry("volumeid,isclosed,iscached"), "1|1|0\n2|0|2\n");
+  for (const char* ext : {".sq1", ".sq2", ".sq3"}) EXPECT_EQ(Count(ext), "0\n") << ext;
+  EXPECT_EQ(TreeText(app.Tree()),
+            "ABC1234567 [0]\n"
+            "  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n"
+            "  Nr 2 (41-43,2024-03-01-2024-03-04) [6]\n");
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  EXPECT_EQ(Info(), u8"Nr 2|41-43|2024-03-01 - 2024-03-04|Otwarty|Dane częściowe");
+
+  // A partly loaded volume: asked whether to replace it; Yes deletes it and
+  // loads it again.
+  nkefault::PauseBeforeDayFile(0);
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectQuestion(true,
+                            u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest już w bazie ze "
+                            u8"statusem: DANE CZĘŚCIOWE. Czy zastąpić dotychczasowe dane?");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Registry("volumeid,isclosed,iscached"), "1|1|0\n2|0|1\n");
+  EXPECT_EQ(Count(".sq1"), "13\n");
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+}
+
+TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndClosesOnceTheThreadHasEnded) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  nkefault::PauseBeforeDayFile(60000);
+  bool closed = true;
+  WhenShown progress(
+      ID_PROGRESS_DIALOG, [&](wxTopLevelWindow*, int) { closed = guitest::RequestClose(frame); }, false,
+      [] { return nkefault::DayFilePauses() >= 1; });
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectQuestion(true, kClosing);
+  // No outcome box: the add was stopped because the program closes.
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  EXPECT_FALSE(closed) << "the window must outlive the import's poll loop";
+  EXPECT_TRUE(app.WaitUntilClosed());
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Registry("volumeid,iscached"), "1|0\n2|2\n");
+  EXPECT_NE(ReadText(app.ConfigPath()).find("SPLIT1="), std::string::npos);
+}
+
+TEST_F(MainWindowTest, OpenVolumeBeforeLaterOnesDeletesEitherItOrTheLaterOnes) {
+  const std::string later = app.Medium("volume3", kVolume3);
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  ASSERT_EQ(Registry("volumeid"), "3\n");
+
+  // Volume 2 is open and volume 3 follows it: No deletes volume 2 again,
+  // Yes (the next time) deletes volume 3.
+  const char kOpenBeforeLater[] =
+      u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest nośnikiem o statusie 'otwarty' a w bazie "
+      u8"istnieją nośniki późniejsze. Uniemożliwia to poprawne ustalenie statusu, w przypadku awaryjnego "
+      u8"zamknięcia bieżącego nośnika. Nośniki następujące po nim muszą zostać załadowane ponownie. Wybranie "
+      u8"opcji TAK spowoduje usunięcie następnych nośników, opcji NIE - usunięcie bieżącego nośnika.";
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, kAddBasic);
+    app.prompt.ExpectQuestion(yes, kOpenBeforeLater);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+    EXPECT_EQ(Registry("volumeid"), yes ? "1\n2\n" : "1\n3\n");
+    EXPECT_EQ(Count(".sq1", " WHERE volumeid=2"), yes ? "13\n" : "0\n");
+  }
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+}
+
+// ---- Deleting ----
+
+TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesTheLists) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  AddBasic(medium);
+
+  app.Tree()->UnselectAll();
+  app.prompt.ExpectNotice(u8"Wybierz nośnik/kasę do usunięcia");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+
+  const char* const volume2 = "Nr 2 (41-43,2024-03-01-2024-03-04)";
+  const char kAskVolume[] = u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!";
+  app.Tree()->SelectItem(Node("ABC1234567", volume2));
+  app.prompt.ExpectQuestion(false, kAskVolume);
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+  EXPECT_EQ(Count(".sq1"), "13\n");
+
+  // Rows in the four lists of the pages, which a deletion empties.
+  const std::vector<int> lists = {ID_SALE_LINES_LIST, ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST};
+  for (int id : lists) {
+    wxListCtrl* list = wxDynamicCast(frame->FindWindow(id), wxListCtrl);
+    if (list->GetColumnCount() == 0) list->AppendColumn("x");
+    list->InsertItem(0, "row");
+  }
+
+  app.prompt.ExpectQuestion(true, kAskVolume);
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), "ABC1234567 [0]\n  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n");
+  EXPECT_EQ(Registry("volumeid"), "1\n");
+  for (const char* ext : {".sq1", ".sq2", ".sq3"}) EXPECT_EQ(Count(ext), "0\n") << ext;
+  for (int id : lists) EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
+
+  app.Tree()->SelectItem(Node("ABC1234567"));
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o KASIE ABC1234567 i wszystkich jej "
+                            u8"nośnikach?\nOPERACJA JEST NIEODWRACALNA!");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), "");
+  EXPECT_EQ(Registry("volumeid"), "");
+  for (const char* ext : {".sq1", ".sq2", ".sq3"})
+    EXPECT_FALSE(fs::exists(app.Path(std::string("cache/ABC1234567") + ext))) << ext;
+  EXPECT_EQ(Info(), "||||");
+}
+
+// ---- Locating ----
+
+TEST_F(MainWindowTest, MovedMediumIsFoundAgainAndItsNewPlaceKept) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  AddBasic(medium);
+  const std::string moved = app.Path("media/moved");
+  fs::rename(medium, moved);
+
+  std::vector<wxString> messages;
+  // The buttons pressed, in order.
+  std::deque<int> answers = {ID_MEDIUM_RETRY, ID_MEDIUM_CHANGE_PATH};
+  WhenShown check(ID_MEDIUM_DIALOG, [&](wxTopLevelWindow* dialog, int) {
+    messages.push_back(DialogMessage(dialog));
+    ASSERT_FALSE(answers.empty()) << "one dialog too many";
+    guitest::Click(ButtonIn(dialog, answers.front()));
+    answers.pop_front();
+  });
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(moved + "/dunmar.dat"));
+  EXPECT_TRUE(frame->EnsureVolumeAccessible("ABC1234567", 2));
+  app.prompt.ExpectAllAsked();
+  ASSERT_EQ(messages.size(), 2u);
+  const wxString lost = "W lokalizacji:\n[" + wxString::FromUTF8(medium) + "]\n" +
+                        U(u8"nie odnaleziono poprawnego nośnika danych");
+  EXPECT_NE(messages[0].find(Flat(lost)), wxString::npos) << messages[0];
+  EXPECT_EQ(messages[1], messages[0]) << "a retry asks again with the same message";
+  EXPECT_EQ(NKEStorage::GetVolumePath("ABC1234567", 2), wxString::FromUTF8(moved));
+  EXPECT_EQ(frame->DefaultPath(), wxString::FromUTF8(moved));
+
+  // Found at once the next time.
+  EXPECT_TRUE(frame->EnsureVolumeAccessible("ABC1234567", 2));
+  EXPECT_EQ(check.Count(), 2);
+
+  // The directory of another volume of the register names both; giving up
+  // stores nothing.
+  const std::string other = app.Medium("volume3", kVolume3);
+  answers = {ID_MEDIUM_RETRY, ID_MEDIUM_RETRY, ID_MEDIUM_CANCEL};
+  ASSERT_EQ(NKEStorage::UpdateVolumePath("ABC1234567", 2, wxString::FromUTF8(other)), NKE_OK);
+  EXPECT_FALSE(frame->EnsureVolumeAccessible("ABC1234567", 2));
+  ASSERT_EQ(messages.size(), 5u);
+  EXPECT_NE(
+      messages[2].find(Flat("W lokalizacji:\n[" + wxString::FromUTF8(other) + "]\n" +
+                            U(u8"nie odnaleziono nośnika 2 dla kasy ABC1234567\nZnajduje się tam nośnik 3 "
+                              u8"dla kasy ABC1234567\n"))),
+      wxString::npos)
+      << messages[2];
+  EXPECT_EQ(messages[4], messages[2]);
+  EXPECT_EQ(NKEStorage::GetVolumePath("ABC1234567", 2), wxString::FromUTF8(other));
+}
+
+// ---- Layout and closing ----
+
+TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
+  NKEMainFrame* frame = app.Open();
+  EXPECT_EQ(frame->GetTitle(), "DUNMAR Kolmaris");
+
+  auto splitter = [&](int id) { return wxDynamicCast(app.Frame()->FindWindow(id), wxSplitterWindow); };
+  EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 200);
+  frame->SetSize(wxRect(30, 40, 1200, 760));
+  guitest::Pump(200);
+  splitter(ID_MEDIA_SPLITTER)->SetSashPosition(260);
+  splitter(ID_SALES_SPLITTER)->SetSashPosition(150);
+  guitest::Pump(100);
+  const int sales = splitter(ID_SALES_SPLITTER)->GetSashPosition();
+  const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
+  const wxRect rect = frame->GetRect();
+
+  // No: the window stays and nothing is written (the menu's "Zakończ" asks
+  // the same).
+  app.prompt.ExpectQuestion(false, kClosing);
+  EXPECT_FALSE(guitest::RequestClose(frame));
+  app.prompt.ExpectQuestion(false, kClosing);
+  guitest::Fire(frame, wxEVT_MENU, ID_MENU_QUIT);
+  app.prompt.ExpectAllAsked();
+  ASSERT_NE(app.Frame(), nullptr);
+  EXPECT_FALSE(fs::exists(app.ConfigPath()));
+
+  app.prompt.ExpectQuestion(true, kClosing);
+  guitest::Fire(frame, wxEVT_MENU, ID_MENU_QUIT);
+  ASSERT_TRUE(app.WaitUntilClosed());
+  const std::string config = ReadText(app.ConfigPath());
+  for (const std::string& line :
+       std::vector<std::string>{"SPLIT1=260", "SPLIT2=" + std::to_string(sales),
+                                "SPLIT3=" + std::to_string(reports), "WINPOSX=" + std::to_string(rect.x),
+                                "WINPOSY=" + std::to_string(rect.y), "WINSIZEX=1200", "WINSIZEY=760"})
+    EXPECT_NE(config.find(line + "\n"), std::string::npos) << line << " in\n" << config;
+
+  frame = app.Open();
+  EXPECT_EQ(frame->GetRect(), rect);
+  EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 260);
+  EXPECT_EQ(splitter(ID_SALES_SPLITTER)->GetSashPosition(), sales);
+  EXPECT_EQ(splitter(ID_REPORTS_SPLITTER)->GetSashPosition(), reports);
+}
+
+}  // namespace

@@ -1,0 +1,467 @@
+// The report program's printout and print preview, and the main dialog's
+// print and save buttons. The printout's layout runs on a memory device
+// context set up as the print preview sets up its printout (96 ppi, page
+// size in pixels and millimetres, 15 mm margins) and is checked through its
+// record of what it drew; the preview opens from the main dialog, is paged
+// through and keeps drawing the report it was opened with while the dialog
+// changes or goes; the save writes the file the recording prompt names and
+// shows a failure as "Błąd", keeping the earlier file.
+#include "dunmarromaindialog.h"
+#include "gui_support.h"
+#include "recording_prompt.h"
+#include "replacefile.h"
+#include "report_fixture.h"
+#include "reportprintout.h"
+#include "reportpreview.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/weakref.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using dunmarro::ROPrintout;
+using Op = ROPrintout::DrawnOp;
+using Kind = ROPrintout::DrawnOp::Kind;
+using testsupport::TempDir;
+using uwtreport::NumberedLines;
+using uwtreport::ReadBytes;
+
+const char kHeader[] = "FISKALNY RAPORT OKRESOWY / ZLK 00012345";
+
+// A printout on a page of wMM x hMM at 96 ppi with 15 mm margins.
+class Sheet {
+ public:
+  Sheet(const wxArrayString& lines, const wxString& header = kHeader, int wMM = 210, int hMM = 297)
+      : bitmap_(Px(wMM), Px(hMM)) {
+    setup_.SetMarginTopLeft(wxPoint(15, 15));
+    setup_.SetMarginBottomRight(wxPoint(15, 15));
+    dc_.SelectObject(bitmap_);
+    printout_ = std::make_unique<ROPrintout>(header, lines, setup_);
+    printout_->SetPPIScreen(96, 96);
+    printout_->SetPPIPrinter(96, 96);
+    printout_->SetPageSizePixels(Px(wMM), Px(hMM));
+    printout_->SetPageSizeMM(wMM, hMM);
+    printout_->SetPaperRectPixels(wxRect(0, 0, Px(wMM), Px(hMM)));
+    printout_->SetDC(&dc_);
+    int minPage, maxPage, from, to;
+    printout_->GetPageInfo(&minPage, &maxPage, &from, &to);
+    EXPECT_EQ(minPage, 1);
+    EXPECT_EQ(maxPage, printout_->GetPageCount());
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 1);
+  }
+  ~Sheet() { dc_.SelectObject(wxNullBitmap); }
+
+  ROPrintout& po() { return *printout_; }
+  int Pages() const { return printout_->GetPageCount(); }
+  int PerColumn() const { return printout_->GetLinesPerColumn(); }
+  std::vector<Op> Draw(int page) {
+    EXPECT_TRUE(printout_->OnPrintPage(page));
+    return printout_->Drawn();
+  }
+
+ private:
+  static int Px(int mm) { return mm * 96 * 10 / 254; }
+  wxPageSetupDialogData setup_;
+  wxBitmap bitmap_;
+  wxMemoryDC dc_;
+  std::unique_ptr<ROPrintout> printout_;
+};
+
+std::vector<Op> OfKind(const std::vector<Op>& ops, Kind kind) {
+  std::vector<Op> out;
+  for (const Op& op : ops)
+    if (op.kind == kind) out.push_back(op);
+  return out;
+}
+
+// Lines per column x, in column order.
+std::map<int, int> LinesPerX(const std::vector<Op>& ops) {
+  std::map<int, int> m;
+  for (const Op& op : OfKind(ops, Kind::kText)) m[op.x]++;
+  return m;
+}
+
+int PerColumnOnA4() {
+  Sheet sheet(NumberedLines(1));
+  return sheet.PerColumn();
+}
+
+// The page count and the column geometry: L lines per column from the
+// page height ((H - 8) / h, H being the footer's y less 2), three columns
+// a third of the width apart, rows h apart, rules just left of columns 1
+// and 2 over the whole height, footer and header.
+TEST(ReportPrintout, PagesColumnsRulesFooterAndHeader) {
+  const int L = PerColumnOnA4();
+  ASSERT_GT(L, 50);
+  Sheet sheet(NumberedLines(3 * L + 1));
+  EXPECT_EQ(sheet.Pages(), 2);
+  const std::vector<Op> ops = sheet.Draw(1);
+  const std::vector<Op> text = OfKind(ops, Kind::kText);
+  ASSERT_EQ(text.size(), static_cast<size_t>(3 * L));
+  const int h = text[1].y - text[0].y;
+  ASSERT_GT(h, 0);
+  const std::vector<Op> footer = OfKind(ops, Kind::kFooter);
+  ASSERT_EQ(footer.size(), 1u);
+  EXPECT_EQ(footer[0].text, "Strona 1 z 2");
+  const int H = footer[0].y - 2;
+  EXPECT_EQ(L, (H - 8) / h);
+  const int W = (footer[0].x * 5 + 4) / 4;  // x = (4 W) / 5
+  std::vector<int> xs;
+  for (const auto& [x, n] : LinesPerX(ops)) {
+    EXPECT_EQ(n, L);
+    xs.push_back(x);
+  }
+  ASSERT_EQ(xs.size(), 3u);
+  EXPECT_EQ(xs[0], 0);
+  EXPECT_NEAR(xs[1], W / 3, 1);
+  EXPECT_NEAR(xs[2], 2 * W / 3, 1);
+  EXPECT_EQ(text[0].text, NumberedLines(1)[0]);
+  EXPECT_EQ(text[L].y, 0);  // column 1 starts at the top again
+  const std::vector<Op> rules = OfKind(ops, Kind::kRule);
+  ASSERT_EQ(rules.size(), 2u);
+  for (size_t r = 0; r < 2; ++r) {
+    EXPECT_NEAR(rules[r].x, xs[r + 1] - ((W / 3) * 2) / 100, 1);
+    EXPECT_LT(rules[r].x, xs[r + 1]);
+    EXPECT_EQ(rules[r].y, 0);
+    EXPECT_EQ(rules[r].h, H);
+  }
+  const std::vector<Op> header = OfKind(ops, Kind::kHeader);
+  ASSERT_EQ(header.size(), 1u);
+  EXPECT_EQ(header[0].text, kHeader);
+  EXPECT_EQ(header[0].y, -2 * h);
+  EXPECT_GT(header[0].x, W / 2);  // right-aligned
+
+  // Page 2: the one line left, at the top of column 0, no rule.
+  const std::vector<Op> page2 = sheet.Draw(2);
+  ASSERT_EQ(OfKind(page2, Kind::kText).size(), 1u);
+  EXPECT_EQ(OfKind(page2, Kind::kText)[0].text, NumberedLines(3 * L + 1)[3 * L]);
+  EXPECT_TRUE(OfKind(page2, Kind::kRule).empty());
+  EXPECT_EQ(OfKind(page2, Kind::kFooter)[0].text, "Strona 2 z 2");
+  EXPECT_TRUE(sheet.po().HasPage(2));
+  EXPECT_FALSE(sheet.po().HasPage(3));
+  EXPECT_FALSE(sheet.po().HasPage(0));
+}
+
+// The last page's columns: which rules a partial page gets, and pages for
+// lines that fill them exactly.
+TEST(ReportPrintout, RulesAndPagesAtTheEdges) {
+  const int L = PerColumnOnA4();
+  const struct {
+    const char* story;
+    int lines;
+    int pages;
+    std::vector<int> columns;  // lines per column on the last page
+    size_t rules;
+  } cases[] = {
+      {"no lines: one page with footer and header only", 0, 1, {}, 0},
+      {"one column and a half: a rule before column 1 only", L + L / 2, 1, {L, L / 2}, 1},
+      {"two and a half columns: no rule after the partial third", 2 * L + L / 2, 1, {L, L, L / 2}, 2},
+      {"column 0 filled exactly by the last lines still gets its rule", L, 1, {L}, 1},
+      {"column 1 filled exactly by the last lines still gets its rule", 2 * L, 1, {L, L}, 2},
+      {"two full pages: no empty third page", 6 * L, 2, {L, L, L}, 2},
+      {"one line more: a third page", 6 * L + 1, 3, {1}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Sheet sheet(NumberedLines(c.lines));
+    ASSERT_EQ(sheet.Pages(), c.pages);
+    const std::vector<Op> ops = sheet.Draw(c.pages);
+    std::vector<int> columns;
+    for (const auto& [x, n] : LinesPerX(ops)) columns.push_back(n);
+    EXPECT_EQ(columns, c.columns);
+    EXPECT_EQ(OfKind(ops, Kind::kRule).size(), c.rules);
+    ASSERT_EQ(OfKind(ops, Kind::kFooter).size(), 1u);
+    EXPECT_EQ(OfKind(ops, Kind::kFooter)[0].text, wxString::Format("Strona %d z %d", c.pages, c.pages));
+    EXPECT_EQ(OfKind(ops, Kind::kHeader).size(), 1u);
+  }
+}
+
+// Marker lines and printer codes go to the device as they are; an empty
+// header draws nothing above the lines, which still start at the top.
+TEST(ReportPrintout, PlainLinesAndNoHeader) {
+  wxArrayString lines;
+  lines.Add(wxString(wxUniChar(0x1B)) + "!SUMA");
+  lines.Add("PTU A");
+  Sheet sheet(lines, "");
+  const std::vector<Op> ops = sheet.Draw(1);
+  EXPECT_TRUE(OfKind(ops, Kind::kHeader).empty());
+  const std::vector<Op> text = OfKind(ops, Kind::kText);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[0].text, lines[0]);
+  EXPECT_EQ(text[0].y, 0);
+}
+
+// A page too short for one whole line still counts and draws one line per
+// column instead of dividing by zero.
+TEST(ReportPrintout, PageTooShortForALine) {
+  Sheet sheet(NumberedLines(7), kHeader, 100, 32);  // 2 mm between the margins
+  EXPECT_EQ(sheet.PerColumn(), 1);
+  EXPECT_EQ(sheet.Pages(), 3);
+  EXPECT_EQ(OfKind(sheet.Draw(3), Kind::kText).size(), 1u);
+}
+
+// The printout keeps its own lines, header and page set-up: what its
+// creator changes afterwards does not reach it.
+TEST(ReportPrintout, KeepsCopiesOfWhatItPrints) {
+  wxArrayString lines = NumberedLines(3);
+  wxString header = "NAGLOWEK";
+  wxPageSetupDialogData setup;
+  setup.SetMarginTopLeft(wxPoint(15, 15));
+  setup.SetMarginBottomRight(wxPoint(15, 15));
+  ROPrintout printout(header, lines, setup);
+  lines.Clear();
+  header = "INNY";
+  setup.SetMarginTopLeft(wxPoint(80, 80));
+  wxBitmap bitmap(793, 1122);
+  wxMemoryDC dc(bitmap);
+  printout.SetPPIScreen(96, 96);
+  printout.SetPPIPrinter(96, 96);
+  printout.SetPageSizePixels(793, 1122);
+  printout.SetPageSizeMM(210, 297);
+  printout.SetPaperRectPixels(wxRect(0, 0, 793, 1122));
+  printout.SetDC(&dc);
+  int a, b, c, d;
+  printout.GetPageInfo(&a, &b, &c, &d);
+  ASSERT_TRUE(printout.OnPrintPage(1));
+  const std::vector<Op> text = OfKind(printout.Drawn(), Kind::kText);
+  ASSERT_EQ(text.size(), 3u);
+  EXPECT_EQ(text[2].text, NumberedLines(3)[2]);
+  EXPECT_EQ(OfKind(printout.Drawn(), Kind::kHeader)[0].text, "NAGLOWEK");
+  // 15 mm margins: the footer's x is 4/5 of 180 mm at 96 ppi, not of 50 mm.
+  EXPECT_NEAR(OfKind(printout.Drawn(), Kind::kFooter)[0].x, 180 * 96 / 25.4 * 4 / 5, 3);
+  printout.SetDC(nullptr);
+  EXPECT_FALSE(printout.OnPrintPage(1));  // no device context: nothing drawn
+}
+
+// The main dialog with its report members in reach.
+class ReportDialog : public DunmarROMainDialog {
+ public:
+  explicit ReportDialog(Prompt& prompt) : DunmarROMainDialog(nullptr, prompt, 0x00010000, 0x00010832) {
+    m_state = 2;
+    UpdateControls();
+  }
+  using DunmarROMainDialog::m_pageSetupData;
+  using DunmarROMainDialog::m_printButton;
+  using DunmarROMainDialog::m_reportHeader;
+  using DunmarROMainDialog::m_reportLines;
+  using DunmarROMainDialog::m_saveButton;
+
+ protected:
+  // No start checks: the report's outputs need none of the installation.
+  void OnInitDialog(wxInitDialogEvent&) override {}
+  void EndProgram(int) override {}
+};
+
+dunmarro::myPreviewFrame* OpenPreviewFrame() {
+  for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node;
+       node = node->GetNext()) {
+    auto* frame = dynamic_cast<dunmarro::myPreviewFrame*>(node->GetData());
+    if (frame != nullptr && !wxPendingDelete.Member(frame)) return frame;
+  }
+  return nullptr;
+}
+
+// The footer and first line the preview's printout drew last.
+std::pair<wxString, wxString> LastDrawn(wxPrintPreviewBase* preview) {
+  auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());
+  if (printout == nullptr) return {};
+  const std::vector<Op> footer = OfKind(printout->Drawn(), Kind::kFooter);
+  const std::vector<Op> text = OfKind(printout->Drawn(), Kind::kText);
+  return {footer.empty() ? wxString() : footer[0].text, text.empty() ? wxString() : text[0].text};
+}
+
+// "Wydruk raportu": the frame, a child of the main dialog, with a control
+// bar without zoom choice, at 200 %, maximised; paged through; still
+// drawing the report it was opened with after the dialog's report, header
+// and page set-up changed; gone with the main dialog.
+TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
+  RecordingPrompt prompt;
+  ReportDialog* dialog = new ReportDialog(prompt);
+  const int perPage = 3 * PerColumnOnA4();
+  dialog->m_reportLines = NumberedLines(2 * perPage + 1);
+  dialog->m_reportHeader = kHeader;
+  dialog->Show();
+  guitest::Click(dialog->m_printButton);
+  guitest::Pump(200);
+
+  dunmarro::myPreviewFrame* frame = OpenPreviewFrame();
+  ASSERT_NE(frame, nullptr);
+  wxWeakRef<wxWindow> frameRef(frame);
+  EXPECT_EQ(frame->GetParent(), dialog);
+  EXPECT_EQ(frame->GetOwner(), dialog);
+  EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8("Podgląd wydruku"));
+  EXPECT_EQ(frame->GetName(), "frame");
+  ASSERT_NE(frame->GetControlBar(), nullptr);
+  EXPECT_EQ(frame->GetControlBar()->GetName(), "panel");
+  EXPECT_EQ(frame->GetControlBar()->GetZoomControl(), 0);  // no zoom choice
+  wxPrintPreviewBase* preview = frame->GetPreview();
+  EXPECT_EQ(preview->GetZoom(), 200);
+  EXPECT_EQ(preview->GetMaxPage(), 3);
+  EXPECT_NE(preview->GetPrintout(), preview->GetPrintoutForPrinting());
+  ASSERT_NE(preview->GetPrintoutForPrinting(), nullptr);
+  for (int page : {2, 3, 1}) {
+    ASSERT_TRUE(preview->SetCurrentPage(page));
+    guitest::Pump(20);
+    EXPECT_EQ(LastDrawn(preview).first, wxString::Format("Strona %d z 3", page));
+  }
+
+  // A new report, another header and no page set-up in the dialog.
+  dialog->m_reportLines = NumberedLines(1);
+  dialog->m_reportLines[0] = "NOWY RAPORT";
+  dialog->m_reportHeader = "INNY";
+  dialog->m_pageSetupData.reset();
+  ASSERT_TRUE(preview->SetCurrentPage(2));
+  guitest::Pump(20);
+  EXPECT_EQ(LastDrawn(preview),
+            std::make_pair(wxString("Strona 2 z 3"), NumberedLines(perPage + 1)[perPage]));
+
+  // The frame goes with the main dialog.
+  dialog->Destroy();
+  guitest::Pump(100);
+  EXPECT_FALSE(frameRef);
+  EXPECT_EQ(prompt.Asked().size(), 0u);
+}
+
+// A preview that cannot be made: the notice "Podgląd" without a parent, no
+// window, the preview and its printouts deleted.
+TEST(ReportPreview, UnusablePreviewShowsTheNoticeAndOpensNothing) {
+  RecordingPrompt prompt;
+  wxPrintData printData;
+  printData.SetPaperId(wxPAPER_A4);
+  wxPageSetupDialogData setup(printData);
+  wxPrintPreview* preview = dunmarro::MakePrintPreview(NumberedLines(5), kHeader, printData, setup);
+  preview->SetOk(false);
+  prompt.ExpectNotice(u8"Problem z utworzeniem podglądu.\nProszę sprawdzić ustawienia drukarki?");
+  EXPECT_EQ(dunmarro::ShowPrintPreview(nullptr, prompt, preview), nullptr);
+  prompt.ExpectAllAsked();
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  EXPECT_EQ(prompt.Asked()[0].parent, nullptr);
+  EXPECT_EQ(prompt.Asked()[0].caption, wxString::FromUTF8("Podgląd"));
+  EXPECT_EQ(prompt.Asked()[0].icon, PromptIcon::kPlain);
+  guitest::Pump(20);
+  EXPECT_EQ(OpenPreviewFrame(), nullptr);
+}
+
+// Removes the fault hook and restores the font path at the end of a test.
+struct SaveGuard {
+  SaveGuard() { hadFontPath = wxGetEnv("WXPDF_FONTPATH", &fontPath); }
+  ~SaveGuard() {
+    SetReplaceFileFault(nullptr);
+    if (hadFontPath)
+      wxSetEnv("WXPDF_FONTPATH", fontPath);
+    else
+      wxUnsetEnv("WXPDF_FONTPATH");
+  }
+  bool hadFontPath;
+  wxString fontPath;
+};
+
+// "Zapis raportu": the selector's texts; cancelled, nothing happens; a text
+// name gives the golden report's text with CR LF, a PDF name (in any case)
+// a PDF with the header; success shows nothing.
+TEST(ReportSaveFromMainDialog, SelectorThenTextOrPdf) {
+  SaveGuard guard;
+  TempDir dir;
+  RecordingPrompt prompt;
+  ReportDialog* dialog = new ReportDialog(prompt);
+  dialog->m_reportLines = uwtreport::GoldenLines("one_section_summary");
+  dialog->m_reportHeader = kHeader;
+  dialog->Show();
+
+  prompt.ExpectFileToSave("");
+  guitest::Click(dialog->m_saveButton);
+  prompt.ExpectAllAsked();
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  const PromptRecord& selector = prompt.Asked()[0];
+  EXPECT_EQ(selector.parent, dialog);
+  EXPECT_EQ(selector.message, wxString::FromUTF8("Podaj nazwę pliku do zapisania"));
+  EXPECT_EQ(selector.wildcard, "Pliki tekstowe (*.txt)|*.txt|Pliki PDF (*.pdf)|*.pdf");
+  EXPECT_EQ(selector.defaultDir, "");
+  EXPECT_EQ(selector.defaultFile, "");
+  EXPECT_EQ(selector.defaultExt, "");
+
+  std::string expected;
+  for (const char ch : uwtreport::GoldenText("one_section_summary")) {
+    if (ch == '\n') expected += '\r';
+    expected += ch;
+  }
+  const std::string text = dir / "raport.txt";
+  testsupport::WriteFileText(text, "earlier, longer content of the file");
+  prompt.ExpectFileToSave(wxString::FromUTF8(text));
+  guitest::Click(dialog->m_saveButton);
+  EXPECT_EQ(ReadBytes(text), expected);
+
+  const std::string pdf = dir / "raport.Pdf";
+  prompt.ExpectFileToSave(wxString::FromUTF8(pdf));
+  guitest::Click(dialog->m_saveButton);
+  EXPECT_NE(uwtreport::Shell("pdfinfo '" + pdf + "'").find("Pages:           1"), std::string::npos);
+  EXPECT_EQ(uwtreport::CountOf(uwtreport::Shell("pdftotext '" + pdf + "' -"), kHeader), 1);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(prompt.Asked().size(), 3u);  // the three selectors, no box
+  dialog->Destroy();
+  guitest::Pump(20);
+}
+
+// A save that fails: "Błąd" with the error icon over the dialog, and the
+// earlier file as it was.
+TEST(ReportSaveFromMainDialog, FailureIsShownAndTheEarlierFileKept) {
+  SaveGuard guard;
+  TempDir dir, noFonts, work;
+  RecordingPrompt prompt;
+  ReportDialog* dialog = new ReportDialog(prompt);
+  dialog->m_reportLines = NumberedLines(10);
+  dialog->Show();
+  const struct {
+    const char* story;
+    const char* name;
+    ReplaceFileStep failingStep;  // text files
+    bool noFont;                  // PDF files
+    const char* message;          // "" for the PDF writer's own text
+  } cases[] = {
+      {"no temporary file", "a.txt", ReplaceFileStep::kCreate, false,
+       u8"Nie można zapisać pliku - nie można utworzyć pliku"},
+      {"write fails", "a.txt", ReplaceFileStep::kWrite, false, u8"Nie można zapisać pliku - błąd zapisu"},
+      {"rename over the old file fails", "a.txt", ReplaceFileStep::kRename, false,
+       u8"Nie można zapisać pliku - brak dostępu"},
+      {"PDF without its font", "a.pdf", ReplaceFileStep::kCreate, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string path = dir / c.name;
+    testsupport::WriteFileText(path, "earlier");
+    if (c.noFont) {
+      wxSetEnv("WXPDF_FONTPATH", wxString::FromUTF8(noFonts.path()));
+      SetReplaceFileFault(nullptr);
+    } else {
+      const ReplaceFileStep failing = c.failingStep;
+      SetReplaceFileFault([failing](ReplaceFileStep step) { return step == failing; });
+    }
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(wxString::FromUTF8(work.path())));  // no ./fonts either
+    const size_t before = prompt.Asked().size();
+    prompt.ExpectFileToSave(wxString::FromUTF8(path));
+    prompt.ExpectNotice(c.message);
+    guitest::Click(dialog->m_saveButton);
+    ASSERT_TRUE(wxSetWorkingDirectory(cwd));
+    prompt.ExpectAllAsked();
+    ASSERT_EQ(prompt.Asked().size(), before + 2);
+    const PromptRecord& box = prompt.Asked()[before + 1];
+    EXPECT_EQ(box.parent, dialog);
+    EXPECT_EQ(box.caption, wxString::FromUTF8("Błąd"));
+    EXPECT_EQ(box.icon, PromptIcon::kError);
+    if (c.noFont) {
+      EXPECT_TRUE(box.message.StartsWith(wxString::FromUTF8("Nie można zapisać pliku PDF"))) << box.message;
+    }
+    EXPECT_EQ(ReadBytes(path), "earlier");
+  }
+  dialog->Destroy();
+  guitest::Pump(20);
+}
+
+}  // namespace
