@@ -67,6 +67,10 @@ class NKEMainFrame : public MainFrame {
   // directory. See NKEMediaActions::EnsureVolumeAccessible.
   bool EnsureVolumeAccessible(const wxString& uniqnum, int volumeid);
 
+  // The installation data's version text, shown by the about box (may be
+  // empty: the built-in version).
+  void SetVersionText(const wxString& version) { m_version = version; }
+
   // "/CONFIG/DEFAULTPATH" at start; the medium directory in use since.
   const wxString& DefaultPath() const { return m_defaultPath; }
   void SetDefaultPath(const wxString& path) { m_defaultPath = path; }
@@ -87,6 +91,12 @@ class NKEMainFrame : public MainFrame {
   void OnClose(wxCloseEvent& event) override;
   void OnIdle(wxIdleEvent& event) override;
   void OnMenuQuit(wxCommandEvent& event) override;
+  // "Konfiguracja": the default medium directory (nkedialogkonfiguracji.h),
+  // stored in the configuration file when accepted; the next add starts
+  // there.
+  void OnMenuConfiguration(wxCommandEvent& event) override;
+  // "O programie": the about box, modal.
+  void OnMenuAbout(wxCommandEvent& event) override;
   void OnAddMedium(wxCommandEvent& event) override;
   void OnDeleteMedium(wxCommandEvent& event) override;
   void OnMediaTreeSelChanged(wxTreeEvent& event) override;
@@ -107,6 +117,8 @@ class NKEMainFrame : public MainFrame {
   wxImageList* m_imageList = nullptr;  // owned; the tree only refers to it
   NKEDocTypes m_docTypes;
   wxString m_defaultPath;
+  wxString m_brand;    // as given; the about box's title
+  wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
   std::unique_ptr<wxPrintData> m_printData;                // A4
