@@ -83,6 +83,7 @@ bool DunmarNKEApp::OnInit() {
                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
 
   NKEMainFrame* frame = new NKEMainFrame(nullptr, brand, *config, prompt);
+  frame->SetVersionText(version);
   frame->Show(true);
   return true;
 }

@@ -5,6 +5,8 @@
 #include "documentsreportcommand.h"
 #include "guiids.h"
 #include "mediatree.h"
+#include "nkeaboutmain.h"
+#include "nkedialogkonfiguracji.h"
 #include "prompt.h"
 #include "reportoutput.h"
 #include "resources.h"
@@ -63,6 +65,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   m_layoutRestored = false;
   SetSize(nkelayout::ReadWindowRect(m_config, GetRect()));
   if (!brand.empty()) SetTitle(brand + " Kolmaris");
+  m_brand = brand;
 }
 
 NKEMainFrame::~NKEMainFrame() {
@@ -121,6 +124,16 @@ void NKEMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void NKEMainFrame::OnMenuQuit(wxCommandEvent&) { Close(false); }
+
+void NKEMainFrame::OnMenuConfiguration(wxCommandEvent&) {
+  (void)NKEDialogKonfiguracji::EditDefaultPath(this, m_prompt, &m_config, m_defaultPath);
+}
+
+void NKEMainFrame::OnMenuAbout(wxCommandEvent&) {
+  NKEAboutMain* about = new NKEAboutMain(this, m_version, m_brand);
+  about->ShowModal();
+  about->Destroy();
+}
 
 // ---- Media ----
 
