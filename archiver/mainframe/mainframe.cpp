@@ -2,10 +2,15 @@
 #include "mainframe.h"
 
 #include "bcd.h"
+#include "documentsreportcommand.h"
 #include "guiids.h"
 #include "mediatree.h"
+#include "nkeaboutmain.h"
+#include "nkedialogkonfiguracji.h"
 #include "prompt.h"
+#include "reportoutput.h"
 #include "resources.h"
+#include "showdocument.h"
 #include "uitext.h"
 #include "windowlayout.h"
 
@@ -60,6 +65,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   m_layoutRestored = false;
   SetSize(nkelayout::ReadWindowRect(m_config, GetRect()));
   if (!brand.empty()) SetTitle(brand + " Kolmaris");
+  m_brand = brand;
 }
 
 NKEMainFrame::~NKEMainFrame() {
@@ -119,23 +125,32 @@ void NKEMainFrame::OnClose(wxCloseEvent& event) {
 
 void NKEMainFrame::OnMenuQuit(wxCommandEvent&) { Close(false); }
 
+void NKEMainFrame::OnMenuConfiguration(wxCommandEvent&) {
+  (void)NKEDialogKonfiguracji::EditDefaultPath(this, m_prompt, &m_config, m_defaultPath);
+}
+
+void NKEMainFrame::OnMenuAbout(wxCommandEvent&) {
+  NKEAboutMain* about = new NKEAboutMain(this, m_version, m_brand);
+  about->ShowModal();
+  about->Destroy();
+}
+
 // ---- Media ----
 
 void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
   m_addRunning = true;
   const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterAdd; });
   m_addRunning = false;
-  switch (end) {
-    case NKEMediaActions::AddEnd::kUnchanged:
-      break;
-    case NKEMediaActions::AddEnd::kRefresh:
-      RefreshMediaTree();
-      SetFocus();
-      break;
-    case NKEMediaActions::AddEnd::kClosing:
-      SaveLayout();
-      Destroy();
-      break;
+  if (m_closeAfterAdd) {
+    // A close request was granted while the add ran (the import, if it had
+    // started, was stopped and its thread has ended).
+    SaveLayout();
+    Destroy();
+    return;
+  }
+  if (end == NKEMediaActions::AddEnd::kRefresh) {
+    RefreshMediaTree();
+    SetFocus();
   }
 }
 
@@ -158,6 +173,22 @@ void NKEMainFrame::OnDeleteMedium(wxCommandEvent&) {
 
 bool NKEMainFrame::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
   return m_media.EnsureVolumeAccessible(uniqnum, volumeid);
+}
+
+void NKEMainFrame::ShowDocumentOfRecord(const NKEStorageDocDesc& row, const wxString& uniqnum) {
+  DocumentViewHost host{m_defaultPath, m_documentViewSize, m_docTypes,
+                        [this](const wxString& registerNumber, int volumeid) {
+                          return EnsureVolumeAccessible(registerNumber, volumeid);
+                        }};
+  ::ShowDocumentOfRecord(this, host, uniqnum, row, m_prompt);
+}
+
+void NKEMainFrame::DoDocumentReport(const std::vector<int>& selected, const DocumentsReportList& list) {
+  NKEReportOutput output(this, m_prompt);
+  ::DoDocumentReport(this, m_prompt, output, m_defaultPath, list, selected,
+                     [this](const wxString& registerNumber, int volumeid) {
+                       return EnsureVolumeAccessible(registerNumber, volumeid);
+                     });
 }
 
 void NKEMainFrame::ClearPageLists() {

@@ -21,11 +21,14 @@
 #include "nkestorage.h"
 #include "nkestorage_records.h"
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <memory>
+#include <vector>
 
 class Prompt;
+struct DocumentsReportList;
 class wxConfigBase;
 class wxImageList;
 class wxPageSetupDialogData;
@@ -68,6 +71,18 @@ class NKEMainFrame : public MainFrame {
   // directory. See NKEMediaActions::EnsureVolumeAccessible.
   bool EnsureVolumeAccessible(const wxString& uniqnum, int volumeid);
 
+  // The document view of `row` of register `uniqnum` (the lists' "Pokaż
+  // dokument" and double clicks): its medium located, the view shown
+  // modally, its size kept for the next view (docview/showdocument.h).
+  void ShowDocumentOfRecord(const NKEStorageDocDesc& row, const wxString& uniqnum);
+  // "Raportuj" of the "Dokumenty" and "Raporty" pages: the documents report
+  // of the rows `selected` (indexes into list.rows, top to bottom;
+  // docview/documentsreportcommand.h).
+  void DoDocumentReport(const std::vector<int>& selected, const DocumentsReportList& list);
+  // The installation data's version text, shown by the about box (may be
+  // empty: the built-in version).
+  void SetVersionText(const wxString& version) { m_version = version; }
+
   // "/CONFIG/DEFAULTPATH" at start; the medium directory in use since.
   const wxString& DefaultPath() const { return m_defaultPath; }
   void SetDefaultPath(const wxString& path) { m_defaultPath = path; }
@@ -91,6 +106,12 @@ class NKEMainFrame : public MainFrame {
   void OnClose(wxCloseEvent& event) override;
   void OnIdle(wxIdleEvent& event) override;
   void OnMenuQuit(wxCommandEvent& event) override;
+  // "Konfiguracja": the default medium directory (nkedialogkonfiguracji.h),
+  // stored in the configuration file when accepted; the next add starts
+  // there.
+  void OnMenuConfiguration(wxCommandEvent& event) override;
+  // "O programie": the about box, modal.
+  void OnMenuAbout(wxCommandEvent& event) override;
   void OnAddMedium(wxCommandEvent& event) override;
   void OnDeleteMedium(wxCommandEvent& event) override;
   void OnMediaTreeSelChanged(wxTreeEvent& event) override;
@@ -125,6 +146,11 @@ class NKEMainFrame : public MainFrame {
   wxImageList* m_imageList = nullptr;  // owned; the tree only refers to it
   NKEDocTypes m_docTypes;
   wxString m_defaultPath;
+  // The last document view's size; 0 x 0 until one was closed (not stored
+  // in the configuration).
+  wxSize m_documentViewSize{0, 0};
+  wxString m_brand;    // as given; the about box's title
+  wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
   std::unique_ptr<wxPrintData> m_printData;                // A4

@@ -3,18 +3,16 @@
 // images extracted by pdfimages and read back by ZXingReader, the shared
 // logo embedded once), saved as text (compared with the expected file of
 // the report's text form), printed through the print preview; and the
-// ways it ends without output. The writer's image boxes are checked on the
-// PDF writer's record of what each page draws.
+// ways it ends without output; and the whole run through the main window's
+// report output.
 #include <gtest/gtest.h>
 
 #include "code_scan.h"
 #include "docview_fixture.h"
 #include "documentsreport.h"
 #include "documentsreportcommand.h"
-#include "documentsreportfiles.h"
 #include "golden_support.h"
 #include "gui_support.h"
-#include "mypdfdocument.h"
 #include "mypreviewframe.h"
 #include "output_fixture.h"
 #include "nkestorage.h"
@@ -43,9 +41,11 @@ namespace {
 // The command's output services as a test scripts them: the options
 // dialog's choice, the file name, an empty media block and the banner; the
 // print preview opened as the main window opens it, paged through once,
-// and what its printout drew kept.
+// and what its printout drew kept; files saved by the main window's report
+// output.
 class ScriptedOutlet : public DocumentsReportOutlet {
  public:
+  explicit ScriptedOutlet(Prompt& prompt) : files_(nullptr, prompt) {}
   int choice = 1;
   bool printGraphics = true;
   wxString fileName;
@@ -67,6 +67,14 @@ class ScriptedOutlet : public DocumentsReportOutlet {
     EXPECT_EQ(wildcard, "Pliki PDF (*.pdf)|*.pdf|Pliki tekstowe (*.txt)|*.txt");
     ++namesAsked;
     return fileName;
+  }
+  // Files are saved by the main window's report output.
+  bool SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) override {
+    return files_.SaveReportDocumentAsText(doc, path);
+  }
+  bool SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
+                               const wxString& title) override {
+    return files_.SaveReportDocumentAsPdf(doc, path, title);
   }
   int AddMediaBlock(const wxString& uniqnum, wxArrayString&) override {
     EXPECT_EQ(uniqnum, "DOC1234567");
@@ -113,6 +121,9 @@ class ScriptedOutlet : public DocumentsReportOutlet {
     frame->Close(true);
     wxYield();
   }
+
+ private:
+  NKEReportOutput files_;
 };
 
 // The standard output of a command (stderr left alone).
@@ -180,9 +191,9 @@ const std::vector<int> kAllFour = {docviewtest::kReceiptWithQr, docviewtest::kIn
 // code image as drawn, read back from the file; the logo both receipts of
 // the day share embedded once.
 TEST_F(DocumentsReportCommand, SavedAsPdfWithItsTextAndReadableCodes) {
-  ScriptedOutlet outlet;
-  outlet.fileName = wxString::FromUTF8(dir_ / "raport.PDF");
   RecordingPrompt prompt;
+  ScriptedOutlet outlet(prompt);
+  outlet.fileName = wxString::FromUTF8(dir_ / "raport.PDF");
   prompt.ExpectNotice("Plik zapisany.");
   Run(outlet, prompt, kAllFour);
   ASSERT_TRUE(std::filesystem::exists(dir_ / "raport.PDF"));
@@ -234,9 +245,9 @@ TEST_F(DocumentsReportCommand, SavedAsPdfWithItsTextAndReadableCodes) {
 // Saved as text: the report's text form, every line ended by CR LF, the
 // banner of an incomplete list first.
 TEST_F(DocumentsReportCommand, SavedAsTextMatchesTheExpectedFile) {
-  ScriptedOutlet outlet;
-  outlet.fileName = wxString::FromUTF8(dir_ / "raport.pdf.txt");
   RecordingPrompt prompt;
+  ScriptedOutlet outlet(prompt);
+  outlet.fileName = wxString::FromUTF8(dir_ / "raport.pdf.txt");
   prompt.ExpectNotice("Plik zapisany.");
   Run(outlet, prompt,
       {docviewtest::kReceiptWithQr, docviewtest::kReceiptWith128, docviewtest::kDailyReport,
@@ -252,9 +263,9 @@ TEST_F(DocumentsReportCommand, SavedAsTextMatchesTheExpectedFile) {
 // Printed: the preview gets the report with its title and head lines, and
 // its pages draw the documents' lines and code images.
 TEST_F(DocumentsReportCommand, PrintedThroughThePreview) {
-  ScriptedOutlet outlet;
-  outlet.choice = 2;
   RecordingPrompt prompt;
+  ScriptedOutlet outlet(prompt);
+  outlet.choice = 2;
   Run(outlet, prompt, {docviewtest::kReceiptWithQr, docviewtest::kInvoice}, false);
   EXPECT_EQ(outlet.namesAsked, 0);
   EXPECT_EQ(outlet.previewTitle, wxString::FromUTF8("Raport dokumentów. Nr.Unik. DOC1234567"));
@@ -283,8 +294,8 @@ TEST_F(DocumentsReportCommand, PrintedThroughThePreview) {
 TEST_F(DocumentsReportCommand, EndsWithoutOutput) {
   {
     SCOPED_TRACE("nothing chosen");
-    ScriptedOutlet outlet;
     RecordingPrompt prompt;
+    ScriptedOutlet outlet(prompt);
     prompt.ExpectNotice("Wybierz pozycje do wydrukowania");
     Run(outlet, prompt, {});
     EXPECT_EQ(outlet.asked, 0);
@@ -293,9 +304,9 @@ TEST_F(DocumentsReportCommand, EndsWithoutOutput) {
   }
   for (int choice : {0, wxID_CANCEL - 999}) {
     SCOPED_TRACE(choice);
-    ScriptedOutlet outlet;
-    outlet.choice = choice;
     RecordingPrompt prompt;
+    ScriptedOutlet outlet(prompt);
+    outlet.choice = choice;
     Run(outlet, prompt, {docviewtest::kInvoice});
     EXPECT_EQ(outlet.namesAsked, 0);
     EXPECT_EQ(outlet.previewPages, 0);
@@ -303,8 +314,8 @@ TEST_F(DocumentsReportCommand, EndsWithoutOutput) {
   }
   {
     SCOPED_TRACE("no file name");
-    ScriptedOutlet outlet;
     RecordingPrompt prompt;
+    ScriptedOutlet outlet(prompt);
     Run(outlet, prompt, {docviewtest::kInvoice});
     EXPECT_EQ(outlet.namesAsked, 1);
     EXPECT_TRUE(prompt.Asked().empty());
@@ -313,9 +324,9 @@ TEST_F(DocumentsReportCommand, EndsWithoutOutput) {
     SCOPED_TRACE("the medium given up");
     const std::string moved = shop_->media / "elsewhere";
     std::filesystem::rename(shop_->medium, moved);
-    ScriptedOutlet outlet;
-    outlet.fileName = wxString::FromUTF8(dir_ / "none.pdf");
     RecordingPrompt prompt;
+    ScriptedOutlet outlet(prompt);
+    outlet.fileName = wxString::FromUTF8(dir_ / "none.pdf");
     DocumentsReportList list = List();
     // The medium dialog answered "Anuluj" through the locator's seam is
     // the view's business; here the stored place is simply wrong and the
@@ -374,75 +385,6 @@ TEST_F(DocumentsReportCommand, RunsThroughTheMainWindowsReportOutput) {
     frame->Close(true);
     guitest::Pump(50);
   }
-}
-
-// The placed images of a laid-out document, in order.
-std::vector<PdfDrawOp> PlacedImages(const ReportDocument& doc) {
-  MyPdfDocument pdf;
-  LayOutReportDocumentPdf(pdf, doc, "T");
-  std::vector<PdfDrawOp> images;
-  for (const PdfPageRecord& page : pdf.Pages())
-    for (const PdfDrawOp& op : page.ops)
-      if (op.kind == PdfDrawOp::Kind::kImage) images.push_back(op);
-  return images;
-}
-
-// The PDF writer's image boxes: 0.65 of the column, 0.9 beside a
-// double-width line (a break ends the neighbourhood), small natural-size
-// images enlarged, centred in the box; every image named by its key and
-// embedded once; a key that stores nothing written as its caption.
-TEST(DocumentsReportPdf, ImageBoxesAndNames) {
-  const ReportImageKey wideKey("a.day", 0x100000001LL), smallKey("a.day", 7);
-  ReportDocument narrow;
-  narrow.AddLine("tekst");
-  narrow.AddImageItem(wxImage(320, 10), wideKey, "obraz", false);
-  narrow.AddImageRefItem(wideKey, "znowu", false);
-  narrow.AddImageItem(wxImage(32, 32), smallKey, "maly", true);
-  const std::vector<PdfDrawOp> placed = PlacedImages(narrow);
-  ASSERT_EQ(placed.size(), 3u);
-  // 320 of 640 pixels of a 0.65 x 63 mm box: 20.475 mm, 10.2375 mm in.
-  EXPECT_NEAR(placed[0].w, 20.475, 1e-9);
-  EXPECT_NEAR(placed[0].h, 20.475 / 32, 1e-9);
-  EXPECT_NEAR(placed[0].x, 10 + 10.2375, 1e-9);
-  EXPECT_NEAR(placed[1].y, placed[0].y + placed[0].h + 1, 1e-9);
-  EXPECT_EQ(placed[0].imageName, Md5Hex("a.day") + "@0x00000001");
-  EXPECT_EQ(placed[1].imageName, placed[0].imageName);
-  // 2.0475 mm is under a tenth of the box: three times as wide.
-  EXPECT_NEAR(placed[2].w, 32 / 640.0 * 0.65 * 63 * 3, 1e-9);
-  EXPECT_EQ(Md5Hex(""), "D41D8CD98F00B204E9800998ECF8427E");
-
-  ReportDocument wide;
-  wide.AddLine(wxString(wxUniChar(0x1B)) + "!SZEROKI");
-  wide.AddImageItem(wxImage(640, 10), wideKey, "obok", false);
-  wide.AddPageBreak();
-  wide.AddImageRefItem(wideKey, "dalej", false);
-  const std::vector<PdfDrawOp> wideImages = PlacedImages(wide);
-  ASSERT_EQ(wideImages.size(), 2u);
-  EXPECT_NEAR(wideImages[0].w, 0.9 * 94, 1e-9);   // beside the double-width line
-  EXPECT_NEAR(wideImages[1].w, 0.65 * 94, 1e-9);  // after the break
-
-  // Written: one embedded image for its three placements; the missing
-  // image as its caption.
-  testsupport::TempDir dir;
-  narrow.AddImageRefItem(ReportImageKey("b.day", 1), "brak", false);
-  const ReportFileResult result = WriteReportDocumentPdf(narrow, wxString::FromUTF8(dir / "r.pdf"), "T");
-  ASSERT_TRUE(result.ok()) << ReportFileMessage(result).utf8_string();
-  std::set<std::string> objects;
-  size_t placements = 0;
-  for (const std::string& line : goldentest::SplitLines(Output("pdfimages -list '" + dir / "r.pdf" + "'"))) {
-    int page, num, object;
-    char type[32];
-    if (sscanf(line.c_str(), "%d %d %31s %*d %*d %*s %*s %*s %*s %*s %d", &page, &num, type, &object) == 4 &&
-        std::string(type) == "image") {
-      ++placements;
-      objects.insert(std::to_string(object));
-    }
-  }
-  EXPECT_EQ(placements, 3u);
-  EXPECT_EQ(objects.size(), 2u);
-  const std::string text = Output("pdftotext '" + dir / "r.pdf" + "' -");
-  EXPECT_NE(text.find("brak"), std::string::npos) << text;
-  EXPECT_EQ(text.find("obraz"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -336,6 +336,29 @@ TEST_F(DocumentViewWindowTest, KeepsTheViewSizeForTheNextView) {
   EXPECT_EQ(second.size, wxSize(800, 600));
 }
 
+// The main window's own locating, when given, decides whether the view
+// opens; nothing else is asked.
+TEST_F(DocumentViewWindowTest, UsesTheMainWindowsLocatingWhenGiven) {
+  RecordingPrompt prompt;
+  wxString mediumPath;
+  wxSize viewSize(0, 0);
+  NKEDocTypes types;
+  std::vector<std::pair<wxString, int>> asked;
+  DocumentViewHost host{mediumPath, viewSize, types, [&](const wxString& uniqnum, int volumeid) {
+                          asked.emplace_back(uniqnum, volumeid);
+                          return false;
+                        }};
+  bool shown = false;
+  ShowDocumentOfRecord(nullptr, host, "DOC1234567", shop_->rows[docviewtest::kInvoice], prompt,
+                       [&](DocumentViewWindow& view) {
+                         shown = true;
+                         view.EndModal(0);
+                       });
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(asked, (std::vector<std::pair<wxString, int>>{{"DOC1234567", 1}}));
+  EXPECT_TRUE(prompt.Asked().empty());
+}
+
 // The medium check dialog's two texts: nothing readable, or another volume.
 TEST(MediumNotFoundMessageTest, NamesWhatWasFoundInstead) {
   FoundMedium none;

@@ -2,7 +2,6 @@
 #include "documentsreportcommand.h"
 
 #include "documentsreport.h"
-#include "documentsreportfiles.h"
 #include "reportblocks.h"
 #include "reportoutput.h"
 #include "volumelocator.h"
@@ -24,6 +23,13 @@ class ReportOutputOutlet : public DocumentsReportOutlet {
   wxString AskReportFileName(const wxString& wildcard) override {
     return output_.AskReportFileName(wildcard);
   }
+  bool SaveReportDocumentAsText(const ReportDocument& doc, const wxString& path) override {
+    return output_.SaveReportDocumentAsText(doc, path);
+  }
+  bool SaveReportDocumentAsPdf(const ReportDocument& doc, const wxString& path,
+                               const wxString& title) override {
+    return output_.SaveReportDocumentAsPdf(doc, path, title);
+  }
   int AddMediaBlock(const wxString& uniqnum, wxArrayString& lines) override {
     return output_.AddMediaBlock(uniqnum, lines);
   }
@@ -42,7 +48,8 @@ class ReportOutputOutlet : public DocumentsReportOutlet {
 }  // namespace
 
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& output, wxString& mediumPath,
-                      const DocumentsReportList& list, const std::vector<int>& selected) {
+                      const DocumentsReportList& list, const std::vector<int>& selected,
+                      const VolumeLocate& locate) {
   if (selected.empty()) {
     prompt.ShowWarning(parent, DocumentsReportNothingSelectedText());
     return;
@@ -59,12 +66,13 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   (void)output.AddMediaBlock(list.uniqnum, request.headerLines);
   output.AddIncompleteDataBanner(list.complete, request.headerLines);
 
-  const DocumentsReportLocate locate = [&](const wxString& uniqnum, int volumeid, wxString& path) {
-    const bool found = EnsureVolumeAccessible(parent, prompt, uniqnum, volumeid, mediumPath);
+  const DocumentsReportLocate locateMedium = [&](const wxString& uniqnum, int volumeid, wxString& path) {
+    const bool found = locate ? locate(uniqnum, volumeid)
+                              : EnsureVolumeAccessible(parent, prompt, uniqnum, volumeid, mediumPath);
     path = mediumPath;
     return found;
   };
-  const DocumentsReportResult result = BuildDocumentsReport(request, locate);
+  const DocumentsReportResult result = BuildDocumentsReport(request, locateMedium);
   if (result.outcome == DocumentsReportResult::kGaveUp) return;
   if (result.outcome == DocumentsReportResult::kReadError) {
     prompt.ShowError(parent, result.message);
@@ -74,13 +82,10 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   if (choice == kChoiceFile) {
     const wxString path = output.AskReportFileName(DocumentsReportFileFilter());
     if (path.empty()) return;
-    const ReportFileResult written = IsPdfFileName(path)
-                                         ? WriteReportDocumentPdf(result.report, path, result.title)
-                                         : WriteReportDocumentText(result.report, path);
-    if (written.ok()) {
-      prompt.ShowInformation(parent, wxString::FromUTF8("Plik zapisany."));
+    if (IsPdfFileName(path)) {
+      (void)output.SaveReportDocumentAsPdf(result.report, path, result.title);
     } else {
-      prompt.ShowError(parent, ReportFileMessage(written));
+      (void)output.SaveReportDocumentAsText(result.report, path);
     }
   } else if (choice == kChoicePrint) {
     output.ShowReportPrintPreview(result.report, result.title, new wxArrayString(request.headerLines));
@@ -88,7 +93,8 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
 }
 
 void DoDocumentReport(wxWindow* parent, Prompt& prompt, NKEReportOutput& output, wxString& mediumPath,
-                      const DocumentsReportList& list, const std::vector<int>& selected) {
+                      const DocumentsReportList& list, const std::vector<int>& selected,
+                      const VolumeLocate& locate) {
   ReportOutputOutlet outlet(output);
-  DoDocumentReport(parent, prompt, outlet, mediumPath, list, selected);
+  DoDocumentReport(parent, prompt, outlet, mediumPath, list, selected, locate);
 }

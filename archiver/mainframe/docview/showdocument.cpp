@@ -10,7 +10,10 @@
 void ShowDocumentOfRecord(wxWindow* parent, DocumentViewHost& host, const wxString& uniqnum,
                           const NKEStorageDocDesc& row, Prompt& prompt,
                           const std::function<void(DocumentViewWindow&)>& whileShown) {
-  if (!EnsureVolumeAccessible(parent, prompt, uniqnum, row.volumeid, host.mediumPath)) return;
+  const bool found = host.locate
+                         ? host.locate(uniqnum, row.volumeid)
+                         : EnsureVolumeAccessible(parent, prompt, uniqnum, row.volumeid, host.mediumPath);
+  if (!found) return;
 
   std::vector<NKEStorageVolDesc> volumes;
   // A volume row that cannot be read gives the device code 0.

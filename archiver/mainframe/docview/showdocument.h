@@ -8,6 +8,7 @@
 
 #include "nkestorage_records.h"
 #include "prompt.h"
+#include "volumelocator.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -26,6 +27,9 @@ struct DocumentViewHost {
   // sides exceed 100, and set to the view's size when it closes.
   wxSize& viewSize;
   const NKEDocTypes& docTypes;
+  // The main window's own locating; when empty, EnsureVolumeAccessible of
+  // volumelocator.h with the prompt.
+  VolumeLocate locate = nullptr;
 };
 
 // Makes sure the medium of the row's volume is at hand (EnsureVolumeAccessible,

@@ -31,7 +31,7 @@ int StoredDeviceCode(const wxString& uniqnum, int volumeid) {
 
 wxString MediumNotFoundMessage(const wxString& mediumPath, const wxString& uniqnum, int volumeid,
                                int deviceCode, const FoundMedium& found) {
-  wxString message = wxString::FromUTF8("W lokalizacji:\n[") + mediumPath + "]\n";
+  wxString message = wxString::FromUTF8("W lokalizacji:\n[") + NKEStorage::ShownName(mediumPath) + "]\n";
   if (found.result != 0) return message + wxString::FromUTF8("nie odnaleziono poprawnego nośnika danych");
   message << wxString::FromUTF8("nie odnaleziono nośnika ") << volumeid << wxString::FromUTF8(" dla kasy ")
           << UniqnumDisplayText(uniqnum, deviceCode) << "\n";

@@ -33,7 +33,8 @@ struct FoundMedium {
 //   "W lokalizacji:\n[<path>]\nnie odnaleziono nośnika <volumeid> dla kasy
 //   <register>\nZnajduje się tam nośnik <found> dla kasy <found register>\n"
 // (registers as UniqnumDisplayText shows them). Paths and numbers are
-// inserted as text.
+// inserted as text; the path with its control characters written as
+// escapes (NKEStorage::ShownName).
 wxString MediumNotFoundMessage(const wxString& mediumPath, const wxString& uniqnum, int volumeid,
                                int deviceCode, const FoundMedium& found);
 
@@ -43,6 +44,11 @@ using MediumCheckAsk = std::function<int(wxWindow* parent, const wxString& messa
 
 // The medium check dialog (NKENosnikDialog), modal over `parent`.
 int ShowMediumCheckDialog(wxWindow* parent, const wxString& message);
+
+// A caller's own locating with the same contract as EnsureVolumeAccessible
+// below (the main window's NKEMainFrame::EnsureVolumeAccessible, which
+// leaves the medium directory in the path the caller reads afterwards).
+using VolumeLocate = std::function<bool(const wxString& uniqnum, int volumeid)>;
 
 // True when the medium holding volume `volumeid` of register `uniqnum` is in
 // `mediumPath` (the main window's m_defaultPath): the volume's stored path

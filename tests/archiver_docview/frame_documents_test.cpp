@@ -1,0 +1,99 @@
+// The main window's two document commands in a temporary installation: a
+// document of the generated shop medium shown in the document view (its
+// page loaded, the view's size kept for the next view) and the documents
+// report saved as text through the real options dialog and the prompt.
+#include <gtest/gtest.h>
+
+#include "documentsreportcommand.h"
+#include "documentviewwindow.h"
+#include "gui_support.h"
+#include "guiids.h"
+#include "import_fixture.h"
+#include "installed_frame.h"
+#include "mainframe.h"
+#include "nkestorage.h"
+#include "output_fixture.h"
+#include "test_support.h"
+
+#include <wx/button.h>
+#include <wx/filesys.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
+#include <wx/stopwatch.h>
+#include <wx/webview.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// True once the view's web view has loaded its page (bounded).
+bool PageLoaded(DocumentViewWindow& view) {
+  wxStopWatch watch;
+  const wxString expected = DocumentViewWindow::PageAddress() + "|complete";
+  while (watch.Time() < 30000) {
+    guitest::Pump(100);
+    wxString state;
+    if (view.WebView()->RunScript("document.URL + '|' + document.readyState", &state) && state == expected)
+      return true;
+  }
+  return false;
+}
+
+TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  wxFileSystem::AddHandler(new wxMemoryFSHandler);
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+  InstalledFrame app;
+  const std::string medium =
+      app.Medium("shop", ReadAll(testsupport::SourceDir() + "/tests/docview/media/shop.json"));
+  ASSERT_EQ(importtest::Add(medium).result, 0);
+  NKEMainFrame* frame = app.Open();
+  std::vector<NKEStorageDocDesc> rows;
+  ASSERT_EQ(NKEStorage::GetDocumentList("DOC1234567", wxDateTime(), wxDateTime(), false, -1, -1, false, &rows,
+                                        nullptr),
+            NKE_OK);
+  ASSERT_EQ(rows.size(), 5u);
+
+  std::vector<bool> loaded;
+  std::vector<wxSize> sizes;
+  WhenShown view(ID_DOCUMENT_VIEW, [&](wxTopLevelWindow* window, int) {
+    auto* documentView = dynamic_cast<DocumentViewWindow*>(window);
+    ASSERT_NE(documentView, nullptr);
+    sizes.push_back(documentView->GetSize());
+    loaded.push_back(PageLoaded(*documentView));
+    documentView->SetSize(wxSize(760, 540));
+    guitest::Pump(50);
+    guitest::Click(wxDynamicCast(documentView->FindWindow(ID_VIEW_CLOSE), wxButton));
+  });
+  frame->ShowDocumentOfRecord(rows[1], "DOC1234567");
+  frame->ShowDocumentOfRecord(rows[3], "DOC1234567");
+  EXPECT_EQ(loaded, (std::vector<bool>{true, true}));
+  ASSERT_EQ(sizes.size(), 2u);
+  EXPECT_EQ(sizes[1], wxSize(760, 540));
+  EXPECT_EQ(frame->DefaultPath(), wxString::FromUTF8(medium));
+
+  const std::string report = app.Path("raport.txt");
+  app.prompt.ExpectFileToSave(wxString::FromUTF8(report));
+  app.prompt.ExpectNotice("Plik zapisany.");
+  {
+    outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile);
+    frame->DoDocumentReport({1}, DocumentsReportList{rows, "DOC1234567", true});
+    EXPECT_TRUE(answer.Answered());
+  }
+  const std::string text = ReadAll(report);
+  EXPECT_NE(text.find("FAKTURA VAT nr 7/05/2024"), std::string::npos) << text;
+  EXPECT_NE(text.find(u8"DOSTĘPNE NOŚNIKI DANYCH"), std::string::npos) << text;
+  app.prompt.ExpectAllAsked();
+}
+
+}  // namespace
