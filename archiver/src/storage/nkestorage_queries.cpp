@@ -17,6 +17,7 @@
 #include <functional>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,62 @@ using Statements = std::function<int(wxSQLite3Database&)>;
     return NKE_OUT_OF_MEMORY;
   }
 }
+
+// Rows collected in blocks of a fixed count and moved into the caller's
+// vector once, reserved for all of them: a vector growing row by row moves
+// every row at each doubling and touches fresh memory each time.
+template <class Row>
+class RowBlocks {
+ public:
+  Row& Next() {
+    if (blocks_.empty() || blocks_.back().size() == kBlockRows) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlockRows);
+    }
+    blocks_.back().emplace_back();
+    ++count_;
+    return blocks_.back().back();
+  }
+  // A failure while the rows are read keeps the rows read before it in
+  // the caller's vector, as adding them one by one would.
+  ~RowBlocks() {
+    if (target_ == nullptr) return;
+    try {
+      MoveTo(*target_);
+    } catch (const std::bad_alloc&) {
+      // Out of memory while failing already: the rows read are dropped.
+    }
+  }
+  explicit RowBlocks(std::vector<Row>& target) : target_(&target) {}
+  RowBlocks(const RowBlocks&) = delete;
+  RowBlocks& operator=(const RowBlocks&) = delete;
+
+  // Moves the rows to the end of the target, in order; each block is freed
+  // once moved.
+  void Finish() {
+    MoveTo(*target_);
+    target_ = nullptr;
+  }
+
+ private:
+  void MoveTo(std::vector<Row>& out) {
+    out.reserve(out.size() + count_);
+    for (std::vector<Row>& block : blocks_) {
+      for (Row& row : block) out.push_back(std::move(row));
+      std::vector<Row>().swap(block);
+    }
+    blocks_.clear();
+    count_ = 0;
+  }
+
+  static constexpr size_t kBlockRows = 4096;
+  std::vector<Row>* target_;
+  std::vector<std::vector<Row>> blocks_;
+  size_t count_ = 0;
+};
+
+// field := value without copying the text (wxString has no move of its own).
+void Take(wxString& field, wxString&& value) { field.swap(value); }
 
 // "SELECT <selection> FROM cache [ WHERE c1 AND c2 ...]<ordering>"
 wxString ListStatement(const wxString& selection, const wxArrayString& conditions, const wxString& ordering) {
@@ -231,6 +288,7 @@ int DocumentQuery(const char* function, const wxString& uniqnum, const char* ext
     } c{};
     bool resolved = false;
     nkedb::DateTimeReader dates;
+    RowBlocks<NKEStorageDocDesc> rows(*out);
     while (rs.NextRow()) {
       if (!resolved) {
         c.id = rs.FindColumnIndex("id");
@@ -250,7 +308,7 @@ int DocumentQuery(const char* function, const wxString& uniqnum, const char* ext
         }
         resolved = true;
       }
-      NKEStorageDocDesc d;
+      NKEStorageDocDesc& d = rows.Next();
       d.id = rs.GetInt(c.id, -1);
       d.volumeid = rs.GetInt(c.volumeid, -1);
       d.doctype = rs.GetInt(c.doctype, -1);
@@ -258,17 +316,17 @@ int DocumentQuery(const char* function, const wxString& uniqnum, const char* ext
       d.offset = rs.GetInt(c.offset, -1);
       d.length = rs.GetInt(c.length, -1);
       d.data = dates.Read(rs.GetString(c.data, wxString()));
-      d.filename = rs.GetString(c.filename, wxString());
+      Take(d.filename, rs.GetString(c.filename, wxString()));
       if (reports) {
         d.cancelled = 0;
         d.subdoctype = rs.GetInt(c.subdoctype, -1);
-        d.recdata = rs.GetString(c.recdata, wxString());
-        d.rectxt = rs.GetString(c.rectxt, wxString());
+        Take(d.recdata, rs.GetString(c.recdata, wxString()));
+        Take(d.rectxt, rs.GetString(c.rectxt, wxString()));
       } else {
         d.cancelled = rs.GetInt(c.cancelled, -1);
       }
-      out->push_back(std::move(d));
     }
+    rows.Finish();
     return NKE_OK;
   });
 }
@@ -344,6 +402,7 @@ int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, co
     } c{};
     bool resolved = false;
     nkedb::DateTimeReader dates;
+    RowBlocks<NKEStorageItemDesc> rows(*out);
     while (rs.NextRow()) {
       if (!resolved) {
         c.volumeid = rs.FindColumnIndex("volumeid");
@@ -357,18 +416,18 @@ int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, co
         c.data = rs.FindColumnIndex("data");
         resolved = true;
       }
-      NKEStorageItemDesc item;
+      NKEStorageItemDesc& item = rows.Next();
       item.volumeid = rs.GetInt(c.volumeid, -1);
       item.stawka = rs.GetInt(c.stawka, -1);
       item.parnumber = rs.GetInt(c.parnumber, -1);
       item.isfv = rs.GetInt(c.isfv, -1);
       item.cancelled = rs.GetInt(c.cancelled, -1);
-      item.towar = rs.GetString(c.towar, wxString());
-      item.parline = rs.GetString(c.parline, wxString());
-      item.filename = rs.GetString(c.filename, wxString());
+      Take(item.towar, rs.GetString(c.towar, wxString()));
+      Take(item.parline, rs.GetString(c.parline, wxString()));
+      Take(item.filename, rs.GetString(c.filename, wxString()));
       item.data = dates.Read(rs.GetString(c.data, wxString()));
-      out->push_back(std::move(item));
     }
+    rows.Finish();
     return NKE_OK;
   });
 }
@@ -409,7 +468,7 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
         ilosc = rs.FindColumnIndex("ilosc");
       }
       NKEStoragePairDesc pair;
-      pair.towar = rs.GetString(towar, wxString());
+      Take(pair.towar, rs.GetString(towar, wxString()));
       pair.stawka = rs.GetInt(stawka, -1);
       pair.ilosc = rs.GetInt(ilosc, 0);
       out->push_back(std::move(pair));

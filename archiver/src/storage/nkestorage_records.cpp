@@ -20,6 +20,35 @@ NKEStorageVolDesc& NKEStorageVolDesc::operator=(const NKEStorageVolDesc& other) 
   return *this;
 }
 
+NKEStorageDocDesc& NKEStorageDocDesc::operator=(NKEStorageDocDesc&& other) noexcept {
+  id = other.id;
+  volumeid = other.volumeid;
+  doctype = other.doctype;
+  docnumber = other.docnumber;
+  data = other.data;
+  filename.swap(other.filename);
+  offset = other.offset;
+  length = other.length;
+  cancelled = other.cancelled;
+  subdoctype = other.subdoctype;
+  recdata.swap(other.recdata);
+  rectxt.swap(other.rectxt);
+  return *this;
+}
+
+NKEStorageItemDesc& NKEStorageItemDesc::operator=(NKEStorageItemDesc&& other) noexcept {
+  volumeid = other.volumeid;
+  towar.swap(other.towar);
+  stawka = other.stawka;
+  data = other.data;
+  parnumber = other.parnumber;
+  parline.swap(other.parline);
+  filename.swap(other.filename);
+  isfv = other.isfv;
+  cancelled = other.cancelled;
+  return *this;
+}
+
 namespace {
 
 wxArrayString Names(const std::map<int, wxString>& map) {

@@ -14,6 +14,7 @@
 #include <wx/treebase.h>
 
 #include <map>
+#include <utility>
 
 // One volume (a row of `volumes`) or, with volumeid -1, a whole cash
 // register. Node kind: 0 register node of the media tree, 1 volume node (and
@@ -43,6 +44,14 @@ class NKEStorageVolDesc : public wxTreeItemData {
 // reports database carry cancelled 0 and fill subdoctype, recdata, rectxt.
 class NKEStorageDocDesc {
  public:
+  NKEStorageDocDesc() = default;
+  NKEStorageDocDesc(const NKEStorageDocDesc&) = default;
+  NKEStorageDocDesc& operator=(const NKEStorageDocDesc&) = default;
+  // A move swaps the texts (wxString has no move of its own), so a growing
+  // vector of rows moves them instead of copying every text.
+  NKEStorageDocDesc(NKEStorageDocDesc&& other) noexcept { *this = std::move(other); }
+  NKEStorageDocDesc& operator=(NKEStorageDocDesc&& other) noexcept;
+
   int id = -1;
   int volumeid = -1;
   int doctype = -1;
@@ -60,6 +69,13 @@ class NKEStorageDocDesc {
 // One sale line (.sq2).
 class NKEStorageItemDesc {
  public:
+  NKEStorageItemDesc() = default;
+  NKEStorageItemDesc(const NKEStorageItemDesc&) = default;
+  NKEStorageItemDesc& operator=(const NKEStorageItemDesc&) = default;
+  // A move swaps the texts, as for NKEStorageDocDesc.
+  NKEStorageItemDesc(NKEStorageItemDesc&& other) noexcept { *this = std::move(other); }
+  NKEStorageItemDesc& operator=(NKEStorageItemDesc&& other) noexcept;
+
   int volumeid = -1;
   wxString towar;   // item name, upper-cased and trimmed
   int stawka = -1;  // VAT-rate index 0-6 (A-G)
