@@ -191,6 +191,24 @@ void NKEMainFrame::DoDocumentReport(const std::vector<int>& selected, const Docu
                      });
 }
 
+void NKEMainFrame::OnReportGoodsSummary(wxCommandEvent&) {
+  NKEReportOutput output(this, m_prompt);
+  output.SetPrintSettings(*m_printData, *m_pageSetupData);
+  output.ReportGoodsSummary(m_lists.salesQuery, m_lists.salesUseDates, m_lists.sales.SelectedGoodsRows());
+}
+
+void NKEMainFrame::OnReportSaleLines(wxCommandEvent&) {
+  NKEReportOutput output(this, m_prompt);
+  output.SetPrintSettings(*m_printData, *m_pageSetupData);
+  output.ReportSaleLines(m_lists.salesQuery, m_lists.salesUseDates, m_lists.sales.SelectedSaleLineRows());
+}
+
+void NKEMainFrame::OnPeriodicReport(wxCommandEvent&) {
+  NKEReportOutput output(this, m_prompt);
+  output.SetPrintSettings(*m_printData, *m_pageSetupData);
+  output.ReportPeriodicCopy(m_lists.reportList, m_lists.documents.SelectedReportRows());
+}
+
 void NKEMainFrame::ClearPageLists() {
   for (wxListCtrl* list : {m_saleLinesList, m_goodsList, m_documentsList, m_reportsList}) {
     list->Freeze();

@@ -130,6 +130,12 @@ class NKEMainFrame : public MainFrame {
   void OnReportRangeKindSelected(wxCommandEvent& event) override;
   void OnFilterReports(wxCommandEvent& event) override;
   void OnReportSelected(wxListEvent& event) override;
+  // "Raportuj" of the sales page's two lists and "Raport okresowy" of the
+  // reports page: the report commands of output/reportoutput.h over the
+  // pages' states and selected rows.
+  void OnReportGoodsSummary(wxCommandEvent& event) override;
+  void OnReportSaleLines(wxCommandEvent& event) override;
+  void OnPeriodicReport(wxCommandEvent& event) override;
 
  private:
   // The window's icons from the compiled-in images.
