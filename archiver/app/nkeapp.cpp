@@ -61,9 +61,11 @@ wxString DunmarNKEApp::ConfigFileName(const wxString& brand) {
 }
 
 bool DunmarNKEApp::OnInit() {
-  // Every log message goes to the log file of this run.
+  // Every log message goes to the log file of this run; when it cannot be
+  // opened the start goes on and the messages go to standard error, never
+  // into message boxes of the toolkit's own.
   logFile = fopen(kLogFileName, "w");
-  if (logFile != nullptr) delete wxLog::SetActiveTarget(new wxLogStderr(logFile));
+  delete wxLog::SetActiveTarget(new wxLogStderr(logFile));
 
   // Image handlers, and the memory file system of the document view.
   wxInitAllImageHandlers();
@@ -81,6 +83,7 @@ bool DunmarNKEApp::OnInit() {
                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
 
   NKEMainFrame* frame = new NKEMainFrame(nullptr, brand, *config, prompt);
+  frame->SetVersionText(version);
   frame->Show(true);
   return true;
 }

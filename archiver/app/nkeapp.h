@@ -1,6 +1,6 @@
 // The archiver's application object. It lives for the whole run and hands
-// the main window the brand and the configuration object (which it keeps
-// owning) and the prompt; the about box will read `version` and `brand`.
+// the main window the brand, the configuration object (which it keeps
+// owning) and the prompt, then the version text for the about box.
 //
 // States: not started -> log open (or the toolkit's default logging) ->
 // installation data checked -> configuration open -> main window shown ->

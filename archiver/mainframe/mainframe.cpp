@@ -5,6 +5,8 @@
 #include "documentsreportcommand.h"
 #include "guiids.h"
 #include "mediatree.h"
+#include "nkeaboutmain.h"
+#include "nkedialogkonfiguracji.h"
 #include "prompt.h"
 #include "reportoutput.h"
 #include "resources.h"
@@ -35,11 +37,21 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
                 wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       m_config(config),
       m_prompt(prompt),
-      m_media(this, prompt, m_storage, m_defaultPath) {
+      m_media(this, prompt, m_storage, m_defaultPath),
+      m_lists(this, prompt, m_docTypes, [this] { return GetSelectedVolume(); }) {
   SetIcons();
   m_imageList = nkemediatree::LoadImages("art");
   m_mediaTree->SetImageList(m_imageList);
   RefreshMediaTree();
+  m_lists.Setup();
+  // A new tree selection, or a rebuilt tree, puts the "Nośnik" choice of the
+  // page shown back to "<Dowolny>" with the register's volumes.
+  const auto refreshMediumChoices = [this](wxCommandEvent& event) {
+    m_lists.documents.RefreshMediumChoices();
+    event.Skip();
+  };
+  Bind(NKE_EVT_MEDIUM_SELECTED, refreshMediumChoices);
+  Bind(NKE_EVT_MEDIA_CHANGED, refreshMediumChoices);
 
   BcdSetDecimalSeparator(',');  // every amount text of the archiver from here on
 
@@ -53,6 +65,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   m_layoutRestored = false;
   SetSize(nkelayout::ReadWindowRect(m_config, GetRect()));
   if (!brand.empty()) SetTitle(brand + " Kolmaris");
+  m_brand = brand;
 }
 
 NKEMainFrame::~NKEMainFrame() {
@@ -112,23 +125,32 @@ void NKEMainFrame::OnClose(wxCloseEvent& event) {
 
 void NKEMainFrame::OnMenuQuit(wxCommandEvent&) { Close(false); }
 
+void NKEMainFrame::OnMenuConfiguration(wxCommandEvent&) {
+  (void)NKEDialogKonfiguracji::EditDefaultPath(this, m_prompt, &m_config, m_defaultPath);
+}
+
+void NKEMainFrame::OnMenuAbout(wxCommandEvent&) {
+  NKEAboutMain* about = new NKEAboutMain(this, m_version, m_brand);
+  about->ShowModal();
+  about->Destroy();
+}
+
 // ---- Media ----
 
 void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
   m_addRunning = true;
   const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterAdd; });
   m_addRunning = false;
-  switch (end) {
-    case NKEMediaActions::AddEnd::kUnchanged:
-      break;
-    case NKEMediaActions::AddEnd::kRefresh:
-      RefreshMediaTree();
-      SetFocus();
-      break;
-    case NKEMediaActions::AddEnd::kClosing:
-      SaveLayout();
-      Destroy();
-      break;
+  if (m_closeAfterAdd) {
+    // A close request was granted while the add ran (the import, if it had
+    // started, was stopped and its thread has ended).
+    SaveLayout();
+    Destroy();
+    return;
+  }
+  if (end == NKEMediaActions::AddEnd::kRefresh) {
+    RefreshMediaTree();
+    SetFocus();
   }
 }
 
@@ -210,6 +232,46 @@ void NKEMainFrame::Notify(wxEventType type) {
   event.SetEventObject(this);
   HandleWindowEvent(event);
 }
+
+// ---- List pages ----
+
+void NKEMainFrame::OnMediaTreeItemActivated(wxTreeEvent& event) {
+  const wxTreeItemData* data = event.GetItem().IsOk() ? m_mediaTree->GetItemData(event.GetItem()) : nullptr;
+  const NKEStorageVolDesc* node = dynamic_cast<const NKEStorageVolDesc*>(data);
+  m_lists.documents.ActivateNode(node != nullptr ? *node : NKEStorageVolDesc());
+}
+
+void NKEMainFrame::OnNotebookPageChanged(wxAuiNotebookEvent&) { m_lists.documents.RefreshMediumChoices(); }
+
+void NKEMainFrame::OnSearchKindSelected(wxCommandEvent&) { m_lists.sales.UpdateSalesFilterState(); }
+
+void NKEMainFrame::OnUseDateRangeClicked(wxCommandEvent&) { m_lists.sales.UpdateSalesFilterState(); }
+
+void NKEMainFrame::OnGoodsSummaryColClick(wxListEvent& event) {
+  m_lists.sales.GoodsColumnClicked(event.GetColumn());
+}
+
+void NKEMainFrame::OnRefreshGoodsSummary(wxCommandEvent&) {
+  static_cast<void>(m_lists.sales.QueryGoodsSummary());
+}
+
+void NKEMainFrame::OnSaleLineActivated(wxListEvent& event) {
+  m_lists.sales.SaleLineActivated(event.GetIndex());
+}
+
+void NKEMainFrame::OnRefreshSaleLines(wxCommandEvent&) { m_lists.sales.RefreshSaleLines(); }
+
+void NKEMainFrame::OnFilterDocuments(wxCommandEvent&) { m_lists.documents.RefreshDocumentList(); }
+
+void NKEMainFrame::OnUseDocumentDatesClicked(wxCommandEvent&) {
+  m_lists.documents.UpdateDocumentDatesState();
+}
+
+void NKEMainFrame::OnReportRangeKindSelected(wxCommandEvent&) { m_lists.documents.UpdateReportRangeState(); }
+
+void NKEMainFrame::OnFilterReports(wxCommandEvent&) { m_lists.documents.FilterReports(); }
+
+void NKEMainFrame::OnReportSelected(wxListEvent&) { m_lists.documents.ShowReportDetails(); }
 
 NKEStorageVolDesc NKEMainFrame::GetSelectedVolume() const {
   const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "guimainframe.h"
+#include "listpageset.h"
 #include "mediaactions.h"
 #include "nkestorage.h"
 #include "nkestorage_records.h"
@@ -78,6 +79,9 @@ class NKEMainFrame : public MainFrame {
   // of the rows `selected` (indexes into list.rows, top to bottom;
   // docview/documentsreportcommand.h).
   void DoDocumentReport(const std::vector<int>& selected, const DocumentsReportList& list);
+  // The installation data's version text, shown by the about box (may be
+  // empty: the built-in version).
+  void SetVersionText(const wxString& version) { m_version = version; }
 
   // "/CONFIG/DEFAULTPATH" at start; the medium directory in use since.
   const wxString& DefaultPath() const { return m_defaultPath; }
@@ -94,15 +98,38 @@ class NKEMainFrame : public MainFrame {
   // True while an import runs.
   bool IsAddRunning() const { return m_addRunning; }
 
+  // The list pages and the rows they show (lists/listpageset.h).
+  ListPageSet& Lists() { return m_lists; }
+
  protected:
   void OnActivate(wxActivateEvent&) override {}
   void OnClose(wxCloseEvent& event) override;
   void OnIdle(wxIdleEvent& event) override;
   void OnMenuQuit(wxCommandEvent& event) override;
+  // "Konfiguracja": the default medium directory (nkedialogkonfiguracji.h),
+  // stored in the configuration file when accepted; the next add starts
+  // there.
+  void OnMenuConfiguration(wxCommandEvent& event) override;
+  // "O programie": the about box, modal.
+  void OnMenuAbout(wxCommandEvent& event) override;
   void OnAddMedium(wxCommandEvent& event) override;
   void OnDeleteMedium(wxCommandEvent& event) override;
   void OnMediaTreeSelChanged(wxTreeEvent& event) override;
   void OnSalesSplitterSashChanging(wxSplitterEvent&) override {}
+  // The list pages (forwarded to m_lists).
+  void OnMediaTreeItemActivated(wxTreeEvent& event) override;
+  void OnNotebookPageChanged(wxAuiNotebookEvent& event) override;
+  void OnSearchKindSelected(wxCommandEvent& event) override;
+  void OnUseDateRangeClicked(wxCommandEvent& event) override;
+  void OnGoodsSummaryColClick(wxListEvent& event) override;
+  void OnRefreshGoodsSummary(wxCommandEvent& event) override;
+  void OnSaleLineActivated(wxListEvent& event) override;
+  void OnRefreshSaleLines(wxCommandEvent& event) override;
+  void OnFilterDocuments(wxCommandEvent& event) override;
+  void OnUseDocumentDatesClicked(wxCommandEvent& event) override;
+  void OnReportRangeKindSelected(wxCommandEvent& event) override;
+  void OnFilterReports(wxCommandEvent& event) override;
+  void OnReportSelected(wxListEvent& event) override;
 
  private:
   // The window's icons from the compiled-in images.
@@ -122,6 +149,8 @@ class NKEMainFrame : public MainFrame {
   // The last document view's size; 0 x 0 until one was closed (not stored
   // in the configuration).
   wxSize m_documentViewSize{0, 0};
+  wxString m_brand;    // as given; the about box's title
+  wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
   std::unique_ptr<wxPrintData> m_printData;                // A4
@@ -132,4 +161,7 @@ class NKEMainFrame : public MainFrame {
   // window closes.
   bool m_addRunning = false;
   bool m_closeAfterAdd = false;
+  // The list pages with their states; built with the window, set up once
+  // the media tree is filled.
+  ListPageSet m_lists;
 };

@@ -150,14 +150,61 @@ void DateRecord::SetEndOfDay() {
   Encode();
 }
 
-wxString DateRecord::DateText() const {
-  return wxString::Format("%04d-%02d-%02d", tm_year + 1900, tm_mon + 1, tm_mday);
+namespace {
+
+// Writes `value` (>= 0) as "%0<width>d" writes it, at `out`; returns the end.
+wchar_t* PutPadded(wchar_t* out, int64_t value, int width) {
+  wchar_t digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = n; i < width; ++i) *out++ = L'0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
 }
 
-wxString DateRecord::TimeText() const { return wxString::Format("%02d:%02d", tm_hour, tm_min); }
+// The fields joined by `separator`, each as "%0<width>d"; through the
+// toolkit's format when one is negative (its sign goes before the zeros).
+wxString PaddedFields(const int64_t* values, const int* widths, int count, wchar_t separator,
+                      const char* format) {
+  for (int i = 0; i < count; ++i) {
+    if (values[i] < 0) {
+      return count == 3 ? wxString::Format(format, static_cast<int>(values[0]), static_cast<int>(values[1]),
+                                           static_cast<int>(values[2]))
+                        : wxString::Format(format, static_cast<int>(values[0]), static_cast<int>(values[1]));
+    }
+  }
+  wchar_t text[80];
+  wchar_t* end = text;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) *end++ = separator;
+    end = PutPadded(end, values[i], widths[i]);
+  }
+  return wxString(text, static_cast<size_t>(end - text));
+}
+
+}  // namespace
+
+// Written digit by digit: the periodic report writes these for every line
+// of a daily report.
+wxString DateRecord::DateText() const {
+  const int64_t values[3] = {int64_t{tm_year} + 1900, int64_t{tm_mon} + 1, tm_mday};
+  const int widths[3] = {4, 2, 2};
+  return PaddedFields(values, widths, 3, L'-', "%04d-%02d-%02d");
+}
+
+wxString DateRecord::TimeText() const {
+  const int64_t values[2] = {tm_hour, tm_min};
+  const int widths[2] = {2, 2};
+  return PaddedFields(values, widths, 2, L':', "%02d:%02d");
+}
 
 wxString DateRecord::TimeTextSeconds() const {
-  return wxString::Format("%02d:%02d:%02d", tm_hour, tm_min, tm_sec);
+  const int64_t values[3] = {tm_hour, tm_min, tm_sec};
+  const int widths[3] = {2, 2, 2};
+  return PaddedFields(values, widths, 3, L':', "%02d:%02d:%02d");
 }
 
 std::tm DateRecord::ToTm() const {

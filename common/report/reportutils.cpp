@@ -33,6 +33,12 @@ wxArrayString& AppendLines(wxArrayString& destination, const wxArrayString& sour
   return destination;
 }
 
+void AddLineMoved(wxArrayString& lines, wxString&& line) {
+  // The array only copies in; an empty text is added and swapped with the line.
+  lines.Add(wxString());
+  lines.Last().swap(line);
+}
+
 wxString JoinLines(const wxArrayString& lines) {
   wxString out;
   for (const wxString& line : lines) {
@@ -43,8 +49,14 @@ wxString JoinLines(const wxArrayString& lines) {
 }
 
 wxString SeparatorLine(int width) {
+  // The two report widths are built once.
+  static const wxString kNarrow = wxString(L"- - - - - - - - - - - - - - - - - - - - ");
+  static const wxString kWide = kNarrow + L"- - - - - - - - ";
+  if (width == 40) return kNarrow;
+  if (width == 56) return kWide;
   wxString out;
-  for (int i = 0; i < width / 2; ++i) out += "- ";
+  out.reserve(static_cast<size_t>(width > 0 ? width : 0));
+  for (int i = 0; i < width / 2; ++i) out += L"- ";
   return out;
 }
 
@@ -53,15 +65,31 @@ void AddSeparatorLine(wxArrayString& lines, int width) { lines.Add(SeparatorLine
 wxString CentreText(const wxString& text, int width) {
   const int length = Length(text);
   if (length >= width) return text;
-  return wxString(' ', static_cast<size_t>((width - length) / 2)) + text;
+  const size_t blanks = static_cast<size_t>((width - length) / 2);
+  wxString out;
+  out.reserve(blanks + text.length());
+  out.append(blanks, L' ');
+  out += text;
+  return out;
 }
 
 wxString CentreText40(const wxString& text) { return CentreText(text, 40); }
 
 wxString LabelValueLine(const wxString& label, const wxString& value, int width) {
   const int used = Length(label) + Length(value);
-  if (used < width) return label + wxString(' ', static_cast<size_t>(width - used)) + value;
-  return label + " " + value;
+  // Built in one allocation.
+  wxString out;
+  if (used < width) {
+    out.reserve(static_cast<size_t>(width));
+    out += label;
+    out.append(static_cast<size_t>(width - used), L' ');
+  } else {
+    out.reserve(static_cast<size_t>(used) + 1);
+    out += label;
+    out += L' ';
+  }
+  out += value;
+  return out;
 }
 
 wxString SpacedText(const wxString& text, size_t index) {

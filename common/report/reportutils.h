@@ -29,6 +29,9 @@ constexpr wxChar kEsc = 27;
 // `destination`.
 wxArrayString& AppendLines(wxArrayString& destination, const wxArrayString& source);
 
+// Appends `line` to `lines` without copying its text; `line` is left empty.
+void AddLineMoved(wxArrayString& lines, wxString&& line);
+
 // Every line followed by "\n", concatenated; empty for no lines.
 wxString JoinLines(const wxArrayString& lines);
 

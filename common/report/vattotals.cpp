@@ -60,7 +60,72 @@ int BcdDivideRounded(BcdAmount6& out, const BcdAmount12& dividend, const BcdAmou
   return BcdNarrow12To6(out, quotient);
 }
 
+namespace {
+
+// The value of twelve packed-BCD digits (six bytes); false when a byte is
+// not packed BCD.
+bool PlainValue6(const uint8_t* bytes, int64_t& value) {
+  int64_t v = 0;
+  for (int i = 0; i < 6; ++i) {
+    const unsigned byte = bytes[i];
+    if (!IsPackedBcdByte(byte)) return false;
+    v = v * 100 + static_cast<int64_t>((byte >> 4) * 10 + (byte & 0x0F));
+  }
+  value = v;
+  return true;
+}
+
+// `value` (0 <= value < 10^12) as six packed-BCD bytes.
+void StoreValue6(BcdAmount6& out, int64_t value) {
+  for (int i = 5; i >= 0; --i) {
+    const unsigned pair = static_cast<unsigned>(value % 100);
+    value /= 100;
+    out[static_cast<size_t>(i)] = static_cast<uint8_t>((pair / 10) << 4 | (pair % 10));
+  }
+}
+
+constexpr int64_t kTenToTwelve = 1000000000000LL;
+
+// VatFromGross in 64-bit integers for the inputs whose every byte is packed
+// BCD and whose gross fits six bytes (then |gross| < 5 * 10^11, the product
+// with a rate below 10^4 stays below 5 * 10^15 and the quotient below
+// |gross|, so the result is that of the packed-BCD division exactly). False,
+// nothing written, for any other input: the caller then takes the
+// packed-BCD path with its refusals.
+bool IntegerVatFromGross(BcdAmount6* vat, BcdAmount6* net, const BcdAmount12& gross, uint16_t rate) {
+  int64_t high = 0;
+  int64_t low = 0;
+  if (!PlainValue6(gross.data(), high) || !PlainValue6(gross.data() + 6, low)) return false;
+  const bool negative = low >= kTenToTwelve / 2;
+  if (high != (negative ? kTenToTwelve - 1 : 0)) return false;
+  const int64_t signedGross = negative ? low - kTenToTwelve : low;
+  int64_t signedVat = 0;
+  if (!(rate == 0 || rate == kVatRateExempt || rate == kVatRateUnused)) {
+    const unsigned hi = rate >> 8;
+    const unsigned lo = rate & 0xFF;
+    if (!IsPackedBcdByte(hi) || !IsPackedBcdByte(lo)) return false;
+    const int64_t percent =
+        static_cast<int64_t>(((hi >> 4) * 10 + (hi & 0x0F)) * 100 + (lo >> 4) * 10 + (lo & 0x0F));
+    const int64_t magnitude = negative ? -signedGross : signedGross;
+    const int64_t product = magnitude * percent;
+    const int64_t divisor = 10000 + percent;
+    int64_t quotient = product / divisor;
+    // Half up: a remainder of at least half the divisor rounds up.
+    if (2 * (product % divisor) >= divisor) ++quotient;
+    signedVat = negative ? -quotient : quotient;
+  }
+  const auto store = [](BcdAmount6& out, int64_t value) {
+    StoreValue6(out, value < 0 ? value + kTenToTwelve : value);
+  };
+  if (vat != nullptr) store(*vat, signedVat);
+  if (net != nullptr) store(*net, signedGross - signedVat);
+  return true;
+}
+
+}  // namespace
+
 int VatFromGross(BcdAmount6* vat, BcdAmount6* net, const BcdAmount12& gross, uint16_t rate) {
+  if (IntegerVatFromGross(vat, net, gross, rate)) return 0;
   BcdAmount6 vatPart;
   BcdClear6(vatPart);
   BcdAmount6 gross6;

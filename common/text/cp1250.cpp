@@ -1,6 +1,7 @@
 // Windows-1250 <-> Unicode through a fixed table; Polish-aware upper-casing.
 #include "cp1250.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -101,11 +102,34 @@ wchar_t Cp1250ToUnicode(unsigned char byte) {
   return byte < 0x80 ? static_cast<wchar_t>(byte) : kHighHalf[byte - 0x80];
 }
 
+namespace {
+
+// Texts up to this many characters are converted on the stack, so the
+// result is allocated once, by the wxString itself.
+constexpr size_t kStackText = 256;
+
+static_assert(sizeof(wxStringCharType) == sizeof(wchar_t), "wxString stores wide characters");
+
+// Converts `length` characters from `in` to `out` through `map`; the
+// result holds them as they are, with its one allocation.
+template <class Source, class Map>
+wxString Converted(const Source* in, size_t length, Map map) {
+  wchar_t small[kStackText];
+  std::wstring large;
+  wchar_t* out = small;
+  if (length > kStackText) {
+    large.resize(length);
+    out = &large[0];
+  }
+  for (size_t i = 0; i < length; ++i) out[i] = map(in[i]);
+  return wxString(out, length);
+}
+
+}  // namespace
+
 wxString Cp1250ToString(const char* bytes, size_t length) {
-  std::wstring out;
-  out.reserve(length);
-  for (size_t i = 0; i < length; ++i) out.push_back(Cp1250ToUnicode(static_cast<unsigned char>(bytes[i])));
-  return wxString(out);
+  if (length == 0) return wxString();
+  return Converted(bytes, length, [](char c) { return Cp1250ToUnicode(static_cast<unsigned char>(c)); });
 }
 
 wxString Cp1250ToString(const std::string& bytes) { return Cp1250ToString(bytes.data(), bytes.size()); }
@@ -136,9 +160,8 @@ bool IsCp1250Representable(const wxString& text) {
 }
 
 wxString PolishUpper(const wxString& text) {
-  std::wstring out;
-  out.reserve(text.length());
-  for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-    out.push_back(UpperOf(static_cast<wchar_t>((*it).GetValue())));
-  return wxString(out);
+  const size_t length = text.length();
+  if (length == 0) return wxString();
+  // The characters as stored (wide characters), read without a conversion.
+  return Converted(text.wx_str(), length, [](wchar_t c) { return UpperOf(c); });
 }

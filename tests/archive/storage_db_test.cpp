@@ -333,3 +333,59 @@ TEST_F(ArchiveTest, AttachedCacheSetCommitsTogetherOrNotAtAll) {
   wxSQLite3Database bad;
   EXPECT_THROW(nkedb::OpenCacheSet(bad, "../SET1"), wxSQLite3Exception);
 }
+
+// The row reader of the list queries gives what ParseDateTime gives for
+// every text: ordinary days, the two days of the year whose clock offset
+// changes (the tests run in Europe/Warsaw, where 02:30 on the last Sunday
+// of March does not exist and 02:30 on the last Sunday of October exists
+// twice), day and month ends, leap days, and texts out of the fixed form,
+// read in one sequence as rows of one query are (the reader keeps the last
+// day) and each on its own.
+TEST(DateTimeReader, GivesWhatParseDateTimeGives) {
+  const char* const texts[] = {
+      "2024-03-01 08:00:00", "2024-03-01 23:59:59",
+      "2024-03-01 00:00:00", "2024-03-31 01:59:59",
+      "2024-03-31 02:00:00", "2024-03-31 02:30:00",
+      "2024-03-31 03:00:00", "2024-03-31 12:00:00",
+      "2024-10-27 01:59:59", "2024-10-27 02:00:00",
+      "2024-10-27 02:30:00", "2024-10-27 03:00:00",
+      "2024-10-27 23:00:00", "2024-02-29 10:11:12",
+      "2023-02-29 10:11:12", "2024-04-31 10:00:00",
+      "2024-12-31 23:59:59", "2025-01-01 00:00:00",
+      "2024-06-15 24:00:00", "2024-06-15 12:60:00",
+      "2024-06-15 12:00:60", "2024-06-15T12:00:00",
+      "2024-06-15 12:00",    "2024-06-15 12:00:00 ",
+      "2024-6-15 12:00:00",  "",
+      "abcd-ef-gh ij:kl:mn", "1970-01-01 00:00:00",
+      "1999-12-31 23:59:59", "2038-01-19 03:14:08",
+      "2099-07-01 06:30:15", "2024-06-15 12:00:00",
+  };
+  nkedb::DateTimeReader reader;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* text : texts) {
+      SCOPED_TRACE(text);
+      const wxDateTime expected = nkedb::ParseDateTime(text);
+      nkedb::DateTimeReader fresh;
+      const wxDateTime once = fresh.Read(text);
+      const wxDateTime inSequence = reader.Read(text);
+      ASSERT_EQ(once.IsValid(), expected.IsValid());
+      ASSERT_EQ(inSequence.IsValid(), expected.IsValid());
+      if (!expected.IsValid()) continue;
+      EXPECT_EQ(once.GetValue(), expected.GetValue());
+      EXPECT_EQ(inSequence.GetValue(), expected.GetValue());
+    }
+  }
+  // Every second of a day whose offset changes and of one whose does not,
+  // in order, as a day's rows come.
+  for (const char* day : {"2024-10-27", "2024-03-31", "2024-07-01"}) {
+    nkedb::DateTimeReader rows;
+    for (int second = 0; second < 86400; second += 7) {
+      const wxString text =
+          wxString::Format("%s %02d:%02d:%02d", day, second / 3600, second / 60 % 60, second % 60);
+      const wxDateTime expected = nkedb::ParseDateTime(text);
+      const wxDateTime got = rows.Read(text);
+      ASSERT_EQ(got.IsValid(), expected.IsValid()) << text;
+      if (expected.IsValid()) ASSERT_EQ(got.GetValue(), expected.GetValue()) << text;
+    }
+  }
+}

@@ -148,6 +148,8 @@ TEST_F(MainWindowTest, AddedMediumShowsItsRegisterAndVolumesWhileTheProgressDial
   EXPECT_EQ(Info(), u8"Nr 2|41-43|2024-03-01 - 2024-03-04|Otwarty|Załadowany");
   EXPECT_EQ(frame->GetSelectedVolume().volumeid, 2);
   EXPECT_EQ(frame->GetSelectedVolume().nodekind, 1);
+  app.Tree()->ExpandAll();
+  EXPECT_TRUE(guitest::SaveScreenshot(frame, guitest::ScreenshotDir() + "/mainwindow_media.png"));
   app.Tree()->SelectItem(Node("ABC1234567", "Nr 1 (1-40,2023-01-02-2024-02-29)"));
   EXPECT_EQ(Info(), u8"Nr 1|1-40|2023-01-02 - 2024-02-29|Zamknięty|Nie ładowany");
   app.Tree()->SelectItem(Node("ABC1234567"));
@@ -325,6 +327,32 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   for (const char* ext : {".sq1", ".sq2", ".sq3"})
     EXPECT_FALSE(fs::exists(app.Path(std::string("cache/ABC1234567") + ext))) << ext;
   EXPECT_EQ(Info(), "||||");
+}
+
+TEST_F(MainWindowTest, VolumeWhoseCacheRowsStayShowsTheStoragesWarning) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  AddBasic(medium);
+  // The sale-lines database is no database any more: its rows cannot go.
+  testsupport::WriteFileText(app.Path("cache/ABC1234567.sq2"), std::string(4096, 'x'));
+
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
+  app.prompt.ExpectNotice(NKEStorage::DelVolumeWarningText());
+  app.prompt.ExpectNotice(u8"Operacja zakończona niepowodzeniem.");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  const std::vector<PromptRecord>& asked = app.prompt.Asked();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[asked.size() - 2].caption, U(u8"Ostrzeżenie"));
+  EXPECT_EQ(asked[asked.size() - 2].icon, PromptIcon::kWarning);
+  EXPECT_EQ(asked.back().caption, U(u8"Błąd"));
+  // The volume stays, marked partly loaded.
+  EXPECT_EQ(TreeText(app.Tree()),
+            "ABC1234567 [0]\n"
+            "  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n"
+            "  Nr 2 (41-43,2024-03-01-2024-03-04) [6]\n");
 }
 
 // ---- Locating ----

@@ -3,11 +3,10 @@
 // recording double, and the selected tree node set by the test.
 #pragma once
 
-#include "documentpages.h"
 #include "guiids.h"
 #include "guimainframe.h"
+#include "listpageset.h"
 #include "recording_prompt.h"
-#include "salespage.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -26,11 +25,14 @@ class ListsFrame : public MainFrame {
   explicit ListsFrame(Prompt& prompt)
       : MainFrame(nullptr, ID_MAIN_FRAME, "Kolmaris", wxDefaultPosition, wxSize(848, 646),
                   wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
-        context_{this, &prompt, &docTypes, [this] { return selected; }},
-        documents(context_, documentList, reportList),
-        sales(context_, salesQuery, salesUseDates) {
-    sales.Setup();
-    documents.Setup();
+        lists(this, prompt, docTypes, [this] { return selected; }),
+        documentList(lists.documentList),
+        reportList(lists.reportList),
+        salesQuery(lists.salesQuery),
+        salesUseDates(lists.salesUseDates),
+        documents(lists.documents),
+        sales(lists.sales) {
+    lists.Setup();
   }
 
   template <typename T>
@@ -42,17 +44,13 @@ class ListsFrame : public MainFrame {
 
   NKEStorageVolDesc selected;  // the media tree's selection
   NKEDocTypes docTypes;
-  DocumentListState documentList;
-  DocumentListState reportList;
-  SalesQueryState salesQuery;
-  int salesUseDates = 0;
-
- private:
-  ListPagesContext context_;
-
- public:
-  DocumentPages documents;
-  SalesPage sales;
+  ListPageSet lists;
+  DocumentListState& documentList;
+  DocumentListState& reportList;
+  SalesQueryState& salesQuery;
+  int& salesUseDates;
+  DocumentPages& documents;
+  SalesPage& sales;
 
  protected:
   void OnMediaTreeItemActivated(wxTreeEvent&) override { documents.ActivateNode(selected); }

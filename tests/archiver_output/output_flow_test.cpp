@@ -139,7 +139,21 @@ TEST_F(ReportOutputFlow, GoodsSummaryToTextFileMatchesTheLayout) {
   OptionsAnswer answer(Answer::kSaveToFile);
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
   prompt.ExpectNotice("Plik zapisany.");
-  output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {2, 0});
+  // As the main window runs it: over the sales page's state.
+  SalesQueryState sales;
+  sales.goods = GoodsAtC();
+  sales.uniqnum = "ABC1234567";
+  sales.searchKind = 0;
+  sales.rate = 2;
+  sales.nameFilter = "MLE";
+  sales.dateFrom = Day(2026, 3, 1);
+  sales.dateTo = Day(2026, 3, 31);
+  sales.includeCancelled = true;
+  sales.complete = false;
+  wxArrayInt selected;
+  selected.Add(2);
+  selected.Add(0);
+  output.ReportGoodsSummary(sales, 1, selected);
   prompt.ExpectAllAsked();
   EXPECT_FALSE(answer.PreviewEnabled());
   ASSERT_EQ(prompt.Asked().size(), 2u);

@@ -189,7 +189,11 @@ TEST_F(PeriodicReportFlow, ViewShowsTheReportLines) {
   ExpectMessages();
   OptionsAnswer answer(Answer::kPreview);
   ViewAnswer view;
-  output.ReportPeriodicCopy(rows, {}, uniqnum);
+  // As the main window runs it: over the reports list's state.
+  DocumentListState reports;
+  reports.rows = rows;
+  reports.uniqnum = uniqnum;
+  output.ReportPeriodicCopy(reports, wxArrayInt());
   prompt.ExpectAllAsked();
   ASSERT_TRUE(view.Answered());
   goldentest::ExpectSameLines(Expected(), goldentest::Utf8Lines(view.Lines()));

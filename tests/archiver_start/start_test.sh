@@ -137,6 +137,9 @@ expect_main_window "DUNMAR Kolmaris" "$default_size"
 
 begin "applog.log cannot be opened: the start goes on" log-unwritable
 cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+# Without the log file the toolkit's log shows boxes: a whole installation,
+# tree icons included, logs nothing at start.
+cp "$stage"/art/*.png "$dir/art/"
 rm "$dir/applog.log"
 mkdir "$dir/applog.log"
 run_closing "DUNMAR Kolmaris" ask

@@ -63,3 +63,28 @@ TEST(PolishUpper, UpperCasesPolishAndAscii) {
     EXPECT_EQ(PolishUpper(wxString::FromUTF8(c.in)), wxString::FromUTF8(c.out));
   }
 }
+
+// Texts of every length convert and upper-case character by character: a
+// long text gives the concatenation of its pieces' results, embedded NULs
+// and all.
+TEST(Cp1250, LongTextsConvertLikeTheirPieces) {
+  std::string piece;
+  for (int b = 0; b < 256; ++b) piece.push_back(static_cast<char>(b));
+  for (const size_t length : {size_t{255}, size_t{256}, size_t{257}, size_t{1000}, size_t{5000}}) {
+    SCOPED_TRACE(length);
+    std::string bytes;
+    while (bytes.size() < length) bytes += piece;
+    bytes.resize(length);
+    const wxString text = Cp1250ToString(bytes);
+    ASSERT_EQ(text.length(), length);
+    wxString pieces, upperPieces;
+    for (size_t at = 0; at < length; at += 100) {
+      const wxString part = Cp1250ToString(bytes.substr(at, 100));
+      pieces += part;
+      upperPieces += PolishUpper(part);
+    }
+    EXPECT_EQ(text, pieces);
+    EXPECT_EQ(StringToCp1250(text), bytes);
+    EXPECT_EQ(PolishUpper(text), upperPieces);
+  }
+}

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,83 @@ TEST(VatFromGross, SweepMatchesTheFormula) {
     ASSERT_EQ(Cents(net), gross - expected);
     ASSERT_EQ(VatAmountFromGross(part, B12(gross), code), 0);
     ASSERT_EQ(part, vat);
+  }
+}
+
+// The VAT by the packed-BCD division itself: |gross| * rate as a BCD
+// product, divided by 100,00 + rate with BcdDivideRounded, negated for a
+// negative gross.
+int64_t VatByBcdDivision(int64_t gross, int64_t rate) {
+  const int64_t magnitude = gross < 0 ? -gross : gross;
+  BcdAmount12 product;
+  BcdMultiply12(product, B12(magnitude), B12(rate));
+  BcdAmount6 quotient;
+  EXPECT_EQ(BcdDivideRounded(quotient, product, B12(10000 + rate)), 0);
+  return gross < 0 ? -Cents(quotient) : Cents(quotient);
+}
+
+uint16_t RateCode(int64_t rate) {
+  return static_cast<uint16_t>((rate / 1000) << 12 | (rate / 100 % 10) << 8 | (rate / 10 % 10) << 4 |
+                               (rate % 10));
+}
+
+// A gross g with g * rate = target modulo divisor, or 0 when there is none
+// (target not a multiple of gcd(rate, divisor)).
+int64_t GrossWithRemainder(int64_t rate, int64_t divisor, int64_t target) {
+  // Extended Euclid over (rate, divisor).
+  int64_t oldR = rate, r = divisor, oldS = 1, s = 0;
+  while (r != 0) {
+    const int64_t q = oldR / r;
+    std::tie(oldR, r) = std::make_pair(r, oldR - q * r);
+    std::tie(oldS, s) = std::make_pair(s, oldS - q * s);
+  }
+  const int64_t gcd = oldR;
+  if (target % gcd != 0) return 0;
+  const int64_t modulus = divisor / gcd;
+  int64_t g = (oldS % modulus + modulus) % modulus * (target / gcd % modulus) % modulus;
+  if (g == 0) g = modulus;
+  return g;
+}
+
+// Every rate code 0,01 to 99,99 % and, for the common rates, a large table
+// of amounts: the result equals the packed-BCD division's, the half-way
+// roundings (remainder exactly half the divisor, one below and one above)
+// at small and at the largest amounts included.
+TEST(VatFromGross, EqualsTheBcdDivisionForEveryRate) {
+  std::mt19937_64 random(2117);
+  const auto pick = [&random](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  const auto check = [](int64_t gross, int64_t rate) {
+    const int64_t expected = VatByBcdDivision(gross, rate);
+    BcdAmount6 vat, net;
+    ASSERT_EQ(VatFromGross(&vat, &net, B12(gross), RateCode(rate)), 0) << gross << " at " << rate;
+    ASSERT_EQ(Cents(vat), expected) << gross << " at " << rate;
+    ASSERT_EQ(Cents(net), gross - expected) << gross << " at " << rate;
+  };
+  const int64_t kLargest = 499999999999LL;
+  for (int64_t rate = 1; rate <= 9999; ++rate) {
+    const int64_t divisor = 10000 + rate;
+    std::vector<int64_t> amounts = {1, 99, 100, 12345, divisor, kLargest, pick(1, kLargest)};
+    for (const int64_t target : {divisor / 2 - 1, divisor / 2, divisor / 2 + 1, (divisor + 1) / 2}) {
+      const int64_t g = GrossWithRemainder(rate, divisor, target);
+      if (g == 0) continue;
+      amounts.push_back(g);
+      // The same remainder near the top of the range.
+      amounts.push_back(g + (kLargest - g) / divisor * divisor);
+    }
+    for (const int64_t gross : amounts) {
+      check(gross, rate);
+      check(-gross, rate);
+      if (HasFatalFailure()) return;
+    }
+  }
+  for (const int64_t rate : {2300, 2200, 800, 700, 500, 300, 1, 9999}) {
+    for (int i = 0; i < 5000; ++i) {
+      const int64_t gross = i < 2000 ? i : pick(-kLargest - 1, kLargest);
+      check(gross, rate);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 

@@ -5,7 +5,8 @@
 // record of what it drew; the preview opens from the main dialog, is paged
 // through and keeps drawing the report it was opened with while the dialog
 // changes or goes; the save writes the file the recording prompt names and
-// shows a failure as "Błąd", keeping the earlier file.
+// shows a failure as "Błąd", keeping the earlier file. A screenshot of the
+// preview is left in screenshots/ for review.
 #include "dunmarromaindialog.h"
 #include "gui_support.h"
 #include "recording_prompt.h"
@@ -310,6 +311,8 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
     guitest::Pump(20);
     EXPECT_EQ(LastDrawn(preview).first, wxString::Format("Strona %d z 3", page));
   }
+
+  EXPECT_TRUE(guitest::SaveScreenshot(frame, guitest::ScreenshotDir() + "/uwt_print_preview.png"));
 
   // A new report, another header and no page set-up in the dialog.
   dialog->m_reportLines = NumberedLines(1);

@@ -2,7 +2,8 @@
 // through a table of user steps (answers and boxes scripted on a recording
 // prompt), and the view opened from the main dialog's button in a real
 // modal loop, its boxes answered with wxTEST_DIALOG and closed with
-// "Zamknij", Escape or the close box.
+// "Zamknij", Escape or the close box. A screenshot of the view is left in
+// screenshots/ for review.
 #include "dunmarromaindialog.h"
 #include "gui_support.h"
 #include "guiprompt.h"
@@ -221,6 +222,7 @@ TEST(ReportView, HitIsSelectedFocusedAndVisible) {
   const long top = view->m_linesList->GetTopItem();
   EXPECT_LE(top, 350);
   EXPECT_GT(top + view->m_linesList->GetCountPerPage(), 350);
+  EXPECT_TRUE(guitest::SaveScreenshot(view, guitest::ScreenshotDir() + "/uwt_report_view.png"));
   delete view;  // now, before the lines it shows go
 }
 

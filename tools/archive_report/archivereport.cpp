@@ -52,7 +52,8 @@ struct Options {
   std::vector<std::string> positional;        // command, register
 };
 
-// Options that take a value, and the commands that accept each.
+// Options that take a value (as "--name value" or "--name=value"); which
+// command accepts which is checked after parsing.
 const std::set<std::string> kValueOptions = {"--install", "--out",    "--now",  "--dates",  "--numbers",
                                              "--subtype", "--volume", "--type", "--select", "--list",
                                              "--rate",    "--name",   "--goods"};
@@ -699,8 +700,8 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   if (command == "sales") accepted = {"--rate", "--name", "--dates", "--cancelled", "--goods", "--select"};
   for (const auto& [name, value] : options.values)
     if (accepted.count(name) == 0) return fail({kUsageError, name + " is not an option of " + command});
-  if (command == "registers" && !options.out.empty())
-    return fail({kUsageError, "--out is not an option of registers"});
+  if ((command == "registers" || command == "rows") && !options.out.empty())
+    return fail({kUsageError, "--out is not an option of " + command});
 
   bool reportsList = command == "periodic";
   if (command == "documents" || command == "rows") {

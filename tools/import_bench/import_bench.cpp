@@ -1,7 +1,7 @@
 // import_bench: times adding a medium against a baseline (a benchmark, not
 // a test).
 //
-// Usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR
+// Usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]
 //   1. Import: runs IMPORT_DRIVER on MEDIUM_DIR with a fresh installation
 //      directory WORK_DIR/import (an empty cache directory) and times it.
 //      The rows it wrote to the register's three cache databases are counted,
@@ -11,8 +11,10 @@
 //      WORK_DIR/baseline (one connection, .sq2 and .sq3 attached, one
 //      transaction, one prepared statement per table, texts of the same mean
 //      lengths).
-// Prints the rows, seconds and rows per second of both and the ratio of the
-// import's time to the baseline's. Exit status 0, 1 when a step fails.
+// The two run in turn RUNS times (default 5), after one warm-up pair. Prints
+// the rows, the medians of both times and rows per second, and the median
+// of the pairs' ratios of the import's time to the baseline's. Exit status
+// 0, 1 when a step fails.
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_mediumfiles.h"
@@ -21,6 +23,7 @@
 #include <wx/init.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,144 +57,162 @@ TableFigures Measure(const wxString& db, const char* textColumns[], int count) {
   return f;
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 wxString Text(int length, char fill) { return wxString(static_cast<size_t>(length > 0 ? length : 0), fill); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer init;
-  if (!init.IsOk() || argc != 4) {
-    std::fprintf(stderr, "usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR\n");
+  if (!init.IsOk() || argc < 4 || argc > 5) {
+    std::fprintf(stderr, "usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n");
     return 1;
   }
+  const int runs = argc == 5 ? std::max(1, std::atoi(argv[4])) : 5;
   const std::string driver = argv[1];
   const std::string medium = argv[2];
   const fs::path work = argv[3];
   try {
-    fs::remove_all(work / "import");
-    fs::remove_all(work / "baseline");
-    fs::create_directories(work / "import" / "cache");
-    fs::create_directories(work / "baseline" / "cache");
+    std::vector<double> importTimes, baselineTimes, ratios;
+    long long rows = 0, bytes = 0;
+    TableFigures docs, items, reports;
+    for (int run = 0; run <= runs; ++run) {
+      fs::remove_all(work / "import");
+      fs::remove_all(work / "baseline");
+      fs::create_directories(work / "import" / "cache");
+      fs::create_directories(work / "baseline" / "cache");
 
-    // 1. The import, through the driver.
-    auto start = std::chrono::steady_clock::now();
-    const std::string command = "'" + driver + "' '" + (work / "import").string() + "' '" + medium + "' > '" +
-                                (work / "import.out").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const double importSeconds = Seconds(start);
-    std::ifstream out(work / "import.out");
-    std::string firstLine;
-    std::getline(out, firstLine);
-    if (status != 0 || firstLine != "result 0") {
-      std::fprintf(stderr, "import_bench: the import failed: %s\n", firstLine.c_str());
-      return 1;
-    }
-    wxString uniqnum;
-    int volume = 0;
-    if (NKEStorage::VolumeId(wxString::FromUTF8(medium), uniqnum, volume) != NKE_OK) return 1;
-    NKEStorage::SetCacheDir(wxString::FromUTF8((work / "import" / "cache").string()));
-    const char* docText[] = {"filename"};
-    const char* itemText[] = {"towar", "parline"};
-    const char* reportText[] = {"recdata", "rectxt"};
-    const TableFigures docs = Measure(NKEStorage::CacheFilePath(uniqnum, ".sq1"), docText, 1);
-    const TableFigures items = Measure(NKEStorage::CacheFilePath(uniqnum, ".sq2"), itemText, 2);
-    const TableFigures reports = Measure(NKEStorage::CacheFilePath(uniqnum, ".sq3"), reportText, 2);
-    const long long rows = docs.rows + items.rows + reports.rows;
+      // 1. The import, through the driver.
+      auto start = std::chrono::steady_clock::now();
+      const std::string command = "'" + driver + "' '" + (work / "import").string() + "' '" + medium +
+                                  "' > '" + (work / "import.out").string() + "' 2>&1";
+      const int status = std::system(command.c_str());
+      const double importSeconds = Seconds(start);
+      std::ifstream out(work / "import.out");
+      std::string firstLine;
+      std::getline(out, firstLine);
+      if (status != 0 || firstLine != "result 0") {
+        std::fprintf(stderr, "import_bench: the import failed: %s\n", firstLine.c_str());
+        return 1;
+      }
+      wxString uniqnum;
+      int volume = 0;
+      if (NKEStorage::VolumeId(wxString::FromUTF8(medium), uniqnum, volume) != NKE_OK) return 1;
+      NKEStorage::SetCacheDir(wxString::FromUTF8((work / "import" / "cache").string()));
+      const char* docText[] = {"filename"};
+      const char* itemText[] = {"towar", "parline"};
+      const char* reportText[] = {"recdata", "rectxt"};
+      docs = Measure(NKEStorage::CacheFilePath(uniqnum, ".sq1"), docText, 1);
+      items = Measure(NKEStorage::CacheFilePath(uniqnum, ".sq2"), itemText, 2);
+      reports = Measure(NKEStorage::CacheFilePath(uniqnum, ".sq3"), reportText, 2);
+      rows = docs.rows + items.rows + reports.rows;
 
-    // 2. The baseline: read and hash the same files, insert as many rows.
-    start = std::chrono::steady_clock::now();
-    const wxString registerDir = NKEStorage::FindMediumFile(wxString::FromUTF8(medium), uniqnum);
-    long long bytes = 0;
-    std::vector<char> buffer(1 << 16);
-    for (const std::string& file : nkemedium::ListDayFiles(nkemedium::NativePath(registerDir))) {
-      std::ifstream in(file, std::ios::binary);
-      mbedtls_sha1_context sha;
-      mbedtls_sha1_init(&sha);
-      mbedtls_sha1_starts_ret(&sha);
-      while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const std::streamsize got = in.gcount();
-        if (got <= 0) break;
-        bytes += got;
-        mbedtls_sha1_update_ret(&sha, reinterpret_cast<const unsigned char*>(buffer.data()),
-                                static_cast<size_t>(got));
+      // 2. The baseline: read and hash the same files, insert as many rows.
+      start = std::chrono::steady_clock::now();
+      const wxString registerDir = NKEStorage::FindMediumFile(wxString::FromUTF8(medium), uniqnum);
+      bytes = 0;
+      std::vector<char> buffer(1 << 16);
+      for (const std::string& file : nkemedium::ListDayFiles(nkemedium::NativePath(registerDir))) {
+        std::ifstream in(file, std::ios::binary);
+        mbedtls_sha1_context sha;
+        mbedtls_sha1_init(&sha);
+        mbedtls_sha1_starts_ret(&sha);
+        while (in) {
+          in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+          const std::streamsize got = in.gcount();
+          if (got <= 0) break;
+          bytes += got;
+          mbedtls_sha1_update_ret(&sha, reinterpret_cast<const unsigned char*>(buffer.data()),
+                                  static_cast<size_t>(got));
+        }
+        unsigned char digest[20];
+        mbedtls_sha1_finish_ret(&sha, digest);
+        mbedtls_sha1_free(&sha);
       }
-      unsigned char digest[20];
-      mbedtls_sha1_finish_ret(&sha, digest);
-      mbedtls_sha1_free(&sha);
+      NKEStorage::SetCacheDir(wxString::FromUTF8((work / "baseline" / "cache").string()));
+      if (NKEStorage::CreateCacheFiles(uniqnum) != NKE_OK) return 1;
+      {
+        wxSQLite3Database db;
+        nkedb::OpenCacheSet(db, uniqnum);
+        db.Begin();
+        wxSQLite3Statement d = db.PrepareStatement(
+            "INSERT INTO main.cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
+            "VALUES (?,?,?,?,?,?,?,?);");
+        wxSQLite3Statement i = db.PrepareStatement(
+            "INSERT INTO items.cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled) "
+            "VALUES (?,?,?,?,?,?,?,?,?);");
+        wxSQLite3Statement r = db.PrepareStatement(
+            "INSERT INTO reports.cache "
+            "(volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,"
+            "rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
+        const wxString data = "2024-03-01 08:00:00";
+        const wxString filename = Text(docs.textLengths[0], 'F');
+        const wxString towar = Text(items.textLengths[0], 'T');
+        const wxString parline = Text(items.textLengths[1], 'P');
+        const wxString recdata = Text(reports.textLengths[0], 'R');
+        const wxString rectxt = Text(reports.textLengths[1], 'X');
+        for (long long n = 0; n < docs.rows; ++n) {
+          d.Bind(1, volume);
+          d.Bind(2, 1);
+          d.Bind(3, static_cast<int>(n));
+          d.Bind(4, data);
+          d.Bind(5, filename);
+          d.Bind(6, wxLongLong(n * 400));
+          d.Bind(7, wxLongLong(400));
+          d.Bind(8, 0);
+          d.ExecuteUpdate();
+        }
+        for (long long n = 0; n < items.rows; ++n) {
+          i.Bind(1, volume);
+          i.Bind(2, towar);
+          i.Bind(3, static_cast<int>(n % 7));
+          i.Bind(4, data);
+          i.Bind(5, static_cast<int>(n));
+          i.Bind(6, parline);
+          i.Bind(7, filename);
+          i.Bind(8, 0);
+          i.Bind(9, 0);
+          i.ExecuteUpdate();
+        }
+        for (long long n = 0; n < reports.rows; ++n) {
+          r.Bind(1, volume);
+          r.Bind(2, 3);
+          r.Bind(3, 0);
+          r.Bind(4, static_cast<int>(n));
+          r.Bind(5, data);
+          r.Bind(6, filename);
+          r.Bind(7, wxLongLong(n * 400));
+          r.Bind(8, wxLongLong(400));
+          r.Bind(9, recdata);
+          r.Bind(10, rectxt);
+          r.ExecuteUpdate();
+        }
+        db.Commit();
+        d.Finalize();
+        i.Finalize();
+        r.Finalize();
+        db.Close();
+      }
+      const double baselineSeconds = Seconds(start);
+      if (run == 0) continue;  // warm-up
+      importTimes.push_back(importSeconds);
+      baselineTimes.push_back(baselineSeconds);
+      ratios.push_back(importSeconds / baselineSeconds);
     }
-    NKEStorage::SetCacheDir(wxString::FromUTF8((work / "baseline" / "cache").string()));
-    if (NKEStorage::CreateCacheFiles(uniqnum) != NKE_OK) return 1;
-    {
-      wxSQLite3Database db;
-      nkedb::OpenCacheSet(db, uniqnum);
-      db.Begin();
-      wxSQLite3Statement d = db.PrepareStatement(
-          "INSERT INTO main.cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
-          "VALUES (?,?,?,?,?,?,?,?);");
-      wxSQLite3Statement i = db.PrepareStatement(
-          "INSERT INTO items.cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled) "
-          "VALUES (?,?,?,?,?,?,?,?,?);");
-      wxSQLite3Statement r = db.PrepareStatement(
-          "INSERT INTO reports.cache "
-          "(volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,"
-          "rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
-      const wxString data = "2024-03-01 08:00:00";
-      const wxString filename = Text(docs.textLengths[0], 'F');
-      const wxString towar = Text(items.textLengths[0], 'T');
-      const wxString parline = Text(items.textLengths[1], 'P');
-      const wxString recdata = Text(reports.textLengths[0], 'R');
-      const wxString rectxt = Text(reports.textLengths[1], 'X');
-      for (long long n = 0; n < docs.rows; ++n) {
-        d.Bind(1, volume);
-        d.Bind(2, 1);
-        d.Bind(3, static_cast<int>(n));
-        d.Bind(4, data);
-        d.Bind(5, filename);
-        d.Bind(6, wxLongLong(n * 400));
-        d.Bind(7, wxLongLong(400));
-        d.Bind(8, 0);
-        d.ExecuteUpdate();
-      }
-      for (long long n = 0; n < items.rows; ++n) {
-        i.Bind(1, volume);
-        i.Bind(2, towar);
-        i.Bind(3, static_cast<int>(n % 7));
-        i.Bind(4, data);
-        i.Bind(5, static_cast<int>(n));
-        i.Bind(6, parline);
-        i.Bind(7, filename);
-        i.Bind(8, 0);
-        i.Bind(9, 0);
-        i.ExecuteUpdate();
-      }
-      for (long long n = 0; n < reports.rows; ++n) {
-        r.Bind(1, volume);
-        r.Bind(2, 3);
-        r.Bind(3, 0);
-        r.Bind(4, static_cast<int>(n));
-        r.Bind(5, data);
-        r.Bind(6, filename);
-        r.Bind(7, wxLongLong(n * 400));
-        r.Bind(8, wxLongLong(400));
-        r.Bind(9, recdata);
-        r.Bind(10, rectxt);
-        r.ExecuteUpdate();
-      }
-      db.Commit();
-      d.Finalize();
-      i.Finalize();
-      r.Finalize();
-      db.Close();
-    }
-    const double baselineSeconds = Seconds(start);
+    const double importSeconds = Median(importTimes);
+    const double baselineSeconds = Median(baselineTimes);
 
     std::printf("medium: %s (%lld bytes of daily-report files)\n", medium.c_str(), bytes);
     std::printf("rows: %lld (documents %lld, sale lines %lld, reports %lld)\n", rows, docs.rows, items.rows,
                 reports.rows);
     std::printf("import:   %8.2f s  %10.0f rows/s\n", importSeconds, rows / importSeconds);
     std::printf("baseline: %8.2f s  %10.0f rows/s\n", baselineSeconds, rows / baselineSeconds);
-    std::printf("ratio (import time / baseline time): %.2f\n", importSeconds / baselineSeconds);
+    std::printf("ratio (import time / baseline time), median of %d pairs: %.2f\n", runs, Median(ratios));
     return 0;
   } catch (const wxSQLite3Exception& e) {
     std::fprintf(stderr, "import_bench: %s\n", e.GetMessage().utf8_str().data());

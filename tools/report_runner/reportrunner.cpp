@@ -11,7 +11,9 @@
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -86,7 +88,9 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   const FixedClock clock(options.now);
   result = RunResult();
   const uint64_t start = TickCountMs();
+  const auto started = std::chrono::steady_clock::now();
   result.code = device->BuildReport(&result.lines, &options.request);
+  result.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.buildMs = TickCountMs() - start;
   if (result.code == 0)
     result.title = options.request.title;
@@ -95,7 +99,46 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   return true;
 }
 
-std::string FormatRunResult(const RunResult& result) {
+namespace {
+
+// Appends `text` in UTF-8 and a "\n"; false for a character that has no
+// UTF-8 form (a surrogate or a value beyond U+10FFFF).
+bool AppendUtf8Line(std::string& out, const wxString& text) {
+  // Room for the longest form of every character, cut to what was written.
+  const size_t start = out.size();
+  const size_t n = text.length();
+  out.resize(start + 4 * n + 1);
+  char* q = &out[start];
+  const wxStringCharType* p = text.wx_str();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = static_cast<uint32_t>(p[i]);
+    if (c < 0x80) {
+      *q++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *q++ = static_cast<char>(0xC0 | c >> 6);
+      *q++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      if (c >= 0xD800 && c <= 0xDFFF) return false;
+      *q++ = static_cast<char>(0xE0 | c >> 12);
+      *q++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      *q++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c <= 0x10FFFF) {
+      *q++ = static_cast<char>(0xF0 | c >> 18);
+      *q++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      *q++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      *q++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      return false;
+    }
+  }
+  *q++ = '\n';
+  out.resize(static_cast<size_t>(q - out.data()));
+  return true;
+}
+
+// The same text through the toolkit's converter (which gives nothing at all
+// for a text with a character that has no UTF-8 form).
+std::string FormatThroughToolkit(const RunResult& result) {
   wxString text = wxString::Format("result: %d\n", result.code);
   if (result.code == 0)
     text += "title: " + result.title + "\n";
@@ -104,6 +147,23 @@ std::string FormatRunResult(const RunResult& result) {
   for (const wxString& line : result.lines) text += line + "\n";
   const wxScopedCharBuffer utf8 = text.utf8_str();
   return std::string(utf8.data(), utf8.length());
+}
+
+}  // namespace
+
+std::string FormatRunResult(const RunResult& result) {
+  // Encoded line by line straight into the output: a full memory's report
+  // is some 100000 lines.
+  size_t size = 64;
+  for (const wxString& line : result.lines) size += line.length() + 1;
+  std::string out;
+  out.reserve(size + size / 4);
+  out += "result: " + std::to_string(result.code) + "\n";
+  out += result.code == 0 ? "title: " : "error: ";
+  bool encoded = AppendUtf8Line(out, result.code == 0 ? result.title : result.errorText);
+  for (size_t i = 0; encoded && i < result.lines.GetCount(); ++i)
+    encoded = AppendUtf8Line(out, result.lines[i]);
+  return encoded ? out : FormatThroughToolkit(result);
 }
 
 bool RequestByNumbers(ReportRequest& request, int from, int to, bool detailed) {

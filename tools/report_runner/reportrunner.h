@@ -40,7 +40,8 @@ struct RunResult {
   wxString errorText;
   wxString title;
   wxArrayString lines;
-  uint64_t buildMs = 0;  // time of the report operation alone
+  uint64_t buildMs = 0;       // time of the report operation alone
+  double buildSeconds = 0.0;  // the same, from a steady clock
 };
 
 // Creates the device (DeviceMode::kFile, through the device factory), loads

@@ -22,14 +22,32 @@ PromptIcon IconOf(const CopyReportMessage& message) {
   return message.kind == CopyReportMessage::kError ? PromptIcon::kError : PromptIcon::kInformation;
 }
 
+std::vector<int> Indexes(const wxArrayInt& selected) {
+  return std::vector<int>(selected.begin(), selected.end());
+}
+
 }  // namespace
+
+SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates) {
+  SalesReportQuery query;
+  query.uniqnum = sales.uniqnum;
+  query.dateFrom = sales.dateFrom;
+  query.dateTo = sales.dateTo;
+  query.useDates = useDates != 0;
+  query.includeCancelled = sales.includeCancelled;
+  query.searchKind = sales.searchKind;
+  query.nameFilter = sales.nameFilter;
+  query.rate = sales.rate;
+  query.complete = sales.complete;
+  return query;
+}
 
 NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
     : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
-  printData_.SetPaperId(wxPAPER_A4);
-  pageSetupData_.SetPrintData(printData_);
-  pageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
-  pageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
+  ownPrintData_.SetPaperId(wxPAPER_A4);
+  ownPageSetupData_.SetPrintData(ownPrintData_);
+  ownPageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
+  ownPageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
 }
 
 int NKEReportOutput::AskReportOutput(bool allowPreview, bool* printGraphics) {
@@ -87,10 +105,10 @@ void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const w
 
 myPreviewFrame* NKEReportOutput::ShowReportPrintPreview(const ReportDocument& doc, const wxString& title,
                                                         wxArrayString* lines) {
-  wxPrintDialogData dialogData(printData_);
+  wxPrintDialogData dialogData(*printData_);
   const int flags = doc.IsWide() ? 1 : 0;
-  auto* preview = new wxPrintPreview(new ROPrintout(title, &pageSetupData_, doc, flags),
-                                     new ROPrintout(title, &pageSetupData_, doc, flags), &dialogData);
+  auto* preview = new wxPrintPreview(new ROPrintout(title, pageSetupData_, doc, flags),
+                                     new ROPrintout(title, pageSetupData_, doc, flags), &dialogData);
   if (!preview->IsOk()) {
     delete preview;
     delete lines;
@@ -200,4 +218,18 @@ void NKEReportOutput::ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& r
     default:
       break;
   }
+}
+
+void NKEReportOutput::ReportGoodsSummary(const SalesQueryState& sales, int useDates,
+                                         const wxArrayInt& selected) {
+  ReportGoodsSummary(SalesReportQueryOf(sales, useDates), sales.goods, Indexes(selected));
+}
+
+void NKEReportOutput::ReportSaleLines(const SalesQueryState& sales, int useDates,
+                                      const wxArrayInt& selected) {
+  ReportSaleLines(SalesReportQueryOf(sales, useDates), sales.saleLines, Indexes(selected));
+}
+
+void NKEReportOutput::ReportPeriodicCopy(const DocumentListState& reports, const wxArrayInt& selected) {
+  ReportPeriodicCopy(reports.rows, Indexes(selected), reports.uniqnum);
 }

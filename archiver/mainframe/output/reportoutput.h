@@ -21,6 +21,7 @@
 // on after the command (modeless; the window keeps no pointer to it).
 #pragma once
 
+#include "liststate.h"
 #include "prompt.h"
 #include "reportblocks.h"
 #include "reportdocument.h"
@@ -29,9 +30,13 @@
 
 #include <wx/arrstr.h>
 #include <wx/cmndata.h>
+#include <wx/dynarray.h>
 #include <wx/string.h>
 
 #include <vector>
+
+// The parameters of the last goods query as the sales reports print them.
+SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates);
 
 class myPreviewFrame;
 class wxWindow;
@@ -48,6 +53,8 @@ class NKEReportOutput {
   // `volumes` gives a register's volume rows (the media block and the
   // device code).
   NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes = ArchiveVolumeSource());
+  NKEReportOutput(const NKEReportOutput&) = delete;
+  NKEReportOutput& operator=(const NKEReportOutput&) = delete;
 
   // ---- The common output path ----
 
@@ -115,9 +122,22 @@ class NKEReportOutput {
   void ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& rows, const std::vector<int>& selected,
                           const wxString& uniqnum);
 
-  // The printer settings the previews use: A4, margins 15 mm.
-  wxPrintData& PrintData() { return printData_; }
-  wxPageSetupDialogData& PageSetupData() { return pageSetupData_; }
+  // The same commands over the main window's list states: the sales
+  // query with the use-dates flag of its last goods query, the reports
+  // list, and the item data of the selected rows (top to bottom).
+  void ReportGoodsSummary(const SalesQueryState& sales, int useDates, const wxArrayInt& selected);
+  void ReportSaleLines(const SalesQueryState& sales, int useDates, const wxArrayInt& selected);
+  void ReportPeriodicCopy(const DocumentListState& reports, const wxArrayInt& selected);
+
+  // The printer settings the previews use: by default the object's own (A4,
+  // margins 15 mm); SetPrintSettings makes it use the main window's, which
+  // must outlive it and every preview it opened.
+  void SetPrintSettings(wxPrintData& printData, wxPageSetupDialogData& pageSetupData) {
+    printData_ = &printData;
+    pageSetupData_ = &pageSetupData;
+  }
+  wxPrintData& PrintData() { return *printData_; }
+  wxPageSetupDialogData& PageSetupData() { return *pageSetupData_; }
 
  private:
   enum class SalesKind { kGoods, kSaleLines };
@@ -134,6 +154,8 @@ class NKEReportOutput {
   wxWindow* parent_;
   Prompt& prompt_;
   RegisterVolumeSource volumes_;
-  wxPrintData printData_;
-  wxPageSetupDialogData pageSetupData_;
+  wxPrintData ownPrintData_;
+  wxPageSetupDialogData ownPageSetupData_;
+  wxPrintData* printData_ = &ownPrintData_;
+  wxPageSetupDialogData* pageSetupData_ = &ownPageSetupData_;
 };

@@ -140,7 +140,7 @@ class StreamDecoder {
   int Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool& done);
   int Item(documentLine& rec);
   void TextLine(wxString line, size_t p);
-  void Continuation(const wxString& line);
+  void Continuation(const wxString& line, const wxString& upper);
   wxString LookBack(const wxString& label);
 
   void Open(size_t p) {
@@ -168,7 +168,14 @@ class StreamDecoder {
   size_t decodeStart_ = 0;
   int64_t rangeEnd_ = -1;
   decodedDocument doc_;
-  std::deque<wxString> recent_;
+  // A recent text line and its upper-cased form, made once when the line is
+  // stored (the continuation test and the look-back both compare in upper
+  // case).
+  struct RecentLine {
+    wxString text;
+    wxString upper;
+  };
+  std::deque<RecentLine> recent_;
   wxString lastText_;
   // Index in doc_.lines of its last 'A' record (-1: none), and whether a 'C'
   // record follows it; so a text line finds its item without a search.
@@ -390,16 +397,13 @@ int StreamDecoder::Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool
   return 0;
 }
 
-void StreamDecoder::Continuation(const wxString& line) {
+void StreamDecoder::Continuation(const wxString& line, const wxString& upper) {
   if (lastItem_ < 0 || cancelledAfterItem_) return;
   documentLine& item = doc_.lines[static_cast<size_t>(lastItem_)];
   bool continues;
   if (item.continuationState == 1) {
     continues = line.StartsWith(kIndent1) || line.StartsWith(kEscIndent1);
-    if (!continues) {
-      const wxString up = PolishUpper(line);
-      continues = up.Contains(kDiscount) || up.Contains(kSurcharge);
-    }
+    if (!continues) continues = upper.Contains(kDiscount) || upper.Contains(kSurcharge);
   } else if (item.continuationState == 2) {
     continues = line.StartsWith(kIndent2) || line.StartsWith(kEscIndent2);
   } else {
@@ -418,8 +422,8 @@ void StreamDecoder::Continuation(const wxString& line) {
 
 void StreamDecoder::TextLine(wxString line, size_t p) {
   lastText_ = line;
-  recent_.push_back(line);
-  Continuation(line);
+  recent_.push_back(RecentLine{line, PolishUpper(line)});
+  Continuation(line, recent_.back().upper);
   if (keepText_) {
     documentLine rec;
     rec.type = kRecText;
@@ -439,27 +443,48 @@ void StreamDecoder::TextLine(wxString line, size_t p) {
 // "line\nrest" gives strip(line) + strip(rest), so only the first
 // label-length characters of the stripped text are carried along, and the
 // accumulated text is joined once at the end.
+// At most `n` characters from the start of `text` with its control pairs
+// and line ends left out (StripEscCodes(text, false).Left(n), without
+// stripping the whole text).
+wxString VisiblePrefix(const wxString& text, size_t n) {
+  wxString out;
+  out.reserve(std::min(n, text.length()));
+  for (size_t i = 0; i < text.length() && out.length() < n; ++i) {
+    const wxUniChar c = text[i];
+    if (c == kEsc) {
+      ++i;  // the pair's second character
+      continue;
+    }
+    if (c == '\n') continue;
+    out += c;
+  }
+  return out;
+}
+
 wxString StreamDecoder::LookBack(const wxString& label) {
   const wxString labelUp = PolishUpper(label);
   const size_t n = labelUp.length();
   wxString prefix;  // upper-cased start of the stripped accumulated text, at most n characters
   size_t first = 0;
+  // Upper-casing keeps every character in its place and never makes or
+  // unmakes an ESC or a line end, so the stored upper-cased lines stand for
+  // the upper-cased starts and stripped starts of the lines.
   for (size_t i = recent_.size(); i-- > 0;) {
-    const wxString& line = recent_[i];
+    const wxString& upper = recent_[i].upper;
     first = i;
-    if (PolishUpper(line.Left(n)).StartsWith(labelUp)) break;
-    prefix = PolishUpper(StripEsc(line, false).Left(n)) + prefix;
+    if (upper.StartsWith(labelUp)) break;
+    prefix.Prepend(VisiblePrefix(upper, n));
     prefix.Truncate(n);
     if (prefix.StartsWith(labelUp)) break;
   }
   // Trailing empty lines add nothing: "line\n" is only added before text
   // accumulated so far that is not empty.
   size_t last = recent_.size();
-  while (last > first && recent_[last - 1].empty()) --last;
+  while (last > first && recent_[last - 1].text.empty()) --last;
   wxString accumulated;
   for (size_t i = first; i < last; ++i) {
     if (i > first) accumulated += kLineEnd;
-    accumulated += recent_[i];
+    accumulated += recent_[i].text;
   }
   if (accumulated.empty()) {
     wxLogWarning("Nie znaleziono linii startowej dla %s", label);

@@ -83,6 +83,54 @@ wxDateTime ParseDateTime(const wxString& text) {
   return date;
 }
 
+namespace {
+
+// The value of `count` decimal digits at `p`; -1 when one is not a digit.
+int Digits(const wchar_t* p, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) {
+    if (p[i] < L'0' || p[i] > L'9') return -1;
+    value = value * 10 + (p[i] - L'0');
+  }
+  return value;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+wxDateTime DateTimeReader::Read(const wxString& text) {
+  static_assert(sizeof(wxStringCharType) == sizeof(wchar_t), "wxString stores wide characters");
+  if (text.length() != 19) return ParseDateTime(text);
+  const wchar_t* p = text.wx_str();
+  if (p[4] != L'-' || p[7] != L'-' || p[10] != L' ' || p[13] != L':' || p[16] != L':')
+    return ParseDateTime(text);
+  const int year = Digits(p, 4);
+  const int month = Digits(p + 5, 2);
+  const int day = Digits(p + 8, 2);
+  const int hour = Digits(p + 11, 2);
+  const int minute = Digits(p + 14, 2);
+  const int second = Digits(p + 17, 2);
+  if (year < 1971 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return ParseDateTime(text);
+  const long key = year * 10000L + month * 100L + day;
+  if (key != day_) {
+    const wxString date = text.Left(10);
+    const wxDateTime start = ParseDateTime(date + L" 00:00:00");
+    const wxDateTime end = ParseDateTime(date + L" 23:59:59");
+    day_ = key;
+    regularDay_ = start.IsValid() && end.IsValid() && end.GetValue() - start.GetValue() == 86399 * 1000L;
+    midnight_ = regularDay_ ? start.GetValue() : wxLongLong(0);
+  }
+  if (!regularDay_) return ParseDateTime(text);
+  return wxDateTime(midnight_ + wxLongLong((hour * 3600L + minute * 60L + second) * 1000L));
+}
+
 }  // namespace nkedb
 
 namespace {

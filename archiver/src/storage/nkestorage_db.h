@@ -13,6 +13,7 @@
 //     filename, offset, length, recdata, rectxt
 #pragma once
 
+#include <wx/longlong.h>
 #include <wx/string.h>
 
 class wxDateTime;
@@ -59,5 +60,24 @@ wxString DateText(const wxDateTime& date);
 wxString DateTimeText(const wxDateTime& date);
 wxDateTime ParseDate(const wxString& text);
 wxDateTime ParseDateTime(const wxString& text);
+
+// ParseDateTime for the rows of one query: the same results, without asking
+// the C library's mktime about every row. A text of the fixed form
+// YYYY-MM-DD HH:MM:SS with fields in range is read digit by digit; the local
+// midnight of its day is worked out once (through ParseDateTime) and the
+// time of day is added to it in seconds. A day on which the clock's offset
+// changes (summer time), and any other text, go through ParseDateTime.
+class DateTimeReader {
+ public:
+  wxDateTime Read(const wxString& text);
+
+ private:
+  // The day of the last fixed-form text read (year * 10000 + month * 100 +
+  // day; 0 for none), whether its offset is the same all day, and its
+  // local midnight in milliseconds.
+  long day_ = 0;
+  bool regularDay_ = false;
+  wxLongLong midnight_;
+};
 
 }  // namespace nkedb

@@ -16,6 +16,7 @@
 #include <cassert>
 #include <functional>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -222,25 +223,51 @@ int DocumentQuery(const char* function, const wxString& uniqnum, const char* ext
       return NKE_OK;
     }
     assert(out);
+    // Column indexes are looked up by name once, at the first row (a
+    // missing column fails there, as a look-up per row would).
+    struct Columns {
+      int id, volumeid, doctype, docnumber, offset, length, data, filename, subdoctype, recdata, rectxt,
+          cancelled;
+    } c{};
+    bool resolved = false;
+    nkedb::DateTimeReader dates;
     while (rs.NextRow()) {
+      if (!resolved) {
+        c.id = rs.FindColumnIndex("id");
+        c.volumeid = rs.FindColumnIndex("volumeid");
+        c.doctype = rs.FindColumnIndex("doctype");
+        c.docnumber = rs.FindColumnIndex("docnumber");
+        c.offset = rs.FindColumnIndex("offset");
+        c.length = rs.FindColumnIndex("length");
+        c.data = rs.FindColumnIndex("data");
+        c.filename = rs.FindColumnIndex("filename");
+        if (reports) {
+          c.subdoctype = rs.FindColumnIndex("subdoctype");
+          c.recdata = rs.FindColumnIndex("recdata");
+          c.rectxt = rs.FindColumnIndex("rectxt");
+        } else {
+          c.cancelled = rs.FindColumnIndex("cancelled");
+        }
+        resolved = true;
+      }
       NKEStorageDocDesc d;
-      d.id = rs.GetInt("id", -1);
-      d.volumeid = rs.GetInt("volumeid", -1);
-      d.doctype = rs.GetInt("doctype", -1);
-      d.docnumber = rs.GetInt("docnumber", -1);
-      d.offset = rs.GetInt("offset", -1);
-      d.length = rs.GetInt("length", -1);
-      d.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
-      d.filename = rs.GetString("filename", wxString());
+      d.id = rs.GetInt(c.id, -1);
+      d.volumeid = rs.GetInt(c.volumeid, -1);
+      d.doctype = rs.GetInt(c.doctype, -1);
+      d.docnumber = rs.GetInt(c.docnumber, -1);
+      d.offset = rs.GetInt(c.offset, -1);
+      d.length = rs.GetInt(c.length, -1);
+      d.data = dates.Read(rs.GetString(c.data, wxString()));
+      d.filename = rs.GetString(c.filename, wxString());
       if (reports) {
         d.cancelled = 0;
-        d.subdoctype = rs.GetInt("subdoctype", -1);
-        d.recdata = rs.GetString("recdata", wxString());
-        d.rectxt = rs.GetString("rectxt", wxString());
+        d.subdoctype = rs.GetInt(c.subdoctype, -1);
+        d.recdata = rs.GetString(c.recdata, wxString());
+        d.rectxt = rs.GetString(c.rectxt, wxString());
       } else {
-        d.cancelled = rs.GetInt("cancelled", -1);
+        d.cancelled = rs.GetInt(c.cancelled, -1);
       }
-      out->push_back(d);
+      out->push_back(std::move(d));
     }
     return NKE_OK;
   });
@@ -311,18 +338,36 @@ int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, co
       st.Bind(4, nkedb::DateText(from));
     }
     wxSQLite3ResultSet rs = st.ExecuteQuery();
+    // Column indexes by name once, at the first row.
+    struct Columns {
+      int volumeid, stawka, parnumber, isfv, cancelled, towar, parline, filename, data;
+    } c{};
+    bool resolved = false;
+    nkedb::DateTimeReader dates;
     while (rs.NextRow()) {
+      if (!resolved) {
+        c.volumeid = rs.FindColumnIndex("volumeid");
+        c.stawka = rs.FindColumnIndex("stawka");
+        c.parnumber = rs.FindColumnIndex("parnumber");
+        c.isfv = rs.FindColumnIndex("isfv");
+        c.cancelled = rs.FindColumnIndex("cancelled");
+        c.towar = rs.FindColumnIndex("towar");
+        c.parline = rs.FindColumnIndex("parline");
+        c.filename = rs.FindColumnIndex("filename");
+        c.data = rs.FindColumnIndex("data");
+        resolved = true;
+      }
       NKEStorageItemDesc item;
-      item.volumeid = rs.GetInt("volumeid", -1);
-      item.stawka = rs.GetInt("stawka", -1);
-      item.parnumber = rs.GetInt("parnumber", -1);
-      item.isfv = rs.GetInt("isfv", -1);
-      item.cancelled = rs.GetInt("cancelled", -1);
-      item.towar = rs.GetString("towar", wxString());
-      item.parline = rs.GetString("parline", wxString());
-      item.filename = rs.GetString("filename", wxString());
-      item.data = nkedb::ParseDateTime(rs.GetString("data", wxString()));
-      out->push_back(item);
+      item.volumeid = rs.GetInt(c.volumeid, -1);
+      item.stawka = rs.GetInt(c.stawka, -1);
+      item.parnumber = rs.GetInt(c.parnumber, -1);
+      item.isfv = rs.GetInt(c.isfv, -1);
+      item.cancelled = rs.GetInt(c.cancelled, -1);
+      item.towar = rs.GetString(c.towar, wxString());
+      item.parline = rs.GetString(c.parline, wxString());
+      item.filename = rs.GetString(c.filename, wxString());
+      item.data = dates.Read(rs.GetString(c.data, wxString()));
+      out->push_back(std::move(item));
     }
     return NKE_OK;
   });
@@ -356,12 +401,18 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
       st.Bind(n++, nkedb::DateText(from));
     }
     wxSQLite3ResultSet rs = st.ExecuteQuery();
+    int towar = -1, stawka = -1, ilosc = -1;  // column indexes, looked up at the first row
     while (rs.NextRow()) {
+      if (towar < 0) {
+        towar = rs.FindColumnIndex("towar");
+        stawka = rs.FindColumnIndex("stawka");
+        ilosc = rs.FindColumnIndex("ilosc");
+      }
       NKEStoragePairDesc pair;
-      pair.towar = rs.GetString("towar", wxString());
-      pair.stawka = rs.GetInt("stawka", -1);
-      pair.ilosc = rs.GetInt("ilosc", 0);
-      out->push_back(pair);
+      pair.towar = rs.GetString(towar, wxString());
+      pair.stawka = rs.GetInt(stawka, -1);
+      pair.ilosc = rs.GetInt(ilosc, 0);
+      out->push_back(std::move(pair));
     }
     return NKE_OK;
   });

@@ -56,7 +56,7 @@ signed char BaseDevice::BuildReport(wxArrayString* lines, ReportRequest* request
     errorText = failure;
     return kReportFailed;
   }
-  *lines = built;
+  lines->swap(built);  // the finished lines, moved
   return 0;
 }
 

@@ -30,7 +30,7 @@ wxString ResetCodeText(int code, int second) {
 }
 
 wxString RamResetLabel(bool star, const wxString& status) {
-  return wxString("ZEROWANIE RAM ") + (star ? "*" : " ") + status;
+  return wxString(L"ZEROWANIE RAM ") + (star ? L"*" : L" ") + status;
 }
 
 // The rate with two decimals and the process-wide separator, then " %".
@@ -39,7 +39,7 @@ wxString RateText(uint16_t rate) {
   RateToBcd6(amount, rate);
   char text[kBcdTextSize6];
   (void)BcdToText6(text, amount, 2);  // the buffer holds every amount
-  return wxString(text) + " %";
+  return wxString(text) + L" %";
 }
 
 wxString Letter(int i) { return wxString(static_cast<wxChar>('A' + i)); }
@@ -116,14 +116,14 @@ bool PrintsFiscalisationDate(const ReportRequest& request, const Fiscalisation& 
 
 // The second blank-separated part of the unique number, or empty.
 wxString SecondPart(const wxString& uniqueNumber) {
-  wxStringTokenizer parts(uniqueNumber, " ", wxTOKEN_STRTOK);
+  wxStringTokenizer parts(uniqueNumber, L" ", wxTOKEN_STRTOK);
   if (!parts.HasMoreTokens()) return wxString();
   parts.GetNextToken();
   return parts.HasMoreTokens() ? parts.GetNextToken() : wxString();
 }
 
 void AddPair(wxArrayString& lines, const wxString& label, const wxString& value) {
-  lines.Add(LabelValueLine(label, value, kWidth));
+  AddLineMoved(lines, LabelValueLine(label, value, kWidth));
 }
 
 }  // namespace
@@ -134,64 +134,65 @@ void WriteHeaderA(const FM_QuorinQT& image, uwt::ReportTextBuffer& buffer, Repor
     buffer.AddLine(FormatHeaderLine(piece), true);
   buffer.AddCentred(fiscal.text, kWidth);
   const DateRecord now = DateRecordNow();
-  buffer.AddLine(DateRecordDateText(now) + " " + DateRecordTimeText(now), true);
+  buffer.AddLine(DateRecordDateText(now) + L" " + DateRecordTimeText(now), true);
   wxString first, second;
   Titles(request, first, second);
   buffer.AddCentred(first, kWidth);
   buffer.AddCentred(second, kWidth);
-  buffer.AddLabelValue("Od: " + DateRecordDateText(request.from), "Do: " + DateRecordDateText(request.to),
+  buffer.AddLabelValue(L"Od: " + DateRecordDateText(request.from), L"Do: " + DateRecordDateText(request.to),
                        kWidth);
   if (HasNumbers(request)) {
-    buffer.AddLabelValue("Od raportu " + Number(request.fromNumber), "Do raportu " + Number(request.toNumber),
-                         kWidth);
+    buffer.AddLabelValue(L"Od raportu " + Number(request.fromNumber),
+                         L"Do raportu " + Number(request.toNumber), kWidth);
   }
   if (PrintsFiscalisationDate(request, fiscal)) {
-    buffer.AddLabelValue("DATA FISKALIZACJI:", DateRecordDateText(fiscal.date), kWidth);
+    buffer.AddLabelValue(L"DATA FISKALIZACJI:", DateRecordDateText(fiscal.date), kWidth);
   }
   buffer.AddSeparator(false);
 }
 
 void WriteHeaderB(const FM_QuorinQT& image, wxArrayString& lines, ReportRequest& request) {
   const Fiscalisation fiscal = FindFiscalisation(image);
-  for (const wxString& piece : HeaderLines(request.deviceHeader)) lines.Add(FormatHeaderLine(piece));
-  lines.Add(CentreText(fiscal.text, kWidth));
-  lines.Add(DateRecordDateText(DateRecordNow()));
+  for (const wxString& piece : HeaderLines(request.deviceHeader))
+    AddLineMoved(lines, FormatHeaderLine(piece));
+  AddLineMoved(lines, CentreText(fiscal.text, kWidth));
+  AddLineMoved(lines, DateRecordDateText(DateRecordNow()));
   wxString first, second;
   Titles(request, first, second);
-  lines.Add(CentreText(first, kWidth));
-  lines.Add(CentreText(second, kWidth));
-  AddPair(lines, "Od:", DateRecordDateText(request.from));
-  AddPair(lines, "Do:", DateRecordDateText(request.to));
+  AddLineMoved(lines, CentreText(first, kWidth));
+  AddLineMoved(lines, CentreText(second, kWidth));
+  AddPair(lines, L"Od:", DateRecordDateText(request.from));
+  AddPair(lines, L"Do:", DateRecordDateText(request.to));
   if (HasNumbers(request)) {
-    AddPair(lines, "Od raportu:", Number(request.fromNumber));
-    AddPair(lines, "Do raportu:", Number(request.toNumber));
+    AddPair(lines, L"Od raportu:", Number(request.fromNumber));
+    AddPair(lines, L"Do raportu:", Number(request.toNumber));
   }
   if (PrintsFiscalisationDate(request, fiscal))
-    AddPair(lines, "DATA FISKALIZACJI", DateRecordDateText(fiscal.date));
+    AddPair(lines, L"DATA FISKALIZACJI", DateRecordDateText(fiscal.date));
   CloseBlock(lines, true);
 }
 
 void WriteSummaryHeaderA(const FM_QuorinQT& /*image*/, uwt::ReportTextBuffer& buffer,
                          const ReportRequest& request) {
   if (!IsDetailed(request)) return;
-  buffer.AddCentred("RAPORT OKRESOWY PODSUMOWANIE", kWidth);
-  buffer.AddLabelValue("Od " + DateRecordDateText(request.from), "Do " + DateRecordDateText(request.to),
+  buffer.AddCentred(L"RAPORT OKRESOWY PODSUMOWANIE", kWidth);
+  buffer.AddLabelValue(L"Od " + DateRecordDateText(request.from), L"Do " + DateRecordDateText(request.to),
                        kWidth);
   if (HasNumbers(request)) {
-    buffer.AddLabelValue("Od raportu " + Number(request.fromNumber), "Do raportu " + Number(request.toNumber),
-                         kWidth);
+    buffer.AddLabelValue(L"Od raportu " + Number(request.fromNumber),
+                         L"Do raportu " + Number(request.toNumber), kWidth);
   }
   buffer.AddSeparator(false);
 }
 
 void WriteSummaryHeader(wxArrayString& lines, const ReportRequest& request) {
   if (!IsDetailed(request)) return;
-  lines.Add(CentreText(TotalPeriodic(), kWidth));
-  AddPair(lines, "Od:", DateRecordDateText(request.from));
-  AddPair(lines, "Do:", DateRecordDateText(request.to));
+  AddLineMoved(lines, CentreText(TotalPeriodic(), kWidth));
+  AddPair(lines, L"Od:", DateRecordDateText(request.from));
+  AddPair(lines, L"Do:", DateRecordDateText(request.to));
   if (HasNumbers(request)) {
-    AddPair(lines, "Od raportu:", Number(request.fromNumber));
-    AddPair(lines, "Do raportu:", Number(request.toNumber));
+    AddPair(lines, L"Od raportu:", Number(request.fromNumber));
+    AddPair(lines, L"Do raportu:", Number(request.toNumber));
   }
   CloseBlock(lines, true);
 }
@@ -205,11 +206,11 @@ int WriteVatRatesA(const FM_QuorinQT& /*image*/, uwt::ReportTextBuffer& buffer,
   }
   for (int i = 0; i < kVatRateCount; ++i) {
     if (rates[i] == kVatRateUnused) {
-      if (entry != nullptr) block.AddLabelValue("PTU " + Letter(i), "NIEAKTYWNA", kWidth);
+      if (entry != nullptr) block.AddLabelValue(L"PTU " + Letter(i), L"NIEAKTYWNA", kWidth);
     } else if (rates[i] == kVatRateExempt) {
-      block.AddLabelValue(Letter(i), "SPRZED.ZW.PTU", kWidth);
+      block.AddLabelValue(Letter(i), L"SPRZED.ZW.PTU", kWidth);
     } else {
-      block.AddLabelValue("PTU " + Letter(i), RateText(rates[i]), kWidth);
+      block.AddLabelValue(L"PTU " + Letter(i), RateText(rates[i]), kWidth);
     }
   }
   block.AddSeparator(false);
@@ -220,15 +221,15 @@ int WriteVatRatesA(const FM_QuorinQT& /*image*/, uwt::ReportTextBuffer& buffer,
 void WriteVatRateTable(wxArrayString& lines, const ReportRequest& /*request*/, const uint16_t rates[7],
                        const IndexEntry* entry) {
   if (entry != nullptr) {
-    lines.Add(DateRecordDateText(entry->date));
+    AddLineMoved(lines, DateRecordDateText(entry->date));
     CloseBlock(lines, true);
   }
   for (int i = 0; i < kVatRateCount; ++i) {
     if (rates[i] == kVatRateUnused) continue;
     if (rates[i] == kVatRateExempt) {
-      AddPair(lines, Letter(i), "SP.ZW.");
+      AddPair(lines, Letter(i), L"SP.ZW.");
     } else {
-      AddPair(lines, "PTU " + Letter(i), RateText(rates[i]));
+      AddPair(lines, L"PTU " + Letter(i), RateText(rates[i]));
     }
   }
 }
@@ -237,8 +238,8 @@ void WriteRamResetsA(const FM_QuorinQT& /*image*/, uwt::ReportTextBuffer& buffer
                      const ReportRequest& /*request*/, int code, int second, bool star,
                      const IndexEntry& entry, const wxString& status) {
   buffer.AddLabelValue(RamResetLabel(star, status),
-                       DateRecordDateText(entry.date) + " " + DateRecordTimeText(entry.date), kWidth);
-  buffer.AddLabelValue("kod: " + ResetCodeText(code, second), Number(entry.number), kWidth);
+                       DateRecordDateText(entry.date) + L" " + DateRecordTimeText(entry.date), kWidth);
+  buffer.AddLabelValue(L"kod: " + ResetCodeText(code, second), Number(entry.number), kWidth);
   buffer.AddSeparator(false);
 }
 
@@ -247,7 +248,7 @@ void WriteRamResetsB(const FM_QuorinQT& image, wxArrayString& lines, const Repor
   AddPair(lines, RamResetLabel(star, status), DateRecordDateText(entry.date));
   AddPair(lines, Number(entry.number), Time5(entry.date));
   if ((image.GetFlags() & FLAG_KOD_ZEROWANIA) != 0)
-    AddPair(lines, "KOD ZEROWANIA", ResetCodeText(code, second));
+    AddPair(lines, L"KOD ZEROWANIA", ResetCodeText(code, second));
   CloseBlock(lines, true);
 }
 
@@ -255,27 +256,27 @@ void WriteFooterA(const FM_QuorinQT& image, uwt::ReportTextBuffer& buffer, const
   const bool homol = (image.GetFlags() & FLAG_HOMOL_2015) != 0;
   if (homol) buffer.AddCentred(kNonFiscalBanner, kWidth);
   const DateRecord now = DateRecordNow();
-  buffer.AddLabelValue(wxString(), DateRecordDateText(now) + " " + Time5(now), kWidth);
+  buffer.AddLabelValue(wxString(), DateRecordDateText(now) + L" " + Time5(now), kWidth);
   const wxString uniqueNumber = image.GetUniqueNumber(-1);
   if (IsDetailed(request)) {
-    buffer.AddCentred("PL " + uniqueNumber, kWidth);
+    buffer.AddCentred(L"PL " + uniqueNumber, kWidth);
   } else if (homol) {
     buffer.AddCentred(uniqueNumber, kWidth);
   } else {
     const wxString second = SecondPart(uniqueNumber);
-    if (!second.IsEmpty()) buffer.AddCentred("     " + second, kWidth);
+    if (!second.IsEmpty()) buffer.AddCentred(L"     " + second, kWidth);
   }
-  for (int i = 0; i < 5; ++i) buffer.AddLine(" ", true);
+  for (int i = 0; i < 5; ++i) buffer.AddLine(L" ", true);
 }
 
 void WriteFooterB(const FM_QuorinQT& image, wxArrayString& lines, const ReportRequest& request) {
   AddPair(lines, wxString(), Time5(DateRecordNow()));
   const wxString uniqueNumber = image.GetUniqueNumber(-1);
   if (IsDetailed(request)) {
-    lines.Add(CentreText("PL " + uniqueNumber, kWidth));
+    AddLineMoved(lines, CentreText(L"PL " + uniqueNumber, kWidth));
   } else {
     const wxString second = SecondPart(uniqueNumber);
-    if (!second.IsEmpty()) lines.Add(CentreText("     " + second, kWidth));
+    if (!second.IsEmpty()) AddLineMoved(lines, CentreText(L"     " + second, kWidth));
   }
-  for (int i = 0; i < 5; ++i) lines.Add(" ");
+  for (int i = 0; i < 5; ++i) lines.Add(L" ");
 }

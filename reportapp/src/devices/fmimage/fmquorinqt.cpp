@@ -6,6 +6,7 @@
 #include "devicedesc.h"
 #include "vattotals.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string>
@@ -40,8 +41,19 @@ bool CheckByteOk(const uint8_t* p, int length) {
 }
 
 wxString HexText(const uint8_t* p, int length) {
+  static const wchar_t kHex[] = L"0123456789ABCDEF";
+  wchar_t digits[64];
   wxString text;
-  for (int i = 0; i < length; ++i) text += wxString::Format("%02X", p[i]);
+  // Whole blocks of bytes through the buffer; the callers pass 20.
+  for (int done = 0; done < length;) {
+    const int n = std::min(length - done, 32);
+    for (int i = 0; i < n; ++i) {
+      digits[2 * i] = kHex[p[done + i] >> 4];
+      digits[2 * i + 1] = kHex[p[done + i] & 0x0F];
+    }
+    text.append(digits, static_cast<size_t>(2 * n));
+    done += n;
+  }
   return text;
 }
 
@@ -421,6 +433,28 @@ bool FM_QuorinQT::GetMediumRecord(int i, int* lastReport, int* second, wxString*
   if (sha1Hex) *sha1Hex = HexText(p + 8, 20);
   if (status) *status = p[28];
   return true;
+}
+
+const std::vector<FM_QuorinQT::IndexKey>& FM_QuorinQT::IndexKeys() const {
+  if (!indexKeysRead_) {
+    indexKeys_.clear();
+    IndexKey key{0, -1};
+    for (int i = 0; ReadIndexEntry(i, nullptr, &key.number, nullptr, &key.storedType); ++i)
+      indexKeys_.push_back(key);
+    indexKeysRead_ = true;
+  }
+  return indexKeys_;
+}
+
+const std::vector<int>& FM_QuorinQT::MediumSeconds() const {
+  if (!mediumSecondsRead_) {
+    mediumSeconds_.clear();
+    int second = 0;
+    for (int j = 0; GetMediumRecord(j, nullptr, &second, nullptr, nullptr, nullptr); ++j)
+      mediumSeconds_.push_back(second);
+    mediumSecondsRead_ = true;
+  }
+  return mediumSeconds_;
 }
 
 bool FM_QuorinQT::MarkerWritten(int64_t offset) const {

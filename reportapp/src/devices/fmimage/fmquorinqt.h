@@ -42,6 +42,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 struct VatRateHistory;
 struct ReportRequest;
@@ -140,6 +141,17 @@ class FM_QuorinQT {
   // table. Each output may be null.
   bool GetMediumRecord(int i, int* lastReport, int* second, wxString* sha1Hex, DateRecord* date,
                        int* status) const;
+  // The number and stored type of index entries 0, 1, ... up to the first
+  // that ReadIndexEntry cannot read; read at the first call and kept.
+  struct IndexKey {
+    int number;
+    int storedType;
+  };
+  const std::vector<IndexKey>& IndexKeys() const;
+  // The second words of the medium records 0, 1, ... up to the first that
+  // GetMediumRecord cannot read; read at the first call and kept (the image
+  // does not change).
+  const std::vector<int>& MediumSeconds() const;
   // Markers (0xFF = not written). Numbers beyond the table count as marked;
   // an absent table (or a number below 1) as not written.
   bool RamResetMarked(int number) const;
@@ -210,4 +222,8 @@ class FM_QuorinQT {
   int memorySize = 0;
   uint32_t recordBase = 0;
   uint32_t flags = 0;
+  mutable bool indexKeysRead_ = false;
+  mutable std::vector<IndexKey> indexKeys_;
+  mutable bool mediumSecondsRead_ = false;
+  mutable std::vector<int> mediumSeconds_;
 };

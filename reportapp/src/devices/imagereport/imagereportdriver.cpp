@@ -21,6 +21,7 @@
 #include "devicedesc.h"
 #include "fmquorinqt.h"
 #include "imagereportutil.h"
+#include "imagesectioncommon.h"
 #include "reportrequest.h"
 #include "reporttotals.h"
 #include "uwtreporttext.h"
@@ -33,17 +34,6 @@ using imagereport::NoVatRecordText;
 namespace {
 
 enum class Phase { kBefore, kInside, kDone };
-
-// DropMarkerLines in one pass: a full memory's detailed report holds a
-// marker per daily report among some 100000 lines, and removing them one
-// at a time moves the array's tail each time.
-void DropMarkers(wxArrayString& lines) {
-  wxArrayString kept;
-  kept.Alloc(lines.GetCount());
-  for (const wxString& line : lines)
-    if (line.find(kMarkerText) == wxString::npos) kept.Add(line);
-  lines.swap(kept);
-}
 
 // What one index entry is, as the section walk sees it.
 struct WalkEntry {
@@ -300,7 +290,7 @@ Step SectionWalk::StepByDates(const WalkEntry& e) {
 wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) const {
   BcdSetDecimalSeparator(',');
   if (!valid) return NoDataText();
-  lines.Alloc(lines.GetCount() + 50000);
+  lines.Alloc(lines.GetCount() + imagereport::ExpectedReportLines(*this, request));
   if (request.kind == 1) {
     request.from.SetStartOfDay();
     request.to.SetEndOfDay();
@@ -330,7 +320,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   } while (section.resumeIndex != -1);
 
   if (noData) return NoDataText();
-  DropMarkers(lines);
+  DropMarkerLines(lines);
   request.title = section.title;
   return error;
 }

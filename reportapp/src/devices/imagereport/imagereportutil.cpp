@@ -10,19 +10,105 @@ namespace imagereport {
 wxString NoDataText() { return "Brak danych w podanym okresie."; }
 wxString NoVatRecordText() { return wxString::FromUTF8("Błąd pamięci fiskalnej, brak rekordu stawek VAT"); }
 
+namespace {
+
+// ASCII text (NUL-terminated) as a wxString, widened character by character.
+wxString Widened(const char* text) {
+  wchar_t wide[kBcdTextSize12];
+  size_t n = 0;
+  for (; text[n] != '\0' && n < kBcdTextSize12; ++n) wide[n] = static_cast<unsigned char>(text[n]);
+  return wxString(wide, n);
+}
+
+// Reads one UTF-8 sequence of one to three bytes at `p` into `c`; the bytes
+// used, or 0 when the sequence is not one of those.
+int Utf8Char(const unsigned char* p, wchar_t& c) {
+  if (p[0] < 0x80) {
+    c = p[0];
+    return 1;
+  }
+  if ((p[0] & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80 && p[0] >= 0xC2) {
+    c = static_cast<wchar_t>((p[0] & 0x1F) << 6 | (p[1] & 0x3F));
+    return 2;
+  }
+  if ((p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+    const wchar_t v = static_cast<wchar_t>((p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+    if (v < 0x800 || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    c = v;
+    return 3;
+  }
+  return 0;
+}
+
+// The literal converted, each "%c" replaced by the next of `letters`
+// (`count` of them); false when the literal is longer than the buffer or
+// holds a sequence Utf8Char does not read (the caller then converts it
+// through the toolkit).
+bool ConvertLiteral(const char* text, const wchar_t* letters, int count, wxString& out) {
+  constexpr size_t kMax = 128;
+  wchar_t wide[kMax];
+  size_t n = 0;
+  int used = 0;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p != 0) {
+    if (n == kMax) return false;
+    if (p[0] == '%' && p[1] == 'c' && used < count) {
+      wide[n++] = letters[used++];
+      p += 2;
+      continue;
+    }
+    if (p[0] == '%') return false;  // a conversion the toolkit must do
+    wchar_t c = 0;
+    const int length = Utf8Char(p, c);
+    if (length == 0) return false;
+    wide[n++] = c;
+    p += length;
+  }
+  out = wxString(wide, n);
+  return true;
+}
+
+}  // namespace
+
+wxString U8(const char* text) {
+  wxString out;
+  if (ConvertLiteral(text, nullptr, 0, out)) return out;
+  return wxString::FromUTF8(text);
+}
+
+wxString U8WithLetters(const char* format, wxChar first, wxChar second) {
+  const wchar_t letters[2] = {first, second};
+  wxString out;
+  if (ConvertLiteral(format, letters, second != 0 ? 2 : 1, out)) return out;
+  return second != 0 ? wxString::Format(wxString::FromUTF8(format), first, second)
+                     : wxString::Format(wxString::FromUTF8(format), first);
+}
+
 wxString Amount(const BcdAmount12& amount) {
   char text[kBcdTextSize12];
   (void)BcdToText12(text, amount, 2);  // the buffer holds every amount
-  return wxString::FromAscii(text);
+  return Widened(text);
 }
 
 wxString Amount(const BcdAmount6& amount) {
   char text[kBcdTextSize6];
   (void)BcdToText6(text, amount, 2);
-  return wxString::FromAscii(text);
+  return Widened(text);
 }
 
-wxString Count(int64_t value) { return wxString::Format("%lld", static_cast<long long>(value)); }
+wxString Count(int64_t value) {
+  // The digits from the last; the magnitude in unsigned arithmetic, so the
+  // most negative value has one too.
+  wchar_t digits[24];
+  size_t start = sizeof digits / sizeof digits[0];
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[--start] = static_cast<wchar_t>(L'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--start] = L'-';
+  return wxString(digits + start, sizeof digits / sizeof digits[0] - start);
+}
 
 wxChar LetterOf(int k) { return static_cast<wxChar>('A' + k); }
 
@@ -106,6 +192,6 @@ int BuildImageDeviceReport(const FMBlob& image, uint32_t catalogFlags, const wxS
     errorText = error;
     return -9;
   }
-  lines = report;
+  lines.swap(report);  // the finished lines, moved
   return 0;
 }

@@ -39,8 +39,13 @@ wxString Amount(const BcdAmount6& amount);
 wxString Count(int64_t value);
 // "A" + letter.
 wxChar LetterOf(int k);
-// UTF-8 text of a literal.
-inline wxString U8(const char* text) { return wxString::FromUTF8(text); }
+// UTF-8 text of a literal (wxString::FromUTF8, without its converter).
+wxString U8(const char* text);
+// U8 of a literal whose every "%c" is replaced by `first`, then `second`, in
+// turn (a "%c" beyond them stays as it is); the same as wxString::Format of
+// the converted literal with those characters. The callers' formats hold
+// no other conversion.
+wxString U8WithLetters(const char* format, wxChar first, wxChar second = 0);
 // "HH:MM" of a date: the first five characters of the time with seconds.
 wxString Time5(const DateRecord& date);
 

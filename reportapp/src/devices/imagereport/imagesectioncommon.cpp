@@ -17,12 +17,12 @@ constexpr int kMediumRecords = 1830;  // medium records read at most
 
 bool IsRealRate(uint16_t rate) { return rate != kVatRateUnused && rate != kVatRateExempt; }
 
-wxString FormatLetter(const char* utf8Format, wxChar letter) {
-  return wxString::Format(wxString::FromUTF8(utf8Format), letter);
-}
+wxString FormatLetter(const char* utf8Format, wxChar letter) { return U8WithLetters(utf8Format, letter); }
 
 wxString FormatLetter(const char* utf8Format, wxChar letter, wxChar mark) {
-  return wxString::Format(wxString::FromUTF8(utf8Format), letter, mark);
+  // A mark 0 would end the converted text early in the toolkit's format.
+  if (mark == 0) return wxString::Format(wxString::FromUTF8(utf8Format), letter, mark);
+  return U8WithLetters(utf8Format, letter, mark);
 }
 
 wxString ExemptLetters(uint32_t mask, const char* suffix) {
@@ -203,16 +203,27 @@ void WalkSection(const FM_QuorinQT& image, const ReportRequest& request, PeriodT
   }
 }
 
+size_t ExpectedReportLines(const FM_QuorinQT& image, const ReportRequest& request) {
+  if (!IsDetailed(request)) return 4096;
+  const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
+  size_t expected = 1024;
+  for (const FM_QuorinQT::IndexKey& key : image.IndexKeys()) expected += key.storedType == dailyType ? 64 : 8;
+  return expected;
+}
+
 bool IsNormalClosure(int status) { return status == 15 || status == 12; }
 
 std::vector<MediumClosure> ClosuresBefore(const FM_QuorinQT& image, int number) {
   std::vector<MediumClosure> closures;
-  for (int j = 0; j < kMediumRecords; ++j) {
+  // The second words of the readable records, read once per image: this
+  // runs for every daily report.
+  const std::vector<int>& seconds = image.MediumSeconds();
+  const int readable = static_cast<int>(std::min<size_t>(seconds.size(), kMediumRecords));
+  for (int j = 0; j < readable; ++j) {
+    if (seconds[static_cast<size_t>(j)] != number - 1) continue;
     int last = 0;
-    int second = 0;
     int status = 0;
-    if (!image.GetMediumRecord(j, &last, &second, nullptr, nullptr, &status)) break;
-    if (second != number - 1) continue;
+    (void)image.GetMediumRecord(j, &last, nullptr, nullptr, nullptr, &status);  // readable, see above
     MediumClosure closure;
     closure.toReport = last;
     closure.status = status;
@@ -227,9 +238,14 @@ std::vector<MediumClosure> ClosuresBefore(const FM_QuorinQT& image, int number) 
 
 bool FindDailyReport(const FM_QuorinQT& image, int number, IndexEntry& found) {
   const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
-  for (int i = 0; image.GetIndexEntry(i, found); ++i)
-    if (found.storedType == dailyType && found.number == number) return true;
-  return false;
+  // Numbers and types from the image's kept keys (this runs twice per
+  // closed medium); the whole entry, its date decoded, only for the one
+  // found, or the first that cannot be read.
+  const std::vector<FM_QuorinQT::IndexKey>& keys = image.IndexKeys();
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].storedType == dailyType && keys[i].number == number)
+      return image.GetIndexEntry(static_cast<int>(i), found);
+  return image.GetIndexEntry(static_cast<int>(keys.size()), found);
 }
 
 MediaCounts CountSectionMedia(const FM_QuorinQT& image, const ReportRequest& request, OpenMediumCheck check) {

@@ -123,6 +123,13 @@ struct MediumClosure {
 // record that cannot be read.
 std::vector<MediumClosure> ClosuresBefore(const FM_QuorinQT& image, int number);
 
+// The number of lines to reserve for a report of the image: the line array
+// grows by a few thousand lines at a time beyond its reserve, copying every
+// line each time. A detailed report writes some 30 to 60 lines per daily
+// report and a few per other entry (a full memory's some 100000 lines fit);
+// a summary 4096.
+size_t ExpectedReportLines(const FM_QuorinQT& image, const ReportRequest& request);
+
 // The first daily report of the index with the stored number `number`.
 bool FindDailyReport(const FM_QuorinQT& image, int number, IndexEntry& found);
 

@@ -43,7 +43,7 @@ namespace {
 constexpr int kStarLookAhead = 43518;  // entries read at most after a RAM reset
 
 void Pair(wxArrayString& lines, const wxString& label, const wxString& value) {
-  lines.Add(LabelValueLine(label, value, kWidth));
+  AddLineMoved(lines, LabelValueLine(label, value, kWidth));
 }
 
 PairWriter PairsTo(wxArrayString& lines) {
@@ -104,8 +104,8 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
     Pair(lines, wxString::FromUTF8("ILOŚĆ POZYCJI"), Count(CountLinesSinceMarker(lines, false)));
     CloseBlock(lines, true);
     if (!(flags & FLAG_NO_EJ)) {
-      lines.Add(CentreText40("SHA-1 DANYCH DOBOWYCH"));
-      lines.Add(DailySha1Text(entry.number - 1));
+      AddLineMoved(lines, CentreText40(L"SHA-1 DANYCH DOBOWYCH"));
+      AddLineMoved(lines, DailySha1Text(entry.number - 1));
       CloseBlock(lines, true);
     }
     AddMarkerLine(lines, false);
@@ -139,10 +139,10 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   netRows(S, u8"SPRZED. OPODATK. PTU %c", grossTotal);
   if (!noFv) netRows(F, u8"SPRZED. OPODATK. PTU %cFV", grossTotal);
   if (history.exempt != 0) {
-    Pair(lines, "SPRZED. ZWOLN. " + ExemptLetters(history.exempt, ""), Amount(S.exempt));
+    Pair(lines, L"SPRZED. ZWOLN. " + ExemptLetters(history.exempt, ""), Amount(S.exempt));
     BcdAdd12(grossTotal, S.exempt);
     if (!noFv) {
-      Pair(lines, "SPRZED. ZWOLN. " + ExemptLetters(history.exempt, "FV"), Amount(F.exempt));
+      Pair(lines, L"SPRZED. ZWOLN. " + ExemptLetters(history.exempt, "FV"), Amount(F.exempt));
       BcdAdd12(grossTotal, F.exempt);
     }
   }
@@ -150,9 +150,9 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   if (!noFv) vatRows(F, u8"KWOTA PTU %cFV%c", vatTotal);
   Pair(lines, wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
   Pair(lines, wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
-  Pair(lines, "EWIDENCJA", request.currencyText);
-  if (period.ramResetCount > 0) Pair(lines, "ZEROWANIE RAM", Count(period.ramResetCount));
-  if (period.goodsChanges > 0) Pair(lines, "ZMIANY W BAZIE TOWAROWEJ", Count(period.goodsChanges));
+  Pair(lines, L"EWIDENCJA", request.currencyText);
+  if (period.ramResetCount > 0) Pair(lines, L"ZEROWANIE RAM", Count(period.ramResetCount));
+  if (period.goodsChanges > 0) Pair(lines, L"ZMIANY W BAZIE TOWAROWEJ", Count(period.goodsChanges));
   Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(S.documentCount));
   if (S.cancelledCount > 0) {
     Pair(lines, wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(S.cancelledCount));
@@ -202,8 +202,8 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   if (IsReadOnly()) {
     DateRecord date;
     if (imagereport::FindReadOnlyMoment(*this, date)) {
-      lines.Add(wxString::FromUTF8("Data i czas przejścia w stan"));
-      Pair(lines, "TYLKO DO ODCZYTU", DateRecordDateText(date) + "," + Time5(date));
+      AddLineMoved(lines, wxString::FromUTF8("Data i czas przejścia w stan"));
+      Pair(lines, L"TYLKO DO ODCZYTU", DateRecordDateText(date) + L"," + Time5(date));
     }
     CloseBlock(lines, true);
   }
@@ -248,14 +248,15 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   if (!noFv) vatLines(record.invoiceGrossByRate, u8"KWOTA PTU %cFV", dayVat, dayGross);
   Pair(lines, wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(dayVat));
   Pair(lines, wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(dayGross));
-  Pair(lines, "EWIDENCJA", request.currencyText);
+  Pair(lines, L"EWIDENCJA", request.currencyText);
 
   // 9. Cumulative totals.
   if (!(flags & FLAG_NO_EJ)) {
     const bool sekcja = (flags & FLAG_HEAD_SEKCJA) != 0;
     CloseBlock(lines, true);
-    lines.Add(CentreText(
-        U8(sekcja ? u8"SEKCJA LICZNIKÓW NARASTAJĄCYCH" : u8"TOTALIZERY STAWEK VAT (NARASTAJĄCO)"), kWidth));
+    AddLineMoved(lines, CentreText(U8(sekcja ? u8"SEKCJA LICZNIKÓW NARASTAJĄCYCH"
+                                             : u8"TOTALIZERY STAWEK VAT (NARASTAJĄCO)"),
+                                   kWidth));
     auto slotLines = [&](int base, const char* sekcjaFormat, const char* exemptFormat,
                          const char* vatFormat) {
       for (int j = 0; j < kVatRateCount; ++j) {
@@ -276,7 +277,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   // 10. Fees per letter.
   if (flags & FLAG_APTEKA_EXT) {
     CloseBlock(lines, true);
-    lines.Add(CentreText(wxString::FromUTF8("OPŁATY WEDŁUG STAWEK VAT"), kWidth));
+    AddLineMoved(lines, CentreText(wxString::FromUTF8("OPŁATY WEDŁUG STAWEK VAT"), kWidth));
     netLines(record.feeByRate, u8"OPŁATA OPODATK. PTU %c");
     exemptLines(record.feeByRate, u8"OPŁATA ZWOLN. %c");
     BcdAmount6 feeVat{};
@@ -289,7 +290,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   // 11-17. Counts.
   if (record.goodsChanges != 0) {
     CloseBlock(lines, true);
-    Pair(lines, "ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
+    Pair(lines, L"ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
   }
   if ((flags & FLAG_KWITY_PARKING) && record.cancelledParkingCount != 0) {
     CloseBlock(lines, true);
@@ -337,9 +338,9 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
       }
     };
     for (const imagereport::MediumClosure& closure : imagereport::ClosuresBefore(*this, entry.number)) {
-      lines.Add(CentreText(wxString::FromUTF8("ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth));
+      AddLineMoved(lines, CentreText(wxString::FromUTF8("ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth));
       Pair(lines, wxString::FromUTF8("ZAMKNIĘTY"),
-           imagereport::IsNormalClosure(closure.status) ? "POPRAWNIE" : "AWARYJNIE");
+           imagereport::IsNormalClosure(closure.status) ? L"POPRAWNIE" : L"AWARYJNIE");
       Pair(lines, wxString::FromUTF8("DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
       reportLines("OD", closure.fromReport);
       reportLines("DO", closure.toReport);

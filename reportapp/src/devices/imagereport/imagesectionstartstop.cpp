@@ -28,6 +28,7 @@
 #include "vattotals.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using imagereport::Amount;
@@ -46,9 +47,9 @@ namespace {
 // "YYYY-MM-DD HH:MM" of a moment in seconds since 2000; the dashes of an
 // unset moment (0).
 wxString SaleMoment(uint32_t seconds) {
-  if (seconds == 0) return "---------- --:--";
+  if (seconds == 0) return L"---------- --:--";
   const DateRecord date(seconds);
-  return DateRecordDateText(date) + " " + DateRecordTimeText(date);
+  return DateRecordDateText(date) + L" " + DateRecordTimeText(date);
 }
 
 PairWriter PairsTo(uwt::ReportTextBuffer& buffer) {
@@ -71,6 +72,7 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
 
   // Opening.
   uwt::ReportTextBuffer buffer;
+  buffer.lines.Alloc(imagereport::ExpectedReportLines(*this, request));
   PeriodTotals period;
   WriteHeaderA(*this, buffer, request);
   VatRateHistory history;
@@ -142,8 +144,8 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
   if (!noFv) vatRows(F, u8"KWOTA PTU %cFV%c", vatTotal, true);
   pair(wxString::FromUTF8("ŁĄCZNA KWOTA PTU"), Amount(vatTotal));
   pair(wxString::FromUTF8("ŁĄCZNA NALEŻNOŚĆ"), Amount(grossTotal));
-  pair("WALUTA EWIDENCYJNA", request.currencyText);
-  pair("WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(period.goodsChanges));
+  pair(L"WALUTA EWIDENCYJNA", request.currencyText);
+  pair(L"WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(period.goodsChanges));
   pair(wxString::FromUTF8("ILOŚĆ ZEROWAŃ RAM"), Count(period.ramResetCount));
   pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW"), Count(S.documentCount));
   if (S.cancelledCount > 0 || homol) {
@@ -187,11 +189,12 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
   DateRecord readOnly;
   if (IsReadOnly() && imagereport::FindReadOnlyMoment(*this, readOnly)) {
     buffer.AddLine(wxString::FromUTF8("Data i czas przejścia w stan"), true);
-    pair("TYLKO DO ODCZYTU", DateRecordDateText(readOnly) + " " + Time5(readOnly));
+    pair(L"TYLKO DO ODCZYTU", DateRecordDateText(readOnly) + L" " + Time5(readOnly));
   }
   buffer.AddSeparator(false);
   WriteFooterA(*this, buffer, request);
-  buffer.CopyLines(lines);
+  // The section's lines moved to the report.
+  for (wxString& line : buffer.lines) AddLineMoved(lines, std::move(line));
   return 0;
 }
 
@@ -217,7 +220,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   buffer.ResetCounts();
   pair(wxString::FromUTF8("ROZPOCZĘCIE SPRZEDAŻY:"), SaleMoment(record.saleStart));
   pair(wxString::FromUTF8("ZAKOŃCZENIE SPRZEDAŻY:"), SaleMoment(record.saleEnd));
-  pair("RAPORT DOBOWY " + DateRecordDateText(entry.date) + " " + DateRecordTimeText(entry.date),
+  pair(L"RAPORT DOBOWY " + DateRecordDateText(entry.date) + L" " + DateRecordTimeText(entry.date),
        Count(entry.number));
   buffer.AddSeparator(false);
 
@@ -261,7 +264,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   if (resets.GetTotalCount() != 0) buffer.Append(resets, true);
 
   // 15-20. Counts.
-  pair("WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
+  pair(L"WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
   buffer.AddSeparator(false);
   pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(record.cancelledCount));
   pair(wxString::FromUTF8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(record.cancelledAmount));
@@ -279,7 +282,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   buffer.AddSeparator(false);
   pair(wxString::FromUTF8("ŁĄCZNA ILOŚĆ POZYCJI"), Count(static_cast<int64_t>(buffer.GetTotalCount()) + 1));
   buffer.AddSeparator(false);
-  pair("WALUTA EWIDENCYJNA", request.currencyText);
+  pair(L"WALUTA EWIDENCYJNA", request.currencyText);
 
   if (!(flags & FLAG_NO_EJ)) {
     // 24. Cumulative totals.
@@ -289,7 +292,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
     auto slotLines = [&](int base, const char* format) {
       for (int j = 0; j < kVatRateCount; ++j) {
         const wxString value =
-            local.slots[base + j].rateUnset ? wxString("NIEAKTYWNA") : Amount(totals.slots[base + j].amount);
+            local.slots[base + j].rateUnset ? wxString(L"NIEAKTYWNA") : Amount(totals.slots[base + j].amount);
         pair(FormatLetter(format, LetterOf(j), ' '), value);
       }
     };
@@ -317,14 +320,14 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
       const bool normal = imagereport::IsNormalClosure(closure.status);
       buffer.AddSeparator(false);
       buffer.AddCentred(wxString::FromUTF8("ZAMKNIĘCIE NOŚNIKA KOPII ELEKTRONICZNEJ"), kWidth);
-      pair(wxString::FromUTF8("ZAMKNIĘTY"), normal ? "POPRAWNIE" : "AWARYJNIE");
+      pair(wxString::FromUTF8("ZAMKNIĘTY"), normal ? L"POPRAWNIE" : L"AWARYJNIE");
       pair(wxString::FromUTF8("DATA ZAMKNIĘCIA"), DateRecordDateText(closure.closed));
       const bool withTime = !(flags & FLAG_CLOSURE_SHORT_DATE) && (normal || homol);
       auto reportLine = [&](const char* label, int number) {
         IndexEntry found;
         if (!imagereport::FindDailyReport(*this, number, found)) return;
         wxString text = DateRecordDateText(found.date);
-        if (withTime) text += " " + DateRecordTimeText(found.date);
+        if (withTime) text += L" " + DateRecordTimeText(found.date);
         pair(wxString::Format("%s%d", label, number), text);
       };
       reportLine("OD RAPORTU DOBOWEGO NR ", closure.fromReport);

@@ -3,26 +3,51 @@
 
 #include "reportutils.h"
 
+#include <utility>
+
 const char* const kMarkerText = "$!!$437$!!$";
 
 namespace {
 
 constexpr wxChar kShiftOut = 0x0E;  // wide-line code in a device header
 
-bool IsMarker(const wxString& line) { return line.Contains(kMarkerText); }
+// The texts every report line is compared with, built once: a narrow text
+// would be converted through the locale on each use.
+const wxString& Marker() {
+  static const wxString marker(kMarkerText);
+  return marker;
+}
+
+const wxString& Separator40() {
+  static const wxString separator = SeparatorLine(40);
+  return separator;
+}
+
+bool IsMarker(const wxString& line) { return line.find(Marker()) != wxString::npos; }
 
 }  // namespace
 
-void AddMarkerLine(wxArrayString& lines, bool vat) { lines.Add(wxString(kMarkerText) + (vat ? "V" : "R")); }
+void AddMarkerLine(wxArrayString& lines, bool vat) {
+  static const wxString vatMarker = Marker() + L"V";
+  static const wxString totalsMarker = Marker() + L"R";
+  lines.Add(vat ? vatMarker : totalsMarker);
+}
 
 void DropMarkerLines(wxArrayString& lines) {
-  for (size_t i = lines.GetCount(); i-- > 0;) {
-    if (IsMarker(lines[i])) lines.RemoveAt(i);
+  // In place, in one pass: the kept lines are moved forward over the
+  // dropped ones, and the tail is cut once.
+  size_t kept = 0;
+  const size_t count = lines.GetCount();
+  for (size_t i = 0; i < count; ++i) {
+    if (IsMarker(lines[i])) continue;
+    if (kept != i) lines[kept] = std::move(lines[i]);
+    ++kept;
   }
+  if (kept < count) lines.RemoveAt(kept, count - kept);
 }
 
 int CountLinesSinceMarker(const wxArrayString& lines, bool countSeparators) {
-  const wxString separator = SeparatorLine40();
+  const wxString& separator = Separator40();
   int count = 0;
   for (size_t i = lines.GetCount(); i-- > 1;) {
     if (IsMarker(lines[i])) break;
@@ -31,10 +56,10 @@ int CountLinesSinceMarker(const wxArrayString& lines, bool countSeparators) {
   return count;
 }
 
-wxString SeparatorLine40() { return SeparatorLine(40); }
+wxString SeparatorLine40() { return Separator40(); }
 
 void CloseBlock(wxArrayString& lines, bool onlyIfOpen) {
-  const wxString separator = SeparatorLine40();
+  const wxString& separator = Separator40();
   if (onlyIfOpen) {
     for (size_t i = lines.GetCount(); i-- > 0;) {
       if (IsMarker(lines[i])) continue;
@@ -46,13 +71,13 @@ void CloseBlock(wxArrayString& lines, bool onlyIfOpen) {
 }
 
 void AddLabelValueLines(wxArrayString& lines, const wxString& label, const wxString& value, int limit) {
-  const wxString line = LabelValueLine(label, value, 40);
+  wxString line = LabelValueLine(label, value, 40);
   if (static_cast<long>(line.length()) <= limit) {
-    lines.Add(line);
+    AddLineMoved(lines, std::move(line));
     return;
   }
-  lines.Add(LabelValueLine(label, wxString(), 40));
-  lines.Add(LabelValueLine(wxString(), value, 40));
+  AddLineMoved(lines, LabelValueLine(label, wxString(), 40));
+  AddLineMoved(lines, LabelValueLine(wxString(), value, 40));
 }
 
 wxString FormatHeaderLine(const wxString& line) {

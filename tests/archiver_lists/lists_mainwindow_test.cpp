@@ -1,0 +1,68 @@
+// The list pages in the real main window: the window's handlers reach them
+// (tree activation, notebook pages, "Filtruj", the sales refresh, the report
+// selection) and the rows stay where the report commands read them.
+#include "gui_support.h"
+#include "guiids.h"
+#include "installed_frame.h"
+#include "nkestorage.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+template <typename T>
+T* Control(wxWindow* frame, int id) {
+  return dynamic_cast<T*>(wxWindow::FindWindowById(id, frame));
+}
+
+TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  InstalledFrame app;
+  const std::string medium = app.Medium("basic", "basic.json");
+  {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(medium), monitor, 1).result, 0);
+  }
+  NKEMainFrame* frame = app.Open();
+  ASSERT_NE(frame, nullptr);
+  wxTreeCtrl* tree = app.Tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(cashRegister.IsOk());
+  tree->SelectItem(cashRegister);
+  guitest::Pump(10);
+
+  // Activating the register: page "Dokumenty" with the register's volumes
+  // in its choice, every document listed, the reports too.
+  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
+  tree->GetEventHandler()->ProcessEvent(activated);
+  EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 1);
+  wxChoice* medium1031 = Control<wxChoice>(frame, ID_DOCUMENT_MEDIUM);
+  ASSERT_EQ(medium1031->GetCount(), 3u);
+  EXPECT_EQ(medium1031->GetStringSelection(), "<Dowolny>");
+  EXPECT_EQ(Control<wxListCtrl>(frame, ID_DOCUMENTS_LIST)->GetItemCount(), 13);
+  EXPECT_EQ(frame->Lists().documentList.rows.size(), 13u);
+  EXPECT_EQ(frame->Lists().documentList.uniqnum, "ABC1234567");
+  wxListCtrl* reports = Control<wxListCtrl>(frame, ID_REPORTS_LIST);
+  ASSERT_GT(reports->GetItemCount(), 0);
+  EXPECT_EQ(reports->GetColumnCount(), 5);
+
+  // A selected report shows its printed text.
+  reports->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  guitest::Pump(10);
+  EXPECT_FALSE(Control<wxRichTextCtrl>(frame, ID_REPORT_TEXT)->GetValue().empty());
+
+  // The sales page: the goods of rate A.
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  EXPECT_GT(Control<wxListCtrl>(frame, ID_GOODS_LIST)->GetItemCount(), 0);
+  EXPECT_EQ(frame->Lists().salesQuery.uniqnum, "ABC1234567");
+  EXPECT_TRUE(app.prompt.Asked().empty());
+}
+
+}  // namespace

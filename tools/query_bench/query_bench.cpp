@@ -1,0 +1,244 @@
+// query_bench: the archive's list queries against the same SQL through the
+// SQLite library alone (a benchmark, not a test).
+//
+// Usage: query_bench CACHE_DIR [RUNS]
+//   CACHE_DIR is an installation's cache directory holding one imported
+//   register (tools/import_driver writes one). For each query below, RUNS
+//   (default 7) pairs are run after one warm-up pair: the storage's query
+//   (rows read into its row records), then the same SQL with the same
+//   values through sqlite3_prepare/step, reading every column of every row
+//   (integers and text pointers, no conversion). Prints per query the rows,
+//   the medians of both times and the median of the pairs' ratios
+//   (storage time / SQLite time):
+//     document list   GetDocumentList over the register's whole date range
+//     sale lines      GetItemsList of the name and rate with the most lines
+//     goods summary   GetPairList of every name (pattern "%")
+// Exit status 0, 1 when a step fails.
+#include "nkestorage.h"
+
+#include <sqlite3.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// A value bound to a statement: a text, or an integer when `text` is unset.
+struct Value {
+  bool isText = false;
+  std::string text;
+  int integer = 0;
+};
+Value Text(const std::string& text) { return Value{true, text, 0}; }
+Value Integer(int integer) { return Value{false, std::string(), integer}; }
+
+// One SQL statement with its values, bound in order.
+struct PlainQuery {
+  std::string database;
+  std::string sql;
+  std::vector<Value> values;
+};
+
+// Runs the statement and reads every column of every row; the number of
+// rows, -1 on a failure.
+long RunPlain(const PlainQuery& q) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(q.database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return -1;
+  }
+  sqlite3_stmt* st = nullptr;
+  long rows = -1;
+  if (sqlite3_prepare_v2(db, q.sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    int n = 1;
+    for (const Value& v : q.values) {
+      if (v.isText)
+        sqlite3_bind_text(st, n++, v.text.c_str(), -1, SQLITE_STATIC);
+      else
+        sqlite3_bind_int(st, n++, v.integer);
+    }
+    rows = 0;
+    long long sink = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
+          sink += sqlite3_column_int(st, c);
+        else
+          sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
+      }
+      ++rows;
+    }
+    if (sink == 42) std::fputs("", stdout);  // keeps the reads
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+struct Figures {
+  long rows = 0;
+  double storage = 0;
+  double plain = 0;
+  double ratio = 0;
+};
+
+// Warm-up pair, then `runs` pairs; false when either side fails or the row
+// counts differ.
+bool Pairs(int runs, const std::function<long()>& storage, const PlainQuery& plain, Figures& out) {
+  std::vector<double> a, b, r;
+  for (int i = 0; i <= runs; ++i) {
+    Clock::time_point t = Clock::now();
+    const long rowsA = storage();
+    const double sa = Seconds(t);
+    t = Clock::now();
+    const long rowsB = RunPlain(plain);
+    const double sb = Seconds(t);
+    if (rowsA < 0 || rowsB < 0 || rowsA != rowsB) {
+      std::fprintf(stderr, "query_bench: rows %ld (storage) and %ld (SQLite)\n", rowsA, rowsB);
+      return false;
+    }
+    out.rows = rowsA;
+    if (i == 0) continue;  // warm-up
+    a.push_back(sa);
+    b.push_back(sb);
+    r.push_back(sa / sb);
+  }
+  out.storage = Median(a);
+  out.plain = Median(b);
+  out.ratio = Median(r);
+  return true;
+}
+
+void Print(const char* name, const Figures& f) {
+  std::printf("%-15s %9ld rows  storage %8.3f s  SQLite %8.3f s  ratio %.2f\n", name, f.rows, f.storage,
+              f.plain, f.ratio);
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wxInitializer init;
+  if (!init.IsOk() || argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: query_bench CACHE_DIR [RUNS]\n");
+    return 1;
+  }
+  const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 7;
+  NKEStorage::SetCacheDir(wxString::FromUTF8(argv[1]));
+  wxArrayString registers;
+  if (NKEStorage::EnumCashregs(&registers) != NKE_OK || registers.IsEmpty()) {
+    std::fprintf(stderr, "query_bench: no register in %s\n", argv[1]);
+    return 1;
+  }
+  const wxString uniqnum = registers[0];
+  const std::string documents = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq1"));
+  const std::string items = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq2"));
+
+  // The register's date range and its most frequent name and rate, through
+  // SQLite alone.
+  std::string first, last, name;
+  int rate = 0;
+  {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(documents.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT min(date(data)), max(date(data)) FROM cache;", -1, &st, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
+      first = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      last = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    db = nullptr;
+    st = nullptr;
+    if (sqlite3_open_v2(items.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "SELECT towar, stawka, count(*) AS c FROM cache GROUP BY towar, stawka "
+                           "ORDER BY c DESC LIMIT 1;",
+                           -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) != nullptr) {
+      name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      rate = sqlite3_column_int(st, 1);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  if (first.empty() || name.empty()) {
+    std::fprintf(stderr, "query_bench: the register holds no documents or no sale lines\n");
+    return 1;
+  }
+  wxDateTime from, to;
+  from.ParseISODate(first);
+  to.ParseISODate(last);
+  std::printf("register %s, %s to %s, %d runs after a warm-up; most frequent sale line \"%s\" at rate %d\n",
+              Utf8(uniqnum).c_str(), first.c_str(), last.c_str(), runs, name.c_str(), rate);
+
+  bool ok = true;
+  Figures f;
+  // The storage's statements, as it builds them.
+  const PlainQuery documentList{
+      documents,
+      "SELECT * FROM cache  WHERE  date(data) <= ? AND date(data) >= ?  ORDER BY data;",
+      {Text(last), Text(first)}};
+  ok = ok && Pairs(
+                 runs,
+                 [&] {
+                   std::vector<NKEStorageDocDesc> out;
+                   const int rc =
+                       NKEStorage::GetDocumentList(uniqnum, from, to, true, -1, -1, false, &out, nullptr);
+                   return rc == NKE_OK ? static_cast<long>(out.size()) : -1L;
+                 },
+                 documentList, f);
+  if (ok) Print("document list", f);
+
+  const PlainQuery saleLines{items,
+                             "SELECT * FROM cache WHERE stawka = ? AND towar = ?  ORDER BY data,parnumber;",
+                             {Integer(rate), Text(name)}};
+  const wxString wxName = wxString::FromUTF8(name.c_str());
+  ok = ok && Pairs(
+                 runs,
+                 [&] {
+                   std::vector<NKEStorageItemDesc> out;
+                   const int rc =
+                       NKEStorage::GetItemsList(uniqnum, from, to, wxName, rate, true, &out, false);
+                   return rc == NKE_OK ? static_cast<long>(out.size()) : -1L;
+                 },
+                 saleLines, f);
+  if (ok) Print("sale lines", f);
+
+  const PlainQuery goodsSummary{
+      items,
+      "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1  AND towar like ?  GROUP BY towar,stawka;",
+      {Text("%")}};
+  ok = ok && Pairs(
+                 runs,
+                 [&] {
+                   std::vector<NKEStoragePairDesc> out;
+                   const int rc = NKEStorage::GetPairList(uniqnum, from, to, "%", 0, 1, true, &out, false);
+                   return rc == NKE_OK ? static_cast<long>(out.size()) : -1L;
+                 },
+                 goodsSummary, f);
+  if (ok) Print("goods summary", f);
+  return ok ? 0 : 1;
+}
