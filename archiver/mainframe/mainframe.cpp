@@ -209,6 +209,54 @@ void NKEMainFrame::OnPeriodicReport(wxCommandEvent&) {
   output.ReportPeriodicCopy(m_lists.reportList, m_lists.documents.SelectedReportRows());
 }
 
+int NKEMainFrame::RowOfItem(const wxListCtrl* list, long item, const DocumentListState& state) {
+  if (item < 0 || item >= list->GetItemCount()) return -1;
+  const long row = static_cast<long>(list->GetItemData(item));
+  return row >= 0 && row < static_cast<long>(state.rows.size()) ? static_cast<int>(row) : -1;
+}
+
+int NKEMainFrame::FocusedRow(const wxListCtrl* list, const DocumentListState& state, bool warn) {
+  const long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  if (item < 0) {
+    if (warn)
+      m_prompt.Tell(this, TR("Wybierz pozycję na liście"), TR("Ostrzeżenie"), PromptIcon::kInformation);
+    return -1;
+  }
+  return RowOfItem(list, item, state);
+}
+
+void NKEMainFrame::ShowDocumentOfListRow(int row, const DocumentListState& state) {
+  if (row < 0) return;
+  ShowDocumentOfRecord(state.rows[static_cast<size_t>(row)], state.uniqnum);
+}
+
+void NKEMainFrame::ReportListRows(const wxArrayInt& selected, const DocumentListState& state) {
+  std::vector<int> rows(selected.begin(), selected.end());
+  DoDocumentReport(rows, DocumentsReportList{state.rows, state.uniqnum, state.complete});
+}
+
+void NKEMainFrame::OnDocumentActivated(wxListEvent& event) {
+  ShowDocumentOfListRow(RowOfItem(m_documentsList, event.GetIndex(), m_lists.documentList),
+                        m_lists.documentList);
+}
+
+void NKEMainFrame::OnShowDocument(wxCommandEvent&) {
+  ShowDocumentOfListRow(FocusedRow(m_documentsList, m_lists.documentList, true), m_lists.documentList);
+}
+
+void NKEMainFrame::OnReportActivated(wxListEvent&) {
+  // The focused report, not the event's item, as the "Pokaż dokument" button.
+  ShowDocumentOfListRow(FocusedRow(m_reportsList, m_lists.reportList, true), m_lists.reportList);
+}
+
+void NKEMainFrame::OnReportDocuments(wxCommandEvent&) {
+  ReportListRows(m_lists.documents.SelectedDocumentRows(), m_lists.documentList);
+}
+
+void NKEMainFrame::OnReportReports(wxCommandEvent&) {
+  ReportListRows(m_lists.documents.SelectedReportRows(), m_lists.reportList);
+}
+
 void NKEMainFrame::ClearPageLists() {
   for (wxListCtrl* list : {m_saleLinesList, m_goodsList, m_documentsList, m_reportsList}) {
     list->Freeze();

@@ -136,6 +136,14 @@ class NKEMainFrame : public MainFrame {
   void OnReportGoodsSummary(wxCommandEvent& event) override;
   void OnReportSaleLines(wxCommandEvent& event) override;
   void OnPeriodicReport(wxCommandEvent& event) override;
+  // The document view of a list row ("Pokaż dokument", double clicks) and
+  // "Raportuj" of pages "Dokumenty" and "Raporty" (the documents report of
+  // the selected rows).
+  void OnDocumentActivated(wxListEvent& event) override;
+  void OnShowDocument(wxCommandEvent& event) override;
+  void OnReportActivated(wxListEvent& event) override;
+  void OnReportDocuments(wxCommandEvent& event) override;
+  void OnReportReports(wxCommandEvent& event) override;
 
  private:
   // The window's icons from the compiled-in images.
@@ -145,6 +153,14 @@ class NKEMainFrame : public MainFrame {
   // Empties the sale-line, goods, documents and reports lists.
   void ClearPageLists();
   void Notify(wxEventType type);
+  // The row of `state` behind item `item` of `list` (its item data), or -1
+  // for no item or data outside the rows.
+  static int RowOfItem(const wxListCtrl* list, long item, const DocumentListState& state);
+  // The row of the item that has the focus in `list`; -1 when none, after
+  // the warning "Wybierz pozycję na liście" when `warn`.
+  int FocusedRow(const wxListCtrl* list, const DocumentListState& state, bool warn);
+  void ShowDocumentOfListRow(int row, const DocumentListState& state);
+  void ReportListRows(const wxArrayInt& selected, const DocumentListState& state);
 
   wxConfigBase& m_config;
   Prompt& m_prompt;

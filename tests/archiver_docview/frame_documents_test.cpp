@@ -1,7 +1,9 @@
-// The main window's two document commands in a temporary installation: a
-// document of the generated shop medium shown in the document view (its
-// page loaded, the view's size kept for the next view) and the documents
-// report saved as text through the real options dialog and the prompt.
+// The main window's two document commands in a temporary installation,
+// reached through page "Dokumenty": a document of the generated shop medium
+// shown in the document view by "Pokaż dokument" and by a double click (its
+// page loaded, the view's size kept for the next view; no focused row gives
+// the warning) and the documents report of the selected row saved as text
+// through "Raportuj", the real options dialog and the prompt.
 #include <gtest/gtest.h>
 
 #include "documentsreportcommand.h"
@@ -19,6 +21,8 @@
 #include <wx/filesys.h>
 #include <wx/fs_mem.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
 #include <wx/stopwatch.h>
 #include <wx/webview.h>
 
@@ -64,30 +68,64 @@ TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
             NKE_OK);
   ASSERT_EQ(rows.size(), 5u);
 
+  // The register activated in the tree fills page "Dokumenty".
+  wxTreeCtrl* tree = app.Tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(cashRegister.IsOk());
+  tree->SelectItem(cashRegister);
+  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
+  tree->GetEventHandler()->ProcessEvent(activated);
+  auto* list = wxDynamicCast(frame->FindWindow(ID_DOCUMENTS_LIST), wxListCtrl);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetItemCount(), 5);
+  // Item i shows row i: the documents list keeps the storage's order.
+  for (long item = 0; item < 5; ++item) ASSERT_EQ(list->GetItemData(item), static_cast<wxUIntPtr>(item));
+
+  // No focused row: the warning, no view.
+  for (long item = 0; item < 5; ++item)
+    list->SetItemState(item, 0, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+  app.prompt.ExpectNotice(wxString::FromUTF8("Wybierz pozycję na liście"));
+  guitest::Click(wxDynamicCast(frame->FindWindow(ID_SHOW_DOCUMENT), wxButton));
+  app.prompt.ExpectAllAsked();
+
   std::vector<bool> loaded;
   std::vector<wxSize> sizes;
+  std::vector<wxString> pages;
   WhenShown view(ID_DOCUMENT_VIEW, [&](wxTopLevelWindow* window, int) {
     auto* documentView = dynamic_cast<DocumentViewWindow*>(window);
     ASSERT_NE(documentView, nullptr);
     sizes.push_back(documentView->GetSize());
     loaded.push_back(PageLoaded(*documentView));
+    wxString source;
+    (void)documentView->WebView()->RunScript("document.body.innerText", &source);
+    pages.push_back(source);
     documentView->SetSize(wxSize(760, 540));
     guitest::Pump(50);
     guitest::Click(wxDynamicCast(documentView->FindWindow(ID_VIEW_CLOSE), wxButton));
   });
-  frame->ShowDocumentOfRecord(rows[1], "DOC1234567");
-  frame->ShowDocumentOfRecord(rows[3], "DOC1234567");
+  // "Pokaż dokument" shows the focused row; a double click the activated one.
+  list->SetItemState(1, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
+                     wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+  guitest::Click(wxDynamicCast(frame->FindWindow(ID_SHOW_DOCUMENT), wxButton));
+  wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, ID_DOCUMENTS_LIST);
+  activate.SetEventObject(list);
+  activate.m_itemIndex = 3;
+  list->GetEventHandler()->ProcessEvent(activate);
   EXPECT_EQ(loaded, (std::vector<bool>{true, true}));
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_EQ(sizes[1], wxSize(760, 540));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0], pages[1]);
   EXPECT_EQ(frame->DefaultPath(), wxString::FromUTF8(medium));
 
+  // "Raportuj" reports the selected row (row 1).
   const std::string report = app.Path("raport.txt");
   app.prompt.ExpectFileToSave(wxString::FromUTF8(report));
   app.prompt.ExpectNotice("Plik zapisany.");
   {
     outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile);
-    frame->DoDocumentReport({1}, DocumentsReportList{rows, "DOC1234567", true});
+    guitest::Click(wxDynamicCast(frame->FindWindow(ID_REPORT_DOCUMENTS), wxButton));
     EXPECT_TRUE(answer.Answered());
   }
   const std::string text = ReadAll(report);
