@@ -5,6 +5,7 @@
 #include "guiids.h"
 #include "installed_frame.h"
 #include "nkestorage.h"
+#include "output_fixture.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -12,6 +13,10 @@
 #include <wx/listctrl.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/treectrl.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -66,6 +71,24 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   EXPECT_GT(Control<wxListCtrl>(frame, ID_GOODS_LIST)->GetItemCount(), 0);
   EXPECT_EQ(frame->Lists().salesQuery.uniqnum, "ABC1234567");
   EXPECT_TRUE(app.prompt.Asked().empty());
+
+  // "Raportuj" of the goods list: the selected goods through the report
+  // options to a text file.
+  wxListCtrl* goods = Control<wxListCtrl>(frame, ID_GOODS_LIST);
+  goods->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  const std::string report = app.Path("towary.txt");
+  app.prompt.ExpectFileToSave(wxString::FromUTF8(report));
+  app.prompt.ExpectNotice("Plik zapisany.");
+  {
+    outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile);
+    guitest::Click(app.Button(ID_REPORT_GOODS));
+    EXPECT_TRUE(answer.Answered());
+  }
+  app.prompt.ExpectAllAsked();
+  std::ifstream in(report, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string firstGoods = goods->GetItemText(0).utf8_string();
+  EXPECT_NE(text.find(firstGoods), std::string::npos) << text;
 }
 
 }  // namespace
