@@ -321,8 +321,12 @@ TEST_F(ArchiveReportTool, EachErrorHasItsMessageAndExitCode) {
     const std::vector<std::string> err = SplitLines(run.err);
     ASSERT_FALSE(err.empty());
     EXPECT_EQ(c.exitCode == 2 ? err[0] : err.back(), c.message);
-    if (c.exitCode == 2) EXPECT_EQ(err.back(), "(see merak_archive_report --help)");
-    if (c.exitCode != 0 && c.exitCode != 5) EXPECT_EQ(run.out, "");
+    if (c.exitCode == 2) {
+      EXPECT_EQ(err.back(), "(see merak_archive_report --help)");
+    }
+    if (c.exitCode != 0 && c.exitCode != 5) {
+      EXPECT_EQ(run.out, "");
+    }
   }
   // The registry of a broken archive is left as it was.
   EXPECT_EQ(ReadText(broken + "/cache/registry.sq3"), "this is not a database, it only has the name\n");

@@ -21,8 +21,9 @@ wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 wxDateTime At(const char* text) {
   wxDateTime date;
-  const char* end = date.ParseFormat(wxString(text), "%Y-%m-%d %H:%M");
-  EXPECT_TRUE(end && !*end) << text;
+  const wxString whole(text);
+  wxString::const_iterator end;
+  EXPECT_TRUE(date.ParseFormat(whole, "%Y-%m-%d %H:%M", &end) && end == whole.end()) << text;
   return date;
 }
 
