@@ -54,13 +54,13 @@ def read_xpm(path):
         raise ValueError(f"{path}: one character per pixel expected")
     palette = {}
     for entry in strings[1:1 + ncolours]:
-        key, spec = entry[0], entry[1:].split()
-        if spec[0] != "c":
+        key, colour = entry[0], entry[1:].split()
+        if colour[0] != "c":
             raise ValueError(f"{path}: colour entry {entry!r}")
-        if spec[1].lower() == "none":
+        if colour[1].lower() == "none":
             palette[key] = (0, 0, 0, 0)
         else:
-            value = spec[1].lstrip("#")
+            value = colour[1].lstrip("#")
             palette[key] = (int(value[0:2], 16), int(value[2:4], 16), int(value[4:6], 16), 255)
     rows = strings[1 + ncolours:1 + ncolours + height]
     if len(rows) != height or any(len(r) != width for r in rows):

@@ -94,7 +94,7 @@ DialogKonfiguracji::DialogKonfiguracji(wxWindow* parent, wxWindowID id, const wx
   wxFlexGridSizer* outerGrid = NewGrid(2, 1);
   outerGrid->AddGrowableCol(0);
 
-  m_pathLabel = AddLabel(outerGrid, this, TR("Ścieżka domyślna nośników"), wxALL, 5);
+  m_pathLabel = AddLabel(outerGrid, this, TR(L"Ścieżka domyślna nośników"), wxALL, 5);
 
   wxFlexGridSizer* innerGrid = NewGrid(2, 2);
   innerGrid->AddGrowableCol(0);
@@ -106,7 +106,7 @@ DialogKonfiguracji::DialogKonfiguracji(wxWindow* parent, wxWindowID id, const wx
   mainSizer->Add(outerGrid, 1, wxEXPAND, 5);
 
   wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-  m_acceptButton = NewButton(this, ID_CONFIG_ACCEPT, TR("Zatwierdź"));
+  m_acceptButton = NewButton(this, ID_CONFIG_ACCEPT, TR(L"Zatwierdź"));
   buttonRow->Add(m_acceptButton, 0, wxALL, 5);
   AddStretch(buttonRow);
   m_cancelButton = NewButton(this, wxID_CANCEL, TR("Anuluj"));
@@ -140,10 +140,10 @@ NosnikDialog::NosnikDialog(wxWindow* parent, wxWindowID id, const wxString& titl
   mainSizer->Add(m_messageLabel, 1, wxALL | wxEXPAND, 5);
 
   wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-  m_changePathButton = NewButton(this, ID_MEDIUM_CHANGE_PATH, TR("Zmień ścieżkę"));
+  m_changePathButton = NewButton(this, ID_MEDIUM_CHANGE_PATH, TR(L"Zmień ścieżkę"));
   buttonRow->Add(m_changePathButton, 0, wxALL, 5);
   AddStretch(buttonRow);
-  m_retryButton = NewButton(this, ID_MEDIUM_RETRY, TR("Ponów próbę"));
+  m_retryButton = NewButton(this, ID_MEDIUM_RETRY, TR(L"Ponów próbę"));
   buttonRow->Add(m_retryButton, 0, wxALL, 5);
   AddStretch(buttonRow);
   m_cancelButton = NewButton(this, ID_MEDIUM_CANCEL, TR("Anuluj"));
@@ -230,7 +230,7 @@ SposobRaportu::SposobRaportu(wxWindow* parent, wxWindowID id, const wxString& ti
   m_printButton = NewButton(this, ID_OUTPUT_PRINT, TR("Wydruk"));
   buttonRow->Add(m_printButton, 0, wxALL, 1);
   AddStretch(buttonRow);
-  m_previewButton = NewButton(this, ID_OUTPUT_PREVIEW, TR("Podgląd"));
+  m_previewButton = NewButton(this, ID_OUTPUT_PREVIEW, TR(L"Podgląd"));
   m_previewButton->Enable(false);
   buttonRow->Add(m_previewButton, 0, wxALL, 1);
   AddStretch(buttonRow);
@@ -241,7 +241,7 @@ SposobRaportu::SposobRaportu(wxWindow* parent, wxWindowID id, const wxString& ti
 
   wxBoxSizer* checkRow = new wxBoxSizer(wxHORIZONTAL);
   AddStretch(checkRow);
-  m_noGraphicsCheck = new wxCheckBox(this, wxID_ANY, TR("Nie drukuj grafik i kodów kreskowych"));
+  m_noGraphicsCheck = new wxCheckBox(this, wxID_ANY, TR(L"Nie drukuj grafik i kodów kreskowych"));
   checkRow->Add(m_noGraphicsCheck, 0, wxALL, 5);
   AddStretch(checkRow);
   mainSizer->Add(checkRow, 1, wxEXPAND, 5);
@@ -287,7 +287,7 @@ ShowDocument::ShowDocument(wxWindow* parent, wxWindowID id, const wxString& titl
     fieldGrid->Add(field, 0, flags, 1);
   };
   addRow(m_dateLabel, TR("Data dokumentu"), m_dateText, ID_VIEW_DATE, wxALL | wxEXPAND);
-  addRow(m_volumeLabel, TR("Numer nośnika"), m_volumeText, ID_VIEW_VOLUME, wxALL);
+  addRow(m_volumeLabel, TR(L"Numer nośnika"), m_volumeText, ID_VIEW_VOLUME, wxALL);
   addRow(m_uniqueNumberLabel, TR("Numer unikatowy"), m_uniqueNumberText, ID_VIEW_UNIQUE_NUMBER, wxALL);
   SetDesignMinSize(m_uniqueNumberText, wxSize(kUniqueNumberFieldWidth, -1));
   addRow(m_kindLabel, TR("Rodzaj dokumentu"), m_kindText, ID_VIEW_KIND, wxALL | wxEXPAND);

@@ -38,7 +38,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   m_menuFile = new wxMenu();
   m_menuFile->Append(
       new wxMenuItem(m_menuFile, ID_MENU_CONFIGURATION, TR("Konfiguracja"), wxEmptyString, wxITEM_NORMAL));
-  m_menuFile->Append(new wxMenuItem(m_menuFile, ID_MENU_QUIT, TR("Zakończ"), wxEmptyString, wxITEM_NORMAL));
+  m_menuFile->Append(new wxMenuItem(m_menuFile, ID_MENU_QUIT, TR(L"Zakończ"), wxEmptyString, wxITEM_NORMAL));
   m_menubar->Append(m_menuFile, TR("Plik"));
   m_menuHelp = new wxMenu();
   m_menuHelp->Append(
@@ -101,7 +101,7 @@ void MainFrame::BuildMediaPanel() {
   m_addMediumButton = new wxButton(m_mediaPanel, ID_ADD_MEDIUM, TR("Dodaj"));
   SetDesignMinSize(m_addMediumButton, kMediumButtonMin);
   buttonRow->Add(m_addMediumButton, 0, wxALL, 1);
-  m_deleteMediumButton = new wxButton(m_mediaPanel, ID_DELETE_MEDIUM, TR("Usuń"));
+  m_deleteMediumButton = new wxButton(m_mediaPanel, ID_DELETE_MEDIUM, TR(L"Usuń"));
   SetDesignMinSize(m_deleteMediumButton, kMediumButtonMin);
   buttonRow->Add(m_deleteMediumButton, 0, wxALL, 1);
   panelGrid->Add(buttonRow, 1, wxEXPAND, 0);
@@ -121,10 +121,10 @@ void MainFrame::BuildMediaPanel() {
     SetDesignMinSize(field, kMediumInfoFieldMin);
     infoGrid->Add(field, 0, wxEXPAND | wxALL, 1);
   };
-  addRow(m_mediumLabel, TR("Nośnik"), m_mediumText, ID_MEDIUM_TEXT);
-  addRow(m_reportRangeLabel, TR("Zakres raportów"), m_reportRangeText, ID_REPORT_RANGE_TEXT);
+  addRow(m_mediumLabel, TR(L"Nośnik"), m_mediumText, ID_MEDIUM_TEXT);
+  addRow(m_reportRangeLabel, TR(L"Zakres raportów"), m_reportRangeText, ID_REPORT_RANGE_TEXT);
   addRow(m_dateRangeLabel, TR("Zakres dat"), m_dateRangeText, ID_DATE_RANGE_TEXT);
-  addRow(m_mediumStateLabel, TR("Status nośnika"), m_mediumStateText, ID_MEDIUM_STATE_TEXT);
+  addRow(m_mediumStateLabel, TR(L"Status nośnika"), m_mediumStateText, ID_MEDIUM_STATE_TEXT);
   addRow(m_importStateLabel, TR("Status w bazie"), m_importStateText, ID_IMPORT_STATE_TEXT);
   SetPanelSizer(m_mediumInfoPanel, infoGrid);
   panelGrid->Add(m_mediumInfoPanel, 0, wxEXPAND | wxALL, 0);

@@ -89,7 +89,7 @@ void MainFrame::BuildSalesPage() {
 
   wxFlexGridSizer* searchGrid = NewGrid(2, 2);
   searchGrid->AddGrowableCol(1);
-  const wxString searchKinds[] = {TR("Sprzedaż w stawce VAT"), TR("Stawki VAT dla towaru")};
+  const wxString searchKinds[] = {TR(L"Sprzedaż w stawce VAT"), TR("Stawki VAT dla towaru")};
   m_searchKindRadio = new wxRadioBox(page, ID_SEARCH_KIND, TR("Rodzaj wyszukiwania"), wxDefaultPosition,
                                      wxDefaultSize, WXSIZEOF(searchKinds), searchKinds, 1, wxRA_SPECIFY_COLS);
   m_searchKindRadio->SetSelection(0);
@@ -108,7 +108,7 @@ void MainFrame::BuildSalesPage() {
   wxBoxSizer* filterBox = new wxBoxSizer(wxVERTICAL);
   m_goodsFilterText = NewField(page, ID_GOODS_FILTER, 0);
   filterBox->Add(m_goodsFilterText, 0, wxEXPAND | wxALL, 1);
-  m_goodsFilterHint = NewLabel(page, TR("Znak % zast. ciąg znaków, '_' zast. 1 znak"));
+  m_goodsFilterHint = NewLabel(page, TR(L"Znak % zast. ciąg znaków, '_' zast. 1 znak"));
   m_goodsFilterHint->SetFont(wxFont(kHintPointSize, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
                                     wxFONTWEIGHT_NORMAL, false, wxEmptyString));
   filterBox->Add(m_goodsFilterHint, 0, wxALL, 1);
@@ -117,10 +117,11 @@ void MainFrame::BuildSalesPage() {
 
   wxFlexGridSizer* datesGrid = NewGrid(1, 4);
   datesGrid->AddGrowableRow(0);
-  m_salesDateFromLabel = AddLabel(datesGrid, page, TR("Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_salesDateFromLabel =
+      AddLabel(datesGrid, page, TR(L"Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   m_salesDateFrom = NewDatePicker(page, ID_SALES_DATE_FROM);
   datesGrid->Add(m_salesDateFrom, 0, wxALL, 5);
-  m_salesDateToLabel = AddLabel(datesGrid, page, TR("Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_salesDateToLabel = AddLabel(datesGrid, page, TR(L"Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   m_salesDateTo = NewDatePicker(page, ID_SALES_DATE_TO);
   datesGrid->Add(m_salesDateTo, 0, wxALL, 5);
   criteriaGrid->Add(datesGrid, 1, wxEXPAND, 5);
@@ -128,16 +129,16 @@ void MainFrame::BuildSalesPage() {
 
   AddStretch(searchGrid);
   wxBoxSizer* checkRow = new wxBoxSizer(wxHORIZONTAL);
-  m_salesUseDatesCheck = new wxCheckBox(page, ID_SALES_USE_DATES, TR("Użyj zakresu dat"));
+  m_salesUseDatesCheck = new wxCheckBox(page, ID_SALES_USE_DATES, TR(L"Użyj zakresu dat"));
   checkRow->Add(m_salesUseDatesCheck, 0, wxALL, 1);
-  m_includeCancelledCheck = new wxCheckBox(page, ID_INCLUDE_CANCELLED, TR("Uwzględnij dokumenty anulowane"));
+  m_includeCancelledCheck = new wxCheckBox(page, ID_INCLUDE_CANCELLED, TR(L"Uwzględnij dokumenty anulowane"));
   checkRow->Add(m_includeCancelledCheck, 0, wxALL, 1);
   searchGrid->Add(checkRow, 1, wxEXPAND, 5);
   pageGrid->Add(searchGrid, 0, wxEXPAND, 5);
 
   m_salesLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
   pageGrid->Add(m_salesLine, 0, wxEXPAND | wxALL, 2);
-  m_goodsSummaryTitle = NewLabel(page, TR("Zestawienie towarów w stawkach"), wxALIGN_CENTRE);
+  m_goodsSummaryTitle = NewLabel(page, TR(L"Zestawienie towarów w stawkach"), wxALIGN_CENTRE);
   m_goodsSummaryTitle->SetBackgroundColour(kGoodsTitleColour);
   pageGrid->Add(m_goodsSummaryTitle, 0, wxEXPAND | wxALL, 1);
 
@@ -152,7 +153,7 @@ void MainFrame::BuildSalesPage() {
   m_goodsList = NewList(m_goodsPane, ID_GOODS_LIST, 0);
   goodsBox->Add(m_goodsList, 1, wxEXPAND | wxALL, 0);
   wxBoxSizer* goodsButtons = new wxBoxSizer(wxHORIZONTAL);
-  m_refreshGoodsButton = new wxButton(m_goodsPane, ID_REFRESH_GOODS, TR("Uaktualnij listę"));
+  m_refreshGoodsButton = new wxButton(m_goodsPane, ID_REFRESH_GOODS, TR(L"Uaktualnij listę"));
   goodsButtons->Add(m_refreshGoodsButton, 0, wxALL, 1);
   AddStretch(goodsButtons);
   m_reportGoodsButton = new wxButton(m_goodsPane, ID_REPORT_GOODS, TR("Raportuj"));
@@ -163,7 +164,7 @@ void MainFrame::BuildSalesPage() {
   m_saleLinesPane = new wxPanel(m_salesSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTAB_TRAVERSAL | wxBORDER_NONE);
   wxBoxSizer* linesBox = new wxBoxSizer(wxVERTICAL);
-  m_saleLinesTitle = NewLabel(m_saleLinesPane, TR("Zestawienie pozycji sprzedaży"), wxALIGN_CENTRE);
+  m_saleLinesTitle = NewLabel(m_saleLinesPane, TR(L"Zestawienie pozycji sprzedaży"), wxALIGN_CENTRE);
   m_saleLinesTitle->SetBackgroundColour(kSaleLinesTitleColour);
   // Expanded across the pane, its text centred by its own style.
   linesBox->Add(m_saleLinesTitle, 0, wxEXPAND | wxALL, 1);
@@ -172,7 +173,7 @@ void MainFrame::BuildSalesPage() {
                                   wxFONTWEIGHT_NORMAL, false, wxEmptyString));
   linesBox->Add(m_saleLinesList, 1, wxEXPAND | wxALL, 0);
   wxBoxSizer* linesButtons = new wxBoxSizer(wxHORIZONTAL);
-  m_refreshSaleLinesButton = new wxButton(m_saleLinesPane, ID_REFRESH_SALE_LINES, TR("Uaktualnij listę"));
+  m_refreshSaleLinesButton = new wxButton(m_saleLinesPane, ID_REFRESH_SALE_LINES, TR(L"Uaktualnij listę"));
   linesButtons->Add(m_refreshSaleLinesButton, 0, wxALL, 1);
   AddStretch(linesButtons);
   m_reportSaleLinesButton = new wxButton(m_saleLinesPane, ID_REPORT_SALE_LINES, TR("Raportuj"));
@@ -185,7 +186,7 @@ void MainFrame::BuildSalesPage() {
   pageGrid->Add(m_salesSplitter, 1, wxEXPAND, 5);
 
   SetPanelSizer(page, pageGrid);
-  m_notebook->AddPage(page, TR("Sprzedaż"), true);
+  m_notebook->AddPage(page, TR(L"Sprzedaż"), true);
 }
 
 void MainFrame::BuildDocumentsPage() {
@@ -199,7 +200,7 @@ void MainFrame::BuildDocumentsPage() {
   m_documentKindLabel = AddLabel(filterGrid, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_documentKindChoice = NewEmptyChoice(page, ID_DOCUMENT_KIND);
   filterGrid->Add(m_documentKindChoice, 0, wxALL, 2);
-  m_documentMediumLabel = AddLabel(filterGrid, page, TR("Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentMediumLabel = AddLabel(filterGrid, page, TR(L"Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_documentMediumChoice = NewEmptyChoice(page, ID_DOCUMENT_MEDIUM);
   filterGrid->Add(m_documentMediumChoice, 0, wxALL, 2);
   AddStretch(filterGrid);
@@ -213,7 +214,7 @@ void MainFrame::BuildDocumentsPage() {
   m_documentDateTo = NewDatePicker(page, ID_DOCUMENT_DATE_TO);
   filterGrid->Add(m_documentDateTo, 0, wxALL, 2);
   AddStretch(filterGrid);
-  m_documentUseDatesCheck = new wxCheckBox(page, ID_DOCUMENT_USE_DATES, TR("Uwzględnij daty"));
+  m_documentUseDatesCheck = new wxCheckBox(page, ID_DOCUMENT_USE_DATES, TR(L"Uwzględnij daty"));
   filterGrid->Add(m_documentUseDatesCheck, 0, wxALL, 5);
   pageGrid->Add(filterGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);
 
@@ -223,7 +224,7 @@ void MainFrame::BuildDocumentsPage() {
   pageGrid->Add(m_documentsList, 1, wxEXPAND | wxALL, 0);
 
   wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
-  m_showDocumentButton = new wxButton(page, ID_SHOW_DOCUMENT, TR("Pokaż dokument"));
+  m_showDocumentButton = new wxButton(page, ID_SHOW_DOCUMENT, TR(L"Pokaż dokument"));
   buttonRow->Add(m_showDocumentButton, 0, wxALL, 2);
   AddStretch(buttonRow);
   m_reportDocumentsButton = new wxButton(page, ID_REPORT_DOCUMENTS, TR("Raportuj"));
@@ -249,7 +250,7 @@ void MainFrame::BuildReportsPage() {
   m_reportKindLabel = AddLabel(kindRow, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_reportKindChoice = NewEmptyChoice(page, ID_REPORT_KIND);
   kindRow->Add(m_reportKindChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  const wxString rangeKinds[] = {TR("Bez dat/numerów"), TR("Według dat"), TR("Według numerów")};
+  const wxString rangeKinds[] = {TR(L"Bez dat/numerów"), TR(L"Według dat"), TR(L"Według numerów")};
   m_rangeKindRadio = new wxRadioBox(page, ID_RANGE_KIND, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     WXSIZEOF(rangeKinds), rangeKinds, 3, wxRA_SPECIFY_COLS);
   m_rangeKindRadio->SetSelection(0);
@@ -272,7 +273,7 @@ void MainFrame::BuildReportsPage() {
   filterGrid->Add(rangeRow, 0, wxEXPAND, 5);
 
   wxBoxSizer* mediumRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportMediumLabel = AddLabel(mediumRow, page, TR("Nośnik"), wxALL, 5);
+  m_reportMediumLabel = AddLabel(mediumRow, page, TR(L"Nośnik"), wxALL, 5);
   m_reportMediumChoice = NewEmptyChoice(page, ID_REPORT_MEDIUM);
   mediumRow->Add(m_reportMediumChoice, 0, wxALL, 2);
   m_filterReportsButton = new wxButton(page, ID_FILTER_REPORTS, TR("Filtruj"));
@@ -327,7 +328,7 @@ void MainFrame::BuildReportDetailPane() {
   m_detailNumberLabel = AddLabel(headerGrid, pane, TR("Numer dokumentu"), wxALL, 5);
   m_detailNumberText = NewField(pane, ID_DETAIL_NUMBER, wxTE_READONLY);
   headerGrid->Add(m_detailNumberText, 0, wxALL, 2);
-  m_detailMediumLabel = AddLabel(headerGrid, pane, TR("Nośnik"), wxALL, 5);
+  m_detailMediumLabel = AddLabel(headerGrid, pane, TR(L"Nośnik"), wxALL, 5);
   m_detailMediumText = NewField(pane, ID_DETAIL_MEDIUM, wxTE_READONLY);
   headerGrid->Add(m_detailMediumText, 0, wxALL, 2);
   for (wxWindow* w :
@@ -346,7 +347,7 @@ void MainFrame::BuildReportDetailPane() {
       new wxPanel(m_detailNotebook, ID_RAM_RESET_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
   wxFlexGridSizer* resetGrid = NewGrid(1, 2);
   m_resetReasonLabel =
-      AddLabel(resetGrid, m_ramResetPage, TR("Powód zerowania"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+      AddLabel(resetGrid, m_ramResetPage, TR(L"Powód zerowania"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
   m_resetReasonText = NewField(m_ramResetPage, ID_RESET_REASON, 0);
   resetGrid->Add(m_resetReasonText, 0, wxALL, 5);
   SetNotebookPageSizer(m_ramResetPage, resetGrid);
@@ -375,7 +376,7 @@ void MainFrame::BuildReportDetailPane() {
   wxBoxSizer* chooseBox = new wxBoxSizer(wxVERTICAL);
   AddStretch(chooseBox);
   m_chooseLabel =
-      AddLabel(chooseBox, m_choosePage, TR("Wybierz pozycję"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+      AddLabel(chooseBox, m_choosePage, TR(L"Wybierz pozycję"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
   AddStretch(chooseBox);
   SetNotebookPageSizer(m_choosePage, chooseBox);
   m_detailNotebook->AddPage(m_choosePage, TR("Wybierz"), false);
@@ -420,7 +421,7 @@ void MainFrame::BuildDailyReportPage() {
 
   wxFlexGridSizer* totalsGrid = NewGrid(2, 2);
   m_receiptTitle =
-      AddLabel(totalsGrid, page, TR("Totalizery paragonów"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+      AddLabel(totalsGrid, page, TR(L"Totalizery paragonów"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
   m_invoiceTitle = AddLabel(totalsGrid, page, TR("Totalizery faktur"), wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
   // One totalizer grid: the rates A to G, then the cancelled amount, the
@@ -447,7 +448,7 @@ void MainFrame::BuildDailyReportPage() {
   pageGrid->Add(totalsGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);
 
   wxFlexGridSizer* changesGrid = NewGrid(1, 2);
-  m_changeCountLabel = AddLabel(changesGrid, page, TR("Ilość zmian w bazie"), wxALL, 5);
+  m_changeCountLabel = AddLabel(changesGrid, page, TR(L"Ilość zmian w bazie"), wxALL, 5);
   m_changeCountText = NewDetailField(page, ID_CHANGE_COUNT, wxTE_RIGHT, kChangeCountFieldMin);
   changesGrid->Add(m_changeCountText, 0, wxALL, 1);
   pageGrid->Add(changesGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);

@@ -219,7 +219,7 @@ int NKEMainFrame::FocusedRow(const wxListCtrl* list, const DocumentListState& st
   const long item = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
   if (item < 0) {
     if (warn)
-      m_prompt.Tell(this, TR("Wybierz pozycję na liście"), TR("Ostrzeżenie"), PromptIcon::kInformation);
+      m_prompt.Tell(this, TR(L"Wybierz pozycję na liście"), TR(L"Ostrzeżenie"), PromptIcon::kInformation);
     return -1;
   }
   return RowOfItem(list, item, state);

@@ -5,7 +5,7 @@
 #include "uitext.h"
 
 NKEPreviewReport::NKEPreviewReport(wxWindow* parent, Prompt& prompt)
-    : PreviewReport(parent, 1125, TR("Podgląd raportu"), wxDefaultPosition, wxSize(636, 655),
+    : PreviewReport(parent, 1125, TR(L"Podgląd raportu"), wxDefaultPosition, wxSize(636, 655),
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       prompt(prompt) {
   SetSize(wxSize(660, 600));

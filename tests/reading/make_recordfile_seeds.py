@@ -44,12 +44,12 @@ def main():
     }
     with tempfile.TemporaryDirectory() as work:
         for name, desc in variants.items():
-            spec = os.path.join(work, name + ".json")
-            with open(spec, "w", encoding="utf-8") as f:
+            description = os.path.join(work, name + ".json")
+            with open(description, "w", encoding="utf-8") as f:
                 json.dump(desc, f, ensure_ascii=False)
             target = os.path.join(work, name)
             os.makedirs(target)
-            subprocess.run([sys.executable, generator, spec, target], check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([sys.executable, generator, description, target], check=True, stdout=subprocess.DEVNULL)
             stem = os.path.join(target, desc.get("fileName", desc["uniq"]))
             with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
                 f.write(pack(stem + ".fm", stem + ".hdr"))

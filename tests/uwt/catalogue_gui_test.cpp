@@ -134,13 +134,13 @@ TEST(MessageCatalogue, FoundInTheWorkingDirectory) {
     install.CopyStagedLocale();
     std::unique_ptr<wxLocale> locale(CreateProgramLocale("pl_PL"));
     EXPECT_NE(wxTranslations::Get()->GetTranslatedString(text, kProgramCatalogue), nullptr);
-    EXPECT_EQ(TR("Rodzaj urządzenia"), text);
+    EXPECT_EQ(TR(L"Rodzaj urządzenia"), text);
   }
   {
     Installation install;
     std::unique_ptr<wxLocale> locale(CreateProgramLocale("pl_PL"));
     EXPECT_EQ(wxTranslations::Get()->GetTranslatedString(text, kProgramCatalogue), nullptr);
-    EXPECT_EQ(TR("Rodzaj urządzenia"), text);
+    EXPECT_EQ(TR(L"Rodzaj urządzenia"), text);
   }
 }
 

@@ -23,8 +23,8 @@ Written from the file format, not from the program's loader:
   <unique>.hdr  the header text and CR LF, UTF-8: the header lines, each
                 trimmed and prefixed with "&c", joined with '\\n'.
 
-Usage: recordfile_gen.py SPEC.json OUTDIR
-SPEC (all members optional except records):
+Usage: recordfile_gen.py DESCRIPTION.json OUTDIR
+DESCRIPTION (all members optional except records):
   {"uniq": "ZEL0001", "class": "DevZelka",
    "header": ["line", ...]         or  "headerText": "exact text",
    "records": [{"memidx": 0, "type": 1, "date": "2024-01-02 08:15:00",

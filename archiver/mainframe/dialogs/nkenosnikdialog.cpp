@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 
 NKENosnikDialog::NKENosnikDialog(wxWindow* parent)
-    : NosnikDialog(parent, ID_MEDIUM_DIALOG, TR("Sprawdź nośnik"), wxDefaultPosition, wxSize(335, 180),
+    : NosnikDialog(parent, ID_MEDIUM_DIALOG, TR(L"Sprawdź nośnik"), wxDefaultPosition, wxSize(335, 180),
                    wxCAPTION) {}
 
 void NKENosnikDialog::SetMessage(const wxString& message) {

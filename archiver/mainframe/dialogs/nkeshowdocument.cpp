@@ -7,7 +7,7 @@
 #include <wx/fs_mem.h>
 
 NKEShowDocument::NKEShowDocument(wxWindow* parent)
-    : ShowDocument(parent, ID_DOCUMENT_VIEW, TR("Podgląd dokumentu"), wxDefaultPosition, wxSize(570, 462),
+    : ShowDocument(parent, ID_DOCUMENT_VIEW, TR(L"Podgląd dokumentu"), wxDefaultPosition, wxSize(570, 462),
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
 
 void NKEShowDocument::OnClose(wxCloseEvent& event) {

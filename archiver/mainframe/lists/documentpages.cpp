@@ -88,12 +88,12 @@ void DocumentPages::SetupLists() {
   AddColumn(documentsList_, TR("Data"), wxLIST_FORMAT_LEFT, 125);
   AddColumn(documentsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 130);
   AddColumn(documentsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 55);
-  AddColumn(documentsList_, TR("Nośnik"), wxLIST_FORMAT_LEFT, 55);
+  AddColumn(documentsList_, TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 55);
 
   AddColumn(reportsList_, TR("Data"), wxLIST_FORMAT_LEFT, 125);
   AddColumn(reportsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 130);
   AddColumn(reportsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 40);
-  AddColumn(reportsList_, TR("Nośnik"), wxLIST_FORMAT_LEFT, 40);
+  AddColumn(reportsList_, TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 40);
   AddColumn(reportsList_, TR("Waluta"), wxLIST_FORMAT_LEFT, 50);
 
   documentKind_->Clear();

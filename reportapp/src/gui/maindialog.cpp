@@ -57,7 +57,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   wxFlexGridSizer* deviceGrid = NewFlexGrid(4, 2);
   deviceGrid->AddGrowableCol(1);
 
-  m_deviceLabel = NewLabel(this, TR("Rodzaj urządzenia"));
+  m_deviceLabel = NewLabel(this, TR(L"Rodzaj urządzenia"));
   deviceGrid->Add(m_deviceLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   wxBoxSizer* deviceRow = new wxBoxSizer(wxHORIZONTAL);
   m_deviceChoice = new wxChoice(this, kIdDeviceChoice, wxDefaultPosition, wxDefaultSize, wxArrayString(), 0);
@@ -66,7 +66,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   deviceRow->Add(0, 0, 1, wxEXPAND, 5);
   deviceGrid->Add(deviceRow, 1, wxEXPAND, 5);
 
-  m_protocolLabel = NewLabel(this, TR("Protokół komunikacyjny"));
+  m_protocolLabel = NewLabel(this, TR(L"Protokół komunikacyjny"));
   deviceGrid->Add(m_protocolLabel, 0, wxALL, 5);
   wxBoxSizer* protocolRow = new wxBoxSizer(wxHORIZONTAL);
   m_protocolText =
@@ -76,14 +76,14 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   protocolRow->Add(0, 0, 1, wxEXPAND, 5);
   deviceGrid->Add(protocolRow, 1, wxEXPAND, 5);
 
-  m_connectionLabel = NewLabel(this, TR("Sposób podłączenia"));
+  m_connectionLabel = NewLabel(this, TR(L"Sposób podłączenia"));
   deviceGrid->Add(m_connectionLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   m_connectionChoice =
       new wxChoice(this, kIdConnectionChoice, wxDefaultPosition, wxDefaultSize, wxArrayString(), 0);
   m_connectionChoice->SetSelection(0);
   deviceGrid->Add(m_connectionChoice, 0, wxALL, 2);
 
-  m_parametersLabel = NewLabel(this, TR("Parametry połączenia"));
+  m_parametersLabel = NewLabel(this, TR(L"Parametry połączenia"));
   deviceGrid->Add(m_parametersLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   wxFlexGridSizer* parametersGrid = NewFlexGrid(2, 2);
   parametersGrid->AddGrowableCol(1);
@@ -96,7 +96,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   serialGrid->AddGrowableCol(3);
   m_portLabel = NewLabel(m_serialPanel, TR("Port"));
   serialGrid->Add(m_portLabel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 1);
-  m_speedLabel = NewLabel(m_serialPanel, TR("Szybkość"));
+  m_speedLabel = NewLabel(m_serialPanel, TR(L"Szybkość"));
   serialGrid->Add(m_speedLabel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 1);
   m_bitsLabel = NewLabel(m_serialPanel, TR("Bity"));
   serialGrid->Add(m_bitsLabel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 1);
@@ -165,7 +165,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   m_step1Label = NewLabel(this, TR("1."));
   step1Row->Add(m_step1Label, 0, wxALL, 5);
   wxBoxSizer* step1Column = new wxBoxSizer(wxVERTICAL);
-  m_readButton = new wxButton(this, kIdReadButton, TR("Odczytaj dane z urządzenia"), wxDefaultPosition,
+  m_readButton = new wxButton(this, kIdReadButton, TR(L"Odczytaj dane z urządzenia"), wxDefaultPosition,
                               wxDefaultSize, 0);
   step1Column->Add(m_readButton, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
   m_line2 = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
@@ -189,12 +189,12 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
                                    wxDefaultPosition, wxDefaultSize, 0);
   step2Row->Add(m_runReportButton, 0, wxALL, 5);
   reportSizer->Add(step2Row, 0, wxEXPAND, 5);
-  const wxString reportKinds[] = {TR("Według numerów"), TR("Według dat")};
-  m_reportKindRadio = new wxRadioBox(m_reportPanel, kIdReportKindRadio, TR("Wybór raportów"),
+  const wxString reportKinds[] = {TR(L"Według numerów"), TR(L"Według dat")};
+  m_reportKindRadio = new wxRadioBox(m_reportPanel, kIdReportKindRadio, TR(L"Wybór raportów"),
                                      wxDefaultPosition, wxDefaultSize, 2, reportKinds, 1, wxRA_SPECIFY_COLS);
   m_reportKindRadio->SetSelection(0);
   reportSizer->Add(m_reportKindRadio, 0, wxEXPAND | wxALL, 5);
-  m_detailedCheck = new wxCheckBox(m_reportPanel, kIdDetailedCheck, TR("Raport szczegółowy"),
+  m_detailedCheck = new wxCheckBox(m_reportPanel, kIdDetailedCheck, TR(L"Raport szczegółowy"),
                                    wxDefaultPosition, wxDefaultSize, 0);
   m_detailedCheck->SetValue(true);
   reportSizer->Add(m_detailedCheck, 0, wxALL, 5);
@@ -244,7 +244,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   m_step3Label = NewLabel(m_outputPanel, TR("3."));
   outputRow->Add(m_step3Label, 0, wxALL, 5);
   wxBoxSizer* outputButtons = new wxBoxSizer(wxVERTICAL);
-  m_previewButton = new wxButton(m_outputPanel, kIdPreviewButton, TR("Podgląd raportu"), wxDefaultPosition,
+  m_previewButton = new wxButton(m_outputPanel, kIdPreviewButton, TR(L"Podgląd raportu"), wxDefaultPosition,
                                  wxDefaultSize, 0);
   outputButtons->Add(m_previewButton, 0, wxALL, 5);
   m_printButton =

@@ -3,6 +3,6 @@
 
 #include "uitext.h"
 
-DunmarROProgressDlg::DunmarROProgressDlg(wxWindow* parent) : ProgressDlg(parent, wxID_ANY, TR("Postęp")) {}
+DunmarROProgressDlg::DunmarROProgressDlg(wxWindow* parent) : ProgressDlg(parent, wxID_ANY, TR(L"Postęp")) {}
 
 void DunmarROProgressDlg::OnCancelClicked(wxCommandEvent&) { m_cancelled = 1; }

@@ -23,7 +23,7 @@ wxString NotFound() { return wxString::FromUTF8("Nie znaleziono więcej wystąpi
 }  // namespace
 
 DunmarROPreviewReport::DunmarROPreviewReport(wxWindow* parent, Prompt& prompt)
-    : PreviewReport(parent, kIdDialog, TR("Podgląd raportu"), wxDefaultPosition, wxSize(521, 624),
+    : PreviewReport(parent, kIdDialog, TR(L"Podgląd raportu"), wxDefaultPosition, wxSize(521, 624),
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER),
       m_prompt(prompt) {
   // Escape and the close box act as "Zamknij" (without a cancel button

@@ -40,13 +40,13 @@ PreviewReport::PreviewReport(wxWindow* parent, wxWindowID id, const wxString& ti
   m_searchText->SetMinSize(wxSize(120, -1));
   searchGrid->Add(m_searchText, 0, wxALL, 1);
 
-  const wxString directions[] = {TR("W dół"), TR("W górę")};
+  const wxString directions[] = {TR(L"W dół"), TR(L"W górę")};
   m_directionBox = new wxRadioBox(this, kIdDirectionBox, TR("Kierunek"), wxDefaultPosition, wxDefaultSize, 2,
                                   directions, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "radioBox");
   m_directionBox->SetSelection(0);
   searchGrid->Add(m_directionBox, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
-  m_findButton = new wxButton(this, kIdFindButton, TR("Znajdź"), wxDefaultPosition, wxDefaultSize, 0,
+  m_findButton = new wxButton(this, kIdFindButton, TR(L"Znajdź"), wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, "button");
   searchGrid->Add(m_findButton, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
