@@ -1,6 +1,8 @@
 // GuiPrompt: the toolkit's boxes and selectors behind the Prompt interface.
 #include "guiprompt.h"
 
+#include "uitext.h"
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -23,7 +25,11 @@ long GuiPrompt::IconStyle(PromptIcon icon) {
 
 bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
                          PromptIcon icon) {
-  return wxMessageBox(message, caption, wxYES_NO | IconStyle(icon), parent) == wxYES;
+  // The buttons read "Tak" and "Nie" whatever the toolkit's own catalogue
+  // (the archiver loads none, and its stock labels would stay English).
+  wxMessageDialog box(parent, message, caption, wxYES_NO | IconStyle(icon));
+  (void)box.SetYesNoLabels(TR("Tak"), TR("Nie"));
+  return box.ShowModal() == wxID_YES;
 }
 
 void GuiPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) {

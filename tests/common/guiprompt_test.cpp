@@ -28,6 +28,10 @@ class ExpectBox : public wxExpectModalBase<wxMessageDialog, ExpectBox> {
     }
     const long mask = wxOK | wxYES_NO | wxICON_MASK;
     EXPECT_EQ(dlg->GetMessageDialogStyle() & mask, style_) << std::hex << dlg->GetMessageDialogStyle();
+    if (style_ & wxYES_NO) {
+      EXPECT_EQ(dlg->GetYesLabel(), "Tak");
+      EXPECT_EQ(dlg->GetNoLabel(), "Nie");
+    }
     return answer_;
   }
 
