@@ -43,6 +43,8 @@ merak_wx_target(wx::net "net,base")
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WXSQLITE3 REQUIRED IMPORTED_TARGET GLOBAL wxsqlite3-3.2)
+# The list queries read their rows through the SQLite library's own calls.
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET GLOBAL sqlite3)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
 pkg_check_modules(DMTX REQUIRED IMPORTED_TARGET GLOBAL libdmtx)
 find_package(ZLIB REQUIRED)

@@ -4,6 +4,7 @@
 // cache databases.
 #include "archive_fixture.h"
 #include "nkestorage_db.h"
+#include "rowreader.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -361,6 +362,7 @@ TEST(DateTimeReader, GivesWhatParseDateTimeGives) {
       "2099-07-01 06:30:15", "2024-06-15 12:00:00",
   };
   nkedb::DateTimeReader reader;
+  nkedb::DateTimeReader bytes;  // the same texts as UTF-8 bytes
   for (int pass = 0; pass < 2; ++pass) {
     for (const char* text : texts) {
       SCOPED_TRACE(text);
@@ -368,24 +370,116 @@ TEST(DateTimeReader, GivesWhatParseDateTimeGives) {
       nkedb::DateTimeReader fresh;
       const wxDateTime once = fresh.Read(text);
       const wxDateTime inSequence = reader.Read(text);
+      const wxDateTime fromBytes = bytes.Read(text, strlen(text));
       ASSERT_EQ(once.IsValid(), expected.IsValid());
       ASSERT_EQ(inSequence.IsValid(), expected.IsValid());
+      ASSERT_EQ(fromBytes.IsValid(), expected.IsValid());
       if (!expected.IsValid()) continue;
       EXPECT_EQ(once.GetValue(), expected.GetValue());
       EXPECT_EQ(inSequence.GetValue(), expected.GetValue());
+      EXPECT_EQ(fromBytes.GetValue(), expected.GetValue());
     }
   }
   // Every second of a day whose offset changes and of one whose does not,
   // in order, as a day's rows come.
   for (const char* day : {"2024-10-27", "2024-03-31", "2024-07-01"}) {
     nkedb::DateTimeReader rows;
+    nkedb::DateTimeReader byteRows;
     for (int second = 0; second < 86400; second += 7) {
       const wxString text =
           wxString::Format("%s %02d:%02d:%02d", day, second / 3600, second / 60 % 60, second % 60);
       const wxDateTime expected = nkedb::ParseDateTime(text);
       const wxDateTime got = rows.Read(text);
+      const std::string utf8 = text.ToStdString();
+      const wxDateTime gotFromBytes = byteRows.Read(utf8.data(), utf8.size());
       ASSERT_EQ(got.IsValid(), expected.IsValid()) << text;
+      ASSERT_EQ(gotFromBytes.IsValid(), expected.IsValid()) << text;
       if (expected.IsValid()) ASSERT_EQ(got.GetValue(), expected.GetValue()) << text;
+      if (expected.IsValid()) ASSERT_EQ(gotFromBytes.GetValue(), expected.GetValue()) << text;
     }
   }
+}
+
+namespace {
+
+// A connection that hands its SQLite handle to the row reader, as the list
+// queries' connection does.
+class ReaderConnection : public wxSQLite3Database {
+ public:
+  void* Handle() { return GetDatabaseHandle(); }
+};
+
+}  // namespace
+
+// The list queries' row reader reads every value as wxSQLite3's result set
+// does: UTF-8 texts of one to four bytes a character, texts that are not
+// well-formed UTF-8 (overlong forms, surrogates, cut and stray bytes, code
+// points past U+10FFFF), texts with a NUL byte inside, NULL, empty texts,
+// numbers read as text and text read as a number; its date-times are those
+// of ParseDateTime. Failures throw wxSQLite3Exception.
+TEST_F(ArchiveTest, RowReaderReadsWhatTheResultSetReads) {
+  const char* const values[] = {
+      "'BEN1234567\\0001.day'",
+      "'KAWA MIELONA 250G'",
+      u8"'SER ŻÓŁTY PLASTRY'",
+      u8"'Zażółć gęślą jaźń'",
+      u8"'€ 5,00 ✓'",
+      u8"'😀 i 𝄞'",
+      "CAST(X'C080' AS TEXT)",
+      "CAST(X'EDA080' AS TEXT)",
+      "CAST(X'F4908080' AS TEXT)",
+      "CAST(X'F5' AS TEXT)",
+      "CAST(X'41C5' AS TEXT)",
+      "CAST(X'4180' AS TEXT)",
+      "CAST(X'E282' AS TEXT)",
+      "CAST(X'610062' AS TEXT)",
+      "CAST(X'00' AS TEXT)",
+      "NULL",
+      "''",
+      "42",
+      "'2024-10-27 02:30:00'",
+      "'12abc'",
+      "-7",
+      "2.5",
+  };
+  ReaderConnection db;
+  nkedb::Open(db, CachePath("rows.sq1"));
+  db.ExecuteUpdate("CREATE TABLE t (id INTEGER PRIMARY KEY, v);");
+  for (const char* value : values)
+    db.ExecuteUpdate(wxString::FromUTF8("INSERT INTO t (v) VALUES (") + wxString::FromUTF8(value) + ");");
+
+  wxSQLite3ResultSet expected = db.ExecuteQuery("SELECT id, v FROM t ORDER BY id;");
+  nkedb::RowReader rows(db.Handle(), "SELECT id, v FROM t ORDER BY id;");
+  nkedb::DateTimeReader dates;
+  const int v = rows.Column("V");  // letter case aside
+  EXPECT_EQ(rows.Column("id"), 0);
+  size_t count = 0;
+  while (expected.NextRow()) {
+    ASSERT_TRUE(rows.Next());
+    SCOPED_TRACE(values[count]);
+    EXPECT_EQ(rows.Int(0, -1), expected.GetInt(0, -1));
+    EXPECT_EQ(rows.Int(v, -1), expected.GetInt(1, -1));
+    const wxString text = expected.GetString(1, wxString());
+    EXPECT_EQ(rows.Text(v), text);
+    const wxDateTime date = rows.DateTime(v, dates);
+    const wxDateTime parsed = nkedb::ParseDateTime(text);
+    ASSERT_EQ(date.IsValid(), parsed.IsValid());
+    if (parsed.IsValid()) EXPECT_EQ(date.GetValue(), parsed.GetValue());
+    ++count;
+  }
+  EXPECT_EQ(count, std::size(values));
+  EXPECT_FALSE(rows.Next());
+
+  // Bound values, a text with Polish letters among them.
+  nkedb::RowReader bound(db.Handle(), "SELECT count(*) FROM t WHERE v = ? OR v = ?;");
+  bound.Bind(1, wxString::FromUTF8("SER ŻÓŁTY PLASTRY"));
+  bound.Bind(2, 42);
+  ASSERT_TRUE(bound.Next());
+  EXPECT_EQ(bound.Int(0, -1), 2);
+
+  EXPECT_THROW(nkedb::RowReader(db.Handle(), "SELECT nothing FROM nowhere;"), wxSQLite3Exception);
+  EXPECT_THROW(rows.Column("missing"), wxSQLite3Exception);
+  nkedb::RowReader failing(db.Handle(), "SELECT abs(-9223372036854775807 - 1);");  // integer overflow
+  EXPECT_THROW(failing.Next(), wxSQLite3Exception);
+  EXPECT_THROW(nkedb::RowReader(nullptr, "SELECT 1;"), wxSQLite3Exception);
 }

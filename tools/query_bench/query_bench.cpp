@@ -1,15 +1,19 @@
 // query_bench: the archive's list queries against the same SQL through the
 // SQLite library alone (a benchmark, not a test).
 //
-// Usage: query_bench CACHE_DIR [RUNS]
+// Usage: query_bench CACHE_DIR [RUNS [QUERY]]
 //   CACHE_DIR is an installation's cache directory holding one imported
-//   register (tools/import_driver writes one). For each query below, RUNS
+//   register (tools/import_driver writes one). QUERY (documents, sales or
+//   goods) runs one query alone, for a profile. For each query below, RUNS
 //   (default 7) pairs are run after one warm-up pair: the storage's query
 //   (rows read into its row records), then the same SQL with the same
 //   values through sqlite3_prepare/step, reading every column of every row
-//   (integers and text pointers, no conversion). Prints per query the rows,
+//   (integers and text pointers, no conversion). The storage's rows are
+//   dropped after each pair, outside the timing. Prints per query the rows,
 //   the medians of both times and the median of the pairs' ratios
-//   (storage time / SQLite time):
+//   (storage time / SQLite time), and for the lists of row records the
+//   time of making as many records alone (copying the rows loaded) with the
+//   storage's time over the SQL's and the records' together:
 //     document list   GetDocumentList over the register's whole date range
 //     sale lines      GetItemsList of the name and rate with the most lines
 //     goods summary   GetPairList of every name (pattern "%")
@@ -102,8 +106,11 @@ struct Figures {
 };
 
 // Warm-up pair, then `runs` pairs; false when either side fails or the row
-// counts differ.
-bool Pairs(int runs, const std::function<long()>& storage, const PlainQuery& plain, Figures& out) {
+// counts differ. `release` runs after each pair, untimed: it drops the rows
+// the storage loaded (freeing them is their holder's business when it lets
+// them go, not the query's).
+bool Pairs(int runs, const std::function<long()>& storage, const std::function<void()>& release,
+           const PlainQuery& plain, Figures& out) {
   std::vector<double> a, b, r;
   for (int i = 0; i <= runs; ++i) {
     Clock::time_point t = Clock::now();
@@ -112,6 +119,7 @@ bool Pairs(int runs, const std::function<long()>& storage, const PlainQuery& pla
     t = Clock::now();
     const long rowsB = RunPlain(plain);
     const double sb = Seconds(t);
+    release();
     if (rowsA < 0 || rowsB < 0 || rowsA != rowsB) {
       std::fprintf(stderr, "query_bench: rows %ld (storage) and %ld (SQLite)\n", rowsA, rowsB);
       return false;
@@ -135,15 +143,41 @@ void Print(const char* name, const Figures& f) {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
 
+// The median time of copying `rows` into a new vector reserved for them,
+// over `runs` runs: what making the same row records costs without any
+// query (every text allocated and copied, fresh memory touched).
+template <class Row>
+double RecordsAlone(int runs, const std::vector<Row>& rows) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const Clock::time_point t = Clock::now();
+    std::vector<Row> copy;
+    copy.reserve(rows.size());
+    for (const Row& row : rows) copy.push_back(row);
+    times.push_back(Seconds(t));
+    if (copy.size() != rows.size()) return -1;
+  }
+  return Median(times);
+}
+
+// The records line below a query's figures: making its rows alone, and the
+// storage's time over the SQL's and the records' together.
+void PrintRecords(double records, const Figures& f) {
+  std::printf("%-15s records alone %8.3f s  storage / (SQLite + records) %.2f\n", "", records,
+              f.storage / (f.plain + records));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer init;
-  if (!init.IsOk() || argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: query_bench CACHE_DIR [RUNS]\n");
+  if (!init.IsOk() || argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: query_bench CACHE_DIR [RUNS [documents|sales|goods]]\n");
     return 1;
   }
-  const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 7;
+  const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 7;
+  const std::string only = argc == 4 ? argv[3] : "";
+  const auto chosen = [&](const char* query) { return only.empty() || only == query; };
   NKEStorage::SetCacheDir(wxString::FromUTF8(argv[1]));
   wxArrayString registers;
   if (NKEStorage::EnumCashregs(&registers) != NKE_OK || registers.IsEmpty()) {
@@ -201,44 +235,59 @@ int main(int argc, char** argv) {
       documents,
       "SELECT * FROM cache  WHERE  date(data) <= ? AND date(data) >= ?  ORDER BY data;",
       {Text(last), Text(first)}};
-  ok = ok && Pairs(
-                 runs,
-                 [&] {
-                   std::vector<NKEStorageDocDesc> out;
-                   const int rc =
-                       NKEStorage::GetDocumentList(uniqnum, from, to, true, -1, -1, false, &out, nullptr);
-                   return rc == NKE_OK ? static_cast<long>(out.size()) : -1L;
-                 },
-                 documentList, f);
-  if (ok) Print("document list", f);
+  std::vector<NKEStorageDocDesc> documentRows;
+  ok = ok && (!chosen("documents") ||
+              Pairs(
+                  runs,
+                  [&] {
+                    const int rc = NKEStorage::GetDocumentList(uniqnum, from, to, true, -1, -1, false,
+                                                               &documentRows, nullptr);
+                    return rc == NKE_OK ? static_cast<long>(documentRows.size()) : -1L;
+                  },
+                  [&] { std::vector<NKEStorageDocDesc>().swap(documentRows); }, documentList, f));
+  if (ok && chosen("documents")) {
+    Print("document list", f);
+    ok =
+        NKEStorage::GetDocumentList(uniqnum, from, to, true, -1, -1, false, &documentRows, nullptr) == NKE_OK;
+    PrintRecords(RecordsAlone(runs, documentRows), f);
+    std::vector<NKEStorageDocDesc>().swap(documentRows);
+  }
 
   const PlainQuery saleLines{items,
                              "SELECT * FROM cache WHERE stawka = ? AND towar = ?  ORDER BY data,parnumber;",
                              {Integer(rate), Text(name)}};
   const wxString wxName = wxString::FromUTF8(name.c_str());
-  ok = ok && Pairs(
-                 runs,
-                 [&] {
-                   std::vector<NKEStorageItemDesc> out;
-                   const int rc =
-                       NKEStorage::GetItemsList(uniqnum, from, to, wxName, rate, true, &out, false);
-                   return rc == NKE_OK ? static_cast<long>(out.size()) : -1L;
-                 },
-                 saleLines, f);
-  if (ok) Print("sale lines", f);
+  std::vector<NKEStorageItemDesc> itemRows;
+  ok = ok &&
+       (!chosen("sales") || Pairs(
+                                runs,
+                                [&] {
+                                  const int rc = NKEStorage::GetItemsList(uniqnum, from, to, wxName, rate,
+                                                                          true, &itemRows, false);
+                                  return rc == NKE_OK ? static_cast<long>(itemRows.size()) : -1L;
+                                },
+                                [&] { std::vector<NKEStorageItemDesc>().swap(itemRows); }, saleLines, f));
+  if (ok && chosen("sales")) {
+    Print("sale lines", f);
+    ok = NKEStorage::GetItemsList(uniqnum, from, to, wxName, rate, true, &itemRows, false) == NKE_OK;
+    PrintRecords(RecordsAlone(runs, itemRows), f);
+    std::vector<NKEStorageItemDesc>().swap(itemRows);
+  }
 
   const PlainQuery goodsSummary{
       items,
       "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1  AND towar like ?  GROUP BY towar,stawka;",
       {Text("%")}};
-  ok = ok && Pairs(
-                 runs,
-                 [&] {
-                   std::vector<NKEStoragePairDesc> out;
-                   const int rc = NKEStorage::GetPairList(uniqnum, from, to, "%", 0, 1, true, &out, false);
-                   return rc == NKE_OK ? static_cast<long>(out.size()) : -1L;
-                 },
-                 goodsSummary, f);
-  if (ok) Print("goods summary", f);
+  std::vector<NKEStoragePairDesc> pairRows;
+  ok = ok &&
+       (!chosen("goods") || Pairs(
+                                runs,
+                                [&] {
+                                  const int rc = NKEStorage::GetPairList(uniqnum, from, to, "%", 0, 1, true,
+                                                                         &pairRows, false);
+                                  return rc == NKE_OK ? static_cast<long>(pairRows.size()) : -1L;
+                                },
+                                [&] { std::vector<NKEStoragePairDesc>().swap(pairRows); }, goodsSummary, f));
+  if (ok && chosen("goods")) Print("goods summary", f);
   return ok ? 0 : 1;
 }

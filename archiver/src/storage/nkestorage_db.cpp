@@ -86,11 +86,12 @@ wxDateTime ParseDateTime(const wxString& text) {
 namespace {
 
 // The value of `count` decimal digits at `p`; -1 when one is not a digit.
-int Digits(const wchar_t* p, int count) {
+template <class Char>
+int Digits(const Char* p, int count) {
   int value = 0;
   for (int i = 0; i < count; ++i) {
-    if (p[i] < L'0' || p[i] > L'9') return -1;
-    value = value * 10 + (p[i] - L'0');
+    if (p[i] < Char('0') || p[i] > Char('9')) return -1;
+    value = value * 10 + (p[i] - Char('0'));
   }
   return value;
 }
@@ -101,35 +102,58 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+// The fields of a text of the fixed form YYYY-MM-DD HH:MM:SS.
+struct Fields {
+  int year, month, day, hour, minute, second;
+  long Day() const { return year * 10000L + month * 100L + day; }
+  long SecondOfDay() const { return hour * 3600L + minute * 60L + second; }
+};
+
+// Reads the `length` characters at `p` into `f`; false unless they have the
+// fixed form with every field in range.
+template <class Char>
+bool ReadFields(const Char* p, size_t length, Fields& f) {
+  if (length != 19 || p[4] != Char('-') || p[7] != Char('-') || p[10] != Char(' ') || p[13] != Char(':') ||
+      p[16] != Char(':'))
+    return false;
+  f.year = Digits(p, 4);
+  f.month = Digits(p + 5, 2);
+  f.day = Digits(p + 8, 2);
+  f.hour = Digits(p + 11, 2);
+  f.minute = Digits(p + 14, 2);
+  f.second = Digits(p + 17, 2);
+  return f.year >= 1971 && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
+         f.day <= DaysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 &&
+         f.minute <= 59 && f.second >= 0 && f.second <= 59;
+}
+
 }  // namespace
 
 wxDateTime DateTimeReader::Read(const wxString& text) {
   static_assert(sizeof(wxStringCharType) == sizeof(wchar_t), "wxString stores wide characters");
-  if (text.length() != 19) return ParseDateTime(text);
-  const wchar_t* p = text.wx_str();
-  if (p[4] != L'-' || p[7] != L'-' || p[10] != L' ' || p[13] != L':' || p[16] != L':')
-    return ParseDateTime(text);
-  const int year = Digits(p, 4);
-  const int month = Digits(p + 5, 2);
-  const int day = Digits(p + 8, 2);
-  const int hour = Digits(p + 11, 2);
-  const int minute = Digits(p + 14, 2);
-  const int second = Digits(p + 17, 2);
-  if (year < 1971 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
-      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-    return ParseDateTime(text);
-  const long key = year * 10000L + month * 100L + day;
-  if (key != day_) {
+  Fields f;
+  if (!ReadFields(text.wx_str(), text.length(), f)) return ParseDateTime(text);
+  if (f.Day() != day_) {
     const wxString date = text.Left(10);
     const wxDateTime start = ParseDateTime(date + L" 00:00:00");
     const wxDateTime end = ParseDateTime(date + L" 23:59:59");
-    day_ = key;
+    day_ = f.Day();
     regularDay_ = start.IsValid() && end.IsValid() && end.GetValue() - start.GetValue() == 86399 * 1000L;
     midnight_ = regularDay_ ? start.GetValue() : wxLongLong(0);
   }
   if (!regularDay_) return ParseDateTime(text);
-  return wxDateTime(midnight_ + wxLongLong((hour * 3600L + minute * 60L + second) * 1000L));
+  return wxDateTime(midnight_ + wxLongLong(f.SecondOfDay() * 1000L));
 }
+
+wxDateTime DateTimeReader::Read(const char* text, size_t length) {
+  Fields f;
+  if (ReadFields(text, length, f) && f.Day() == day_ && regularDay_)
+    return wxDateTime(midnight_ + wxLongLong(f.SecondOfDay() * 1000L));
+  // Another day, a day whose offset changes, or another form of text.
+  return Read(wxString::FromUTF8(text, length));
+}
+
+void ThrowDatabaseError(int code, const wxString& message) { throw wxSQLite3Exception(code, message); }
 
 }  // namespace nkedb
 

@@ -70,6 +70,8 @@ wxDateTime ParseDateTime(const wxString& text);
 class DateTimeReader {
  public:
   wxDateTime Read(const wxString& text);
+  // The same for the text's UTF-8 bytes (`length` of them at `text`).
+  wxDateTime Read(const char* text, size_t length);
 
  private:
   // The day of the last fixed-form text read (year * 10000 + month * 100 +
@@ -79,5 +81,10 @@ class DateTimeReader {
   bool regularDay_ = false;
   wxLongLong midnight_;
 };
+
+// Throws wxSQLite3Exception(code, message): for the code that reads rows
+// through the SQLite library's own calls (rowreader.h), whose header cannot
+// stand beside wxSQLite3's.
+[[noreturn]] void ThrowDatabaseError(int code, const wxString& message);
 
 }  // namespace nkedb

@@ -8,11 +8,13 @@
 #include "cp1250.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
+#include "rowreader.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <functional>
 #include <new>
@@ -69,14 +71,21 @@ using Statements = std::function<int(wxSQLite3Database&)>;
   }
 }
 
+// A connection to a cache database that hands its SQLite handle to the
+// row reader of the list queries.
+class CacheConnection : public wxSQLite3Database {
+ public:
+  void* Handle() { return GetDatabaseHandle(); }
+};
+
 // Runs the list query `statements` on the cache database <uniqnum><extension>
 // for `function`. Returns NKE_DB_ERROR when the database does not open or a
 // statement fails (both logged), NKE_OUT_OF_MEMORY, else what the
 // statements return.
 [[nodiscard]] int WithCache(const char* function, const wxString& uniqnum, const char* extension,
-                            const Statements& statements) {
+                            const std::function<int(CacheConnection&)>& statements) {
   try {
-    wxSQLite3Database db;
+    CacheConnection db;
     try {
       nkedb::OpenCache(db, uniqnum, extension);
     } catch (const wxSQLite3Exception& e) {
@@ -146,6 +155,21 @@ class RowBlocks {
   std::vector<std::vector<Row>> blocks_;
   size_t count_ = 0;
 };
+
+// Reserves room in `out` for as many more rows as the table `cache` of `db`
+// holds (a count SQLite reads from the table's b-tree pages alone). Memory
+// reserved and never filled is never touched.
+template <class Row>
+void ReserveTableRows(wxSQLite3Database& db, std::vector<Row>& out) {
+  wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT count(*) FROM cache;");
+  if (!rs.Eof()) out.reserve(out.size() + static_cast<size_t>(std::max(0, rs.GetInt(0, 0))));
+}
+
+// Gives back the reserve when most of it stayed unused.
+template <class Row>
+void ReleaseSpareRows(std::vector<Row>& out) {
+  if (out.capacity() / 2 > out.size()) out.shrink_to_fit();
+}
 
 // field := value without copying the text (wxString has no move of its own).
 void Take(wxString& field, wxString&& value) { field.swap(value); }
@@ -267,16 +291,18 @@ namespace {
 
 // The shared body of GetDocumentList and GetDocumentReportsList.
 int DocumentQuery(const char* function, const wxString& uniqnum, const char* extension, bool reports,
-                  const wxArrayString& conditions, const std::function<void(wxSQLite3Statement&)>& bind,
+                  const wxArrayString& conditions, const std::function<void(nkedb::RowReader&)>& bind,
                   bool countOnly, std::vector<NKEStorageDocDesc>* out, int* count) {
-  return WithCache(function, uniqnum, extension, [&](wxSQLite3Database& db) {
-    wxSQLite3Statement st = db.PrepareStatement(
-        ListStatement(countOnly ? "count(*) AS ile" : "*", conditions, countOnly ? "" : " ORDER BY data;"));
-    bind(st);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
+  return WithCache(function, uniqnum, extension, [&](CacheConnection& db) {
+    // Room for every row of the table, reserved before the first: the
+    // rows are filled where they stay, never moved.
+    if (!countOnly) ReserveTableRows(db, *out);
+    nkedb::RowReader rs(db.Handle(), ListStatement(countOnly ? "count(*) AS ile" : "*", conditions,
+                                                   countOnly ? "" : " ORDER BY data;"));
+    bind(rs);
     if (countOnly) {
       assert(count);
-      *count = rs.Eof() ? 0 : rs.GetInt("ile", 0);
+      *count = rs.Next() ? rs.Int(rs.Column("ile"), 0) : 0;
       return NKE_OK;
     }
     assert(out);
@@ -288,45 +314,44 @@ int DocumentQuery(const char* function, const wxString& uniqnum, const char* ext
     } c{};
     bool resolved = false;
     nkedb::DateTimeReader dates;
-    RowBlocks<NKEStorageDocDesc> rows(*out);
-    while (rs.NextRow()) {
+    while (rs.Next()) {
       if (!resolved) {
-        c.id = rs.FindColumnIndex("id");
-        c.volumeid = rs.FindColumnIndex("volumeid");
-        c.doctype = rs.FindColumnIndex("doctype");
-        c.docnumber = rs.FindColumnIndex("docnumber");
-        c.offset = rs.FindColumnIndex("offset");
-        c.length = rs.FindColumnIndex("length");
-        c.data = rs.FindColumnIndex("data");
-        c.filename = rs.FindColumnIndex("filename");
+        c.id = rs.Column("id");
+        c.volumeid = rs.Column("volumeid");
+        c.doctype = rs.Column("doctype");
+        c.docnumber = rs.Column("docnumber");
+        c.offset = rs.Column("offset");
+        c.length = rs.Column("length");
+        c.data = rs.Column("data");
+        c.filename = rs.Column("filename");
         if (reports) {
-          c.subdoctype = rs.FindColumnIndex("subdoctype");
-          c.recdata = rs.FindColumnIndex("recdata");
-          c.rectxt = rs.FindColumnIndex("rectxt");
+          c.subdoctype = rs.Column("subdoctype");
+          c.recdata = rs.Column("recdata");
+          c.rectxt = rs.Column("rectxt");
         } else {
-          c.cancelled = rs.FindColumnIndex("cancelled");
+          c.cancelled = rs.Column("cancelled");
         }
         resolved = true;
       }
-      NKEStorageDocDesc& d = rows.Next();
-      d.id = rs.GetInt(c.id, -1);
-      d.volumeid = rs.GetInt(c.volumeid, -1);
-      d.doctype = rs.GetInt(c.doctype, -1);
-      d.docnumber = rs.GetInt(c.docnumber, -1);
-      d.offset = rs.GetInt(c.offset, -1);
-      d.length = rs.GetInt(c.length, -1);
-      d.data = dates.Read(rs.GetString(c.data, wxString()));
-      Take(d.filename, rs.GetString(c.filename, wxString()));
+      NKEStorageDocDesc& d = out->emplace_back();
+      d.id = rs.Int(c.id, -1);
+      d.volumeid = rs.Int(c.volumeid, -1);
+      d.doctype = rs.Int(c.doctype, -1);
+      d.docnumber = rs.Int(c.docnumber, -1);
+      d.offset = rs.Int(c.offset, -1);
+      d.length = rs.Int(c.length, -1);
+      d.data = rs.DateTime(c.data, dates);
+      Take(d.filename, rs.Text(c.filename));
       if (reports) {
         d.cancelled = 0;
-        d.subdoctype = rs.GetInt(c.subdoctype, -1);
-        Take(d.recdata, rs.GetString(c.recdata, wxString()));
-        Take(d.rectxt, rs.GetString(c.rectxt, wxString()));
+        d.subdoctype = rs.Int(c.subdoctype, -1);
+        Take(d.recdata, rs.Text(c.recdata));
+        Take(d.rectxt, rs.Text(c.rectxt));
       } else {
-        d.cancelled = rs.GetInt(c.cancelled, -1);
+        d.cancelled = rs.Int(c.cancelled, -1);
       }
     }
-    rows.Finish();
+    ReleaseSpareRows(*out);
     return NKE_OK;
   });
 }
@@ -340,7 +365,7 @@ int NKEStorage::GetDocumentList(const wxString& uniqnum, const wxDateTime& from,
   if (useDates) conditions.Add(" date(data) <= ? AND date(data) >= ? ");
   if (doctype != -1) conditions.Add(" doctype = ? ");
   if (volumeid != -1) conditions.Add(" volumeid = ?  ");
-  const auto bind = [&](wxSQLite3Statement& st) {
+  const auto bind = [&](nkedb::RowReader& st) {
     int n = 1;
     if (useDates) {
       st.Bind(n++, nkedb::DateText(to));
@@ -362,7 +387,7 @@ int NKEStorage::GetDocumentReportsList(const wxString& uniqnum, const wxDateTime
   if (useNumbers) conditions.Add(" docnumber <= ? AND docnumber >= ? ");
   if (subdoctype != -1) conditions.Add(" subdoctype = ? ");
   if (volumeid != -1) conditions.Add(" volumeid = ?  ");
-  const auto bind = [&](wxSQLite3Statement& st) {
+  const auto bind = [&](nkedb::RowReader& st) {
     int n = 1;
     if (useDates) {
       st.Bind(n++, nkedb::DateText(to));
@@ -383,19 +408,18 @@ int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, co
                              const wxString& towar, int stawka, bool includeCancelled,
                              std::vector<NKEStorageItemDesc>* out, bool useDates) {
   assert(out);
-  return WithCache("NKEStorage::GetItemsList", uniqnum, ".sq2", [&](wxSQLite3Database& db) {
+  return WithCache("NKEStorage::GetItemsList", uniqnum, ".sq2", [&](CacheConnection& db) {
     wxString sql = "SELECT * FROM cache WHERE stawka = ? AND towar = ? ";
     if (!includeCancelled) sql += " AND cancelled = 0 ";
     if (useDates) sql += " AND date(data) <= ? AND date(data) >= ? ";
     sql += " ORDER BY data,parnumber;";
-    wxSQLite3Statement st = db.PrepareStatement(sql);
-    st.Bind(1, stawka);
-    st.Bind(2, towar);
+    nkedb::RowReader rs(db.Handle(), sql);
+    rs.Bind(1, stawka);
+    rs.Bind(2, towar);
     if (useDates) {
-      st.Bind(3, nkedb::DateText(to));
-      st.Bind(4, nkedb::DateText(from));
+      rs.Bind(3, nkedb::DateText(to));
+      rs.Bind(4, nkedb::DateText(from));
     }
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
     // Column indexes by name once, at the first row.
     struct Columns {
       int volumeid, stawka, parnumber, isfv, cancelled, towar, parline, filename, data;
@@ -403,29 +427,29 @@ int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, co
     bool resolved = false;
     nkedb::DateTimeReader dates;
     RowBlocks<NKEStorageItemDesc> rows(*out);
-    while (rs.NextRow()) {
+    while (rs.Next()) {
       if (!resolved) {
-        c.volumeid = rs.FindColumnIndex("volumeid");
-        c.stawka = rs.FindColumnIndex("stawka");
-        c.parnumber = rs.FindColumnIndex("parnumber");
-        c.isfv = rs.FindColumnIndex("isfv");
-        c.cancelled = rs.FindColumnIndex("cancelled");
-        c.towar = rs.FindColumnIndex("towar");
-        c.parline = rs.FindColumnIndex("parline");
-        c.filename = rs.FindColumnIndex("filename");
-        c.data = rs.FindColumnIndex("data");
+        c.volumeid = rs.Column("volumeid");
+        c.stawka = rs.Column("stawka");
+        c.parnumber = rs.Column("parnumber");
+        c.isfv = rs.Column("isfv");
+        c.cancelled = rs.Column("cancelled");
+        c.towar = rs.Column("towar");
+        c.parline = rs.Column("parline");
+        c.filename = rs.Column("filename");
+        c.data = rs.Column("data");
         resolved = true;
       }
       NKEStorageItemDesc& item = rows.Next();
-      item.volumeid = rs.GetInt(c.volumeid, -1);
-      item.stawka = rs.GetInt(c.stawka, -1);
-      item.parnumber = rs.GetInt(c.parnumber, -1);
-      item.isfv = rs.GetInt(c.isfv, -1);
-      item.cancelled = rs.GetInt(c.cancelled, -1);
-      Take(item.towar, rs.GetString(c.towar, wxString()));
-      Take(item.parline, rs.GetString(c.parline, wxString()));
-      Take(item.filename, rs.GetString(c.filename, wxString()));
-      item.data = dates.Read(rs.GetString(c.data, wxString()));
+      item.volumeid = rs.Int(c.volumeid, -1);
+      item.stawka = rs.Int(c.stawka, -1);
+      item.parnumber = rs.Int(c.parnumber, -1);
+      item.isfv = rs.Int(c.isfv, -1);
+      item.cancelled = rs.Int(c.cancelled, -1);
+      Take(item.towar, rs.Text(c.towar));
+      Take(item.parline, rs.Text(c.parline));
+      Take(item.filename, rs.Text(c.filename));
+      item.data = rs.DateTime(c.data, dates);
     }
     rows.Finish();
     return NKE_OK;
@@ -436,7 +460,7 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
                             const wxString& pattern, int stawka, int mode, bool includeCancelled,
                             std::vector<NKEStoragePairDesc>* out, bool useDates) {
   assert(out);
-  return WithCache("NKEStorage::GetPairList", uniqnum, ".sq2", [&](wxSQLite3Database& db) {
+  return WithCache("NKEStorage::GetPairList", uniqnum, ".sq2", [&](CacheConnection& db) {
     wxString sql = "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1 ";
     if (mode == 1)
       sql += " AND towar like ? ";
@@ -447,30 +471,29 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
     if (!includeCancelled) sql += " AND cancelled = 0 ";
     if (useDates) sql += " AND (date(data) <= ? AND date(data) >= ?) ";
     sql += " GROUP BY towar,stawka;";
-    wxSQLite3Statement st = db.PrepareStatement(sql);
+    nkedb::RowReader rs(db.Handle(), sql);
     int n = 1;
     if (mode == 1) {
-      st.Bind(n++, PolishUpper(pattern));
+      rs.Bind(n++, PolishUpper(pattern));
     } else {
-      st.Bind(n++, stawka);
-      if (!pattern.empty()) st.Bind(n++, pattern);
+      rs.Bind(n++, stawka);
+      if (!pattern.empty()) rs.Bind(n++, pattern);
     }
     if (useDates) {
-      st.Bind(n++, nkedb::DateText(to));
-      st.Bind(n++, nkedb::DateText(from));
+      rs.Bind(n++, nkedb::DateText(to));
+      rs.Bind(n++, nkedb::DateText(from));
     }
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
     int towar = -1, stawka = -1, ilosc = -1;  // column indexes, looked up at the first row
-    while (rs.NextRow()) {
+    while (rs.Next()) {
       if (towar < 0) {
-        towar = rs.FindColumnIndex("towar");
-        stawka = rs.FindColumnIndex("stawka");
-        ilosc = rs.FindColumnIndex("ilosc");
+        towar = rs.Column("towar");
+        stawka = rs.Column("stawka");
+        ilosc = rs.Column("ilosc");
       }
       NKEStoragePairDesc pair;
-      Take(pair.towar, rs.GetString(towar, wxString()));
-      pair.stawka = rs.GetInt(stawka, -1);
-      pair.ilosc = rs.GetInt(ilosc, 0);
+      Take(pair.towar, rs.Text(towar));
+      pair.stawka = rs.Int(stawka, -1);
+      pair.ilosc = rs.Int(ilosc, 0);
       out->push_back(std::move(pair));
     }
     return NKE_OK;

@@ -1,0 +1,127 @@
+// Rows of a list query through the SQLite library's own calls.
+#include "rowreader.h"
+
+#include "nkestorage_db.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace nkedb {
+
+RowReader::RowReader(void* connection, const wxString& sql) : db_(static_cast<sqlite3*>(connection)) {
+  if (db_ == nullptr) ThrowDatabaseError(SQLITE_MISUSE, "the database is not open");
+  const wxScopedCharBuffer text = sql.utf8_str();
+  const int rc = sqlite3_prepare_v2(db_, text.data(), static_cast<int>(text.length()), &statement_, nullptr);
+  if (rc != SQLITE_OK) Fail(rc);
+}
+
+RowReader::~RowReader() { sqlite3_finalize(statement_); }
+
+void RowReader::Fail(int code) const { ThrowDatabaseError(code, wxString::FromUTF8(sqlite3_errmsg(db_))); }
+
+void RowReader::Bind(int parameter, const wxString& text) {
+  const wxScopedCharBuffer bytes = text.utf8_str();
+  const int rc = sqlite3_bind_text(statement_, parameter, bytes.data(), static_cast<int>(bytes.length()),
+                                   SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) Fail(rc);
+}
+
+void RowReader::Bind(int parameter, int value) {
+  const int rc = sqlite3_bind_int(statement_, parameter, value);
+  if (rc != SQLITE_OK) Fail(rc);
+}
+
+bool RowReader::Next() {
+  const int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Fail(rc);
+}
+
+int RowReader::Column(const char* name) const {
+  const int count = sqlite3_column_count(statement_);
+  for (int i = 0; i < count; ++i) {
+    const char* column = sqlite3_column_name(statement_, i);
+    if (column != nullptr && sqlite3_stricmp(column, name) == 0) return i;
+  }
+  ThrowDatabaseError(SQLITE_ERROR, wxString("no result column ") + name);
+}
+
+int RowReader::Int(int column, int nullValue) const {
+  if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return nullValue;
+  return sqlite3_column_int(statement_, column);
+}
+
+namespace {
+
+// The column's bytes as wxSQLite3ResultSet::GetString reads them: the text
+// ends at its first NUL byte. Sets `length`; null for NULL.
+const char* ColumnBytes(sqlite3_stmt* statement, int column, size_t& length) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int count = sqlite3_column_bytes(statement, column);
+  length = bytes == nullptr || count <= 0 ? 0 : strnlen(bytes, static_cast<size_t>(count));
+  return bytes;
+}
+
+// Decodes `length` bytes of well-formed UTF-8 into `wide` (sized to hold
+// them); the number of characters, or -1 at the first byte that does not
+// start a well-formed sequence (overlong forms, surrogates, code points
+// above U+10FFFF and cut sequences among them).
+long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide) {
+  static_assert(sizeof(wchar_t) == 4, "a wide character holds any code point");
+  long n = 0;
+  size_t i = 0;
+  while (i < length) {
+    const unsigned c = p[i];
+    if (c < 0x80) {
+      wide[n++] = static_cast<wchar_t>(c);
+      ++i;
+      continue;
+    }
+    int extra;
+    unsigned code, lowest;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, code = c & 0x1F, lowest = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, code = c & 0x0F, lowest = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, code = c & 0x07, lowest = 0x10000;
+    } else {
+      return -1;
+    }
+    if (length - i <= static_cast<size_t>(extra)) return -1;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned next = p[i + k];
+      if ((next & 0xC0) != 0x80) return -1;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+    wide[n++] = static_cast<wchar_t>(code);
+    i += extra + 1;
+  }
+  return n;
+}
+
+}  // namespace
+
+wxString RowReader::Text(int column) {
+  size_t length = 0;
+  const char* bytes = ColumnBytes(statement_, column, length);
+  if (length == 0) return wxString();
+  if (wide_.size() < length) wide_.resize(length);
+  const long n = DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, wide_.data());
+  // Anything but well-formed UTF-8 goes through the toolkit's conversion,
+  // whose result (an empty text for a text it refuses) it then is.
+  if (n < 0) return wxString::FromUTF8(bytes, length);
+  return wxString(wide_.data(), static_cast<size_t>(n));
+}
+
+wxDateTime RowReader::DateTime(int column, DateTimeReader& dates) {
+  size_t length = 0;
+  const char* bytes = ColumnBytes(statement_, column, length);
+  if (length == 0) return dates.Read(wxString());
+  return dates.Read(bytes, length);
+}
+
+}  // namespace nkedb

@@ -1,0 +1,59 @@
+// Rows of the archive's list queries, read through the SQLite library's own
+// calls on a connection that wxSQLite3 opened. This header and the library's
+// own cannot stand in one file beside wxSQLite3's, so neither is included
+// here.
+#pragma once
+
+#include "nkestorage_db.h"
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace nkedb {
+
+// One statement on the open connection `connection`
+// (wxSQLite3Database::GetDatabaseHandle), for the queries that read many
+// rows: a column is read with one library call, and a text decoded from
+// UTF-8 once into a buffer the reader keeps and copied from it into the
+// wxString it ends in. Values read as wxSQLite3ResultSet
+// reads them: Int gives `nullValue` for NULL, Text an empty text for NULL.
+// Every failure throws wxSQLite3Exception with the library's code and
+// message, as the wxSQLite3 calls do. The statement is finalized by the
+// destructor, before the connection closes.
+class RowReader {
+ public:
+  RowReader(void* connection, const wxString& sql);
+  ~RowReader();
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+
+  // Parameters, numbered from 1, bound before the first Next.
+  void Bind(int parameter, const wxString& text);
+  void Bind(int parameter, int value);
+
+  // Steps to the next row; false after the last.
+  bool Next();
+  // The index of the result column `name` (letter case aside); throws when
+  // there is none.
+  int Column(const char* name) const;
+
+  int Int(int column, int nullValue) const;
+  wxString Text(int column);
+  // The column's text, a date-time of the archive's fixed form, read by
+  // `dates` without making a wxString of it first.
+  wxDateTime DateTime(int column, DateTimeReader& dates);
+
+ private:
+  [[noreturn]] void Fail(int code) const;
+
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+  std::vector<wchar_t> wide_;  // a text's characters on their way into a wxString
+};
+
+}  // namespace nkedb
