@@ -5,6 +5,10 @@
 #include "daterecord.h"
 #include "devicedesc.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+
 namespace imagereport {
 
 wxString NoDataText() { return "Brak danych w podanym okresie."; }
@@ -76,12 +80,45 @@ wxString U8(const char* text) {
   return wxString::FromUTF8(text);
 }
 
-wxString U8WithLetters(const char* format, wxChar first, wxChar second) {
+namespace {
+
+wxString ConvertWithLetters(const char* format, wxChar first, wxChar second) {
   const wchar_t letters[2] = {first, second};
   wxString out;
   if (ConvertLiteral(format, letters, second != 0 ? 2 : 1, out)) return out;
   return second != 0 ? wxString::Format(wxString::FromUTF8(format), first, second)
                      : wxString::Format(wxString::FromUTF8(format), first);
+}
+
+}  // namespace
+
+wxString U8WithLetters(const char* format, wxChar first, wxChar second) {
+  // A report asks for the same few captions (a literal and a rate letter)
+  // thousands of times: each is converted once per thread and copied after.
+  // An entry is found by the literal's address and letters and checked
+  // against the literal's bytes, so any text, literal or not, gives its own
+  // caption.
+  struct Entry {
+    const char* format = nullptr;
+    wxChar first = 0;
+    wxChar second = 0;
+    std::string bytes;
+    wxString text;
+  };
+  constexpr size_t kSlots = 256;
+  thread_local std::array<Entry, kSlots> cache;
+  const uint64_t key = (reinterpret_cast<uintptr_t>(format) * 31u + static_cast<uint64_t>(first)) * 31u +
+                       static_cast<uint64_t>(second);
+  Entry& entry = cache[(key * 0x9E3779B97F4A7C15ull) >> 56];
+  if (entry.format == format && entry.first == first && entry.second == second && entry.bytes == format)
+    return entry.text;
+  wxString text = ConvertWithLetters(format, first, second);
+  entry.format = format;
+  entry.first = first;
+  entry.second = second;
+  entry.bytes = format;
+  entry.text = text;
+  return text;
 }
 
 wxString Amount(const BcdAmount12& amount) {
