@@ -30,3 +30,8 @@ bool IsCp1250Representable(const wxString& text);
 // Windows-1250. Every caller that stores or compares upper-cased text uses
 // this one function, so the two always agree.
 wxString PolishUpper(const wxString& text);
+
+// PolishUpper on one byte of Windows-1250: the byte of the upper-cased
+// character (every one has a byte), so that upper-casing bytes and
+// converting them gives PolishUpper of their conversion.
+unsigned char Cp1250UpperByte(unsigned char byte);
