@@ -129,11 +129,18 @@ constexpr UpperTables MakeUpperTables() {
 
 constexpr UpperTables kUpper = MakeUpperTables();
 
+constexpr cp1250detail::Tables MakeTables() {
+  cp1250detail::Tables t{};
+  for (int b = 0; b < 256; ++b) {
+    t.chars[b] = ByteToChar(b);
+    t.upperBytes[b] = kUpper.bytes[b];
+  }
+  return t;
+}
+
 }  // namespace
 
-wchar_t Cp1250ToUnicode(unsigned char byte) { return ByteToChar(byte); }
-
-unsigned char Cp1250UpperByte(unsigned char byte) { return kUpper.bytes[byte]; }
+constexpr cp1250detail::Tables cp1250detail::kTables = MakeTables();
 
 namespace {
 
@@ -162,7 +169,7 @@ wxString Converted(const Source* in, size_t length, Map map) {
 
 wxString Cp1250ToString(const char* bytes, size_t length) {
   if (length == 0) return wxString();
-  return Converted(bytes, length, [](char c) { return ByteToChar(static_cast<unsigned char>(c)); });
+  return Converted(bytes, length, [](char c) { return Cp1250ToUnicode(static_cast<unsigned char>(c)); });
 }
 
 wxString Cp1250ToString(const std::string& bytes) { return Cp1250ToString(bytes.data(), bytes.size()); }

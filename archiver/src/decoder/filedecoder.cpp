@@ -75,15 +75,33 @@ bool StartsWith(const ByteText& text, const char* start) {
   return text.size >= n && std::memcmp(text.data, start, n) == 0;
 }
 
-// True when the upper-cased text holds `word` (upper case).
-bool UpperContains(const ByteText& text, const char* word) {
-  const size_t n = std::strlen(word);
-  for (size_t at = 0; at + n <= text.size; ++at) {
-    size_t k = 0;
-    while (k < n && Cp1250UpperByte(text.data[at + k]) == static_cast<uint8_t>(word[k])) ++k;
-    if (k == n) return true;
+// True when the upper-cased text holds `word` (upper case) at `at`.
+bool UpperAt(const ByteText& text, size_t at, const char* word) {
+  for (; *word; ++word, ++at)
+    if (at >= text.size || Cp1250UpperByte(text.data[at]) != static_cast<uint8_t>(*word)) return false;
+  return true;
+}
+
+// True when the upper-cased text names a discount or a mark-up: holds
+// "RABAT" or "NARZUT".
+bool NamesDiscountOrSurcharge(const ByteText& text) {
+  for (size_t at = 0; at < text.size; ++at) {
+    const uint8_t c = Cp1250UpperByte(text.data[at]);
+    if (c == 'R' && UpperAt(text, at, "RABAT")) return true;
+    if (c == 'N' && UpperAt(text, at, "NARZUT")) return true;
   }
   return false;
+}
+
+// Appends `text` to `out`, converted. Texts are converted into the record
+// that keeps them: a wxString is copied even when it is moved.
+void AppendText(wxString& out, const ByteText& text) {
+  wchar_t chars[256];
+  for (size_t from = 0; from < text.size; from += sizeof chars / sizeof chars[0]) {
+    const size_t n = std::min(text.size - from, sizeof chars / sizeof chars[0]);
+    for (size_t i = 0; i < n; ++i) chars[i] = Cp1250ToUnicode(text.data[from + i]);
+    out.append(chars, n);
+  }
 }
 
 // Appends `text` to `out` with its control pairs left out (StripEscCodes
@@ -175,10 +193,10 @@ class StreamDecoder {
   int ThirdTo(documentTotals& t, int code);
   int Summary(documentLine& rec, int layout);
   int Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool& done);
-  int Item(documentLine& rec);
+  int Item(size_t p);
   void TextLine(const ByteText& line, size_t p);
   void Continuation(const ByteText& line);
-  wxString LookBack(const wxString& label, const ByteText& labelBytes);
+  void LookBack(const wxString& label, const ByteText& labelBytes, wxString& text);
 
   void Open(size_t p) {
     doc_.open = 1;
@@ -199,7 +217,6 @@ class StreamDecoder {
     cancelledAfterItem_ = false;
   }
   bool OutOfRange(size_t p) const { return rangeEnd_ >= 0 && static_cast<int64_t>(p) + 1 >= rangeEnd_; }
-  void Append(documentLine&& rec) { doc_.lines.push_back(std::move(rec)); }
 
   std::vector<decodedDocument>& out_;
   const bool keepText_;
@@ -431,7 +448,6 @@ int StreamDecoder::Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool
     default:
       assert(false);
   }
-  Append(std::move(rec));
   if (stop_) {
     // The record is fetched on its own: complete what was collected, opened
     // by a 'D' or 'G' or not.
@@ -456,7 +472,7 @@ void StreamDecoder::Continuation(const ByteText& line) {
   bool continues;
   if (item.continuationState == 1) {
     continues = StartsWith(line, " ") || StartsWith(line, "\x1B! ");
-    if (!continues) continues = UpperContains(line, "RABAT") || UpperContains(line, "NARZUT");
+    if (!continues) continues = NamesDiscountOrSurcharge(line);
   } else if (item.continuationState == 2) {
     continues = StartsWith(line, "  ") || StartsWith(line, "\x1B!  ");
   } else {
@@ -478,11 +494,10 @@ void StreamDecoder::TextLine(const ByteText& line, size_t p) {
   recent_.push_back(line);
   Continuation(line);
   if (keepText_) {
-    documentLine rec;
+    documentLine& rec = doc_.lines.emplace_back();
     rec.type = kRecText;
     rec.offset = static_cast<int64_t>(p);
-    rec.text = Cp1250ToString(reinterpret_cast<const char*>(line.data), line.size);
-    Append(std::move(rec));
+    AppendText(rec.text, line);
   }
 }
 
@@ -495,8 +510,9 @@ void StreamDecoder::TextLine(const ByteText& line, size_t p) {
 // Linear in the lines walked: stripping ESC pairs and line ends from
 // "line\nrest" gives strip(line) + strip(rest), so only the first
 // label-length characters of the stripped text are carried along, and the
-// accumulated text is joined once at the end.
-wxString StreamDecoder::LookBack(const wxString& label, const ByteText& labelBytes) {
+// accumulated text is joined once at the end. The result goes to `text`
+// (empty).
+void StreamDecoder::LookBack(const wxString& label, const ByteText& labelBytes, wxString& text) {
   const size_t n = labelBytes.size;
   labelUpper_.resize(n);
   for (size_t k = 0; k < n; ++k) labelUpper_[k] = static_cast<char>(Cp1250UpperByte(labelBytes.data[k]));
@@ -547,25 +563,27 @@ wxString StreamDecoder::LookBack(const wxString& label, const ByteText& labelByt
   recent_.clear();
   // Control pairs are stripped from the joined text: an ESC that ends a line
   // takes the line end after it.
-  wxString text;
   text.reserve(accumulated_.size());
   AppendStripped(text, ByteText{reinterpret_cast<const uint8_t*>(accumulated_.data()), accumulated_.size()});
-  return text;
 }
 
-int StreamDecoder::Item(documentLine& rec) {
+// The item record is made in place once its fields have been read: its
+// texts are converted straight into it.
+int StreamDecoder::Item(size_t p) {
   uint8_t index;
   if (!r_.U8(index)) return 2001;
-  rec.vatIndex = static_cast<int8_t>(index);
   int rc;
   ByteText label;
   if ((rc = TextBytes(label, 2002, 2003, 2004))) return rc;
-  rec.label = Cp1250ToString(reinterpret_cast<const char*>(label.data), label.size);
-  rec.text = LookBack(rec.label, label);
-  rec.continuationState = 1;
   lastItem_ = static_cast<long>(doc_.lines.size());
   cancelledAfterItem_ = false;
-  Append(std::move(rec));
+  documentLine& rec = doc_.lines.emplace_back();
+  rec.type = kRecItem;
+  rec.offset = static_cast<int64_t>(p);
+  rec.vatIndex = static_cast<int8_t>(index);
+  AppendText(rec.label, label);
+  LookBack(rec.label, label, rec.text);
+  rec.continuationState = 1;
   return 0;
 }
 
@@ -590,29 +608,37 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
       TextLine(line, p);
       continue;
     }
-    documentLine rec;
-    rec.type = recordByte;
-    rec.offset = static_cast<int64_t>(p);
+    if (recordByte == kRecItem) {
+      const int rc = Item(p);
+      if (rc) return rc;
+      continue;
+    }
+    // Every other record is made in place in the document once the document
+    // it belongs to is the current one; a record cut short ends decoding,
+    // and the document in progress is dropped with it.
+    const auto newRecord = [this, recordByte, p]() -> documentLine& {
+      documentLine& rec = doc_.lines.emplace_back();
+      rec.type = recordByte;
+      rec.offset = static_cast<int64_t>(p);
+      return rec;
+    };
     int rc = 0;
     uint8_t b;
     uint16_t v16;
     uint32_t v32;
     switch (recordByte) {
-      case kRecItem:
-        if ((rc = Item(rec))) return rc;
-        break;
       case kRecTime:
-      case kRecCancel:
+      case kRecCancel: {
         if (!r_.U32(v32)) return 2005;
-        rec.time = v32;
+        newRecord().time = v32;
         doc_.time = v32;
         if (recordByte == kRecCancel) {
           doc_.cancelled = 1;
           if (lastItem_ >= 0) cancelledAfterItem_ = true;
         }
-        Append(std::move(rec));
         break;
-      case kRecDocument:
+      }
+      case kRecDocument: {
         if (doc_.continued) {
           doc_.continued = 0;
         } else {
@@ -621,6 +647,7 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
           if (OutOfRange(p)) return 0;
           Open(p);
         }
+        documentLine& rec = newRecord();
         if (!r_.U8(b)) return 2006;
         rec.attribute = b;
         if (!r_.U32(v32)) return 2007;
@@ -630,45 +657,45 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
         doc_.type = rec.attribute;
         doc_.number = rec.number;
         doc_.time = rec.time;
-        Append(std::move(rec));
         break;
-      case kRecContinued:
+      }
+      case kRecContinued: {
         if (doc_.open) Complete(p);
         ResetDoc();
         if (OutOfRange(p)) return 0;
         Open(p);
         doc_.continued = 1;
+        documentLine& rec = newRecord();
         if (!r_.U16(v16)) return 2059;
         rec.number = v16;
         if (!r_.Skip(4)) return 2060;
         if (!r_.Skip(1)) return 2061;
-        Append(std::move(rec));
         break;
+      }
       case kRecReceiptNumber:
         if (!r_.U32(v32)) return 2062;
-        rec.number = static_cast<int32_t>(v32);
-        doc_.number = rec.number;
-        Append(std::move(rec));
+        newRecord().number = static_cast<int32_t>(v32);
+        doc_.number = static_cast<int32_t>(v32);
         break;
       case kRecRates: {
         std::array<uint16_t, 7> rates;
         for (uint16_t& rate : rates)
           if (!r_.U16(rate)) return 2058;
-        rec.rates = rates;
-        Append(std::move(rec));
+        newRecord().rates = rates;
         break;
       }
-      case kRecSummary:
+      case kRecSummary: {
         if (layout < 0) break;  // no layout: the record is its record byte alone
+        documentLine& rec = newRecord();
         if ((rc = Summary(rec, layout))) return rc;
         doc_.number = rec.number;
-        Append(std::move(rec));
         break;
+      }
       case kRecCode:
       case kRecBitmap:
       case kRecBitmapRef: {
         bool done = false;
-        if ((rc = Graphic(rec, recordByte, p, done))) return rc;
+        if ((rc = Graphic(newRecord(), recordByte, p, done))) return rc;
         if (done) return 0;
         break;
       }
