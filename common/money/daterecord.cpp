@@ -6,6 +6,7 @@
 #include "clock.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -153,14 +154,15 @@ void DateRecord::SetEndOfDay() {
 namespace {
 
 // Writes `value` (>= 0) as "%0<width>d" writes it, at `out`; returns the end.
-wchar_t* PutPadded(wchar_t* out, int64_t value, int width) {
-  wchar_t digits[24];
+template <class Char>
+Char* PutPadded(Char* out, int64_t value, int width) {
+  Char digits[24];
   int n = 0;
   do {
-    digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
+    digits[n++] = static_cast<Char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  for (int i = n; i < width; ++i) *out++ = L'0';
+  for (int i = n; i < width; ++i) *out++ = '0';
   while (n > 0) *out++ = digits[--n];
   return out;
 }
@@ -205,6 +207,27 @@ wxString DateRecord::TimeTextSeconds() const {
   const int64_t values[3] = {tm_hour, tm_min, tm_sec};
   const int widths[3] = {2, 2, 2};
   return PaddedFields(values, widths, 3, L':', "%02d:%02d:%02d");
+}
+
+// Narrow and NUL-terminated: the import binds one for every document it
+// stores, where a formatted print costs more than the row.
+void DateRecord::DateTimeText(char (&out)[80]) const {
+  const int64_t values[6] = {int64_t{tm_year} + 1900, int64_t{tm_mon} + 1, tm_mday, tm_hour, tm_min, tm_sec};
+  for (const int64_t value : values) {
+    if (value < 0) {
+      // The sign goes before the zeros.
+      std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", static_cast<int>(values[0]),
+                    static_cast<int>(values[1]), tm_mday, tm_hour, tm_min, tm_sec);
+      return;
+    }
+  }
+  static const char kSeparators[6] = {'\0', '-', '-', ' ', ':', ':'};
+  char* end = out;
+  for (int i = 0; i < 6; ++i) {
+    if (i > 0) *end++ = kSeparators[i];
+    end = PutPadded(end, values[i], i == 0 ? 4 : 2);
+  }
+  *end = '\0';
 }
 
 std::tm DateRecord::ToTm() const {

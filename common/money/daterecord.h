@@ -73,6 +73,10 @@ struct DateRecord {
   // "%02d:%02d:%02d" of hour, minute and second.
   wxString TimeTextSeconds() const;
 
+  // "%04d-%02d-%02d %02d:%02d:%02d" of year + 1900, month + 1, day, hour,
+  // minute and second, NUL-terminated in `out` (room for every int value).
+  void DateTimeText(char (&out)[80]) const;
+
   // The nine broken-down fields as the C library's broken-down time.
   std::tm ToTm() const;
 };

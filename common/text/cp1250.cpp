@@ -7,7 +7,7 @@
 namespace {
 
 // Code points of the bytes 0x80..0xFF; the bytes below 0x80 are ASCII.
-const wchar_t kHighHalf[128] = {
+constexpr wchar_t kHighHalf[128] = {
     0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
     0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
     0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
@@ -29,8 +29,9 @@ const std::unordered_map<wchar_t, unsigned char>& ReverseTable() {
   return table;
 }
 
-// Lower -> upper pairs outside ASCII, within Windows-1250.
-wchar_t UpperOf(wchar_t c) {
+// Lower -> upper pairs outside ASCII, within Windows-1250. Every character
+// at or above kUpperTableSize is its own upper case.
+constexpr wchar_t UpperOf(wchar_t c) {
   if (c >= L'a' && c <= L'z') return static_cast<wchar_t>(c - 32);
   if (c < 0x80) return c;
   switch (c) {
@@ -96,11 +97,50 @@ wchar_t UpperOf(wchar_t c) {
   return c;
 }
 
-}  // namespace
+// UpperOf as tables, built by the compiler: one for the characters below
+// kUpperTableSize (the rest keep their case), one for the bytes of
+// Windows-1250.
+constexpr size_t kUpperTableSize = 0x180;
 
-wchar_t Cp1250ToUnicode(unsigned char byte) {
+struct UpperTables {
+  wchar_t chars[kUpperTableSize] = {};
+  unsigned char bytes[256] = {};
+};
+
+constexpr wchar_t ByteToChar(int byte) {
   return byte < 0x80 ? static_cast<wchar_t>(byte) : kHighHalf[byte - 0x80];
 }
+
+constexpr UpperTables MakeUpperTables() {
+  UpperTables t;
+  for (size_t c = 0; c < kUpperTableSize; ++c) t.chars[c] = UpperOf(static_cast<wchar_t>(c));
+  for (int b = 0; b < 256; ++b) {
+    const wchar_t upper = UpperOf(ByteToChar(b));
+    int found = -1;
+    for (int u = 0; u < 256 && found < 0; ++u)
+      if (ByteToChar(u) == upper) found = u;
+    // The upper case of every Windows-1250 character is one too; should a
+    // change to UpperOf break that, building the table fails to compile.
+    if (found < 0) throw "an upper-case letter outside Windows-1250";
+    t.bytes[b] = static_cast<unsigned char>(found);
+  }
+  return t;
+}
+
+constexpr UpperTables kUpper = MakeUpperTables();
+
+constexpr cp1250detail::Tables MakeTables() {
+  cp1250detail::Tables t{};
+  for (int b = 0; b < 256; ++b) {
+    t.chars[b] = ByteToChar(b);
+    t.upperBytes[b] = kUpper.bytes[b];
+  }
+  return t;
+}
+
+}  // namespace
+
+constexpr cp1250detail::Tables cp1250detail::kTables = MakeTables();
 
 namespace {
 
@@ -163,5 +203,6 @@ wxString PolishUpper(const wxString& text) {
   const size_t length = text.length();
   if (length == 0) return wxString();
   // The characters as stored (wide characters), read without a conversion.
-  return Converted(text.wx_str(), length, [](wchar_t c) { return UpperOf(c); });
+  return Converted(text.wx_str(), length,
+                   [](wchar_t c) { return static_cast<size_t>(c) < kUpperTableSize ? kUpper.chars[c] : c; });
 }

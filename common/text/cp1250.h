@@ -12,8 +12,17 @@
 #include <cstddef>
 #include <string>
 
+namespace cp1250detail {
+// The tables behind the inline conversions of single bytes (cp1250.cpp).
+struct Tables {
+  wchar_t chars[256];
+  unsigned char upperBytes[256];
+};
+extern const Tables kTables;
+}  // namespace cp1250detail
+
 // One byte of Windows-1250 as a Unicode code point.
-wchar_t Cp1250ToUnicode(unsigned char byte);
+inline wchar_t Cp1250ToUnicode(unsigned char byte) { return cp1250detail::kTables.chars[byte]; }
 
 // Bytes (not NUL-terminated; embedded NULs are kept) to text.
 wxString Cp1250ToString(const char* bytes, size_t length);
@@ -30,3 +39,8 @@ bool IsCp1250Representable(const wxString& text);
 // Windows-1250. Every caller that stores or compares upper-cased text uses
 // this one function, so the two always agree.
 wxString PolishUpper(const wxString& text);
+
+// PolishUpper on one byte of Windows-1250: the byte of the upper-cased
+// character (every one has a byte), so that upper-casing bytes and
+// converting them gives PolishUpper of their conversion.
+inline unsigned char Cp1250UpperByte(unsigned char byte) { return cp1250detail::kTables.upperBytes[byte]; }

@@ -64,6 +64,22 @@ TEST(PolishUpper, UpperCasesPolishAndAscii) {
   }
 }
 
+// Upper-casing a byte and converting it gives the upper case of the
+// converted byte, for every byte: text can be compared in upper case before
+// it is converted.
+TEST(PolishUpper, EveryByteUpperCasesToAByte) {
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string byte(1, static_cast<char>(b));
+    const std::string upper(1, static_cast<char>(Cp1250UpperByte(static_cast<unsigned char>(b))));
+    EXPECT_EQ(Cp1250ToString(upper), PolishUpper(Cp1250ToString(byte)));
+  }
+  EXPECT_EQ(Cp1250UpperByte(0xB3), 0xA3);  // ł Ł
+  EXPECT_EQ(Cp1250UpperByte(0xF3), 0xD3);  // ó Ó
+  EXPECT_EQ(Cp1250UpperByte('a'), 'A');
+  EXPECT_EQ(Cp1250UpperByte(0x1B), 0x1B);
+}
+
 // Texts of every length convert and upper-case character by character: a
 // long text gives the concatenation of its pieces' results, embedded NULs
 // and all.

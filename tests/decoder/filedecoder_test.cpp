@@ -513,6 +513,7 @@ TEST(FileDecoder, ItemTakesTheLinesFromTheOneThatStartsWithItsLabel) {
        "mleko",
        "Mleko 3,2%\n  1 x 2,50  2,50 B"},
       {"control codes before the name", {"X", kEsc + "!" + "SER", "  1 x 9"}, "SER", "SER\n  1 x 9"},
+      {"control code ending a line takes the line end", {"X", "SER" + kEsc, "  1 x 9"}, "SER", "SER  1 x 9"},
       {"label split over two lines",
        {"X", "WODA MINE", "RALNA 1,5L"},
        "WODA MINERALNA",

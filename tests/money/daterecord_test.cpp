@@ -12,6 +12,7 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <vector>
 
 using utcref::CountOf;
 using utcref::Utc;
@@ -185,6 +186,34 @@ TEST(DateRecord, TimeTexts) {
   EXPECT_EQ(tm.tm_hour, 9);
   EXPECT_EQ(tm.tm_year, 117);
   EXPECT_EQ(tm.tm_mon, 4);
+}
+
+// The narrow date-time text is what the formatted print of the fields
+// writes: over the range of counts (the hour a local clock skips or repeats
+// is an hour like any other here), and for fields no count gives.
+TEST(DateRecord, DateTimeTextIsTheFormattedPrintOfTheFields) {
+  std::vector<DateRecord> records;
+  for (const uint32_t count :
+       {0u, 59u, 86399u, 5097600u, 575260200u /* 2018-03-25 02:30 */, 594009000u /* 2018-10-28 02:30 */,
+        762566399u /* 2024-02-29 23:59:59 */, 4294967295u})
+    records.emplace_back(count);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 2000; ++i) records.emplace_back(static_cast<uint32_t>(rng()));
+  DateRecord cleared;  // year 1900, day 0
+  records.push_back(cleared);
+  DateRecord odd;
+  odd.tm_year = 100000;
+  odd.tm_sec = 123;
+  records.push_back(odd);
+  odd.tm_year = -3000;  // a sign before the zeros
+  odd.tm_mon = -5;
+  records.push_back(odd);
+  for (const DateRecord& r : records) {
+    SCOPED_TRACE(r.seconds);
+    char text[80];
+    r.DateTimeText(text);
+    EXPECT_EQ(text, Fields(r));
+  }
 }
 
 TEST(DateRecord, FromDateTimeTakesTheLocalFields) {

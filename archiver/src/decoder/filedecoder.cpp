@@ -41,7 +41,6 @@
 #include "filedecoder.h"
 
 #include "cp1250.h"
-#include "reportutils.h"
 
 #include <wx/file.h>
 #include <wx/log.h>
@@ -49,26 +48,81 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <deque>
 #include <limits>
+#include <string>
 
 namespace {
 
-const wxUniChar kEsc(0x1B);
+// Text lines are examined as the Windows-1250 bytes they are stored as and
+// converted only where their text is kept. The conversion maps each byte to
+// one character, one to one, with ESC and the line end mapping to
+// themselves, and Cp1250UpperByte is PolishUpper on a byte: so comparing,
+// searching, upper-casing and stripping control pairs from the bytes gives
+// what the same on the converted text gives.
+constexpr uint8_t kEsc = 0x1B;
+constexpr uint8_t kNewLine = '\n';
 
-// Texts compared or joined on every text line, built once (a narrow literal
-// would be converted through the locale on each use).
 const wxString kLineEnd(L"\n");
-const wxString kIndent1(L" ");
-const wxString kIndent2(L"  ");
-const wxString kEscIndent1 = wxString(kEsc) + L"! ";
-const wxString kEscIndent2 = wxString(kEsc) + L"!  ";
-const wxString kDiscount(L"RABAT");
-const wxString kSurcharge(L"NARZUT");
 
-// StripEscCodes leaves no ESC in its result: every ESC goes with the
-// character after it, a lone ESC at the end too.
-wxString StripEsc(const wxString& text, bool keepLineEnds) { return StripEscCodes(text, keepLineEnds); }
+// A text as it stands in the decoded bytes: `size` bytes of Windows-1250.
+struct ByteText {
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+};
+
+bool StartsWith(const ByteText& text, const char* start) {
+  const size_t n = std::strlen(start);
+  return text.size >= n && std::memcmp(text.data, start, n) == 0;
+}
+
+// True when the upper-cased text holds `word` (upper case) at `at`.
+bool UpperAt(const ByteText& text, size_t at, const char* word) {
+  for (; *word; ++word, ++at)
+    if (at >= text.size || Cp1250UpperByte(text.data[at]) != static_cast<uint8_t>(*word)) return false;
+  return true;
+}
+
+// True when the upper-cased text names a discount or a mark-up: holds
+// "RABAT" or "NARZUT".
+bool NamesDiscountOrSurcharge(const ByteText& text) {
+  for (size_t at = 0; at < text.size; ++at) {
+    const uint8_t c = Cp1250UpperByte(text.data[at]);
+    if (c == 'R' && UpperAt(text, at, "RABAT")) return true;
+    if (c == 'N' && UpperAt(text, at, "NARZUT")) return true;
+  }
+  return false;
+}
+
+// Appends `text` to `out`, converted. Texts are converted into the record
+// that keeps them: a wxString is copied even when it is moved.
+void AppendText(wxString& out, const ByteText& text) {
+  wchar_t chars[256];
+  for (size_t from = 0; from < text.size; from += sizeof chars / sizeof chars[0]) {
+    const size_t n = std::min(text.size - from, sizeof chars / sizeof chars[0]);
+    for (size_t i = 0; i < n; ++i) chars[i] = Cp1250ToUnicode(text.data[from + i]);
+    out.append(chars, n);
+  }
+}
+
+// Appends `text` to `out` with its control pairs left out (StripEscCodes
+// keeping line ends: every ESC goes with the byte after it, a lone ESC at the
+// end too).
+void AppendStripped(wxString& out, const ByteText& text) {
+  wchar_t chars[256];
+  size_t n = 0;
+  for (size_t i = 0; i < text.size; ++i) {
+    if (text.data[i] == kEsc) {
+      ++i;
+      continue;
+    }
+    chars[n++] = Cp1250ToUnicode(text.data[i]);
+    if (n == sizeof chars / sizeof chars[0]) {
+      out.append(chars, n);
+      n = 0;
+    }
+  }
+  out.append(chars, n);
+}
 
 // Bounds-checked big-endian reads over the decoded bytes. A failed read
 // consumes nothing. The position may be moved beyond the end; reads there fail.
@@ -133,15 +187,16 @@ class StreamDecoder {
 
  private:
   int Text(wxString& out, int codeLength, int codeTooLong, int codeBytes);
+  int TextBytes(ByteText& out, int codeLength, int codeTooLong, int codeBytes);
   int Head(documentLine& rec, const HeadCodes& c);
   int Block(documentTotals& t, const BlockCodes& c);
   int ThirdTo(documentTotals& t, int code);
   int Summary(documentLine& rec, int layout);
   int Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool& done);
-  int Item(documentLine& rec);
-  void TextLine(wxString line, size_t p);
-  void Continuation(const wxString& line, const wxString& upper);
-  wxString LookBack(const wxString& label);
+  int Item(size_t p);
+  void TextLine(const ByteText& line, size_t p);
+  void Continuation(const ByteText& line);
+  void LookBack(const wxString& label, const ByteText& labelBytes, wxString& text);
 
   void Open(size_t p) {
     doc_.open = 1;
@@ -149,16 +204,19 @@ class StreamDecoder {
   }
   void Complete(size_t e) {
     doc_.length = static_cast<int64_t>(e) - doc_.start;
+    lastLineCount_ = doc_.lines.size();
     out_.push_back(std::move(doc_));
     ResetDoc();
   }
   void ResetDoc() {
     doc_.Reset();
+    // Room for as many records as the last document had (up to a bound):
+    // documents of a file tend to be alike, and a record is large to move.
+    doc_.lines.reserve(std::min(lastLineCount_, kReservedLines));
     lastItem_ = -1;
     cancelledAfterItem_ = false;
   }
   bool OutOfRange(size_t p) const { return rangeEnd_ >= 0 && static_cast<int64_t>(p) + 1 >= rangeEnd_; }
-  void Append(documentLine&& rec) { doc_.lines.push_back(std::move(rec)); }
 
   std::vector<decodedDocument>& out_;
   const bool keepText_;
@@ -168,15 +226,16 @@ class StreamDecoder {
   size_t decodeStart_ = 0;
   int64_t rangeEnd_ = -1;
   decodedDocument doc_;
-  // A recent text line and its upper-cased form, made once when the line is
-  // stored (the continuation test and the look-back both compare in upper
-  // case).
-  struct RecentLine {
-    wxString text;
-    wxString upper;
-  };
-  std::deque<RecentLine> recent_;
-  wxString lastText_;
+  size_t lastLineCount_ = 0;  // records of the document completed last
+  static constexpr size_t kReservedLines = 256;
+  // The recent text lines, oldest first, and the last text line, as they
+  // stand in the decoded bytes (valid for the whole run).
+  std::vector<ByteText> recent_;
+  ByteText lastText_;
+  // Work buffers of the look-back, kept for their capacity.
+  std::string labelUpper_;
+  std::string prefix_;
+  std::string accumulated_;
   // Index in doc_.lines of its last 'A' record (-1: none), and whether a 'C'
   // record follows it; so a text line finds its item without a search.
   long lastItem_ = -1;
@@ -190,6 +249,17 @@ int StreamDecoder::Text(wxString& out, int codeLength, int codeTooLong, int code
   const uint8_t* p;
   if (!r_.Bytes(len, p)) return codeBytes;
   out = Cp1250ToString(reinterpret_cast<const char*>(p), len);
+  return 0;
+}
+
+int StreamDecoder::TextBytes(ByteText& out, int codeLength, int codeTooLong, int codeBytes) {
+  uint8_t len;
+  if (!r_.U8(len)) return codeLength;
+  if (len > 128) return codeTooLong;
+  const uint8_t* p;
+  if (!r_.Bytes(len, p)) return codeBytes;
+  out.data = p;
+  out.size = len;
   return 0;
 }
 
@@ -378,7 +448,6 @@ int StreamDecoder::Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool
     default:
       assert(false);
   }
-  Append(std::move(rec));
   if (stop_) {
     // The record is fetched on its own: complete what was collected, opened
     // by a 'D' or 'G' or not.
@@ -397,15 +466,15 @@ int StreamDecoder::Graphic(documentLine& rec, uint8_t recordByte, size_t p, bool
   return 0;
 }
 
-void StreamDecoder::Continuation(const wxString& line, const wxString& upper) {
+void StreamDecoder::Continuation(const ByteText& line) {
   if (lastItem_ < 0 || cancelledAfterItem_) return;
   documentLine& item = doc_.lines[static_cast<size_t>(lastItem_)];
   bool continues;
   if (item.continuationState == 1) {
-    continues = line.StartsWith(kIndent1) || line.StartsWith(kEscIndent1);
-    if (!continues) continues = upper.Contains(kDiscount) || upper.Contains(kSurcharge);
+    continues = StartsWith(line, " ") || StartsWith(line, "\x1B! ");
+    if (!continues) continues = NamesDiscountOrSurcharge(line);
   } else if (item.continuationState == 2) {
-    continues = line.StartsWith(kIndent2) || line.StartsWith(kEscIndent2);
+    continues = StartsWith(line, "  ") || StartsWith(line, "\x1B!  ");
   } else {
     return;
   }
@@ -413,23 +482,22 @@ void StreamDecoder::Continuation(const wxString& line, const wxString& upper) {
     // The item's text holds no ESC (it was stripped), so stripping the joined
     // text only strips the new line.
     item.text += kLineEnd;
-    item.text += StripEsc(line, true);
+    AppendStripped(item.text, line);
     item.continuationState = 2;
   } else {
     item.continuationState = 0;
   }
 }
 
-void StreamDecoder::TextLine(wxString line, size_t p) {
+void StreamDecoder::TextLine(const ByteText& line, size_t p) {
   lastText_ = line;
-  recent_.push_back(RecentLine{line, PolishUpper(line)});
-  Continuation(line, recent_.back().upper);
+  recent_.push_back(line);
+  Continuation(line);
   if (keepText_) {
-    documentLine rec;
+    documentLine& rec = doc_.lines.emplace_back();
     rec.type = kRecText;
     rec.offset = static_cast<int64_t>(p);
-    rec.text = std::move(line);
-    Append(std::move(rec));
+    AppendText(rec.text, line);
   }
 }
 
@@ -442,69 +510,80 @@ void StreamDecoder::TextLine(wxString line, size_t p) {
 // Linear in the lines walked: stripping ESC pairs and line ends from
 // "line\nrest" gives strip(line) + strip(rest), so only the first
 // label-length characters of the stripped text are carried along, and the
-// accumulated text is joined once at the end.
-// At most `n` characters from the start of `text` with its control pairs
-// and line ends left out (StripEscCodes(text, false).Left(n), without
-// stripping the whole text).
-wxString VisiblePrefix(const wxString& text, size_t n) {
-  wxString out;
-  out.reserve(std::min(n, text.length()));
-  for (size_t i = 0; i < text.length() && out.length() < n; ++i) {
-    const wxUniChar c = text[i];
-    if (c == kEsc) {
-      ++i;  // the pair's second character
-      continue;
-    }
-    if (c == '\n') continue;
-    out += c;
-  }
-  return out;
-}
-
-wxString StreamDecoder::LookBack(const wxString& label) {
-  const wxString labelUp = PolishUpper(label);
-  const size_t n = labelUp.length();
-  wxString prefix;  // upper-cased start of the stripped accumulated text, at most n characters
+// accumulated text is joined once at the end. The result goes to `text`
+// (empty).
+void StreamDecoder::LookBack(const wxString& label, const ByteText& labelBytes, wxString& text) {
+  const size_t n = labelBytes.size;
+  labelUpper_.resize(n);
+  for (size_t k = 0; k < n; ++k) labelUpper_[k] = static_cast<char>(Cp1250UpperByte(labelBytes.data[k]));
+  // The upper-cased start of the stripped accumulated text, at most n bytes.
+  prefix_.clear();
+  char visible[256];  // a label is at most 128 bytes
   size_t first = 0;
-  // Upper-casing keeps every character in its place and never makes or
-  // unmakes an ESC or a line end, so the stored upper-cased lines stand for
-  // the upper-cased starts and stripped starts of the lines.
+  // Upper-casing keeps every byte in its place and never makes or unmakes an
+  // ESC or a line end, so the lines are upper-cased byte by byte as they are
+  // compared.
   for (size_t i = recent_.size(); i-- > 0;) {
-    const wxString& upper = recent_[i].upper;
+    const ByteText& line = recent_[i];
     first = i;
-    if (upper.StartsWith(labelUp)) break;
-    prefix.Prepend(VisiblePrefix(upper, n));
-    prefix.Truncate(n);
-    if (prefix.StartsWith(labelUp)) break;
+    if (line.size >= n) {
+      size_t k = 0;
+      while (k < n && Cp1250UpperByte(line.data[k]) == static_cast<uint8_t>(labelUpper_[k])) ++k;
+      if (k == n) break;
+    }
+    // The line's first n characters without control pairs and line ends go
+    // before the prefix, which keeps its first n.
+    size_t got = 0;
+    for (size_t k = 0; k < line.size && got < n; ++k) {
+      const uint8_t c = Cp1250UpperByte(line.data[k]);
+      if (c == kEsc) {
+        ++k;  // the pair's second character
+        continue;
+      }
+      if (c == kNewLine) continue;
+      visible[got++] = static_cast<char>(c);
+    }
+    prefix_.insert(0, visible, got);
+    if (prefix_.size() > n) prefix_.resize(n);
+    if (prefix_.size() == n && prefix_ == labelUpper_) break;
   }
   // Trailing empty lines add nothing: "line\n" is only added before text
   // accumulated so far that is not empty.
   size_t last = recent_.size();
-  while (last > first && recent_[last - 1].text.empty()) --last;
-  wxString accumulated;
+  while (last > first && recent_[last - 1].size == 0) --last;
+  accumulated_.clear();
   for (size_t i = first; i < last; ++i) {
-    if (i > first) accumulated += kLineEnd;
-    accumulated += recent_[i].text;
+    if (i > first) accumulated_ += static_cast<char>(kNewLine);
+    accumulated_.append(reinterpret_cast<const char*>(recent_[i].data), recent_[i].size);
   }
-  if (accumulated.empty()) {
+  if (accumulated_.empty()) {
     wxLogWarning("Nie znaleziono linii startowej dla %s", label);
-    accumulated = lastText_;
+    accumulated_.assign(reinterpret_cast<const char*>(lastText_.data), lastText_.size);
   }
   recent_.clear();
-  return StripEsc(accumulated, true);
+  // Control pairs are stripped from the joined text: an ESC that ends a line
+  // takes the line end after it.
+  text.reserve(accumulated_.size());
+  AppendStripped(text, ByteText{reinterpret_cast<const uint8_t*>(accumulated_.data()), accumulated_.size()});
 }
 
-int StreamDecoder::Item(documentLine& rec) {
+// The item record is made in place once its fields have been read: its
+// texts are converted straight into it.
+int StreamDecoder::Item(size_t p) {
   uint8_t index;
   if (!r_.U8(index)) return 2001;
-  rec.vatIndex = static_cast<int8_t>(index);
   int rc;
-  if ((rc = Text(rec.label, 2002, 2003, 2004))) return rc;
-  rec.text = LookBack(rec.label);
-  rec.continuationState = 1;
+  ByteText label;
+  if ((rc = TextBytes(label, 2002, 2003, 2004))) return rc;
   lastItem_ = static_cast<long>(doc_.lines.size());
   cancelledAfterItem_ = false;
-  Append(std::move(rec));
+  documentLine& rec = doc_.lines.emplace_back();
+  rec.type = kRecItem;
+  rec.offset = static_cast<int64_t>(p);
+  rec.vatIndex = static_cast<int8_t>(index);
+  AppendText(rec.label, label);
+  LookBack(rec.label, label, rec.text);
+  rec.continuationState = 1;
   return 0;
 }
 
@@ -514,42 +593,52 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
   rangeEnd_ = rangeEnd;
   ResetDoc();
   recent_.clear();
-  lastText_.clear();
+  lastText_ = ByteText();
   const int layout = documentFileDecoder::SummaryLayout(deviceCode_);
 
   for (;;) {
     const size_t p = std::min(r_.pos(), size);
     uint8_t recordByte;
     if (!r_.U8(recordByte)) break;
-    documentLine rec;
-    rec.type = recordByte;
-    rec.offset = static_cast<int64_t>(p);
+    if (recordByte == kRecText) {
+      // The most frequent record: kept only as text, and only when asked.
+      ByteText line;
+      const int rc = TextBytes(line, 2063, 2064, 2065);
+      if (rc) return rc;
+      TextLine(line, p);
+      continue;
+    }
+    if (recordByte == kRecItem) {
+      const int rc = Item(p);
+      if (rc) return rc;
+      continue;
+    }
+    // Every other record is made in place in the document once the document
+    // it belongs to is the current one; a record cut short ends decoding,
+    // and the document in progress is dropped with it.
+    const auto newRecord = [this, recordByte, p]() -> documentLine& {
+      documentLine& rec = doc_.lines.emplace_back();
+      rec.type = recordByte;
+      rec.offset = static_cast<int64_t>(p);
+      return rec;
+    };
     int rc = 0;
     uint8_t b;
     uint16_t v16;
     uint32_t v32;
     switch (recordByte) {
-      case kRecText: {
-        wxString line;
-        if ((rc = Text(line, 2063, 2064, 2065))) return rc;
-        TextLine(std::move(line), p);
-        break;
-      }
-      case kRecItem:
-        if ((rc = Item(rec))) return rc;
-        break;
       case kRecTime:
-      case kRecCancel:
+      case kRecCancel: {
         if (!r_.U32(v32)) return 2005;
-        rec.time = v32;
+        newRecord().time = v32;
         doc_.time = v32;
         if (recordByte == kRecCancel) {
           doc_.cancelled = 1;
           if (lastItem_ >= 0) cancelledAfterItem_ = true;
         }
-        Append(std::move(rec));
         break;
-      case kRecDocument:
+      }
+      case kRecDocument: {
         if (doc_.continued) {
           doc_.continued = 0;
         } else {
@@ -558,6 +647,7 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
           if (OutOfRange(p)) return 0;
           Open(p);
         }
+        documentLine& rec = newRecord();
         if (!r_.U8(b)) return 2006;
         rec.attribute = b;
         if (!r_.U32(v32)) return 2007;
@@ -567,45 +657,45 @@ int StreamDecoder::Run(const uint8_t* data, size_t size, size_t start, int64_t r
         doc_.type = rec.attribute;
         doc_.number = rec.number;
         doc_.time = rec.time;
-        Append(std::move(rec));
         break;
-      case kRecContinued:
+      }
+      case kRecContinued: {
         if (doc_.open) Complete(p);
         ResetDoc();
         if (OutOfRange(p)) return 0;
         Open(p);
         doc_.continued = 1;
+        documentLine& rec = newRecord();
         if (!r_.U16(v16)) return 2059;
         rec.number = v16;
         if (!r_.Skip(4)) return 2060;
         if (!r_.Skip(1)) return 2061;
-        Append(std::move(rec));
         break;
+      }
       case kRecReceiptNumber:
         if (!r_.U32(v32)) return 2062;
-        rec.number = static_cast<int32_t>(v32);
-        doc_.number = rec.number;
-        Append(std::move(rec));
+        newRecord().number = static_cast<int32_t>(v32);
+        doc_.number = static_cast<int32_t>(v32);
         break;
       case kRecRates: {
         std::array<uint16_t, 7> rates;
         for (uint16_t& rate : rates)
           if (!r_.U16(rate)) return 2058;
-        rec.rates = rates;
-        Append(std::move(rec));
+        newRecord().rates = rates;
         break;
       }
-      case kRecSummary:
+      case kRecSummary: {
         if (layout < 0) break;  // no layout: the record is its record byte alone
+        documentLine& rec = newRecord();
         if ((rc = Summary(rec, layout))) return rc;
         doc_.number = rec.number;
-        Append(std::move(rec));
         break;
+      }
       case kRecCode:
       case kRecBitmap:
       case kRecBitmapRef: {
         bool done = false;
-        if ((rc = Graphic(rec, recordByte, p, done))) return rc;
+        if ((rc = Graphic(newRecord(), recordByte, p, done))) return rc;
         if (done) return 0;
         break;
       }

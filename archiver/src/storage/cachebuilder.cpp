@@ -5,8 +5,11 @@
 // One connection holds .sq1 as its main database with .sq2 and .sq3
 // attached (nkedb::OpenCacheSet), so the whole import is one transaction
 // over the three files: SQLite commits them together or not at all. The
-// three INSERT statements are prepared once per import and re-bound for
-// every row. Rows of one document:
+// three INSERT statements are prepared once per import. A statement keeps
+// its values from row to row (running it resets it, clearing no value), so
+// each value is bound when it changes: the volume once, the file name per
+// file, a document's values per document, a sale line's per line. Rows of
+// one document:
 //   .sq1 (every document): volumeid, doctype, docnumber, data, filename,
 //        offset, length, cancelled
 //   .sq2 (each 'A' record of a receipt or invoice): volumeid, towar, stawka,
@@ -27,11 +30,11 @@
 #include "nkestorage_faults.h"
 #include "nkestorage_mediumfiles.h"
 #include "reportutils.h"
+#include "utf8text.h"
 
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -169,9 +172,9 @@ class CacheImport {
   // The rows of every document of the file; false (result 1004, message)
   // when a row cannot be written.
   [[nodiscard]] bool WriteRows(const std::string& native, const documentFileDecoder& decoder);
-  void WriteDocumentRow(const decodedDocument& doc, const char* data, const char* filename);
-  void WriteSaleLineRows(const decodedDocument& doc, const char* data, const char* filename);
-  void WriteReportRow(const decodedDocument& doc, const char* data, const char* filename);
+  void WriteDocumentRow(const decodedDocument& doc, const char* data);
+  void WriteSaleLineRows(const decodedDocument& doc, const char* data);
+  void WriteReportRow(const decodedDocument& doc, const char* data);
   void Close();
 
   const wxString uniqnum_;
@@ -188,6 +191,7 @@ class CacheImport {
   // gives by its leading digits (native path, shown path).
   std::map<uint32_t, std::vector<std::string>> imported_;
   StoredNames names_;
+  std::string utf8_;  // a text being bound, kept for its capacity
   // The register directory's entries, listed once for the signature files
   // of all daily-report files.
   nkemedium::DirListing listing_;
@@ -211,6 +215,9 @@ int CacheImport::Open() {
     reports_ = db_.PrepareStatement(wxString("INSERT INTO ") + nkedb::kReportsSchema +
                                     ".cache (volumeid,doctype,subdoctype,docnumber,data,filename,offset,"
                                     "length,recdata,rectxt) VALUES (?,?,?,?,?,?,?,?,?,?);");
+    documents_.Bind(1, volumeid_);
+    items_.Bind(1, volumeid_);
+    reports_.Bind(1, volumeid_);
   } catch (const wxSQLite3Exception& e) {
     // Closing the connection discards a transaction that was begun.
     Close();
@@ -288,20 +295,27 @@ bool CacheImport::WriteRows(const std::string& native, const documentFileDecoder
                                 ? nkemedium::TextPath(file.filename())
                                 : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(file.filename());
   const wxScopedCharBuffer filenameUtf8 = filename.utf8_str();
+  const char* failureText = kUpdateText;
+  try {
+    documents_.Bind(5, filenameUtf8.data());
+    items_.Bind(7, filenameUtf8.data());
+    reports_.Bind(6, filenameUtf8.data());
+  } catch (const wxSQLite3Exception& e) {
+    message_(failureText + e.GetMessage());
+    return false;
+  }
   for (const decodedDocument& doc : decoder.documents) {
     // The device's own clock by calendar arithmetic: the text the device
     // printed, also in the hour a local daylight-saving change skips.
-    const DateRecord when(doc.time);
-    char data[32];
-    std::snprintf(data, sizeof data, "%04d-%02d-%02d %02d:%02d:%02d", when.tm_year + 1900, when.tm_mon + 1,
-                  when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec);
-    const char* failureText = kUpdateText;
+    char data[80];
+    DateRecord(doc.time).DateTimeText(data);
+    failureText = kUpdateText;
     try {
-      WriteDocumentRow(doc, data, filenameUtf8.data());
+      WriteDocumentRow(doc, data);
       failureText = kInsertText;
-      WriteSaleLineRows(doc, data, filenameUtf8.data());
+      WriteSaleLineRows(doc, data);
       failureText = kUpdateText;
-      WriteReportRow(doc, data, filenameUtf8.data());
+      WriteReportRow(doc, data);
     } catch (const wxSQLite3Exception& e) {
       message_(failureText + e.GetMessage());
       return false;
@@ -310,13 +324,11 @@ bool CacheImport::WriteRows(const std::string& native, const documentFileDecoder
   return true;
 }
 
-void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data, const char* filename) {
+void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data) {
   wxSQLite3Statement& d = documents_;
-  d.Bind(1, volumeid_);
   d.Bind(2, doc.type);
   d.Bind(3, doc.number);
   d.Bind(4, data);
-  d.Bind(5, filename);
   d.Bind(6, wxLongLong(doc.start));
   d.Bind(7, wxLongLong(doc.length));
   d.Bind(8, doc.cancelled);
@@ -324,41 +336,45 @@ void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data,
   d.ExecuteUpdate();
 }
 
-void CacheImport::WriteSaleLineRows(const decodedDocument& doc, const char* data, const char* filename) {
+void CacheImport::WriteSaleLineRows(const decodedDocument& doc, const char* data) {
   if (doc.type != 1 && doc.type != 2) return;  // receipts and invoices only
   int receiptNumber = 0;
   for (const documentLine& line : doc.lines) {
     if (line.type == kRecReceiptNumber) receiptNumber = line.number;
   }
+  wxSQLite3Statement& s = items_;
+  bool documentBound = false;
   for (const documentLine& line : doc.lines) {
     if (line.type != kRecItem) continue;
-    wxSQLite3Statement& s = items_;
-    s.Bind(1, volumeid_);
+    if (!documentBound) {
+      s.Bind(4, data);
+      s.Bind(5, receiptNumber);
+      s.Bind(8, doc.type == 2 ? 1 : 0);
+      s.Bind(9, doc.cancelled);
+      documentBound = true;
+    }
     s.Bind(2, names_.Stored(line.label));
     s.Bind(3, static_cast<int>(static_cast<uint8_t>(line.vatIndex)));
-    s.Bind(4, data);
-    s.Bind(5, receiptNumber);
-    s.Bind(6, line.text);
-    s.Bind(7, filename);
-    s.Bind(8, doc.type == 2 ? 1 : 0);
-    s.Bind(9, doc.cancelled);
+    // As Bind(int, const wxString&) binds it, converted in a kept buffer.
+    if (ToUtf8(line.text, utf8_))
+      s.Bind(6, utf8_.c_str());
+    else
+      s.Bind(6, line.text);
     nkefault::DatabaseOperation();
     s.ExecuteUpdate();
   }
 }
 
-void CacheImport::WriteReportRow(const decodedDocument& doc, const char* data, const char* filename) {
+void CacheImport::WriteReportRow(const decodedDocument& doc, const char* data) {
   const int subtype = ReportSubtype(doc);
   if (subtype < 0) return;
   wxArrayString lines;
   doc.GetTextLines(lines);
   wxSQLite3Statement& r = reports_;
-  r.Bind(1, volumeid_);
   r.Bind(2, doc.type);
   r.Bind(3, subtype);
   r.Bind(4, doc.number);
   r.Bind(5, data);
-  r.Bind(6, filename);
   r.Bind(7, wxLongLong(doc.start));
   r.Bind(8, wxLongLong(doc.length));
   r.Bind(9, ReportSummary(doc, subtype));
