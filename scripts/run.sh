@@ -10,6 +10,11 @@ cd build/stage
 if [ -d demo_medium ] && [ -x ./merak_kolmaris ]; then
   echo "Archiver: \"Dodaj\" adds the demo medium (choose $(pwd)/demo_medium/dunmar.dat)."
 fi
+# The programs take their heap in transparent huge pages where the kernel
+# offers them on request: a full periodic report or a long list touches tens
+# of megabytes of fresh memory, and on a virtual machine faulting it in page
+# by page costs more than building it.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 started=0
 for prog in merak_kolmaris merak_uwt; do
   if [ -x "./$prog" ]; then
