@@ -7,6 +7,7 @@
 #include "devicecatalog.h"
 #include "devicefactory.h"
 #include "imagedevice.h"
+#include "utf8text.h"
 
 #include <wx/ffile.h>
 #include <wx/tokenzr.h>
@@ -104,35 +105,10 @@ namespace {
 // Appends `text` in UTF-8 and a "\n"; false for a character that has no
 // UTF-8 form (a surrogate or a value beyond U+10FFFF).
 bool AppendUtf8Line(std::string& out, const wxString& text) {
-  // Room for the longest form of every character, cut to what was written.
-  const size_t start = out.size();
-  const size_t n = text.length();
-  out.resize(start + 4 * n + 1);
-  char* q = &out[start];
-  const wxStringCharType* p = text.wx_str();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t c = static_cast<uint32_t>(p[i]);
-    if (c < 0x80) {
-      *q++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-      *q++ = static_cast<char>(0xC0 | c >> 6);
-      *q++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      if (c >= 0xD800 && c <= 0xDFFF) return false;
-      *q++ = static_cast<char>(0xE0 | c >> 12);
-      *q++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      *q++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c <= 0x10FFFF) {
-      *q++ = static_cast<char>(0xF0 | c >> 18);
-      *q++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
-      *q++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
-      *q++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      return false;
-    }
-  }
-  *q++ = '\n';
-  out.resize(static_cast<size_t>(q - out.data()));
+  std::string line;
+  if (!ToUtf8(text, line)) return false;
+  out += line;
+  out += '\n';
   return true;
 }
 

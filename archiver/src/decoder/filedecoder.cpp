@@ -243,13 +243,10 @@ class StreamDecoder {
 };
 
 int StreamDecoder::Text(wxString& out, int codeLength, int codeTooLong, int codeBytes) {
-  uint8_t len;
-  if (!r_.U8(len)) return codeLength;
-  if (len > 128) return codeTooLong;
-  const uint8_t* p;
-  if (!r_.Bytes(len, p)) return codeBytes;
-  out = Cp1250ToString(reinterpret_cast<const char*>(p), len);
-  return 0;
+  ByteText bytes;
+  const int rc = TextBytes(bytes, codeLength, codeTooLong, codeBytes);
+  if (rc == 0) out = Cp1250ToString(reinterpret_cast<const char*>(bytes.data), bytes.size);
+  return rc;
 }
 
 int StreamDecoder::TextBytes(ByteText& out, int codeLength, int codeTooLong, int codeBytes) {
