@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <functional>
 #include <new>
 #include <utility>
@@ -158,11 +159,17 @@ class RowBlocks {
 
 // Reserves room in `out` for as many more rows as the table `cache` of `db`
 // holds (a count SQLite reads from the table's b-tree pages alone). Memory
-// reserved and never filled is never touched.
+// reserved and never filled is never touched. When the room cannot be had
+// at once, nothing is reserved and the rows come as they can.
 template <class Row>
 void ReserveTableRows(wxSQLite3Database& db, std::vector<Row>& out) {
   wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT count(*) FROM cache;");
-  if (!rs.Eof()) out.reserve(out.size() + static_cast<size_t>(std::max(0, rs.GetInt(0, 0))));
+  if (rs.Eof()) return;
+  try {
+    out.reserve(out.size() + static_cast<size_t>(std::max(0, rs.GetInt(0, 0))));
+  } catch (const std::exception&) {
+    // std::bad_alloc or std::length_error: no reserve.
+  }
 }
 
 // Gives back the reserve when most of it stayed unused.

@@ -1,7 +1,7 @@
 // Rows of the archive's list queries, read through the SQLite library's own
-// calls on a connection that wxSQLite3 opened. This header and the library's
-// own cannot stand in one file beside wxSQLite3's, so neither is included
-// here.
+// calls on a connection that wxSQLite3 opened. The library's header and
+// wxSQLite3's define the same names and cannot both be included in one
+// file; this header includes neither, so it may stand beside either.
 #pragma once
 
 #include "nkestorage_db.h"
@@ -18,13 +18,13 @@ namespace nkedb {
 
 // One statement on the open connection `connection`
 // (wxSQLite3Database::GetDatabaseHandle), for the queries that read many
-// rows: a column is read with one library call, and a text decoded from
-// UTF-8 once into a buffer the reader keeps and copied from it into the
-// wxString it ends in. Values read as wxSQLite3ResultSet
-// reads them: Int gives `nullValue` for NULL, Text an empty text for NULL.
-// Every failure throws wxSQLite3Exception with the library's code and
-// message, as the wxSQLite3 calls do. The statement is finalized by the
-// destructor, before the connection closes.
+// rows: a column is read with one library call, and a text is decoded from
+// UTF-8 once, into a buffer the reader keeps, and copied from there into the
+// wxString it ends in. Values are read as wxSQLite3ResultSet reads them: Int
+// gives `nullValue` for NULL, Text an empty text for NULL, and a text ends at
+// its first NUL byte. Every failure throws wxSQLite3Exception with the
+// library's code and message, as the wxSQLite3 calls do. The destructor
+// finalizes the statement; the reader must go before its connection closes.
 class RowReader {
  public:
   RowReader(void* connection, const wxString& sql);
