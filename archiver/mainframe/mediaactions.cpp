@@ -2,9 +2,9 @@
 #include "mediaactions.h"
 
 #include "addprogress.h"
-#include "nkenosnikdialog.h"
 #include "prompt.h"
 #include "reportutils.h"
+#include "volumelocator.h"
 
 #include <wx/filename.h>
 #include <wx/window.h>
@@ -183,49 +183,11 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
 
 int NKEMediaActions::ShowLocationDialog(const wxString& message) {
   if (askLocation) return askLocation(message);
-  NKENosnikDialog* dialog = new NKENosnikDialog(window_);
-  dialog->SetMessage(message);
-  const int code = dialog->ShowModal();
-  dialog->Destroy();
-  return code;
+  return ShowMediumCheckDialog(window_, message);
 }
 
 bool NKEMediaActions::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
-  const wxString stored = NKEStorage::GetVolumePath(uniqnum, volumeid);
-  if (!stored.empty()) defaultPath_ = stored;
-  bool changed = false;
-  for (;;) {
-    wxString foundUniqnum;
-    int foundVolume = -1;
-    int foundCode = 0;
-    const int identified = NKEStorage::VolumeId(defaultPath_, foundUniqnum, foundVolume, nullptr, &foundCode);
-    if (identified == NKE_OK && foundUniqnum == uniqnum && foundVolume == volumeid) {
-      if (changed) (void)NKEStorage::UpdateVolumePath(uniqnum, volumeid, defaultPath_);
-      return true;
-    }
-
-    wxString message = wxString::FromUTF8("W lokalizacji:\n[") + NKEStorage::ShownName(defaultPath_) + "]\n";
-    if (identified != NKE_OK) {
-      message += wxString::FromUTF8("nie odnaleziono poprawnego nośnika danych");
-    } else {
-      std::vector<NKEStorageVolDesc> rows;
-      int flags = 0;
-      if (NKEStorage::EnumVolumes(uniqnum, &rows, volumeid) == NKE_OK && !rows.empty())
-        flags = rows.front().flags;
-      message += wxString::Format(wxString::FromUTF8("nie odnaleziono nośnika %d dla kasy "), volumeid) +
-                 RegisterText(uniqnum, flags) + "\n" +
-                 wxString::Format(wxString::FromUTF8("Znajduje się tam nośnik %d dla kasy "), foundVolume) +
-                 RegisterText(foundUniqnum, foundCode) + "\n";
-    }
-
-    const int answer = ShowLocationDialog(message);
-    if (answer == NKENosnikDialog::kCancel) return false;
-    if (answer == NKENosnikDialog::kChangePath) {
-      const wxString dir = AskMediumDirectory();
-      if (!dir.empty()) {
-        defaultPath_ = dir;
-        changed = true;
-      }
-    }
-  }
+  return ::EnsureVolumeAccessible(
+      window_, prompt_, uniqnum, volumeid, defaultPath_,
+      [this](wxWindow*, const wxString& message) { return ShowLocationDialog(message); }, MediumWildcard());
 }

@@ -3,6 +3,7 @@
 // for byte with a file written by hand from the layout (expected/, one line
 // per report line; the file on disk carries CR LF), the media block's
 // failure and empty cases, the choice of rows, and the file-name rule.
+#include "report_rows.h"
 #include "reportblocks.h"
 #include "reportfiles.h"
 #include "salesreports.h"
@@ -17,29 +18,11 @@
 
 namespace {
 
+using reportrows::Day;
+using reportrows::Group;
+using reportrows::Volume;
 using testsupport::ReadFileBytes;
 using testsupport::SourceDir;
-
-wxDateTime Day(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
-                    year, static_cast<wxDateTime::wxDateTime_t>(hour),
-                    static_cast<wxDateTime::wxDateTime_t>(minute),
-                    static_cast<wxDateTime::wxDateTime_t>(second));
-}
-
-NKEStorageVolDesc Volume(int id, int isclosed, int iscached, const wxDateTime& from, const wxDateTime& to,
-                         int numfrom, int numto) {
-  NKEStorageVolDesc v;
-  v.uniqnum = "ABC1234567";
-  v.volumeid = id;
-  v.isclosed = isclosed;
-  v.iscached = iscached;
-  v.datefrom = from;
-  v.dateto = to;
-  v.numfrom = numfrom;
-  v.numto = numto;
-  return v;
-}
 
 std::vector<NKEStorageVolDesc> TwoVolumes() {
   // The second one's long names make 44 characters: it takes the short forms.
@@ -51,14 +34,6 @@ wxArrayString MediaBlock(const std::vector<NKEStorageVolDesc>& volumes) {
   wxArrayString lines;
   AddMediaBlockLines(volumes, lines);
   return lines;
-}
-
-NKEStoragePairDesc Group(const char* utf8Name, int rate, int count) {
-  NKEStoragePairDesc p;
-  p.towar = wxString::FromUTF8(utf8Name);
-  p.stawka = rate;
-  p.ilosc = count;
-  return p;
 }
 
 NKEStorageItemDesc Sale(const wxDateTime& when, int volume, int receipt, int rate, bool invoice,

@@ -7,6 +7,7 @@
 
 #include "mypreviewframe.h"
 #include "replacefile.h"
+#include "report_rows.h"
 #include "reportoutput.h"
 #include "roprintout.h"
 
@@ -25,35 +26,10 @@ using outputtest::FileBytes;
 using outputtest::OpenPreview;
 using outputtest::OptionsAnswer;
 using outputtest::Shell;
+using reportrows::Day;
+using reportrows::Group;
+using reportrows::Volume;
 using testsupport::TempDir;
-
-wxDateTime Day(int year, int month, int day, int hour = 0, int minute = 0) {
-  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), static_cast<wxDateTime::Month>(month - 1),
-                    year, static_cast<wxDateTime::wxDateTime_t>(hour),
-                    static_cast<wxDateTime::wxDateTime_t>(minute));
-}
-
-NKEStorageVolDesc Volume(int id, int isclosed, int iscached, const wxDateTime& from, const wxDateTime& to,
-                         int numfrom, int numto) {
-  NKEStorageVolDesc v;
-  v.uniqnum = "ABC1234567";
-  v.volumeid = id;
-  v.isclosed = isclosed;
-  v.iscached = iscached;
-  v.datefrom = from;
-  v.dateto = to;
-  v.numfrom = numfrom;
-  v.numto = numto;
-  return v;
-}
-
-NKEStoragePairDesc Group(const char* utf8Name, int rate, int count) {
-  NKEStoragePairDesc p;
-  p.towar = wxString::FromUTF8(utf8Name);
-  p.stawka = rate;
-  p.ilosc = count;
-  return p;
-}
 
 // The goods and the search of the hand-written file goods_rate_selected.txt.
 std::vector<NKEStoragePairDesc> GoodsAtC() {

@@ -34,11 +34,14 @@ wxString MediumNotFoundMessage(const wxString& mediumPath, const wxString& uniqn
   wxString message = wxString::FromUTF8("W lokalizacji:\n[") + NKEStorage::ShownName(mediumPath) + "]\n";
   if (found.result != 0) return message + wxString::FromUTF8("nie odnaleziono poprawnego nośnika danych");
   message << wxString::FromUTF8("nie odnaleziono nośnika ") << volumeid << wxString::FromUTF8(" dla kasy ")
-          << UniqnumDisplayText(uniqnum, deviceCode) << "\n";
+          << UniqnumDisplayText(NKEStorage::ShownName(uniqnum), deviceCode) << "\n";
   message << wxString::FromUTF8("Znajduje się tam nośnik ") << found.volumeid
-          << wxString::FromUTF8(" dla kasy ") << UniqnumDisplayText(found.uniqnum, found.deviceCode) << "\n";
+          << wxString::FromUTF8(" dla kasy ")
+          << UniqnumDisplayText(NKEStorage::ShownName(found.uniqnum), found.deviceCode) << "\n";
   return message;
 }
+
+wxString MediumDataWildcard() { return wxString::FromUTF8("Pliki danych(*.dat)|*.dat"); }
 
 int ShowMediumCheckDialog(wxWindow* parent, const wxString& message) {
   NKENosnikDialog* dialog = new NKENosnikDialog(parent);
@@ -49,7 +52,7 @@ int ShowMediumCheckDialog(wxWindow* parent, const wxString& message) {
 }
 
 bool EnsureVolumeAccessible(wxWindow* parent, Prompt& prompt, const wxString& uniqnum, int volumeid,
-                            wxString& mediumPath, const MediumCheckAsk& ask) {
+                            wxString& mediumPath, const MediumCheckAsk& ask, const wxString& wildcard) {
   const wxString stored = NKEStorage::GetVolumePath(uniqnum, volumeid);
   if (!stored.empty()) mediumPath = stored;
   bool changed = false;
@@ -67,9 +70,8 @@ bool EnsureVolumeAccessible(wxWindow* parent, Prompt& prompt, const wxString& un
     const int answer = ask(parent, message);
     if (answer == NKENosnikDialog::kCancel) return false;
     if (answer == NKENosnikDialog::kChangePath) {
-      const wxString file =
-          prompt.AskFileToOpen(parent, wxString::FromUTF8("Wybierz katalog nośnika kopii"), mediumPath,
-                               wxEmptyString, "dat", wxString::FromUTF8("Pliki danych(*.dat)|*.dat"));
+      const wxString file = prompt.AskFileToOpen(parent, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
+                                                 mediumPath, wxEmptyString, "dat", wildcard);
       if (!file.empty()) {
         mediumPath = wxFileName(file).GetPath(wxPATH_GET_VOLUME);
         changed = true;

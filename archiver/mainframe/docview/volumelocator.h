@@ -33,14 +33,18 @@ struct FoundMedium {
 //   "W lokalizacji:\n[<path>]\nnie odnaleziono nośnika <volumeid> dla kasy
 //   <register>\nZnajduje się tam nośnik <found> dla kasy <found register>\n"
 // (registers as UniqnumDisplayText shows them). Paths and numbers are
-// inserted as text; the path with its control characters written as
-// escapes (NKEStorage::ShownName).
+// inserted as text; the path and the unique numbers with their control
+// characters written as escapes (NKEStorage::ShownName).
 wxString MediumNotFoundMessage(const wxString& mediumPath, const wxString& uniqnum, int volumeid,
                                int deviceCode, const FoundMedium& found);
 
 // Shows the message in the medium check dialog and returns its end code:
 // NKENosnikDialog::kChangePath, kRetry or kCancel.
 using MediumCheckAsk = std::function<int(wxWindow* parent, const wxString& message)>;
+
+// "Pliki danych(*.dat)|*.dat": the medium file selector of the document
+// view's locating.
+wxString MediumDataWildcard();
 
 // The medium check dialog (NKENosnikDialog), modal over `parent`.
 int ShowMediumCheckDialog(wxWindow* parent, const wxString& message);
@@ -57,9 +61,10 @@ using VolumeLocate = std::function<bool(const wxString& uniqnum, int volumeid)>;
 // is stored then, and `mediumPath` holds the last place tried.
 //
 // "Zmień ścieżkę" asks for a file of the medium through `prompt` ("Wybierz
-// katalog nośnika kopii", files "Pliki danych(*.dat)|*.dat", starting in the
-// current place); its directory is the next place to try, and a cancelled
-// selector keeps the place. "Ponów próbę" tries the same place again.
+// katalog nośnika kopii", files `wildcard`, starting in the current place);
+// its directory is the next place to try, and a cancelled selector keeps the
+// place. "Ponów próbę" tries the same place again.
 [[nodiscard]] bool EnsureVolumeAccessible(wxWindow* parent, Prompt& prompt, const wxString& uniqnum,
                                           int volumeid, wxString& mediumPath,
-                                          const MediumCheckAsk& ask = ShowMediumCheckDialog);
+                                          const MediumCheckAsk& ask = ShowMediumCheckDialog,
+                                          const wxString& wildcard = MediumDataWildcard());

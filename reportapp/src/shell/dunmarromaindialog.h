@@ -101,6 +101,13 @@ class DunmarROMainDialog : public MainDialog {
   // The entry of m_deviceList for the chosen device name and connection, as
   // a copy; false when none matches.
   [[nodiscard]] bool ChosenEntry(DeviceDesc& entry) const;
+  // Drops the data held (m_device), asking `question` first when they are
+  // usable for a report (m_state != 0); false when the user keeps them.
+  [[nodiscard]] bool DiscardHeldData(const wxString& question);
+  // The chosen entry into `entry` and its device object (CreateDevice with
+  // `fileMode`) into m_device; false, the error shown and the controls
+  // updated, when there is no such entry or no device for it.
+  [[nodiscard]] bool CreateChosenDevice(DeviceDesc& entry, int fileMode);
   // The connection text of the chosen connection from the line controls;
   // `defaults` for a connection other than RS232 and TCP/IP.
   wxString ConnectionText(const wxString& defaults) const;

@@ -77,6 +77,29 @@ wxString DunmarROMainDialog::ConnectionText(const wxString& defaults) const {
   return defaults;
 }
 
+bool DunmarROMainDialog::DiscardHeldData(const wxString& question) {
+  if (m_device == nullptr) return true;
+  if (m_state != 0 && !m_prompt.AskQuestion(this, question)) return false;
+  m_state = 0;
+  m_device.reset();
+  return true;
+}
+
+bool DunmarROMainDialog::CreateChosenDevice(DeviceDesc& entry, int fileMode) {
+  if (!ChosenEntry(entry)) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(1));
+    UpdateControls();
+    return false;
+  }
+  m_device = CreateDevice(entry, fileMode);
+  if (m_device == nullptr) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(2));
+    UpdateControls();
+    return false;
+  }
+  return true;
+}
+
 void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   // 1. A TCP/IP read needs a usable address before anything else.
   if (m_connectionChoice->GetStringSelection() == kTcpConnection && !CheckHostAddress()) {
@@ -84,29 +107,12 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
     return;
   }
   // 2. Data held are discarded only with consent.
-  if (m_device != nullptr) {
-    if (m_state != 0 &&
-        !m_prompt.AskQuestion(
-            this,
-            wxString::FromUTF8(
-                u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?")))
-      return;
-    m_state = 0;
-    m_device.reset();
-  }
+  if (!DiscardHeldData(wxString::FromUTF8(
+          u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?")))
+    return;
   // 3. and 4. The entry and its device object.
   DeviceDesc entry;
-  if (!ChosenEntry(entry)) {
-    m_prompt.ShowError(this, DeviceChoiceErrorText(1));
-    UpdateControls();
-    return;
-  }
-  m_device = CreateDevice(entry, 0);
-  if (m_device == nullptr) {
-    m_prompt.ShowError(this, DeviceChoiceErrorText(2));
-    UpdateControls();
-    return;
-  }
+  if (!CreateChosenDevice(entry, 0)) return;
   // 5. and 6. The read, with the dialog disabled while the worker runs.
   entry.defParams = ConnectionText(entry.defParams);
   Enable(false);
@@ -171,27 +177,12 @@ void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
                   u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty."));
   }
   // 3.
-  if (m_device != nullptr) {
-    if (m_state != 0 &&
-        !m_prompt.AskQuestion(
-            this, wxString::FromUTF8("Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?")))
-      return;
-    m_state = 0;
-    m_device.reset();
-  }
+  if (!DiscardHeldData(
+          wxString::FromUTF8("Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?")))
+    return;
   // 4. and 5. The device and connection chosen are those the file belongs to.
   DeviceDesc entry;
-  if (!ChosenEntry(entry)) {
-    m_prompt.ShowError(this, DeviceChoiceErrorText(1));
-    UpdateControls();
-    return;
-  }
-  m_device = CreateDevice(entry, 1);
-  if (m_device == nullptr) {
-    m_prompt.ShowError(this, DeviceChoiceErrorText(2));
-    UpdateControls();
-    return;
-  }
+  if (!CreateChosenDevice(entry, 1)) return;
   // 6.
   wxFileName dataFile(path);
   dataFile.SetExt("fm");
