@@ -1,6 +1,7 @@
 // Controls, layout and event bindings of the main dialog.
 #include "maindialog.h"
 
+#include "guilayout.h"
 #include "uitext.h"
 
 #include <wx/settings.h>
@@ -30,12 +31,6 @@ wxStaticText* NewLabel(wxWindow* parent, const wxString& text) {
   wxStaticText* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0);
   label->Wrap(-1);
   return label;
-}
-
-// A minimum width that never cuts the control below the width the toolkit
-// needs to show it whole.
-void SetMinWidth(wxWindow* window, int width) {
-  window->SetMinSize(wxSize(std::max(width, window->GetBestSize().x), -1));
 }
 
 void Panel(wxPanel* panel, wxSizer* sizer) {
@@ -109,21 +104,21 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   m_portChoice =
       new wxChoice(m_serialPanel, kIdPortChoice, wxDefaultPosition, wxDefaultSize, wxArrayString(), 0);
   m_portChoice->SetSelection(0);
-  SetMinWidth(m_portChoice, 60);
+  SetDesignMinSize(m_portChoice, wxSize(60, -1));
   serialGrid->Add(m_portChoice, 0, wxEXPAND | wxALL, 1);
   m_speedChoice = NewChoice(
       m_serialPanel, kIdSpeedChoice,
       {TR("115200"), TR("57600"), TR("38400"), TR("19200"), TR("9600"), TR("4800"), TR("2400"), TR("1200")});
-  SetMinWidth(m_speedChoice, 70);
+  SetDesignMinSize(m_speedChoice, wxSize(70, -1));
   serialGrid->Add(m_speedChoice, 0, wxALL, 1);
   m_bitsChoice = NewChoice(m_serialPanel, kIdBitsChoice, {TR("8"), TR("7")});
-  SetMinWidth(m_bitsChoice, 35);
+  SetDesignMinSize(m_bitsChoice, wxSize(35, -1));
   serialGrid->Add(m_bitsChoice, 0, wxALL, 1);
   m_parityChoice = NewChoice(m_serialPanel, kIdParityChoice, {TR("Brak"), TR("Parz."), TR("Niep.")});
-  SetMinWidth(m_parityChoice, 50);
+  SetDesignMinSize(m_parityChoice, wxSize(50, -1));
   serialGrid->Add(m_parityChoice, 0, wxEXPAND | wxALL, 1);
   m_stopChoice = NewChoice(m_serialPanel, kIdStopChoice, {TR("1"), TR("2")});
-  SetMinWidth(m_stopChoice, 35);
+  SetDesignMinSize(m_stopChoice, wxSize(35, -1));
   serialGrid->Add(m_stopChoice, 0, wxALL, 1);
   m_flowChoice = NewChoice(m_serialPanel, kIdFlowChoice, {TR("RTS/CTS"), TR("Brak"), TR("XON/XOFF")});
   serialGrid->Add(m_flowChoice, 0, wxALL, 1);

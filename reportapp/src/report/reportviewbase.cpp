@@ -1,6 +1,7 @@
 // dunmarro::PreviewReport: controls, layout and button bindings.
 #include "reportviewbase.h"
 
+#include "guilayout.h"
 #include "uitext.h"
 
 #include <wx/font.h>
@@ -37,7 +38,7 @@ PreviewReport::PreviewReport(wxWindow* parent, wxWindowID id, const wxString& ti
 
   m_searchText = new wxTextCtrl(this, kIdSearchText, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, "text");
-  m_searchText->SetMinSize(wxSize(120, -1));
+  SetDesignMinSize(m_searchText, wxSize(120, -1));
   searchGrid->Add(m_searchText, 0, wxALL, 1);
 
   const wxString directions[] = {TR(L"W dół"), TR(L"W górę")};
@@ -58,7 +59,8 @@ PreviewReport::PreviewReport(wxWindow* parent, wxWindowID id, const wxString& ti
   root->Add(searchBox, 1, wxEXPAND, 5);
 
   SetSizer(root);
-  Layout();
+  // The given size, or what the controls need where that is more.
+  GrowToBestSize(this);
   Centre(wxBOTH);
 
   m_findButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(PreviewReport::OnFindClicked),
