@@ -8,11 +8,6 @@
 
 namespace {
 
-// Choices of the report options dialog.
-constexpr int kChoiceNothing = 0;
-constexpr int kChoiceFile = 1;
-constexpr int kChoicePrint = 2;
-
 // The main window's report output as the command's outlet.
 class ReportOutputOutlet : public DocumentsReportOutlet {
  public:
@@ -56,7 +51,7 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
   }
   bool printGraphics = true;
   const int choice = output.AskReportOutput(false, &printGraphics);
-  if (choice == kChoiceNothing) return;
+  if (choice == NKEReportOutput::kNothing) return;
 
   DocumentsReportRequest request;
   request.rows = list.rows;
@@ -79,7 +74,7 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
     return;
   }
 
-  if (choice == kChoiceFile) {
+  if (choice == NKEReportOutput::kFile) {
     const wxString path = output.AskReportFileName(DocumentsReportFileFilter());
     if (path.empty()) return;
     if (IsPdfFileName(path)) {
@@ -87,7 +82,7 @@ void DoDocumentReport(wxWindow* parent, Prompt& prompt, DocumentsReportOutlet& o
     } else {
       (void)output.SaveReportDocumentAsText(result.report, path);
     }
-  } else if (choice == kChoicePrint) {
+  } else if (choice == NKEReportOutput::kPrint) {
     output.ShowReportPrintPreview(result.report, result.title, new wxArrayString(request.headerLines));
   }
 }
