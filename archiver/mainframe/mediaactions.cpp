@@ -71,7 +71,8 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
   if (NKEStorage::CheckExists(uniqnum, cur, &iscached) == NKE_FOUND && iscached != 0) {
     const wxString state =
         iscached == 1 ? wxString::FromUTF8("DANE KOMPLETNE") : wxString::FromUTF8("DANE CZĘŚCIOWE");
-    if (!prompt_.AskQuestion(
+    // Yes deletes the volume's data before it is read again.
+    if (!prompt_.AskToDelete(
             window_, VolumeIntro(wxString::FromUTF8("Nośnik nr %d kasa '"), cur, registerText, shownUniqnum) +
                          wxString::FromUTF8("' jest już w bazie ze statusem: ") + state +
                          wxString::FromUTF8(". Czy zastąpić dotychczasowe dane?"))) {
@@ -121,7 +122,9 @@ void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int
   const wxString question = VolumeIntro(wxString::FromUTF8("Nośnik nr %d kasa '"), cur,
                                         RegisterText(uniqnum, deviceCode), NKEStorage::ShownName(uniqnum)) +
                             wxString(kOpenVolumeTail);
-  if (prompt_.AskQuestion(window_, question)) {
+  // Either answer deletes; Enter takes No, which drops only the volume just
+  // read (its medium is at hand), not the later ones.
+  if (prompt_.AskToDelete(window_, question)) {
     for (const NKEStorageVolDesc& row : rows) {
       if (row.volumeid > cur) (void)DeleteVolume(uniqnum, row.volumeid);
     }
@@ -139,7 +142,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   if (node == nullptr) return DeleteEnd::kClearLists;
 
   if (node->nodekind == 1) {
-    if (!prompt_.AskQuestion(window_, wxString::FromUTF8("Czy usunąć wszystkie dane o NOŚNIKU ") +
+    if (!prompt_.AskToDelete(window_, wxString::FromUTF8("Czy usunąć wszystkie dane o NOŚNIKU ") +
                                           wxString::Format("Nr %d", node->volumeid) +
                                           wxString::FromUTF8("?\nOPERACJA JEST NIEODWRACALNA!"))) {
       return DeleteEnd::kUnchanged;
@@ -149,7 +152,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
     return DeleteEnd::kRefreshAndClear;
   }
 
-  if (!prompt_.AskQuestion(
+  if (!prompt_.AskToDelete(
           window_, wxString::FromUTF8("Czy usunąć wszystkie dane o KASIE ") + nodeText +
                        wxString::FromUTF8(" i wszystkich jej nośnikach?\nOPERACJA JEST NIEODWRACALNA!"))) {
     return DeleteEnd::kUnchanged;

@@ -275,6 +275,9 @@ TEST_F(MainWindowTest, OpenVolumeBeforeLaterOnesDeletesEitherItOrTheLaterOnes) {
     app.prompt.ExpectQuestion(yes, kOpenBeforeLater);
     guitest::Click(app.Button(ID_ADD_MEDIUM));
     app.prompt.ExpectAllAsked();
+    // Either answer deletes; Enter takes No, which drops only the volume
+    // just read.
+    EXPECT_EQ(app.prompt.Asked().back().defaultButton, PromptDefault::kNo);
     EXPECT_EQ(Registry("volumeid"), yes ? "1\n2\n" : "1\n3\n");
     EXPECT_EQ(Count(".sq1", " WHERE volumeid=2"), yes ? "13\n" : "0\n");
   }
