@@ -151,7 +151,9 @@ void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
     return;
   }
   if (end == NKEMediaActions::AddEnd::kRefresh) {
+    // The lists may show rows of a volume the add replaced or deleted.
     RefreshMediaTree();
+    ClearPageLists();
     SetFocus();
   }
 }
@@ -260,6 +262,13 @@ void NKEMainFrame::ClearPageLists() {
     list->DeleteAllItems();
     list->Thaw();
   }
+  // The rows behind the lists go with them (the report commands read them),
+  // and the details of a report that was selected.
+  m_lists.salesQuery.saleLines.clear();
+  m_lists.salesQuery.goods.clear();
+  m_lists.documentList.rows.clear();
+  m_lists.reportList.rows.clear();
+  m_lists.documents.ShowReportDetails();
 }
 
 void NKEMainFrame::RefreshMediaTree() {
