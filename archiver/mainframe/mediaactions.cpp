@@ -2,11 +2,11 @@
 #include "mediaactions.h"
 
 #include "addprogress.h"
+#include "mediumselector.h"
 #include "prompt.h"
 #include "reportutils.h"
 #include "volumelocator.h"
 
-#include <wx/filename.h>
 #include <wx/window.h>
 
 namespace {
@@ -27,17 +27,8 @@ const wchar_t kOpenVolumeTail[] =
 NKEMediaActions::NKEMediaActions(wxWindow* window, Prompt& prompt, NKEStorage& storage, wxString& defaultPath)
     : window_(window), prompt_(prompt), storage_(storage), defaultPath_(defaultPath) {}
 
-wxString NKEMediaActions::MediumWildcard() { return wxString::FromUTF8("Pliki danych(*.dat)|*.dat;*.DAT"); }
-
 wxString NKEMediaActions::RegisterText(const wxString& uniqnum, int deviceCode) {
   return UniqnumDisplayText(NKEStorage::ShownName(uniqnum), deviceCode);
-}
-
-wxString NKEMediaActions::AskMediumDirectory() {
-  const wxString file = prompt_.AskFileToOpen(window_, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
-                                              defaultPath_, wxEmptyString, "dat", MediumWildcard());
-  if (file.empty()) return wxString();
-  return wxFileName(file).GetPath(wxPATH_GET_VOLUME);
 }
 
 int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid) {
@@ -47,7 +38,7 @@ int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid) {
 }
 
 NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
-  const wxString mediumDir = AskMediumDirectory();
+  const wxString mediumDir = AskMediumDirectory(prompt_, window_, defaultPath_);
   if (mediumDir.empty()) return AddEnd::kUnchanged;
   defaultPath_ = mediumDir;
 
@@ -192,5 +183,5 @@ int NKEMediaActions::ShowLocationDialog(const wxString& message) {
 bool NKEMediaActions::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
   return ::EnsureVolumeAccessible(
       window_, prompt_, uniqnum, volumeid, defaultPath_,
-      [this](wxWindow*, const wxString& message) { return ShowLocationDialog(message); }, MediumWildcard());
+      [this](wxWindow*, const wxString& message) { return ShowLocationDialog(message); });
 }

@@ -134,7 +134,7 @@ TEST_F(MainWindowTest, AddedMediumShowsItsRegisterAndVolumesWhileTheProgressDial
   EXPECT_EQ(selector.message, U(u8"Wybierz katalog nośnika kopii"));
   EXPECT_EQ(selector.defaultDir, "");
   EXPECT_EQ(selector.defaultExt, "dat");
-  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.dat;*.DAT");
+  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
   EXPECT_EQ(app.prompt.Asked()[2].caption, "Pytanie");
   EXPECT_EQ(app.prompt.Asked()[2].icon, PromptIcon::kQuestion);
 
