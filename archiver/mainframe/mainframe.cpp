@@ -60,6 +60,8 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   m_pageSetupData = std::make_unique<wxPageSetupDialogData>(*m_printData);
   m_pageSetupData->SetMarginTopLeft(wxPoint(kMarginMm, kMarginMm));
   m_pageSetupData->SetMarginBottomRight(wxPoint(kMarginMm, kMarginMm));
+  m_reportOutput = std::make_unique<NKEReportOutput>(this, m_prompt);
+  m_reportOutput->SetPrintSettings(*m_printData, *m_pageSetupData);
 
   m_defaultPath = m_config.Read("/CONFIG/DEFAULTPATH", wxEmptyString);
   m_layoutRestored = false;
@@ -149,7 +151,9 @@ void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
     return;
   }
   if (end == NKEMediaActions::AddEnd::kRefresh) {
+    // The lists may show rows of a volume the add replaced or deleted.
     RefreshMediaTree();
+    ClearPageLists();
     SetFocus();
   }
 }
@@ -184,29 +188,24 @@ void NKEMainFrame::ShowDocumentOfRecord(const NKEStorageDocDesc& row, const wxSt
 }
 
 void NKEMainFrame::DoDocumentReport(const std::vector<int>& selected, const DocumentsReportList& list) {
-  NKEReportOutput output(this, m_prompt);
-  ::DoDocumentReport(this, m_prompt, output, m_defaultPath, list, selected,
+  ::DoDocumentReport(this, m_prompt, *m_reportOutput, m_defaultPath, list, selected,
                      [this](const wxString& registerNumber, int volumeid) {
                        return EnsureVolumeAccessible(registerNumber, volumeid);
                      });
 }
 
 void NKEMainFrame::OnReportGoodsSummary(wxCommandEvent&) {
-  NKEReportOutput output(this, m_prompt);
-  output.SetPrintSettings(*m_printData, *m_pageSetupData);
-  output.ReportGoodsSummary(m_lists.salesQuery, m_lists.salesUseDates, m_lists.sales.SelectedGoodsRows());
+  m_reportOutput->ReportGoodsSummary(m_lists.salesQuery, m_lists.salesUseDates,
+                                     m_lists.sales.SelectedGoodsRows());
 }
 
 void NKEMainFrame::OnReportSaleLines(wxCommandEvent&) {
-  NKEReportOutput output(this, m_prompt);
-  output.SetPrintSettings(*m_printData, *m_pageSetupData);
-  output.ReportSaleLines(m_lists.salesQuery, m_lists.salesUseDates, m_lists.sales.SelectedSaleLineRows());
+  m_reportOutput->ReportSaleLines(m_lists.salesQuery, m_lists.salesUseDates,
+                                  m_lists.sales.SelectedSaleLineRows());
 }
 
 void NKEMainFrame::OnPeriodicReport(wxCommandEvent&) {
-  NKEReportOutput output(this, m_prompt);
-  output.SetPrintSettings(*m_printData, *m_pageSetupData);
-  output.ReportPeriodicCopy(m_lists.reportList, m_lists.documents.SelectedReportRows());
+  m_reportOutput->ReportPeriodicCopy(m_lists.reportList, m_lists.documents.SelectedReportRows());
 }
 
 int NKEMainFrame::RowOfItem(const wxListCtrl* list, long item, const DocumentListState& state) {
@@ -263,6 +262,13 @@ void NKEMainFrame::ClearPageLists() {
     list->DeleteAllItems();
     list->Thaw();
   }
+  // The rows behind the lists go with them (the report commands read them),
+  // and the details of a report that was selected.
+  m_lists.salesQuery.saleLines.clear();
+  m_lists.salesQuery.goods.clear();
+  m_lists.documentList.rows.clear();
+  m_lists.reportList.rows.clear();
+  m_lists.documents.ShowReportDetails();
 }
 
 void NKEMainFrame::RefreshMediaTree() {

@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class NKEReportOutput;
 class Prompt;
 struct DocumentsReportList;
 class wxConfigBase;
@@ -150,7 +151,8 @@ class NKEMainFrame : public MainFrame {
   void SetIcons();
   // Writes the layout and flushes the configuration.
   void SaveLayout();
-  // Empties the sale-line, goods, documents and reports lists.
+  // Empties the sale-line, goods, documents and reports lists with their
+  // rows, and the report details.
   void ClearPageLists();
   void Notify(wxEventType type);
   // The row of `state` behind item `item` of `list` (its item data), or -1
@@ -177,6 +179,8 @@ class NKEMainFrame : public MainFrame {
   bool m_sawFirstIdle = false;
   std::unique_ptr<wxPrintData> m_printData;                // A4
   std::unique_ptr<wxPageSetupDialogData> m_pageSetupData;  // A4, margins 15 mm
+  // The output of every report command, with the print settings above.
+  std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;
   // An import runs (OnAddMedium is on the stack); a close request came
   // meanwhile and was granted: the import is being stopped, then the

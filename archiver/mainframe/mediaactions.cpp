@@ -2,11 +2,11 @@
 #include "mediaactions.h"
 
 #include "addprogress.h"
+#include "mediumselector.h"
 #include "prompt.h"
 #include "reportutils.h"
 #include "volumelocator.h"
 
-#include <wx/filename.h>
 #include <wx/window.h>
 
 namespace {
@@ -27,17 +27,8 @@ const wchar_t kOpenVolumeTail[] =
 NKEMediaActions::NKEMediaActions(wxWindow* window, Prompt& prompt, NKEStorage& storage, wxString& defaultPath)
     : window_(window), prompt_(prompt), storage_(storage), defaultPath_(defaultPath) {}
 
-wxString NKEMediaActions::MediumWildcard() { return wxString::FromUTF8("Pliki danych(*.dat)|*.dat;*.DAT"); }
-
 wxString NKEMediaActions::RegisterText(const wxString& uniqnum, int deviceCode) {
   return UniqnumDisplayText(NKEStorage::ShownName(uniqnum), deviceCode);
-}
-
-wxString NKEMediaActions::AskMediumDirectory() {
-  const wxString file = prompt_.AskFileToOpen(window_, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
-                                              defaultPath_, wxEmptyString, "dat", MediumWildcard());
-  if (file.empty()) return wxString();
-  return wxFileName(file).GetPath(wxPATH_GET_VOLUME);
 }
 
 int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid) {
@@ -47,7 +38,7 @@ int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid) {
 }
 
 NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
-  const wxString mediumDir = AskMediumDirectory();
+  const wxString mediumDir = AskMediumDirectory(prompt_, window_, defaultPath_);
   if (mediumDir.empty()) return AddEnd::kUnchanged;
   defaultPath_ = mediumDir;
 
@@ -71,7 +62,8 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
   if (NKEStorage::CheckExists(uniqnum, cur, &iscached) == NKE_FOUND && iscached != 0) {
     const wxString state =
         iscached == 1 ? wxString::FromUTF8("DANE KOMPLETNE") : wxString::FromUTF8("DANE CZĘŚCIOWE");
-    if (!prompt_.AskQuestion(
+    // Yes deletes the volume's data before it is read again.
+    if (!prompt_.AskToDelete(
             window_, VolumeIntro(wxString::FromUTF8("Nośnik nr %d kasa '"), cur, registerText, shownUniqnum) +
                          wxString::FromUTF8("' jest już w bazie ze statusem: ") + state +
                          wxString::FromUTF8(". Czy zastąpić dotychczasowe dane?"))) {
@@ -121,7 +113,9 @@ void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int
   const wxString question = VolumeIntro(wxString::FromUTF8("Nośnik nr %d kasa '"), cur,
                                         RegisterText(uniqnum, deviceCode), NKEStorage::ShownName(uniqnum)) +
                             wxString(kOpenVolumeTail);
-  if (prompt_.AskQuestion(window_, question)) {
+  // Either answer deletes; Enter takes No, which drops only the volume just
+  // read (its medium is at hand), not the later ones.
+  if (prompt_.AskToDelete(window_, question)) {
     for (const NKEStorageVolDesc& row : rows) {
       if (row.volumeid > cur) (void)DeleteVolume(uniqnum, row.volumeid);
     }
@@ -139,7 +133,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   if (node == nullptr) return DeleteEnd::kClearLists;
 
   if (node->nodekind == 1) {
-    if (!prompt_.AskQuestion(window_, wxString::FromUTF8("Czy usunąć wszystkie dane o NOŚNIKU ") +
+    if (!prompt_.AskToDelete(window_, wxString::FromUTF8("Czy usunąć wszystkie dane o NOŚNIKU ") +
                                           wxString::Format("Nr %d", node->volumeid) +
                                           wxString::FromUTF8("?\nOPERACJA JEST NIEODWRACALNA!"))) {
       return DeleteEnd::kUnchanged;
@@ -149,7 +143,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
     return DeleteEnd::kRefreshAndClear;
   }
 
-  if (!prompt_.AskQuestion(
+  if (!prompt_.AskToDelete(
           window_, wxString::FromUTF8("Czy usunąć wszystkie dane o KASIE ") + nodeText +
                        wxString::FromUTF8(" i wszystkich jej nośnikach?\nOPERACJA JEST NIEODWRACALNA!"))) {
     return DeleteEnd::kUnchanged;
@@ -189,5 +183,5 @@ int NKEMediaActions::ShowLocationDialog(const wxString& message) {
 bool NKEMediaActions::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
   return ::EnsureVolumeAccessible(
       window_, prompt_, uniqnum, volumeid, defaultPath_,
-      [this](wxWindow*, const wxString& message) { return ShowLocationDialog(message); }, MediumWildcard());
+      [this](wxWindow*, const wxString& message) { return ShowLocationDialog(message); });
 }

@@ -62,14 +62,10 @@ class NKEMediaActions {
   // For tests: passed to the import as NKEStorage::StartAdd's hook.
   std::function<void(int index, int total)> addHook;
 
-  // The wildcard of the medium file selectors.
-  static wxString MediumWildcard();
   // The display text of a register for the messages.
   static wxString RegisterText(const wxString& uniqnum, int deviceCode);
 
  private:
-  // The medium file selector; the chosen file's directory, empty when none.
-  wxString AskMediumDirectory();
   // DelVolume with the storage's warning shown as a box.
   int DeleteVolume(const wxString& uniqnum, int volumeid);
   // Step after the import: the open-volume question and its deletions.

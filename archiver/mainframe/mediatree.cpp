@@ -98,9 +98,12 @@ int Rebuild(wxTreeCtrl* tree, bool* cleared) {
 }
 
 const NKEStorageVolDesc* Selected(const wxTreeCtrl* tree, bool* selected) {
-  // The tree's current item need not be selected (after UnselectAll).
+  // The tree's current item need not be selected (after UnselectAll). The
+  // hidden root is no choice of the user's: the tree makes it its current,
+  // selected item when it is added, that is at every rebuild.
   const wxTreeItemId item = tree->GetSelection();
-  const bool any = item.IsOk() && tree->IsSelected(item);
+  const bool hiddenRoot = item.IsOk() && item == tree->GetRootItem() && tree->HasFlag(wxTR_HIDE_ROOT);
+  const bool any = item.IsOk() && !hiddenRoot && tree->IsSelected(item);
   if (selected != nullptr) *selected = any;
   if (!any) return nullptr;
   return dynamic_cast<const NKEStorageVolDesc*>(tree->GetItemData(item));

@@ -65,8 +65,8 @@ MediumInfo InfoOf(const NKEStorageVolDesc* node);
 [[nodiscard]] int Rebuild(wxTreeCtrl* tree, bool* cleared);
 
 // The descriptor of `tree`'s selected node; null when nothing is selected
-// or the node carries none (the root). `selected` (when not null) tells
-// whether any item is selected.
+// or the node carries none. `selected` (when not null) tells whether any
+// item is selected; the hidden root never counts as selected.
 const NKEStorageVolDesc* Selected(const wxTreeCtrl* tree, bool* selected = nullptr);
 
 }  // namespace nkemediatree

@@ -23,11 +23,12 @@ long GuiPrompt::IconStyle(PromptIcon icon) {
   return 0;
 }
 
-bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
-                         PromptIcon icon) {
+bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon,
+                         PromptDefault defaultButton) {
   // The buttons read "Tak" and "Nie" whatever the toolkit's own catalogue
   // (the archiver loads none, and its stock labels would stay English).
-  wxMessageDialog box(parent, message, caption, wxYES_NO | IconStyle(icon));
+  const long defaultStyle = defaultButton == PromptDefault::kNo ? wxNO_DEFAULT : wxYES_DEFAULT;
+  wxMessageDialog box(parent, message, caption, wxYES_NO | defaultStyle | IconStyle(icon));
   (void)box.SetYesNoLabels(TR("Tak"), TR("Nie"));
   return box.ShowModal() == wxID_YES;
 }

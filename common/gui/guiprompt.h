@@ -9,8 +9,11 @@
 
 class GuiPrompt : public Prompt {
  public:
-  // wxMessageBox with wxYES_NO and the icon; true for wxYES.
-  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
+  using Prompt::AskYesNo;
+  // wxMessageDialog with wxYES_NO, the icon and wxNO_DEFAULT for a No
+  // default; true for wxYES.
+  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon,
+                PromptDefault defaultButton) override;
   // wxMessageBox with wxOK and the icon.
   void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
   // wxFileSelector with wxFD_OPEN | wxFD_FILE_MUST_EXIST.

@@ -216,7 +216,7 @@ size_t ColumnLayout::PlaceImage(const ReportDocument& document, size_t index) {
 
 }  // namespace
 
-ROPrintout::ROPrintout(const wxString& headerText, wxPageSetupDialogData* pageSetup,
+ROPrintout::ROPrintout(const wxString& headerText, const wxPageSetupDialogData& pageSetup,
                        const ReportDocument& document, int flags)
     : wxPrintout(wxString::FromUTF8("Podgląd wydruku")),
       document(document),
@@ -252,8 +252,8 @@ void ROPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
 
 ROPrintout::Metrics ROPrintout::MeasureLayout(wxDC& dc) {
   // Area and columns.
-  MapScreenSizeToPageMargins(*pageSetup);
-  const wxRect area = GetLogicalPageMarginsRect(*pageSetup);
+  MapScreenSizeToPageMargins(pageSetup);
+  const wxRect area = GetLogicalPageMarginsRect(pageSetup);
   Metrics m;
   m.W = area.width;
   m.H = area.height - 8;
@@ -277,7 +277,7 @@ ROPrintout::Metrics ROPrintout::MeasureLayout(wxDC& dc) {
 void ROPrintout::LayoutPages(int page, bool draw) {
   wxDC* dc = GetDC();
   if (draw) drawn.clear();
-  if (!dc || !pageSetup) return;
+  if (!dc) return;
   metrics = MeasureLayout(*dc);
   if (document.GetItems().empty()) {
     if (!draw) pageCount = 1;

@@ -22,10 +22,10 @@
 class ROPrintout : public wxPrintout {
  public:
   // Bit 0 of flags: wide layout (OnPreparePrinting sets it anyway for a
-  // wide document). The page setup is the caller's and must outlive the
-  // printout; the document is copied.
-  ROPrintout(const wxString& headerText, wxPageSetupDialogData* pageSetup, const ReportDocument& document,
-             int flags);
+  // wide document). The page setup and the document are copied: a preview
+  // outlives the command that opened it.
+  ROPrintout(const wxString& headerText, const wxPageSetupDialogData& pageSetup,
+             const ReportDocument& document, int flags);
   ~ROPrintout() override;
 
   bool OnBeginDocument(int startPage, int endPage) override;
@@ -66,7 +66,7 @@ class ROPrintout : public wxPrintout {
   Metrics MeasureLayout(wxDC& dc);
 
   ReportDocument document;
-  wxPageSetupDialogData* pageSetup;
+  wxPageSetupDialogData pageSetup;
   int pageCount = 1;
   int fontSize = 7;
   wxString headerText;

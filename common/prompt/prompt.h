@@ -23,14 +23,23 @@ class wxWindow;
 // default (the information icon for an OK box).
 enum class PromptIcon { kPlain, kInformation, kWarning, kError, kQuestion };
 
+// The button of a question that Enter presses. A question whose Yes deletes
+// data takes kNo, so that a hurried Enter keeps the data.
+enum class PromptDefault { kYes, kNo };
+
 class Prompt {
  public:
   virtual ~Prompt() = default;
 
-  // A question with the buttons Yes and No; true only for Yes (closing the
-  // box any other way is No).
+  // A question with the buttons Yes and No, `defaultButton` taking Enter;
+  // true only for Yes (closing the box any other way is No).
   [[nodiscard]] virtual bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
-                                      PromptIcon icon) = 0;
+                                      PromptIcon icon, PromptDefault defaultButton) = 0;
+  // The same with Yes as the default button.
+  [[nodiscard]] bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
+                              PromptIcon icon) {
+    return AskYesNo(parent, message, caption, icon, PromptDefault::kYes);
+  }
 
   // A notice with an OK button.
   virtual void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) = 0;
@@ -54,10 +63,17 @@ class Prompt {
                                               const wxString& defaultPath) = 0;
 
   // The common boxes, with their captions as they stand (no translation):
-  // "Pytanie" Yes/No with the question icon; "Błąd", "Ostrzeżenie" and
-  // "Informacja" OK boxes with the error, warning and information icons.
+  // "Pytanie" Yes/No with the question icon (AskToDelete: the same with No
+  // as the default button, for a question whose Yes deletes data);
+  // "Błąd", "Ostrzeżenie" and "Informacja" OK boxes with the error,
+  // warning and information icons.
   [[nodiscard]] bool AskQuestion(wxWindow* parent, const wxString& message) {
-    return AskYesNo(parent, message, wxString::FromUTF8("Pytanie"), PromptIcon::kQuestion);
+    return AskYesNo(parent, message, wxString::FromUTF8("Pytanie"), PromptIcon::kQuestion,
+                    PromptDefault::kYes);
+  }
+  [[nodiscard]] bool AskToDelete(wxWindow* parent, const wxString& message) {
+    return AskYesNo(parent, message, wxString::FromUTF8("Pytanie"), PromptIcon::kQuestion,
+                    PromptDefault::kNo);
   }
   void ShowError(wxWindow* parent, const wxString& message) {
     Tell(parent, message, wxString::FromUTF8("Błąd"), PromptIcon::kError);

@@ -158,7 +158,7 @@ TEST(ConfigurationDialog, BrowsePutsTheChosenFilesDirectory) {
     EXPECT_EQ(asked.defaultDir, start);
     EXPECT_EQ(asked.defaultFile, "");
     EXPECT_EQ(asked.defaultExt, "dat");
-    EXPECT_EQ(asked.wildcard, "Pliki danych(*.dat)|*.dat");
+    EXPECT_EQ(asked.wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
     EXPECT_EQ(asked.parent, dialog.get());
   }
 }

@@ -97,8 +97,8 @@ class ScriptedOutlet : public DocumentsReportOutlet {
     setup.SetMarginBottomRight(wxPoint(15, 15));
     wxPrintDialogData dialogData(printData);
     const int flags = doc.IsWide() ? 1 : 0;
-    auto* preview = new wxPrintPreview(new ROPrintout(title, &setup, doc, flags),
-                                       new ROPrintout(title, &setup, doc, flags), &dialogData);
+    auto* preview = new wxPrintPreview(new ROPrintout(title, setup, doc, flags),
+                                       new ROPrintout(title, setup, doc, flags), &dialogData);
     if (!preview->IsOk()) {
       ADD_FAILURE() << "no print preview";
       delete preview;

@@ -402,7 +402,7 @@ TEST_F(MovedMediumTest, AsksForTheNewPlaceThroughThePromptAndStoresIt) {
     EXPECT_EQ(prompt.Asked()[0].message, wxString::FromUTF8("Wybierz katalog nośnika kopii"));
     EXPECT_EQ(prompt.Asked()[0].defaultDir, oldPath);
     EXPECT_EQ(prompt.Asked()[0].defaultExt, "dat");
-    EXPECT_EQ(prompt.Asked()[0].wildcard, "Pliki danych(*.dat)|*.dat");
+    EXPECT_EQ(prompt.Asked()[0].wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
     EXPECT_EQ(mediumPath, movedPath);
     EXPECT_EQ(NKEStorage::GetVolumePath("DOC1234567", 1), movedPath);
   }

@@ -3,7 +3,8 @@
 // shown in the document view by "Pokaż dokument" and by a double click (its
 // page loaded, the view's size kept for the next view; no focused row gives
 // the warning) and the documents report of the selected row saved as text
-// through "Raportuj", the real options dialog and the prompt.
+// through "Raportuj", the real options dialog and the prompt; the same
+// report printed, its preview paged after the command has returned.
 #include <gtest/gtest.h>
 
 #include "documentsreportcommand.h"
@@ -17,8 +18,13 @@
 #include "output_fixture.h"
 #include "test_support.h"
 
+#include "mypreviewframe.h"
+#include "roprintout.h"
+
 #include <wx/button.h>
+#include <wx/dcscreen.h>
 #include <wx/filesys.h>
+#include <wx/print.h>
 #include <wx/fs_mem.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -132,6 +138,129 @@ TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
   EXPECT_NE(text.find("FAKTURA VAT nr 7/05/2024"), std::string::npos) << text;
   EXPECT_NE(text.find(u8"DOSTĘPNE NOŚNIKI DANYCH"), std::string::npos) << text;
   app.prompt.ExpectAllAsked();
+}
+
+// The report's lines as its text file holds them (UTF-8, CR LF).
+std::vector<wxString> TextFileLines(const std::string& path) {
+  std::vector<wxString> lines;
+  const std::string text = ReadAll(path);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(wxString::FromUTF8(text.substr(start, end - start)));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The documents report printed from page "Dokumenty": the preview outlives
+// the command (its report, its output and the page setup it was given are
+// gone once "Raportuj" has returned) and lays the pages out on A4 within
+// the window's 15 mm margins. Each selection is first saved as text, which
+// gives the lines the pages must draw; codes and graphics are left out, so
+// every line of the report is a text line.
+TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideTheMargins) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  InstalledFrame app;
+  const std::string medium =
+      app.Medium("shop", ReadAll(testsupport::SourceDir() + "/tests/docview/media/shop.json"));
+  ASSERT_EQ(importtest::Add(medium).result, 0);
+  NKEMainFrame* frame = app.Open();
+  wxTreeCtrl* tree = app.Tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(cashRegister.IsOk());
+  tree->SelectItem(cashRegister);
+  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
+  tree->GetEventHandler()->ProcessEvent(activated);
+  auto* list = wxDynamicCast(frame->FindWindow(ID_DOCUMENTS_LIST), wxListCtrl);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetItemCount(), 5);
+  auto* report = wxDynamicCast(frame->FindWindow(ID_REPORT_DOCUMENTS), wxButton);
+
+  // The margins' rectangle in the preview's units (screen pixels): A4 less
+  // 15 mm on every side.
+  const wxSize ppi = wxScreenDC().GetPPI();
+  const int marginsWidth = static_cast<int>((210 - 30) * ppi.x / 25.4 + 0.5);
+  const int marginsHeight = static_cast<int>((297 - 30) * ppi.y / 25.4 + 0.5);
+
+  const struct {
+    const char* story;
+    std::vector<long> items;  // list rows: the receipts of the shop medium
+  } cases[] = {{"one receipt", {0}}, {"two receipts", {0, 2}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    for (long item = 0; item < list->GetItemCount(); ++item)
+      list->SetItemState(item, 0, wxLIST_STATE_SELECTED);
+    for (long item : c.items) list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+
+    const std::string text = app.Path(std::string("raport-") + std::to_string(c.items.size()) + ".txt");
+    app.prompt.ExpectFileToSave(wxString::FromUTF8(text));
+    app.prompt.ExpectNotice("Plik zapisany.");
+    {
+      outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile, true);
+      guitest::Click(report);
+      EXPECT_TRUE(answer.Answered());
+    }
+    app.prompt.ExpectAllAsked();
+    const std::vector<wxString> lines = TextFileLines(text);
+    ASSERT_GT(lines.size(), 10u);
+
+    {
+      outputtest::OptionsAnswer answer(outputtest::Answer::kPrint, true);
+      guitest::Click(report);
+      EXPECT_TRUE(answer.Answered());
+    }
+    app.prompt.ExpectAllAsked();
+    // The command has returned; the preview alone holds the report.
+    myPreviewFrame* window = outputtest::OpenPreview();
+    ASSERT_NE(window, nullptr);
+    wxPrintPreviewBase* preview = window->GetControlBar()->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());
+    ASSERT_NE(printout, nullptr);
+    guitest::Pump(50);
+
+    std::vector<wxString> drawn;
+    std::vector<std::vector<ROPrintout::DrawnOp>> pages;
+    for (int page = 1; page <= preview->GetMaxPage(); ++page) {
+      ASSERT_TRUE(preview->SetCurrentPage(page));
+      guitest::Pump(20);
+      pages.push_back(printout->Drawn());
+    }
+    const ROPrintout::Metrics& m = printout->LastMetrics();
+    EXPECT_NEAR(m.W, marginsWidth, 2);
+    EXPECT_NEAR(m.H + 8, marginsHeight, 2);
+    ASSERT_GT(m.lineHeight, 0);
+    // Every item takes one line: the report's lines and its page breaks
+    // (one after the head, two between documents); a column holds the
+    // lines whose top stays within H - 10.
+    const int items = static_cast<int>(lines.size() + 1 + 2 * (c.items.size() - 1));
+    const int perPage = ((m.H - 10) / m.lineHeight + 1) * m.columns;
+    EXPECT_EQ(preview->GetMaxPage(), (items + perPage - 1) / perPage);
+
+    for (size_t page = 0; page < pages.size(); ++page) {
+      int footers = 0;
+      for (const ROPrintout::DrawnOp& op : pages[page]) {
+        if (op.kind == ROPrintout::DrawnOp::Kind::kFooter) {
+          ++footers;
+          EXPECT_EQ(op.text, wxString::Format("Strona %d z %d", static_cast<int>(page + 1),
+                                              static_cast<int>(pages.size())));
+        }
+        if (op.kind != ROPrintout::DrawnOp::Kind::kText) continue;
+        drawn.push_back(op.text);
+        EXPECT_GE(op.x, 0) << op.text;
+        EXPECT_LT(op.x, m.W) << op.text;
+        EXPECT_GE(op.y, 0) << op.text;
+        EXPECT_LE(op.y + m.lineHeight, m.H + 8) << op.text;
+      }
+      EXPECT_EQ(footers, 1) << "page " << page + 1;
+    }
+    EXPECT_EQ(drawn, lines);
+    window->Close(true);
+    guitest::Pump(50);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -133,7 +134,7 @@ TEST_F(MainWindowTest, AddedMediumShowsItsRegisterAndVolumesWhileTheProgressDial
   EXPECT_EQ(selector.message, U(u8"Wybierz katalog nośnika kopii"));
   EXPECT_EQ(selector.defaultDir, "");
   EXPECT_EQ(selector.defaultExt, "dat");
-  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.dat;*.DAT");
+  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
   EXPECT_EQ(app.prompt.Asked()[2].caption, "Pytanie");
   EXPECT_EQ(app.prompt.Asked()[2].icon, PromptIcon::kQuestion);
 
@@ -275,6 +276,9 @@ TEST_F(MainWindowTest, OpenVolumeBeforeLaterOnesDeletesEitherItOrTheLaterOnes) {
     app.prompt.ExpectQuestion(yes, kOpenBeforeLater);
     guitest::Click(app.Button(ID_ADD_MEDIUM));
     app.prompt.ExpectAllAsked();
+    // Either answer deletes; Enter takes No, which drops only the volume
+    // just read.
+    EXPECT_EQ(app.prompt.Asked().back().defaultButton, PromptDefault::kNo);
     EXPECT_EQ(Registry("volumeid"), yes ? "1\n2\n" : "1\n3\n");
     EXPECT_EQ(Count(".sq1", " WHERE volumeid=2"), yes ? "13\n" : "0\n");
   }
@@ -308,10 +312,14 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
     list->InsertItem(0, "row");
   }
 
+  EXPECT_EQ(Info(), u8"Nr 2|41-43|2024-03-01 - 2024-03-04|Otwarty|Załadowany");
   app.prompt.ExpectQuestion(true, kAskVolume);
   guitest::Click(app.Button(ID_DELETE_MEDIUM));
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(TreeText(app.Tree()), "ABC1234567 [0]\n  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n");
+  // The deleted volume is described nowhere: nothing is selected.
+  EXPECT_EQ(Info(), "||||");
+  EXPECT_EQ(frame->GetSelectedVolume().volumeid, -1);
   EXPECT_EQ(Registry("volumeid"), "1\n");
   for (const char* ext : {".sq1", ".sq2", ".sq3"}) EXPECT_EQ(Count(ext), "0\n") << ext;
   for (int id : lists) EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
@@ -327,6 +335,84 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   for (const char* ext : {".sq1", ".sq2", ".sq3"})
     EXPECT_FALSE(fs::exists(app.Path(std::string("cache/ABC1234567") + ext))) << ext;
   EXPECT_EQ(Info(), "||||");
+
+  // Every question whose Yes deletes takes No on Enter.
+  for (const PromptRecord& asked : app.prompt.Asked()) {
+    if (asked.kind != PromptKind::kYesNo) continue;
+    SCOPED_TRACE(asked.message.utf8_string());
+    EXPECT_EQ(asked.defaultButton,
+              asked.message.Contains("NIEODWRACALNA") ? PromptDefault::kNo : PromptDefault::kYes);
+  }
+}
+
+// After a volume is read again over its earlier data, nothing on the
+// window shows what it showed of the replaced volume: no node is selected,
+// the information fields are empty, and the four lists and the rows behind
+// them are gone. "Usuń" then has nothing to delete (the tree's hidden root
+// is no selection).
+TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  AddBasic(medium);
+
+  // Right after the add: no selection, so "Usuń" only says so.
+  app.prompt.ExpectNotice(u8"Wybierz nośnik/kasę do usunięcia");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+  EXPECT_EQ(Registry("volumeid"), "1\n2\n");
+
+  // Volume 2 selected and activated: its documents and reports listed.
+  const wxTreeItemId volume2 = Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)");
+  app.Tree()->SelectItem(volume2);
+  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), volume2);
+  app.Tree()->GetEventHandler()->ProcessEvent(activated);
+  app.prompt.ExpectAllAsked();
+  auto list = [&](int id) { return wxDynamicCast(frame->FindWindow(id), wxListCtrl); };
+  ASSERT_GT(list(ID_DOCUMENTS_LIST)->GetItemCount(), 0);
+  ASSERT_GT(list(ID_REPORTS_LIST)->GetItemCount(), 0);
+  ASSERT_FALSE(frame->Lists().documentList.rows.empty());
+  ASSERT_FALSE(frame->Lists().reportList.rows.empty());
+  for (int id : {ID_SALE_LINES_LIST, ID_GOODS_LIST}) {
+    if (list(id)->GetColumnCount() == 0) list(id)->AppendColumn("x");
+    list(id)->InsertItem(0, "row");
+  }
+  // A report selected: its details show its printed text.
+  list(ID_REPORTS_LIST)->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  frame->Lists().documents.ShowReportDetails();
+  auto* details = wxDynamicCast(frame->FindWindow(ID_REPORT_TEXT), wxRichTextCtrl);
+  ASSERT_NE(details, nullptr);
+  ASSERT_FALSE(details->GetValue().empty());
+  EXPECT_EQ(Info(), u8"Nr 2|41-43|2024-03-01 - 2024-03-04|Otwarty|Załadowany");
+
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectQuestion(true,
+                            u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest już w bazie ze "
+                            u8"statusem: DANE KOMPLETNE. Czy zastąpić dotychczasowe dane?");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  const std::vector<PromptRecord>& asked = app.prompt.Asked();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[asked.size() - 2].defaultButton, PromptDefault::kYes) << "adding deletes nothing";
+  EXPECT_EQ(asked.back().defaultButton, PromptDefault::kNo) << "replacing deletes the earlier data";
+  EXPECT_EQ(Count(".sq1"), "13\n");
+
+  EXPECT_EQ(Info(), "||||");
+  EXPECT_EQ(frame->GetSelectedVolume().volumeid, -1);
+  for (int id : {ID_SALE_LINES_LIST, ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST})
+    EXPECT_EQ(list(id)->GetItemCount(), 0) << id;
+  EXPECT_TRUE(frame->Lists().documentList.rows.empty());
+  EXPECT_TRUE(frame->Lists().reportList.rows.empty());
+  EXPECT_TRUE(frame->Lists().salesQuery.goods.empty());
+  EXPECT_TRUE(frame->Lists().salesQuery.saleLines.empty());
+  EXPECT_TRUE(details->GetValue().empty());
+
+  // Still nothing selected: "Usuń" deletes nothing.
+  app.prompt.ExpectNotice(u8"Wybierz nośnik/kasę do usunięcia");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Registry("volumeid"), "1\n2\n");
 }
 
 TEST_F(MainWindowTest, VolumeWhoseCacheRowsStayShowsTheStoragesWarning) {

@@ -314,6 +314,52 @@ TEST(CopyDailyReportLines, ADroppedLineLeavesAPendingResetNumberAlone) {
   EXPECT_EQ(run.highest, 21);
 }
 
+TEST(CopyDailyReportLines, ASeparatorEndingTheSkippedPassageIsDroppedToo) {
+  // The separator that ends the skipping after the totalizers is dropped
+  // like the lines before it: the reset before it still waits for "14".
+  const CopyRun run = RunCopy({"RAPORT FISKALNY", "DOBOWY", "KWOTA", u8"TOTALIZERY NARASTAJĄCE", kSep40, "x",
+                               "ZEROWANIE RAM", kSep40, "14 2024-02-01", "ABC 0000012345", "end"},
+                              false);
+  EXPECT_EQ(run.ramResets, 1);
+  EXPECT_EQ(run.highest, 14);
+}
+
+// A line that holds only printer control pairs is empty once they are
+// removed, yet it is a line of the printout: after "ZEROWANIE RAM" it is the
+// line whose number is read (0), and the number on the line after it is
+// not. Both walkers read it so; a line the first walker drops is passed
+// over instead.
+TEST(RamResetNumbers, ALineOfControlPairsAloneIsTheLineAfterTheReset) {
+  const std::string codesOnly = kWide;
+  const std::string twoPairs = std::string(1, kEscChar) + "W" + std::string(1, kEscChar) + "!";
+  const struct {
+    const char* name;
+    std::vector<std::string> printout;
+    int resets;
+    int highest;
+  } cases[] = {
+      {"control pair alone", {"ZEROWANIE RAM", codesOnly, "20 2024-02-01", "x", "end"}, 1, 0},
+      {"two pairs alone", {"ZEROWANIE RAM", twoPairs, "20 2024-02-01", "x", "end"}, 1, 0},
+      {"pair before the number", {"ZEROWANIE RAM", kWide + "20 2024-02-01", "x", "end"}, 1, 20},
+      {"blank line between", {"ZEROWANIE RAM", "", "20 2024-02-01", "x", "end"}, 1, 20},
+      {"reset line in double width", {kWide + "ZEROWANIE RAM", "20", "x", "end"}, 1, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first walker in its sales part, where every line is kept.
+    std::vector<std::string> report = {"RAPORT FISKALNY", "DOBOWY", "KWOTA"};
+    report.insert(report.end(), c.printout.begin(), c.printout.end());
+    const CopyRun run = RunCopy(report, true);
+    EXPECT_EQ(run.ramResets, c.resets);
+    EXPECT_EQ(run.highest, c.highest);
+
+    int resets = 0, highest = 0, invoice = 0;
+    (void)CopyDailyReportSummaryLines(Printed(c.printout), false, resets, highest, invoice);
+    EXPECT_EQ(resets, c.resets);
+    EXPECT_EQ(highest, c.highest);
+  }
+}
+
 TEST(CopyDailyReportLines, InvoiceFlagReflectsTheWalkedTextOnly) {
   const struct {
     const char* line;

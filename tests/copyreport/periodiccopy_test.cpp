@@ -379,8 +379,8 @@ TEST_F(PeriodicCopy, NipAndLastRamResetComeFromEveryDailyReportOfTheList) {
   // Row 0 is not chosen but gives the NIP and the highest reset number;
   // blank lines between "ZEROWANIE RAM" and its number do not count.
   CopyReportRows rows = {
-      DailyRow(DayNumbered(1), {"Sklep", std::string(1, kEscChar) + "W   NIP 111-222-33-44  ",
-                                "ZEROWANIE RAM", "", "11 2024-02-01", "koniec"}),
+      DailyRow(DayNumbered(1),
+               {"Sklep", "   NIP 111-222-33-44  ", "ZEROWANIE RAM", "", "11 2024-02-01", "koniec"}),
       DailyRow(DayNumbered(2), {"  NIP 999-999-99-99", "ZEROWANIE RAM", "7", "koniec"}),
   };
   PeriodicCopyResult result = Run(rows, {1}, 0);
@@ -394,6 +394,34 @@ TEST_F(PeriodicCopy, NipAndLastRamResetComeFromEveryDailyReportOfTheList) {
   result = Run(rows, {1}, 0);
   EXPECT_FALSE(HasLineStarting(result.lines, "PRZEKROCZONO"));
   EXPECT_EQ(result.lines[0].utf8_string(), Centred("NIP 999-999-99-99"));
+}
+
+// The NIP line and the reset numbers are read from the lines as stored:
+// a double-width "NIP" line (ESC '!' first) is no NIP line, and a line that
+// holds only a control pair after "ZEROWANIE RAM" is the line whose number
+// is read (0), not the one after it. Both layouts print the NIP found; the
+// second also the highest reset number.
+TEST_F(PeriodicCopy, NipAndResetNumbersComeFromTheLinesAsStored) {
+  const std::string wide = std::string(1, kEscChar) + "!";
+  const CopyReportRows rows = {
+      DailyRow(DayNumbered(1), {"Sklep", wide + "NIP 111-222-33-44", "   NIP 999-999-99-99", "ZEROWANIE RAM",
+                                wide, "20 2024-02-01", "ZEROWANIE RAM", "14", "koniec"}),
+  };
+  const struct {
+    int code;
+    int width;         // the first layout is widened by the double-width lines
+    bool printsLimit;  // the limit line: second layout only
+  } layouts[] = {{0, 40, true}, {20, 56, false}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.code);
+    volumes = Volumes();
+    const PeriodicCopyResult result = Run(rows, {0}, layout.code);
+    ASSERT_TRUE(result.built);
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_EQ(result.lines[0].utf8_string(), Centred("NIP 999-999-99-99", layout.width));
+    EXPECT_EQ(CountLines(result.lines, "111-222-33-44"), 0);
+    EXPECT_EQ(ValueOf(result.lines, "PRZEKROCZONO LIMIT"), layout.printsLimit ? "14" : "");
+  }
 }
 
 // ---- First layout ----

@@ -9,6 +9,7 @@
 #include <wx/print.h>
 
 #include <map>
+#include <memory>
 
 #include "mypreviewframe.h"
 #include "roprintout.h"
@@ -28,7 +29,7 @@ class Sheet {
     setup_.SetMarginTopLeft(wxPoint(15, 15));
     setup_.SetMarginBottomRight(wxPoint(15, 15));
     dc_.SelectObject(bitmap_);
-    printout_.reset(new ROPrintout(header, &setup_, doc, 0));
+    printout_.reset(new ROPrintout(header, setup_, doc, 0));
     printout_->SetPPIScreen(96, 96);
     printout_->SetPPIPrinter(96, 96);
     printout_->SetPageSizePixels(Px(wMM), Px(hMM));
@@ -103,7 +104,7 @@ TEST(Printout, EmptyDocumentCountsOneBlankPage) {
 
 TEST(Printout, NoDeviceContextAbandonsThePage) {
   wxPageSetupDialogData setup;
-  ROPrintout po("", &setup, Lines(3), 0);
+  ROPrintout po("", setup, Lines(3), 0);
   EXPECT_FALSE(po.OnPrintPage(1));
 }
 
@@ -311,17 +312,25 @@ TEST(Printout, ImagesThatDoNotFit) {
 }
 
 // The print preview as the main window opens it: two printouts over one
-// document, the frame with its control bar at 200 %, paged and closed.
+// document, the frame with its control bar at 200 %, paged and closed. The
+// page setup and the document the printouts were made from are gone before
+// the pages are drawn, as they are once the report command has returned.
 TEST(PrintPreview, OpensPagesAndCloses) {
-  ReportDocument doc = Lines(PerColumn(false) * 3 * 2 + 5);
-  wxPrintData printData;
-  printData.SetPaperId(wxPAPER_A4);
-  wxPageSetupDialogData setup(printData);
-  setup.SetMarginTopLeft(wxPoint(15, 15));
-  setup.SetMarginBottomRight(wxPoint(15, 15));
-  wxPrintDialogData dialogData(printData);
-  auto* preview = new wxPrintPreview(new ROPrintout("Raport", &setup, doc, 0),
-                                     new ROPrintout("Raport", &setup, doc, 0), &dialogData);
+  wxPrintPreview* preview = nullptr;
+  {
+    const ReportDocument doc = Lines(PerColumn(false) * 3 * 2 + 5);
+    wxPrintData printData;
+    printData.SetPaperId(wxPAPER_A4);
+    auto setup = std::make_unique<wxPageSetupDialogData>(printData);
+    setup->SetMarginTopLeft(wxPoint(15, 15));
+    setup->SetMarginBottomRight(wxPoint(15, 15));
+    wxPrintDialogData dialogData(printData);
+    preview = new wxPrintPreview(new ROPrintout("Raport", *setup, doc, 0),
+                                 new ROPrintout("Raport", *setup, doc, 0), &dialogData);
+    // Whatever is left in the freed page setup must not be what the
+    // printouts read.
+    setup->SetMarginTopLeft(wxPoint(150, 150));
+  }
   ASSERT_TRUE(preview->IsOk());
   auto* frame = new myPreviewFrame(preview, nullptr, wxString::FromUTF8("Podgląd wydruku"), wxPoint(100, 100),
                                    wxSize(600, 650), wxDEFAULT_FRAME_STYLE, "frame");

@@ -116,9 +116,11 @@ bool RecordingPrompt::Next(const PromptRecord& record, Scripted& answer) {
 }
 
 bool RecordingPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
-                               PromptIcon icon) {
+                               PromptIcon icon, PromptDefault defaultButton) {
   Scripted answer;
-  return Next(BoxRecord(PromptKind::kYesNo, parent, message, caption, icon), answer) && answer.yes;
+  PromptRecord record = BoxRecord(PromptKind::kYesNo, parent, message, caption, icon);
+  record.defaultButton = defaultButton;
+  return Next(record, answer) && answer.yes;
 }
 
 void RecordingPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption,

@@ -1,7 +1,8 @@
 // RecordingPrompt: the Prompt of window and flow tests. It answers from a
 // script (the prompts the test expects, in order, each with its answer) and
 // records every prompt it was asked, so a test can check kind, parent,
-// caption, message, icon, defaults and wildcard.
+// caption, message, icon, a question's default button, a selector's
+// defaults and wildcard.
 //
 //   RecordingPrompt prompt;
 //   prompt.ExpectQuestion(false, "Czy zamknąć aplikację?");  // answered No
@@ -34,6 +35,7 @@ struct PromptRecord {
   wxString caption;
   wxString message;
   PromptIcon icon = PromptIcon::kPlain;
+  PromptDefault defaultButton = PromptDefault::kYes;  // questions only
   wxString defaultDir;
   wxString defaultFile;
   wxString defaultExt;
@@ -70,7 +72,9 @@ class RecordingPrompt : public Prompt {
   // Fails the test for every scripted prompt not asked yet, and forgets them.
   void ExpectAllAsked();
 
-  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
+  using Prompt::AskYesNo;
+  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon,
+                PromptDefault defaultButton) override;
   void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& defaultExt,

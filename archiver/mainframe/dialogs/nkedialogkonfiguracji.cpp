@@ -2,12 +2,12 @@
 #include "nkedialogkonfiguracji.h"
 
 #include "guiids.h"
+#include "mediumselector.h"
 #include "prompt.h"
 #include "uitext.h"
 
 #include <wx/config.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
@@ -21,11 +21,9 @@ wxString NKEDialogKonfiguracji::GetPath() const { return m_pathText->GetValue();
 void NKEDialogKonfiguracji::OnInitDialog(wxInitDialogEvent&) { m_pathText->ChangeValue(m_path); }
 
 void NKEDialogKonfiguracji::OnBrowseClicked(wxCommandEvent&) {
-  const wxString file = m_prompt.AskFileToOpen(this, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
-                                               m_pathText->GetValue(), wxEmptyString, "dat",
-                                               wxString::FromUTF8("Pliki danych(*.dat)|*.dat"));
-  if (file.empty()) return;
-  m_pathText->ChangeValue(wxFileName(file).GetPath(wxPATH_GET_VOLUME));
+  const wxString dir = AskMediumDirectory(m_prompt, this, m_pathText->GetValue());
+  if (dir.empty()) return;
+  m_pathText->ChangeValue(dir);
 }
 
 void NKEDialogKonfiguracji::OnAcceptClicked(wxCommandEvent&) {

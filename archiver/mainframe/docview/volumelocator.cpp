@@ -1,11 +1,11 @@
 // Locating a volume's medium (see volumelocator.h).
 #include "volumelocator.h"
 
+#include "mediumselector.h"
 #include "nkenosnikdialog.h"
 #include "nkestorage.h"
 #include "reportutils.h"
 
-#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <vector>
@@ -41,8 +41,6 @@ wxString MediumNotFoundMessage(const wxString& mediumPath, const wxString& uniqn
   return message;
 }
 
-wxString MediumDataWildcard() { return wxString::FromUTF8("Pliki danych(*.dat)|*.dat"); }
-
 int ShowMediumCheckDialog(wxWindow* parent, const wxString& message) {
   NKENosnikDialog* dialog = new NKENosnikDialog(parent);
   dialog->SetMessage(message);
@@ -52,7 +50,7 @@ int ShowMediumCheckDialog(wxWindow* parent, const wxString& message) {
 }
 
 bool EnsureVolumeAccessible(wxWindow* parent, Prompt& prompt, const wxString& uniqnum, int volumeid,
-                            wxString& mediumPath, const MediumCheckAsk& ask, const wxString& wildcard) {
+                            wxString& mediumPath, const MediumCheckAsk& ask) {
   const wxString stored = NKEStorage::GetVolumePath(uniqnum, volumeid);
   if (!stored.empty()) mediumPath = stored;
   bool changed = false;
@@ -70,10 +68,9 @@ bool EnsureVolumeAccessible(wxWindow* parent, Prompt& prompt, const wxString& un
     const int answer = ask(parent, message);
     if (answer == NKENosnikDialog::kCancel) return false;
     if (answer == NKENosnikDialog::kChangePath) {
-      const wxString file = prompt.AskFileToOpen(parent, wxString::FromUTF8("Wybierz katalog nośnika kopii"),
-                                                 mediumPath, wxEmptyString, "dat", wildcard);
-      if (!file.empty()) {
-        mediumPath = wxFileName(file).GetPath(wxPATH_GET_VOLUME);
+      const wxString dir = AskMediumDirectory(prompt, parent, mediumPath);
+      if (!dir.empty()) {
+        mediumPath = dir;
         changed = true;
       }
     }

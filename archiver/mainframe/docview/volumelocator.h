@@ -42,10 +42,6 @@ wxString MediumNotFoundMessage(const wxString& mediumPath, const wxString& uniqn
 // NKENosnikDialog::kChangePath, kRetry or kCancel.
 using MediumCheckAsk = std::function<int(wxWindow* parent, const wxString& message)>;
 
-// "Pliki danych(*.dat)|*.dat": the medium file selector of the document
-// view's locating.
-wxString MediumDataWildcard();
-
 // The medium check dialog (NKENosnikDialog), modal over `parent`.
 int ShowMediumCheckDialog(wxWindow* parent, const wxString& message);
 
@@ -60,11 +56,10 @@ using VolumeLocate = std::function<bool(const wxString& uniqnum, int volumeid)>;
 // (then also stored with the volume). False when the user gave up; no path
 // is stored then, and `mediumPath` holds the last place tried.
 //
-// "Zmień ścieżkę" asks for a file of the medium through `prompt` ("Wybierz
-// katalog nośnika kopii", files `wildcard`, starting in the current place);
-// its directory is the next place to try, and a cancelled selector keeps the
-// place. "Ponów próbę" tries the same place again.
+// "Zmień ścieżkę" asks for a file of the medium through `prompt`
+// (AskMediumDirectory, starting in the current place); its directory is the
+// next place to try, and a cancelled selector keeps the place. "Ponów
+// próbę" tries the same place again.
 [[nodiscard]] bool EnsureVolumeAccessible(wxWindow* parent, Prompt& prompt, const wxString& uniqnum,
                                           int volumeid, wxString& mediumPath,
-                                          const MediumCheckAsk& ask = ShowMediumCheckDialog,
-                                          const wxString& wildcard = MediumDataWildcard());
+                                          const MediumCheckAsk& ask = ShowMediumCheckDialog);

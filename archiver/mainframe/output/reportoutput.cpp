@@ -107,8 +107,8 @@ myPreviewFrame* NKEReportOutput::ShowReportPrintPreview(const ReportDocument& do
                                                         wxArrayString* lines) {
   wxPrintDialogData dialogData(*printData_);
   const int flags = doc.IsWide() ? 1 : 0;
-  auto* preview = new wxPrintPreview(new ROPrintout(title, pageSetupData_, doc, flags),
-                                     new ROPrintout(title, pageSetupData_, doc, flags), &dialogData);
+  auto* preview = new wxPrintPreview(new ROPrintout(title, *pageSetupData_, doc, flags),
+                                     new ROPrintout(title, *pageSetupData_, doc, flags), &dialogData);
   if (!preview->IsOk()) {
     delete preview;
     delete lines;

@@ -131,7 +131,7 @@ class NKEReportOutput {
 
   // The printer settings the previews use: by default the object's own (A4,
   // margins 15 mm); SetPrintSettings makes it use the main window's, which
-  // must outlive it and every preview it opened.
+  // must outlive it. A preview copies them when it opens.
   void SetPrintSettings(wxPrintData& printData, wxPageSetupDialogData& pageSetupData) {
     printData_ = &printData;
     pageSetupData_ = &pageSetupData;

@@ -36,12 +36,15 @@ const Patterns& Pattern() {
   return patterns;
 }
 
-// The RAM-reset step of both walkers, fed with each line as its state
-// handling left it. An empty line counts for nothing.
+// The RAM-reset step of both walkers, fed with each line (its control pairs
+// removed) as its state handling left it. A line the handling dropped counts
+// for nothing; any other line, also one that held only control pairs and is
+// empty now, is the line after a "ZEROWANIE RAM" line when it follows one
+// (its number is then 0).
 class RamResetTracker {
  public:
-  void Line(const wxString& line, int& ramResetCount, int& highestRamReset) {
-    if (line.empty()) return;
+  void Line(const wxString& line, bool dropped, int& ramResetCount, int& highestRamReset) {
+    if (dropped) return;
     if (afterReset_) {
       const int32_t number = LeadingWordNumber(line);
       if (number > highestRamReset) highestRamReset = number;
@@ -222,7 +225,10 @@ void CopyDailyReportLines(ReportTextBuffer& body, const wxString& text, bool inc
         }
         break;
       case kSkipping:
-        if (line.StartsWith(separator)) state = kSeekingUniqnum;
+        if (line.StartsWith(separator)) {
+          kept = false;  // dropped like the lines before it
+          state = kSeekingUniqnum;
+        }
         break;
       case kSeekingUniqnum:
         if (line.Contains(uniqnumText)) {
@@ -235,7 +241,7 @@ void CopyDailyReportLines(ReportTextBuffer& body, const wxString& text, bool inc
         break;
     }
     if (!kept) line.clear();
-    ram.Line(line, ramResetCount, highestRamReset);
+    ram.Line(line, !kept, ramResetCount, highestRamReset);
     switch (handledIn) {
       case kSales:
       case kTotalizers:
@@ -297,7 +303,7 @@ wxArrayString CopyDailyReportSummaryLines(const wxString& text, bool includeRate
       default:
         break;
     }
-    ram.Line(line, ramResetCount, highestRamReset);
+    ram.Line(line, false, ramResetCount, highestRamReset);
     if (state == 2 || state == 4 || (state == 1 && includeRates)) result.Add(line);
   }
   return result;

@@ -12,7 +12,9 @@
 //
 // Both walkers count the lines "ZEROWANIE RAM..." into `ramResetCount` and
 // raise `highestRamReset` to the number that starts the first word of the
-// line after such a line; neither counter is reset by a walk. `invoiceFlag`
+// line after such a line (a line that held only control pairs is that line,
+// with the number 0; the first walker passes over the lines it drops);
+// neither counter is reset by a walk. `invoiceFlag`
 // is set to 0 at the start of each walk and to 1 when the walked text shows
 // invoice VAT or invoice exempt sales.
 #pragma once

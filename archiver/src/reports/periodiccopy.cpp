@@ -44,6 +44,10 @@ struct PrintedTextFacts {
   int lastRamReset = 0;  // the highest number after a "ZEROWANIE RAM" line
 };
 
+// The lines are read as stored, printer control pairs included; only empty
+// pieces of the split are passed over. So a line that holds nothing but a
+// control pair is the line after "ZEROWANIE RAM" (its number is 0), and a
+// double-width "NIP" line (ESC '!' first) is no NIP line.
 PrintedTextFacts ScanPrintedTexts(const CopyReportRows& rows) {
   static const LinePattern ramReset("^ZEROWANIE RAM.*");
   static const LinePattern nipLine("^[ ]*NIP.*");
@@ -51,9 +55,7 @@ PrintedTextFacts ScanPrintedTexts(const CopyReportRows& rows) {
   for (const NKEStorageDocDesc& row : rows) {
     if (!IsDaily(row)) continue;
     bool afterReset = false;
-    for (const wxString& stored : SplitPrintedText(row.rectxt)) {
-      wxString line = StripEscCodes(stored, true);
-      if (line.empty()) continue;
+    for (wxString line : SplitPrintedText(row.rectxt)) {
       if (afterReset) facts.lastRamReset = std::max(facts.lastRamReset, LeadingWordNumber(line));
       afterReset = ramReset.Matches(line);
       if (facts.nip.empty() && nipLine.Matches(line)) facts.nip = line.Trim(true).Trim(false);
