@@ -6,6 +6,7 @@
 #include "uwt_fixture.h"
 
 #include "builddate.h"
+#include "fileversion.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,9 @@ std::vector<std::string> Entries(wxChoice* choice) {
 // scope.
 class ShownDialog {
  public:
-  explicit ShownDialog(Prompt& prompt) : dialog(new TestMainDialog(prompt)) {
+  explicit ShownDialog(Prompt& prompt, uint32_t fileVersionMS = 0x00010000,
+                       uint32_t fileVersionLS = 0x00010832)
+      : dialog(new TestMainDialog(prompt, fileVersionMS, fileVersionLS)) {
     dialog->Show();
     SettleWindows();
   }
@@ -177,6 +180,30 @@ TEST_F(MainDialogTest, StartVariants) {
       EXPECT_FALSE(d->m_serialPanel->IsThisEnabled());
       EXPECT_FALSE(d->m_tcpPanel->IsThisEnabled());
     }
+  }
+}
+
+// The version label with the program's own version words, as the
+// application reads them: the build number is a real one.
+TEST_F(MainDialogTest, VersionLabelCarriesTheBuildNumber) {
+  uint32_t ms = 0, ls = 0;
+  ASSERT_EQ(ReadFileVersion("merak_uwt", &ms, &ls), 0);
+  const int build = SplitFileVersion(ms, ls).build;
+  EXPECT_GE(build, 1);
+  for (const char* version : {"", "2.5"}) {
+    SCOPED_TRACE(version);
+    Installation install;
+    install.WriteSigned("devices", kCatalogue);
+    install.WriteSigned("caps",
+                        std::string(R"({"version":")") + version + R"(","brand":"Xyz","devices":[]})");
+    FixedPorts ports({});
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, ms, ls);
+    const std::string label = Utf8(d->m_versionLabel->GetLabel());
+    EXPECT_NE(label.find("(Build " + std::to_string(build) + ", " + Utf8(FormatBuildDate()) + ")"),
+              std::string::npos)
+        << label;
+    EXPECT_EQ(label.find("Build 0,"), std::string::npos) << label;
   }
 }
 
