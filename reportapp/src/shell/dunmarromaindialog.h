@@ -91,9 +91,10 @@ class DunmarROMainDialog : public MainDialog {
 
   // Whether the data of m_device may be used with `entry`: always without
   // FLAG_MULTIMODE or a required mode; otherwise when the memory's work mode
-  // fits the required one. A mismatch is shown as an error whose last
-  // sentence depends on `afterLoad`.
-  [[nodiscard]] bool CheckWorkMode(const DeviceDesc& entry, bool afterLoad);
+  // fits the required one. A mismatch is shown as an error that points to
+  // the saved file only when `dataSaved` (the data just read were written
+  // to the working directory; never after a load).
+  [[nodiscard]] bool CheckWorkMode(const DeviceDesc& entry, bool dataSaved);
   static wxString WorkModeName(int mode);
   static bool WorkModesCompatible(int a, int b);
 
