@@ -6,6 +6,7 @@
 #include "uwt_fixture.h"
 
 #include "builddate.h"
+#include "fileversion.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,9 @@ std::vector<std::string> Entries(wxChoice* choice) {
 // scope.
 class ShownDialog {
  public:
-  explicit ShownDialog(Prompt& prompt) : dialog(new TestMainDialog(prompt)) {
+  explicit ShownDialog(Prompt& prompt, uint32_t fileVersionMS = 0x00010000,
+                       uint32_t fileVersionLS = 0x00010832)
+      : dialog(new TestMainDialog(prompt, fileVersionMS, fileVersionLS)) {
     dialog->Show();
     SettleWindows();
   }
@@ -180,8 +183,48 @@ TEST_F(MainDialogTest, StartVariants) {
   }
 }
 
-// A failed check shows its "Błąd krytyczny" box without a parent and ends
-// the program with its code before anything else is set up.
+// The version label with the program's own version words, as the
+// application reads them: the build number is a real one.
+TEST_F(MainDialogTest, VersionLabelCarriesTheBuildNumber) {
+  uint32_t ms = 0, ls = 0;
+  ASSERT_EQ(ReadFileVersion("merak_uwt", &ms, &ls), 0);
+  const int build = SplitFileVersion(ms, ls).build;
+  EXPECT_GE(build, 1);
+  for (const char* version : {"", "2.5"}) {
+    SCOPED_TRACE(version);
+    Installation install;
+    install.WriteSigned("devices", kCatalogue);
+    install.WriteSigned("caps",
+                        std::string(R"({"version":")") + version + R"(","brand":"Xyz","devices":[]})");
+    FixedPorts ports({});
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, ms, ls);
+    const std::string label = Utf8(d->m_versionLabel->GetLabel());
+    EXPECT_NE(label.find("(Build " + std::to_string(build) + ", " + Utf8(FormatBuildDate()) + ")"),
+              std::string::npos)
+        << label;
+    EXPECT_EQ(label.find("Build 0,"), std::string::npos) << label;
+  }
+}
+
+namespace {
+
+// A failed start check's box comes while no window of the program is shown.
+class BoxOverNothingPrompt : public RecordingPrompt {
+ public:
+  void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (window->IsShown()) shownUnderBox.push_back(Utf8(window->GetLabel()));
+    RecordingPrompt::Tell(parent, message, caption, icon);
+  }
+  std::vector<std::string> shownUnderBox;
+};
+
+}  // namespace
+
+// A failed check shows its "Błąd krytyczny" box without a parent, before
+// the dialog appears, and ends the program with its code before anything
+// else is set up; the unfilled dialog is never shown.
 TEST_F(MainDialogTest, FailedStartChecks) {
   const std::string badSignature =
       u8"Błąd krytyczny instalacji - niepoprawne podpisy cyfrowe plików instalacji. Prosimy zainstalować "
@@ -218,10 +261,12 @@ TEST_F(MainDialogTest, FailedStartChecks) {
     Installation install;
     c.damage(install);
     FixedPorts ports({"/dev/ttyS0"});
-    RecordingPrompt prompt;
+    BoxOverNothingPrompt prompt;
     prompt.ExpectNotice(wxString::FromUTF8(c.message));
     ShownDialog d(prompt);
     prompt.ExpectAllAsked();
+    EXPECT_EQ(prompt.shownUnderBox, std::vector<std::string>{});
+    EXPECT_FALSE(d->IsShown());
     ASSERT_EQ(prompt.Asked().size(), 1u);
     EXPECT_EQ(prompt.Asked()[0].parent, nullptr);
     EXPECT_EQ(Utf8(prompt.Asked()[0].caption), u8"Błąd krytyczny");
@@ -230,6 +275,51 @@ TEST_F(MainDialogTest, FailedStartChecks) {
     EXPECT_EQ(d->m_deviceChoice->GetCount(), 0u);
     EXPECT_EQ(Utf8(d->GetTitle()), "DUNMAR UWT");
   }
+}
+
+namespace {
+
+// Every window inside `window`, depth first.
+void Descendants(wxWindow* window, std::vector<wxWindow*>& out) {
+  for (wxWindow* child : window->GetChildren()) {
+    out.push_back(child);
+    Descendants(child, out);
+  }
+}
+
+}  // namespace
+
+// Nothing the dialog shows touches its border: a margin on every side. The
+// user starts with the device choice, not with the read-only protocol
+// field.
+TEST_F(MainDialogTest, MarginsAndFirstFocus) {
+  const int kMargin = 5;
+  Installation install;
+  install.WriteSigned("devices", kCatalogue);
+  install.WriteSigned("caps", kCaps);
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  ShownDialog d(prompt);
+  ASSERT_TRUE(d->IsShown());
+  SettleWindows();
+
+  std::vector<wxWindow*> windows;
+  Descendants(d.dialog, windows);
+  ASSERT_GT(windows.size(), 40u);
+  const wxSize client = d->GetClientSize();
+  for (wxWindow* w : windows) {
+    if (!w->IsShownOnScreen()) continue;
+    const wxRect r(d->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+    SCOPED_TRACE(w->GetClassInfo()->GetClassName() + wxString(" \"") + w->GetLabel() + "\"");
+    EXPECT_GE(r.x, kMargin);
+    EXPECT_GE(r.y, kMargin);
+    EXPECT_GE(client.x - (r.x + r.width), kMargin);
+    EXPECT_GE(client.y - (r.y + r.height), kMargin);
+  }
+
+  wxWindow* focus = wxWindow::FindFocus();
+  while (focus != nullptr && focus != d->m_deviceChoice) focus = focus->GetParent();
+  EXPECT_EQ(focus, d->m_deviceChoice) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "none");
 }
 
 namespace {

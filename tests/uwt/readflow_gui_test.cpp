@@ -448,6 +448,46 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   const std::string saved = install / (std::string(family.unique) + ".fm");
   EXPECT_TRUE(std::filesystem::exists(saved));
 
+  // Read again over the file saved before: the refusal says the data were
+  // saved only when this read wrote its file. The refused data leave the
+  // state at 0, so no question about discarding them comes first.
+  const struct {
+    const char* story;
+    const char* workDir;  // "": the installation
+    int overwrite;        // -1: not asked, else the answer
+    bool written;
+  } again[] = {
+      {"No to overwriting: the earlier file stays, nothing was saved", "", 0, false},
+      {"a working directory that is gone: the error, nothing was saved", "gone", -1, false},
+      {"Yes: the file written again", "", 1, true},
+  };
+  const wxString workDir = d->m_workDir;
+  for (const auto& c : again) {
+    SCOPED_TRACE(c.story);
+    testsupport::WriteFileText(saved, "earlier file");
+    if (*c.workDir) d->m_workDir = wxString::FromUTF8(install / c.workDir);
+    prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
+    if (c.overwrite >= 0)
+      prompt.ExpectQuestion(c.overwrite == 1, u8"Dane dla tego urządzenia są już zapisane, czy nadpisać?");
+    else
+      prompt.ExpectNotice();  // the failed save
+    prompt.ExpectNotice(
+        (mismatch + (c.written ? u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane "
+                                 u8"fiskalne z pliku."
+                               : u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie."))
+            .c_str());
+    Click(d->m_readButton);
+    d->m_workDir = workDir;
+    prompt.ExpectAllAsked();
+    if (c.overwrite < 0) {
+      ASSERT_GE(prompt.Asked().size(), 2u);
+      EXPECT_TRUE(prompt.Asked()[prompt.Asked().size() - 2].message.StartsWith(
+          wxString::FromUTF8("Błąd zapisu danych fiskalnych (kod: ")));
+    }
+    EXPECT_EQ(d->m_state, 0);
+    EXPECT_EQ(ReadFileText(saved) == "earlier file", !c.written);
+  }
+
   // Loading it for the same model is refused with the sentence for a load;
   // the state is 0, so no question comes first.
   prompt.ExpectFileToOpen(wxString::FromUTF8(saved));

@@ -91,10 +91,10 @@ TEST(ReadFlowRules, WorkModes) {
   EXPECT_TRUE(WorkModeNotChecked(entry));
 
   EXPECT_EQ(
-      Utf8(WorkModeMismatchText(0, 1, false)),
+      Utf8(WorkModeMismatchText(0, 1, true)),
       u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.");
   EXPECT_EQ(
-      Utf8(WorkModeMismatchText(3, 2, true)),
+      Utf8(WorkModeMismatchText(3, 2, false)),
       u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie.");
 }
 

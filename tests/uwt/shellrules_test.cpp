@@ -112,14 +112,19 @@ TEST(FileVersion, WordsOfTheProjectVersion) {
   EXPECT_EQ(parts.patch, 1);
   EXPECT_EQ(parts.build, 2098);
 
-  // The program's own words carry the version CMake gave the project.
+  // The program's own words carry the version CMake gave the project and
+  // the build number it derived, never 0.
   uint32_t ms = 0, ls = 0;
   ASSERT_EQ(ReadFileVersion("merak_uwt", &ms, &ls), 0);
   const FileVersionParts own = SplitFileVersion(ms, ls);
   const char* expected = std::getenv("MERAK_PROJECT_VERSION");
+  const char* build = std::getenv("MERAK_VERSION_BUILD");
   ASSERT_NE(expected, nullptr);
-  std::string text =
+  ASSERT_NE(build, nullptr);
+  EXPECT_EQ(std::to_string(own.build), build);
+  EXPECT_GE(own.build, 1);
+  const std::string text =
       std::to_string(own.major) + "." + std::to_string(own.minor) + "." + std::to_string(own.patch);
-  if (own.build != 0) text += "." + std::to_string(own.build);
-  EXPECT_EQ(text, expected);
+  // Three parts; a fourth is the build number.
+  EXPECT_TRUE(text == expected || text + "." + build == expected) << text << " of " << expected;
 }

@@ -105,7 +105,24 @@ expect_main_dialog() {  # title [screenshot]
   [ "$failures" = "$before" ] && echo "ok - $case"
 }
 
+# Waits until a window titled $1 is viewable; `seen` holds the titles of the
+# viewable windows then (left out: the window GTK names after the program).
+wait_for_title() {  # title
+  local i
+  for i in $(seq 1 $((window_timeout * 5))); do
+    seen=$(titles | grep -v "^merak_uwt$" || true)
+    grep -qxF "$1" <<< "$seen" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The box comes alone, before the main dialog was ever shown (no unfilled
+# dialog behind it); answering it ends the program with the exit code.
 expect_fatal() {  # exit code
+  if wait_for_title "$fatal_title"; then
+    [ "$seen" = "$fatal_title" ] || fail "windows shown with the box: $(echo "$seen" | tr '\n' '|')"
+  fi
   "$xwin" close "$fatal_title" "$window_timeout" > /dev/null 2> "$dir/xwin.err" ||
     fail "no box \"$fatal_title\" ($(cat "$dir/xwin.err"))"
   finish

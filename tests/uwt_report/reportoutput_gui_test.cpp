@@ -240,6 +240,83 @@ TEST(ReportPrintout, KeepsCopiesOfWhatItPrints) {
   EXPECT_FALSE(printout.OnPrintPage(1));  // no device context: nothing drawn
 }
 
+// Full 40-character lines, Polish letters and wide letters included, with
+// nothing blank at their ends.
+wxArrayString FullLines(int count) {
+  wxArrayString lines;
+  for (int i = 1; i <= count; ++i) {
+    wxString line = wxString::Format("L%04d ", i) + wxString::FromUTF8("ŻÓŁĆ gęślą jaźń ");
+    while (line.length() < 40) line += 'W';
+    lines.Add(line);
+  }
+  return lines;
+}
+
+// Printed, the page is the printer's and a logical unit is a pixel of the
+// screen, so how many logical units a point of the font takes, and so
+// whether a 7-point line fits a third of the page, depends on both
+// resolutions. On every pair of the usual ones, on an A4 page with the
+// dialog's 15 mm margins as the print framework sets it up (the device
+// context is the whole page in the printer's pixels), every line of a full
+// page stays left of the rule before the next column (the last column within
+// the margins), measured on the printout's own device context with the font
+// it chose; that font is at most 7 points and no smaller than it must be.
+TEST(ReportPrintout, FullLinesStayInTheirColumnsAtAnyResolution) {
+  const int kResolutions[] = {72, 96, 100, 300, 600};
+  const wxArrayString lines = FullLines(2500);
+  wxPageSetupDialogData setup;
+  setup.SetMarginTopLeft(wxPoint(15, 15));
+  setup.SetMarginBottomRight(wxPoint(15, 15));
+  for (const int printer : kResolutions) {
+    const wxSize page(210 * printer * 10 / 254, 297 * printer * 10 / 254);
+    wxBitmap bitmap(page);
+    wxMemoryDC dc(bitmap);
+    for (const int screen : kResolutions) {
+      SCOPED_TRACE(wxString::Format("printer %d ppi, screen %d ppi", printer, screen).ToStdString());
+      ROPrintout printout(kHeader, lines, setup);
+      printout.SetPPIScreen(screen, screen);
+      printout.SetPPIPrinter(printer, printer);
+      printout.SetPageSizePixels(page.x, page.y);
+      printout.SetPageSizeMM(210, 297);
+      printout.SetPaperRectPixels(wxRect(wxPoint(0, 0), page));
+      printout.SetDC(&dc);
+      int minPage, maxPage, from, to;
+      printout.GetPageInfo(&minPage, &maxPage, &from, &to);
+      ASSERT_GE(maxPage, 1);
+      ASSERT_TRUE(printout.OnPrintPage(1));
+      const std::vector<Op> rules = OfKind(printout.Drawn(), Kind::kRule);
+      const std::vector<Op> text = OfKind(printout.Drawn(), Kind::kText);
+      ASSERT_EQ(rules.size(), 2u) << "a full first page";
+      ASSERT_EQ(LinesPerX(printout.Drawn()).size(), 3u);
+
+      const wxFont font = printout.GetBodyFont();
+      ASSERT_TRUE(font.IsOk());
+      EXPECT_LE(font.GetFractionalPointSize(), 7.0);
+      dc.SetFont(font);  // the device context keeps the printout's mapping
+      const int W = printout.GetLogicalPageMarginsRect(setup).width;
+      int widest = 0;
+      size_t over = 0;
+      for (const Op& line : text) {
+        const int column = line.x < rules[0].x ? 0 : line.x < rules[1].x ? 1 : 2;
+        const int limit = column < 2 ? rules[column].x : W;
+        const int width = dc.GetTextExtent(line.text).x;
+        widest = std::max(widest, width);
+        if (line.x + width > limit) {
+          if (over++ == 0)
+            ADD_FAILURE() << "\"" << line.text << "\" ends at " << line.x + width << ", past " << limit;
+        }
+      }
+      EXPECT_EQ(over, 0u) << "lines past their column";
+      // No smaller than it must be: at 7 points, or filling most of the
+      // room left of the rule (hinted widths grow by whole device pixels a
+      // character, so the largest font that fits may leave some room).
+      if (font.GetFractionalPointSize() < 7.0) {
+        EXPECT_GE(widest, rules[0].x * 8 / 10);
+      }
+    }
+  }
+}
+
 // The main dialog with its report members in reach.
 class ReportDialog : public DunmarROMainDialog {
  public:
@@ -284,8 +361,10 @@ std::pair<wxString, wxString> LastDrawn(wxPrintPreviewBase* preview) {
 TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   RecordingPrompt prompt;
   ReportDialog* dialog = new ReportDialog(prompt);
-  const int perPage = 3 * PerColumnOnA4();
-  dialog->m_reportLines = NumberedLines(2 * perPage + 1);
+  // Some three pages: the preview's device context decides the font, and
+  // so the lines a page takes.
+  const int lines = 6 * PerColumnOnA4() + 1;
+  dialog->m_reportLines = NumberedLines(lines);
   dialog->m_reportHeader = kHeader;
   dialog->Show();
   guitest::Click(dialog->m_printButton);
@@ -303,13 +382,18 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   EXPECT_EQ(frame->GetControlBar()->GetZoomControl(), 0);  // no zoom choice
   wxPrintPreviewBase* preview = frame->GetPreview();
   EXPECT_EQ(preview->GetZoom(), 200);
-  EXPECT_EQ(preview->GetMaxPage(), 3);
+  auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());
+  ASSERT_NE(printout, nullptr);
+  const int perPage = 3 * printout->GetLinesPerColumn();
+  const int pages = (lines + perPage - 1) / perPage;
+  ASSERT_GE(pages, 3);
+  EXPECT_EQ(preview->GetMaxPage(), pages);
   EXPECT_NE(preview->GetPrintout(), preview->GetPrintoutForPrinting());
   ASSERT_NE(preview->GetPrintoutForPrinting(), nullptr);
-  for (int page : {2, 3, 1}) {
+  for (int page : {2, pages, 1}) {
     ASSERT_TRUE(preview->SetCurrentPage(page));
     guitest::Pump(20);
-    EXPECT_EQ(LastDrawn(preview).first, wxString::Format("Strona %d z 3", page));
+    EXPECT_EQ(LastDrawn(preview).first, wxString::Format("Strona %d z %d", page, pages));
   }
 
   EXPECT_TRUE(guitest::SaveScreenshot(frame, guitest::ScreenshotDir() + "/uwt_print_preview.png"));
@@ -322,7 +406,7 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   ASSERT_TRUE(preview->SetCurrentPage(2));
   guitest::Pump(20);
   EXPECT_EQ(LastDrawn(preview),
-            std::make_pair(wxString("Strona 2 z 3"), NumberedLines(perPage + 1)[perPage]));
+            std::make_pair(wxString::Format("Strona 2 z %d", pages), NumberedLines(perPage + 1)[perPage]));
 
   // The frame goes with the main dialog.
   dialog->Destroy();

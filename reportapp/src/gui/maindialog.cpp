@@ -10,6 +10,9 @@
 
 namespace {
 
+// The space between the dialog's border and what it holds, on every side.
+constexpr int kDialogMargin = 6;
+
 // Flexible in both directions; rows and columns that are not growable keep
 // their size.
 wxFlexGridSizer* NewFlexGrid(int rows, int cols) {
@@ -148,10 +151,10 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   parametersGrid->Add(m_tcpPanel, 1, wxEXPAND | wxALL, 0);
 
   deviceGrid->Add(parametersGrid, 1, wxEXPAND, 5);
-  m_mainSizer->Add(deviceGrid, 0, wxEXPAND, 5);
+  m_mainSizer->Add(deviceGrid, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kDialogMargin);
 
   m_line1 = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  m_mainSizer->Add(m_line1, 0, wxEXPAND | wxALL, 5);
+  m_mainSizer->Add(m_line1, 0, wxEXPAND | wxALL, kDialogMargin);
 
   // The three steps: 1. read or load, 2. run the report, 3. its output.
   wxBoxSizer* stepsRow = new wxBoxSizer(wxHORIZONTAL);
@@ -253,7 +256,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   outputColumn->Add(m_outputPanel, 1, wxEXPAND | wxALL, 0);
   stepsRow->Add(outputColumn, 1, wxEXPAND, 5);
 
-  m_mainSizer->Add(stepsRow, 1, wxEXPAND, 5);
+  m_mainSizer->Add(stepsRow, 1, wxEXPAND | wxLEFT | wxRIGHT, kDialogMargin);
 
   // Closing and the version. The label fills the rest of the row and shows
   // its text right-aligned (a right alignment flag is not accepted in a
@@ -268,7 +271,7 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   m_versionLabel->SetFont(
       wxFont(7, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxT("Tahoma")));
   bottomRow->Add(m_versionLabel, 1, wxALL | wxALIGN_BOTTOM, 1);
-  m_mainSizer->Add(bottomRow, 0, wxEXPAND, 5);
+  m_mainSizer->Add(bottomRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDialogMargin);
 
   SetSizer(m_mainSizer);
   // The given size, or what the controls need where that is more.

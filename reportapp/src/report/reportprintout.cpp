@@ -11,10 +11,54 @@ namespace dunmarro {
 namespace {
 
 constexpr int kColumns = 3;
+constexpr double kLargestBodyPoints = 7.0;
+// Below this the text is no longer legible; a column too narrow even for it
+// gets it anyway.
+constexpr double kSmallestBodyPoints = 2.0;
+// A full report line: 40 characters.
+const char kSample[] = "AyWzAyWzAyAyWzAyWzAyAyWzAyWzAyAyWzAyWzAy";
 
 wxFont* PrintFont(int points) {
   return wxTheFontList->FindOrCreateFont(points, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                                          false, wxEmptyString);
+}
+
+wxFont BodyFont(double points) { return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_MODERN)); }
+
+// The space between the rule and the column right of it, which the column
+// left of it keeps as well.
+int RuleGap(int width) { return ((width / kColumns) * 2) / 100; }
+
+int SampleWidth(wxDC& dc, double points) {
+  dc.SetFont(BodyFont(points));
+  return dc.GetTextExtent(kSample).x;
+}
+
+// The largest body font, up to 7 points, in which the sample is at most
+// `width` wide on `dc` (the smallest size when none is). Hinted widths grow
+// in steps of whole device pixels rather than with the size, so: first down
+// from 7 points, each try scaled by how far the sample overshot and by at
+// least 1 %, to a size that fits (`fits`) below one that does not
+// (`tooLarge`); then halving the interval until it is within 1 % of the
+// size. Both phases end after a bounded number of tries.
+wxFont FittingBodyFont(wxDC& dc, int width) {
+  double tooLarge = kLargestBodyPoints;
+  int sample = SampleWidth(dc, tooLarge);
+  if (sample <= width) return BodyFont(kLargestBodyPoints);
+  double fits = tooLarge;
+  for (;;) {
+    const double scaled = sample > 0 ? fits * std::max(width, 0) / sample : 0.0;
+    fits = std::max(kSmallestBodyPoints, std::min(scaled, fits * 0.99));
+    sample = SampleWidth(dc, fits);
+    if (sample <= width) break;
+    if (fits <= kSmallestBodyPoints) return BodyFont(kSmallestBodyPoints);
+    tooLarge = fits;
+  }
+  while (tooLarge - fits > fits * 0.01) {
+    const double middle = (fits + tooLarge) / 2;
+    (SampleWidth(dc, middle) <= width ? fits : tooLarge) = middle;
+  }
+  return BodyFont(fits);
 }
 
 }  // namespace
@@ -53,7 +97,8 @@ void ROPrintout::Measure(wxDC& dc, int& w, int& h, int& lineHeight) {
   const wxRect area = GetLogicalPageMarginsRect(m_pageSetup);
   w = area.width;
   h = area.height;
-  dc.SetFont(*PrintFont(7));
+  m_bodyFont = FittingBodyFont(dc, w / kColumns - 2 * RuleGap(w));
+  dc.SetFont(m_bodyFont);
   lineHeight = std::max(1, dc.GetTextExtent("AyWz").y);
 }
 
@@ -93,7 +138,7 @@ void ROPrintout::DrawPage(int page) {
       ++c;
       k = 0;
       if (c == 1 || c == 2) {
-        const int rx = (c * w) / kColumns - ((w / kColumns) * 2) / 100;
+        const int rx = (c * w) / kColumns - RuleGap(w);
         dc->DrawLine(rx, 0, rx, h);
         m_drawn.push_back({DrawnOp::Kind::kRule, rx, 0, h, wxString()});
       }

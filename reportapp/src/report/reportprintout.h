@@ -1,9 +1,16 @@
 // dunmarro::ROPrintout: the periodic-report program's printout of its report
 // lines through the toolkit's print framework. Every page holds three
 // newspaper columns of the plain lines (printer codes and marker lines are
-// not interpreted) in a 7-point fixed-pitch font, a thin rule before the
-// second and third column when the column before it is full, "Strona n z N"
-// at the foot and the header text right-aligned above the first line.
+// not interpreted) in a fixed-pitch font, a thin rule before the second and
+// third column when the column before it is full, "Strona n z N" at the foot
+// and the header text right-aligned above the first line.
+//
+// The body font is the largest, up to 7 points, in which a 40-character line
+// fits its column and keeps the rule's gap from the rule, as the printout's
+// own device context measures it. Its size is not fixed: how many logical
+// units a point takes depends on the printer's and the screen's resolution
+// and on how the toolkit scales fonts for a printer, so a fixed 7 points
+// may run into the next column.
 //
 // The printout keeps its own copies of the lines, the header and the page
 // set-up: a print preview outlives the handler that opened it, and the main
@@ -12,11 +19,14 @@
 // Page geometry, in the device context's logical units after
 // MapScreenSizeToPageMargins, (0, 0) the top-left corner of the margins;
 // W x H the margins rectangle; all divisions drop the remainder:
+//   rule gap g      ((W / 3) * 2) / 100
+//   body font       largest size <= 7 points, fractional, in which the
+//                   40-character sample is at most W / 3 - 2 * g wide
 //   line height h   height of "AyWz" in the body font
 //   lines per column (H - 8) / h, at least 1 (a page too short for one
 //                   line still shows one per column rather than none)
 //   column c        x = (c * W) / 3, line k at y = k * h
-//   rule before c   x = (c * W) / 3 - ((W / 3) * 2) / 100, y 0 to H
+//   rule before c   x = (c * W) / 3 - g, y 0 to H
 //   footer          9 points, x = (4 * W) / 5, y = H + 2
 //   header          9 points, x = W - its width, y = -2 * h
 // Pages: the lines divided by 3 x lines per column, rounded up, at least 1.
@@ -26,6 +36,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/cmndata.h>
+#include <wx/font.h>
 #include <wx/prntbase.h>
 
 #include <vector>
@@ -51,6 +62,8 @@ class ROPrintout : public wxPrintout {
 
   int GetPageCount() const { return m_pageCount; }
   int GetLinesPerColumn() const { return m_linesPerColumn; }
+  // The body font the last CountPages or DrawPage chose.
+  const wxFont& GetBodyFont() const { return m_bodyFont; }
 
   // One drawing operation of the last DrawPage.
   struct DrawnOp {
@@ -63,12 +76,14 @@ class ROPrintout : public wxPrintout {
   const std::vector<DrawnOp>& Drawn() const { return m_drawn; }
 
  private:
-  // Maps the DC to the margins and selects the body font; W, H and h.
+  // Maps the DC to the margins, chooses the body font for it and selects
+  // it; W, H and h.
   void Measure(wxDC& dc, int& w, int& h, int& lineHeight);
 
   wxArrayString m_lines;
   wxString m_header;
   wxPageSetupDialogData m_pageSetup;
+  wxFont m_bodyFont;
   int m_linesPerColumn = 1;
   int m_pageCount = 1;
   std::vector<DrawnOp> m_drawn;

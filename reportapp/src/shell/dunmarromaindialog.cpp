@@ -87,11 +87,24 @@ void DunmarROMainDialog::BuildDeviceList() {
 void DunmarROMainDialog::EndProgram(int exitCode) { std::exit(exitCode); }
 
 void DunmarROMainDialog::FatalStartError(const wxString& message, int exitCode) {
+  m_startFailed = true;
   m_prompt.Tell(nullptr, message, wxString::FromUTF8("Błąd krytyczny"), PromptIcon::kError);
   EndProgram(exitCode);
 }
 
+bool DunmarROMainDialog::Show(bool show) {
+  if (show && !m_started) {
+    InitDialog();
+    if (m_startFailed) return false;
+  }
+  return MainDialog::Show(show);
+}
+
 void DunmarROMainDialog::OnInitDialog(wxInitDialogEvent&) {
+  // Once: the toolkit sends the event again each time the dialog is shown.
+  if (m_started) return;
+  m_started = true;
+
   // 1. The serial ports that open now, probed once.
   for (const wxString& port : ListSerialPorts()) m_portChoice->Append(port);
   if (m_portChoice->GetCount() > 0) m_portChoice->SetSelection(0);
@@ -125,9 +138,11 @@ void DunmarROMainDialog::OnInitDialog(wxInitDialogEvent&) {
   m_versionLabel->SetLabel(
       VersionLabelText(m_catalog.m_capsVersion, m_fileVersionMS, m_fileVersionLS, FormatBuildDate()));
 
-  // 7. and 8. The first device, and the controls for it.
+  // 7. and 8. The first device, and the controls for it; the user starts
+  // with the device choice.
   if (m_deviceChoice->GetCount() > 0) m_deviceChoice->SetSelection(0);
   UpdateControls();
+  m_deviceChoice->SetFocus();
 }
 
 void DunmarROMainDialog::UpdateControls() {

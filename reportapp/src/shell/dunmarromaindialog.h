@@ -6,8 +6,11 @@
 // Start (OnInitDialog): serial ports -> signatures of devices.jz and caps.jz
 // (failure: "Błąd krytyczny" box, exit code 18) -> catalogue and caps.jz
 // read (failure: box, exit code 19) -> dump-key setting -> device list ->
-// title and version label -> controls. From then on the handlers run on the
-// GUI event loop until a confirmed close destroys the dialog.
+// title and version label -> controls -> focus on the device choice. It runs
+// once, when the dialog is first shown and before it appears, so a failed
+// check shows its box without an unfilled dialog behind it. From then on
+// the handlers run on the GUI event loop until a confirmed close destroys
+// the dialog.
 //
 // Data state m_state: 0 no usable data, 1 data read or loaded and accepted,
 // 2 report built. UpdateControls turns it into the enabled panels: the
@@ -38,6 +41,10 @@ class DunmarROMainDialog : public MainDialog {
   // shows them when caps.jz gives no version.
   DunmarROMainDialog(wxWindow* parent, Prompt& prompt, uint32_t fileVersionMS, uint32_t fileVersionLS);
   ~DunmarROMainDialog() override;
+
+  // The first showing runs the start (InitDialog) while the dialog is still
+  // hidden; after a failed start check the dialog is not shown (false).
+  bool Show(bool show = true) override;
 
   // Enables and fills the controls from m_state, the report kind and the
   // chosen device and connection.
@@ -91,9 +98,10 @@ class DunmarROMainDialog : public MainDialog {
 
   // Whether the data of m_device may be used with `entry`: always without
   // FLAG_MULTIMODE or a required mode; otherwise when the memory's work mode
-  // fits the required one. A mismatch is shown as an error whose last
-  // sentence depends on `afterLoad`.
-  [[nodiscard]] bool CheckWorkMode(const DeviceDesc& entry, bool afterLoad);
+  // fits the required one. A mismatch is shown as an error that points to
+  // the saved file only when `dataSaved` (the data just read were written
+  // to the working directory; never after a load).
+  [[nodiscard]] bool CheckWorkMode(const DeviceDesc& entry, bool dataSaved);
   static wxString WorkModeName(int mode);
   static bool WorkModesCompatible(int a, int b);
 
@@ -117,6 +125,8 @@ class DunmarROMainDialog : public MainDialog {
   virtual void EndProgram(int exitCode);
 
   Prompt& m_prompt;
+  bool m_started = false;      // the start ran (the toolkit initialises again on showing)
+  bool m_startFailed = false;  // a start check failed
   uint32_t m_fileVersionMS;
   uint32_t m_fileVersionLS;
 

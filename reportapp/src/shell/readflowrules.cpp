@@ -50,14 +50,14 @@ bool WorkModeNotChecked(const DeviceDesc& entry) {
   return (entry.flags & FLAG_MULTIMODE) == 0 || entry.reqMode == -1;
 }
 
-wxString WorkModeMismatchText(int required, int read, bool afterLoad) {
+wxString WorkModeMismatchText(int required, int read, bool dataSaved) {
   return wxString::FromUTF8(
              u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : ") +
          WorkModeName(required) + wxString::FromUTF8(" odczytany tryb: ") + WorkModeName(read) + ". " +
-         (afterLoad
-              ? wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie.")
-              : wxString::FromUTF8(
-                    u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku."));
+         (dataSaved
+              ? wxString::FromUTF8(
+                    u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
+              : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie."));
 }
 
 NumberRange CheckNumberRange(const wxString& fromText, const wxString& toText, int reportCount) {

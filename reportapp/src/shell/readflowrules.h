@@ -48,9 +48,10 @@ bool WorkModesCompatible(int a, int b);
 // FLAG_MULTIMODE or requires no mode (reqMode -1).
 bool WorkModeNotChecked(const DeviceDesc& entry);
 // The error shown when the memory's mode `read` does not fit the entry's
-// `required` one; its closing sentence depends on whether the data were
-// just read (and saved) or loaded from a file.
-wxString WorkModeMismatchText(int required, int read, bool afterLoad);
+// `required` one. Its closing sentence sends the user to the saved file
+// only when `dataSaved` (the data just read were written to the working
+// directory); otherwise it asks to read or load the data again.
+wxString WorkModeMismatchText(int required, int read, bool dataSaved);
 
 // The range by report numbers from the texts of the two number fields.
 struct NumberRange {

@@ -48,11 +48,11 @@ wxString DunmarROMainDialog::WorkModeName(int mode) { return ::WorkModeName(mode
 
 bool DunmarROMainDialog::WorkModesCompatible(int a, int b) { return ::WorkModesCompatible(a, b); }
 
-bool DunmarROMainDialog::CheckWorkMode(const DeviceDesc& entry, bool afterLoad) {
+bool DunmarROMainDialog::CheckWorkMode(const DeviceDesc& entry, bool dataSaved) {
   if (WorkModeNotChecked(entry)) return true;
   const int mode = m_device != nullptr ? m_device->GetWorkMode() : -1;
   if (WorkModesCompatible(mode, entry.reqMode)) return true;
-  m_prompt.ShowError(this, WorkModeMismatchText(entry.reqMode, mode, afterLoad));
+  m_prompt.ShowError(this, WorkModeMismatchText(entry.reqMode, mode, dataSaved));
   return false;
 }
 
@@ -134,7 +134,8 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
     m_state = 1;
     m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique);
     // 10. Saved at once; an earlier file of this device only with consent.
-    // The data stay usable whatever the save gives.
+    // The data stay usable whatever the save gives. `saved`: 0 written,
+    // above 0 an earlier file kept, below 0 the write failed.
     int saved = m_device->Save(m_workDir, false);
     if (saved > 0) {
       if (m_prompt.AskQuestion(this,
@@ -148,8 +149,8 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
                         u8"Błąd zapisu danych fiskalnych (kod: %d), dane dostępne tylko w trakcie tej sesji"),
                     saved));
     }
-    // 11.
-    if (CheckWorkMode(entry, false)) {
+    // 11. A refusal points to the saved file only when one was written.
+    if (CheckWorkMode(entry, saved == 0)) {
       const int count = m_device->GetReportCount();
       if (count == 0) m_prompt.ShowInformation(this, NonFiscalText());
       m_numberFromText->SetValue("1");
@@ -200,7 +201,7 @@ void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
   } else {
     // 8.
     m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique + ".");
-    if (CheckWorkMode(entry, true)) {
+    if (CheckWorkMode(entry, false)) {
       m_state = 1;
       const int count = m_device->GetReportCount();
       m_numberFromText->SetValue("1");
