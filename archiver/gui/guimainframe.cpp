@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int kMediaSash = 200;
+// Room for the media tree's volume texts and the medium information.
+constexpr int kMediaSash = 330;
 const wxSize kMinFrameSize(600, 550);
 const wxSize kMediumInfoFieldMin(-1, 18);
 const wxSize kMediumButtonMin(40, -1);
