@@ -117,19 +117,19 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
   const wxRect screen = wxDisplay(frame).GetClientArea();
   ExpectCentredIn(frame->GetRect(), screen, "first start");
 
-  frame->SetSize(wxRect(150, 120, 1050, 700));
+  frame->SetSize(wxRect(150, 120, 1200, 720));
   Settle();
-  ASSERT_EQ(frame->GetRect(), wxRect(150, 120, 1050, 700));
+  ASSERT_EQ(frame->GetRect(), wxRect(150, 120, 1200, 720));
   app.prompt.ExpectQuestion(true, kClosing);
   ASSERT_TRUE(guitest::RequestClose(frame));
   ASSERT_TRUE(app.WaitUntilClosed());
   const std::string config = ReadText(app.ConfigPath());
-  for (const char* line : {"WINPOSX=150\n", "WINPOSY=120\n", "WINSIZEX=1050\n", "WINSIZEY=700\n"})
+  for (const char* line : {"WINPOSX=150\n", "WINPOSY=120\n", "WINSIZEX=1200\n", "WINSIZEY=720\n"})
     EXPECT_NE(config.find(line), std::string::npos) << line << " in\n" << config;
 
   frame = app.Open();
   Settle();
-  EXPECT_EQ(frame->GetRect(), wxRect(150, 120, 1050, 700));
+  EXPECT_EQ(frame->GetRect(), wxRect(150, 120, 1200, 720));
   app.prompt.ExpectQuestion(true, kClosing);
   ASSERT_TRUE(guitest::RequestClose(frame));
   ASSERT_TRUE(app.WaitUntilClosed());
@@ -138,10 +138,10 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4000, 100}, {100, 3000}, {-3000, -2000}}) {
     SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
     WriteText(app.ConfigPath(), "[LAYOUT]\nWINPOSX=" + std::to_string(x) + "\nWINPOSY=" + std::to_string(y) +
-                                    "\nWINSIZEX=1050\nWINSIZEY=700\n");
+                                    "\nWINSIZEX=1200\nWINSIZEY=720\n");
     frame = app.Open();
     Settle();
-    EXPECT_EQ(frame->GetSize(), wxSize(1050, 700));
+    EXPECT_EQ(frame->GetSize(), wxSize(1200, 720));
     ExpectCentredIn(frame->GetRect(), screen, "stored place on no screen");
     frame->Destroy();
     ASSERT_TRUE(app.WaitUntilClosed());
@@ -191,9 +191,7 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
       {"Sprawdz nosnik",
        [&] {
          NKENosnikDialog* dialog = new NKENosnikDialog(frame);
-         dialog->SetMessage(
-             wxString::FromUTF8("W lokalizacji:\n[/media/usb]\nnie odnaleziono poprawnego "
-                                "nośnika danych"));
+         dialog->SetMessage(L"W lokalizacji:\n[/media/usb]\nnie odnaleziono poprawnego nośnika danych");
          return dialog;
        },
        0},
