@@ -24,6 +24,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/bookctrl.h>
 #include <wx/splitter.h>
@@ -86,8 +87,12 @@ void ExpectCentredIn(const wxRect& inner, const wxRect& outer, const char* what)
   EXPECT_NEAR(Centre(inner).y, Centre(outer).y, 4);
 }
 
+// Into this test's build directory (the fixture's working directory is the
+// temporary installation).
 void Shoot(wxWindow* window, const char* name) {
-  EXPECT_TRUE(guitest::SaveScreenshot(window, guitest::ScreenshotDir() + "/" + name + ".png")) << name;
+  const wxString dir = wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots";
+  wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  EXPECT_TRUE(guitest::SaveScreenshot(window, dir + "/" + name + ".png")) << name;
 }
 
 class WindowManagerTest : public ::testing::Test {
