@@ -11,7 +11,7 @@ packages=(
   gettext wx3.2-i18n
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev xvfb xauth xdotool poppler-utils sqlite3 openssl imagemagick zxing-cpp-tools
+  libx11-dev xvfb xauth xdotool openbox poppler-utils sqlite3 openssl imagemagick zxing-cpp-tools
   python3 python3-cryptography
   clang-format
 )

@@ -21,10 +21,20 @@ if(MERAK_MEDIUM_TEST_KEYS)
 
   # The archiver's file selector for adding a medium starts in the demo
   # medium's directory: the default medium path of the staged configuration
-  # file (dunmarnke.cfg, named after the brand). Written only when there is
-  # none, so a layout the archiver stored on closing is kept.
-  if(NOT EXISTS ${MERAK_STAGE_DIR}/dunmarnke.cfg)
-    file(WRITE ${MERAK_STAGE_DIR}/dunmarnke.cfg "[CONFIG]\nDEFAULTPATH=${demo_medium_dir}\n")
+  # file (dunmarnke.cfg, named after the brand), relative to the
+  # installation directory, so a copied installation finds its own demo
+  # medium. Written only when there is none, so a layout the archiver stored
+  # on closing is kept; a path to this build's demo medium written by an
+  # earlier build is made relative.
+  set(staged_config ${MERAK_STAGE_DIR}/dunmarnke.cfg)
+  if(NOT EXISTS ${staged_config})
+    file(WRITE ${staged_config} "[CONFIG]\nDEFAULTPATH=demo_medium\n")
+  else()
+    file(READ ${staged_config} staged_text)
+    string(REPLACE "DEFAULTPATH=${demo_medium_dir}\n" "DEFAULTPATH=demo_medium\n" relative_text "${staged_text}")
+    if(NOT relative_text STREQUAL staged_text)
+      file(WRITE ${staged_config} "${relative_text}")
+    endif()
   endif()
 else()
   message(STATUS "Maker's medium keys built in: no demo medium is staged")

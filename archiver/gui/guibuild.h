@@ -23,11 +23,14 @@ inline wxStaticText* AddLabel(wxSizer* sizer, wxWindow* parent, const wxString& 
 }
 
 // A single-line, empty text field without a length limit (GTK refuses the
-// limit on a multi-line field, which is therefore never made here).
+// limit on a multi-line field, which is therefore never made here). A
+// read-only field shows information only: Tab passes it by (a click still
+// focuses it, to select and copy its text).
 inline wxTextCtrl* NewField(wxWindow* parent, wxWindowID id, long style) {
   wxTextCtrl* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style,
                                      wxDefaultValidator, "text");
   field->SetMaxLength(0);
+  if (style & wxTE_READONLY) field->DisableFocusFromKeyboard();
   return field;
 }
 

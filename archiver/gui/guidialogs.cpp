@@ -5,6 +5,7 @@
 #include "guibuild.h"
 #include "guiids.h"
 #include "guilayout.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 #include <wx/button.h>
@@ -26,12 +27,14 @@ wxButton* NewButton(wxWindow* parent, wxWindowID id, const wxString& label) {
 }
 
 // The last steps of every generated dialog: its sizer, its layout, at least
-// the size its content needs, centred.
+// the size its content needs, centred on its owner, and kept there when
+// shown.
 void FinishDialog(wxDialog* dialog, wxSizer* sizer) {
   dialog->SetSizer(sizer);
   dialog->Layout();
   GrowToBestSize(dialog);
   dialog->Centre(wxBOTH);
+  KeepPlacementWhenShown(dialog);
 }
 
 }  // namespace
@@ -65,6 +68,7 @@ AboutMain::AboutMain(wxWindow* parent, wxWindowID id, const wxString& title, con
   m_description = new wxTextCtrl(this, ID_ABOUT_DESCRIPTION, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_MULTILINE | wxTE_READONLY | wxBORDER_NONE, wxDefaultValidator, "text");
   m_description->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  m_description->DisableFocusFromKeyboard();
   m_description->SetMinSize(wxSize(-1, kAboutDescriptionHeight));
   mainSizer->Add(m_description, 1, wxALL | wxEXPAND, 1);
 

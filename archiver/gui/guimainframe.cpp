@@ -22,7 +22,11 @@
 
 namespace {
 
-constexpr int kMediaSash = 200;
+// Room for the media tree's volume texts and the medium information.
+constexpr int kMediaSash = 330;
+// Pixels the pages' natural width falls short of what GTK's spin controls
+// take when the notebook is at its narrowest.
+constexpr int kPagesSlack = 40;
 const wxSize kMinFrameSize(600, 550);
 const wxSize kMediumInfoFieldMin(-1, 18);
 const wxSize kMediumButtonMin(40, -1);
@@ -84,7 +88,13 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 // left.
 void MainFrame::KeepPagesWhole() {
   m_notebookPane->SetMinSize(wxSize(m_notebookPane->GetBestSize().x, -1));
-  const wxSize min(std::max(kMinFrameSize.x, GetBestSize().x), kMinFrameSize.y);
+  // Room for the media panel at its sash, the sash with the splitter's
+  // borders, and the pages.
+  const int around = GetBestSize().x - m_mediaSplitter->GetBestSize().x;
+  const int split = m_mediaSplitter->GetSize().x - m_mediaSplitter->GetClientSize().x;
+  const int room = kMediaSash + m_mediaSplitter->GetSashSize() + split + m_notebookPane->GetBestSize().x +
+                   around + kPagesSlack;
+  const wxSize min(std::max({kMinFrameSize.x, GetBestSize().x, room}), kMinFrameSize.y);
   SetSizeHints(min, wxDefaultSize);
   const wxSize size = GetSize();
   if (size.x < min.x || size.y < min.y) SetSize(wxSize(std::max(size.x, min.x), std::max(size.y, min.y)));

@@ -16,6 +16,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/confbase.h>
+#include <wx/filename.h>
 #include <wx/iconbndl.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -27,8 +28,21 @@ wxDEFINE_EVENT(NKE_EVT_MEDIA_CHANGED, wxCommandEvent);
 
 namespace {
 
-const wxSize kCreatedSize(848, 646);
+// Room for the media panel's texts beside the pages, and to widen it; fits
+// a 1280x1024 screen.
+const wxSize kCreatedSize(1240, 700);
 constexpr int kMarginMm = 15;
+
+// The stored default medium directory; a relative one (the staged demo
+// installation's "demo_medium") is taken from the installation directory,
+// the working directory at start, so a copied installation uses its own.
+wxString ResolveDefaultPath(const wxString& stored) {
+  if (stored.empty()) return stored;
+  wxFileName dir = wxFileName::DirName(stored);
+  if (dir.IsAbsolute()) return stored;
+  dir.MakeAbsolute();
+  return dir.GetPath();
+}
 
 }  // namespace
 
@@ -63,9 +77,9 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   m_reportOutput = std::make_unique<NKEReportOutput>(this, m_prompt);
   m_reportOutput->SetPrintSettings(*m_printData, *m_pageSetupData);
 
-  m_defaultPath = m_config.Read("/CONFIG/DEFAULTPATH", wxEmptyString);
+  m_defaultPath = ResolveDefaultPath(m_config.Read("/CONFIG/DEFAULTPATH", wxEmptyString));
   m_layoutRestored = false;
-  SetSize(nkelayout::ReadWindowRect(m_config, GetRect()));
+  nkelayout::RestoreWindowRect(m_config, this);
   if (!brand.empty()) SetTitle(brand + " Kolmaris");
   m_brand = brand;
 }

@@ -1,14 +1,24 @@
 // The main window's layout in the configuration file (see windowlayout.h).
 #include "windowlayout.h"
 
+#include "guiwindow.h"
+
 #include <wx/confbase.h>
+#include <wx/display.h>
 #include <wx/splitter.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
 
 namespace nkelayout {
 
 namespace {
 
 constexpr long kLimit = 16000;
+// The part of the title bar that must lie on a screen for the user to
+// reach and drag the window.
+constexpr int kTitleBarHeight = 20;
+constexpr int kTitleBarVisibleWidth = 100;
 
 long ReadSide(const wxConfigBase& config, const char* key, long fallback) {
   long value = fallback;
@@ -31,11 +41,40 @@ void RestoreSash(const wxConfigBase& config, const char* key, wxSplitterWindow* 
 
 }  // namespace
 
-wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current) {
-  return wxRect(static_cast<int>(ReadPosition(config, "/LAYOUT/WINPOSX", current.x)),
-                static_cast<int>(ReadPosition(config, "/LAYOUT/WINPOSY", current.y)),
-                static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEX", current.width)),
-                static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEY", current.height)));
+wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken) {
+  wxRect rect(static_cast<int>(ReadPosition(config, "/LAYOUT/WINPOSX", current.x)),
+              static_cast<int>(ReadPosition(config, "/LAYOUT/WINPOSY", current.y)),
+              static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEX", current.width)),
+              static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEY", current.height)));
+  const int width = rect.width > 0 ? rect.width : current.width;
+  const bool taken = rect.GetPosition() != current.GetPosition() &&
+                     TitleBarOnAScreen(wxRect(rect.x, rect.y, width, kTitleBarHeight));
+  if (!taken) rect.SetPosition(current.GetPosition());
+  if (positionTaken != nullptr) *positionTaken = taken;
+  return rect;
+}
+
+void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window) {
+  bool positionTaken = false;
+  const wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
+  window->SetSize(rect);
+  if (!positionTaken) {
+    window->Centre(wxBOTH);
+    KeepPlacementWhenShown(window);
+    return;
+  }
+  const wxPoint stored = rect.GetPosition();
+  KeepPlacementWhenShown(window, [stored](wxTopLevelWindow*) { return stored; });
+}
+
+bool TitleBarOnAScreen(const wxRect& rect) {
+  const wxRect titleBar(rect.x, rect.y, rect.width, std::min(rect.height, kTitleBarHeight));
+  const int needed = std::min(rect.width, kTitleBarVisibleWidth);
+  for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
+    const wxRect shown = titleBar.Intersect(wxDisplay(i).GetGeometry());
+    if (!shown.IsEmpty() && shown.width >= needed) return true;
+  }
+  return false;
 }
 
 void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,

@@ -13,14 +13,29 @@
 
 class wxConfigBase;
 class wxSplitterWindow;
+class wxTopLevelWindow;
 
 namespace nkelayout {
 
 // The stored window rectangle, each value defaulting to `current`'s. A
 // stored value that no screen can use (a side above 16000 pixels, or below
 // 1 other than -1, which lets the toolkit choose; a position beyond 16000
-// pixels either way) is not taken: its default is.
-wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current);
+// pixels either way) is not taken: its default is. A stored position whose
+// title bar would lie on no screen (a screen taken away since, or another
+// arrangement of screens) is not taken either: the window keeps `current`'s
+// position, with the stored size. `positionTaken`, when given, tells
+// whether the stored position was taken.
+wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken = nullptr);
+
+// Gives `window` its stored rectangle (ReadWindowRect); without a stored
+// position it takes, the window is centred again at its new size. The
+// window is kept there when it is shown (KeepPlacementWhenShown).
+void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
+
+// True when the top edge of `rect` (the window's title bar) lies on one of
+// the screens over at least 100 pixels, or over its whole width when it is
+// narrower.
+bool TitleBarOnAScreen(const wxRect& rect);
 
 // Sets each splitter's sash to its stored position (default: where it is),
 // redrawing it.

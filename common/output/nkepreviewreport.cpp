@@ -2,6 +2,7 @@
 #include "nkepreviewreport.h"
 
 #include "cp1250.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 NKEPreviewReport::NKEPreviewReport(wxWindow* parent, Prompt& prompt)
@@ -9,6 +10,10 @@ NKEPreviewReport::NKEPreviewReport(wxWindow* parent, Prompt& prompt)
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       prompt(prompt) {
   SetSize(wxSize(660, 600));
+  Centre(wxBOTH);
+  KeepPlacementWhenShown(this);
+  text->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent& event) { OnFindClicked(event); });
+  PressOnEscape(this, closeButton);
 }
 
 NKEPreviewReport::NKEPreviewReport(wxWindow* parent) : NKEPreviewReport(parent, ownPrompt) {}

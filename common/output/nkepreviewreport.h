@@ -1,7 +1,9 @@
 // NKEPreviewReport: the archiver's report view, a modal dialog over the
 // caller's report lines with a case-insensitive search downwards or upwards
-// that asks before wrapping around at the end or the start. Its questions
-// and notices go through a Prompt (parent: the dialog).
+// that asks before wrapping around at the end or the start. Enter in the
+// search text searches as "Znajdź" does; Escape presses "Zamknij". It opens
+// centred on its owner. Its questions and notices go through a Prompt
+// (parent: the dialog).
 //
 // Search state: `current` is the row of the last hit, or -1 when there is
 // none (at construction and after SetLines). Without a current row the

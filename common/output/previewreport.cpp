@@ -40,8 +40,8 @@ PreviewReport::PreviewReport(wxWindow* parent, wxWindowID id, const wxString& ti
   searchGrid->SetFlexibleDirection(wxBOTH);
   searchGrid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-  text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                        "text");
+  text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                        wxDefaultValidator, "text");
   searchGrid->Add(text, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 1);
 
   const wxString choices[] = {wxString::FromUTF8("W dół"), wxString::FromUTF8("W górę")};

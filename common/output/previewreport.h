@@ -1,8 +1,8 @@
 // PreviewReport: the generated base of the report view dialog, a list of
-// report lines in a fixed-pitch font beside a search panel (text,
-// direction, "Znajdź", "Zamknij"). It creates and lays out the controls and
-// connects the two buttons to virtual handlers that only skip the event;
-// the programs' own views derive from it and override them.
+// report lines in a fixed-pitch font beside a search panel (text, which
+// reports Enter, direction, "Znajdź", "Zamknij"). It creates and lays out
+// the controls and connects the two buttons to virtual handlers that only
+// skip the event; the programs' own views derive from it and override them.
 //
 // ROPreviewCtrl: the virtual list control of the report views of both
 // programs, drawing its rows straight from an attached string array that it

@@ -275,14 +275,16 @@ TEST(ReportOptions, TickedBoxMeansNoGraphics) {
 }
 
 // "Anuluj" is not the toolkit's cancel button: the close box ends the
-// dialog with the toolkit's cancel id, not 4; Escape does not end it.
-TEST(ReportOptions, CloseBoxGivesTheToolkitCancelAndEscapeNothing) {
+// dialog with the toolkit's cancel id, not 4; Escape presses "Anuluj" (4),
+// and does nothing while "Anuluj" cannot be pressed.
+TEST(ReportOptions, CloseBoxGivesTheToolkitCancelAndEscapeAnuluj) {
   Owned<NKESposobRaportu> dialog(new NKESposobRaportu(nullptr, true));
   EXPECT_EQ(dialog->GetTitle(), "Parametry raportu");
   bool openAfterEscape = false;
-  const int code = guitest::ShowModalDoing(dialog.get(), [&] {
+  int code = guitest::ShowModalDoing(dialog.get(), [&] {
     guitest::Pump(100);
     Shoot(dialog.get(), "dialog_report_options");
+    Child<wxButton>(dialog.get(), ID_OUTPUT_CANCEL)->Enable(false);
     guitest::PressEscape(dialog.get());
     guitest::Pump(50);
     openAfterEscape = dialog->IsModal();
@@ -292,6 +294,10 @@ TEST(ReportOptions, CloseBoxGivesTheToolkitCancelAndEscapeNothing) {
   EXPECT_EQ(code, wxID_CANCEL);
   EXPECT_GE(dialog->GetSize().x, 424);
   EXPECT_GE(dialog->GetSize().y, 119);
+
+  Owned<NKESposobRaportu> again(new NKESposobRaportu(nullptr, false));
+  code = guitest::ShowModalDoing(again.get(), [&] { guitest::PressEscape(again.get()); });
+  EXPECT_EQ(code, NKESposobRaportu::kCancel);
 }
 
 // --- Document view ------------------------------------------------------------
@@ -315,23 +321,22 @@ class DocumentView : public ::testing::Test {
   }
 };
 
-// "Zamknij" ends it with 4, a close request with the toolkit's cancel id;
-// either way the view's memory files are gone.
-TEST_F(DocumentView, ClosesByButtonOrRequestAndRemovesItsFiles) {
-  for (bool byButton : {true, false}) {
-    SCOPED_TRACE(byButton ? "Zamknij" : "close box");
+// "Zamknij" and Escape end it with 4, a close request with the toolkit's
+// cancel id; either way the view's memory files are gone.
+TEST_F(DocumentView, ClosesByButtonEscapeOrRequestAndRemovesItsFiles) {
+  enum Closer { kButton, kEscape, kCloseBox };
+  for (Closer closer : {kButton, kEscape, kCloseBox}) {
+    SCOPED_TRACE(closer);
     Owned<NKEShowDocument> view(new NKEShowDocument(nullptr));
     AddFile(view.get(), "__doc_preview.html");
     AddFile(view.get(), "__img_0.png");
     const int code = guitest::ShowModalDoing(view.get(), [&] {
       EXPECT_TRUE(Exists("__img_0.png"));
-      if (byButton) {
-        guitest::Click(Child<wxButton>(view.get(), ID_VIEW_CLOSE));
-      } else {
-        guitest::RequestClose(view.get());
-      }
+      if (closer == kButton) guitest::Click(Child<wxButton>(view.get(), ID_VIEW_CLOSE));
+      if (closer == kEscape) guitest::PressEscape(view.get());
+      if (closer == kCloseBox) guitest::RequestClose(view.get());
     });
-    EXPECT_EQ(code, byButton ? 4 : wxID_CANCEL);
+    EXPECT_EQ(code, closer == kCloseBox ? wxID_CANCEL : 4);
     EXPECT_FALSE(Exists("__doc_preview.html"));
     EXPECT_FALSE(Exists("__img_0.png"));
     EXPECT_TRUE(view->MemoryFileNames().IsEmpty());

@@ -172,7 +172,7 @@ TEST_F(MainFrameScreen, ReportDetailsStartHiddenAndTakeNoRoom) {
 TEST_F(MainFrameScreen, SplittersArePlacedOnTheirFirstIdleEventOnly) {
   ShowAt(wxSize(1180, 800));
   guitest::ProcessIdle();
-  EXPECT_EQ(frame->m_mediaSplitter->GetSashPosition(), 200);
+  EXPECT_EQ(frame->m_mediaSplitter->GetSashPosition(), 330);
   EXPECT_EQ(frame->m_salesSplitter->GetSashPosition(), 200);
   EXPECT_EQ(frame->m_salesSplitter->GetMinimumPaneSize(), 100);
   const int reportsWidth = frame->m_reportsSplitter->GetSize().x;

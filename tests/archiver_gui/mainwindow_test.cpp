@@ -498,7 +498,7 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
   EXPECT_EQ(frame->GetTitle(), "DUNMAR Kolmaris");
 
   auto splitter = [&](int id) { return wxDynamicCast(app.Frame()->FindWindow(id), wxSplitterWindow); };
-  EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 200);
+  EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 330);
   frame->SetSize(wxRect(30, 40, 1200, 760));
   guitest::Pump(200);
   splitter(ID_MEDIA_SPLITTER)->SetSashPosition(260);
@@ -533,6 +533,25 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
   EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 260);
   EXPECT_EQ(splitter(ID_SALES_SPLITTER)->GetSashPosition(), sales);
   EXPECT_EQ(splitter(ID_REPORTS_SPLITTER)->GetSashPosition(), reports);
+}
+
+// The staged configuration names the demo medium relative to the
+// installation: a copied installation starts "Dodaj" in its own demo
+// medium, not in the one of the installation it was copied from.
+TEST_F(MainWindowTest, CopiedInstallationStartsAddingInItsOwnDemoMedium) {
+  const std::string staged = testsupport::StageDir() + "/dunmarnke.cfg";
+  ASSERT_TRUE(fs::exists(staged));
+  EXPECT_NE(ReadText(staged).find("DEFAULTPATH=demo_medium\n"), std::string::npos) << ReadText(staged);
+  fs::copy_file(staged, app.ConfigPath());
+  fs::create_directories(app.Path("demo_medium"));
+  NKEMainFrame* frame = app.Open();
+  const wxString own = wxString::FromUTF8(app.Path("demo_medium"));
+  EXPECT_EQ(frame->DefaultPath(), own);
+  app.prompt.ExpectFileToOpen(wxString());
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  ASSERT_FALSE(app.prompt.Asked().empty());
+  EXPECT_EQ(app.prompt.Asked().back().defaultDir, own);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "builddate.h"
 #include "guiids.h"
 #include "guilayout.h"
+#include "guiwindow.h"
 #include "mediumkeyprint.h"
 #include "resources.h"
 #include "uitext.h"
@@ -25,7 +26,9 @@ NKEAboutMain::NKEAboutMain(wxWindow* parent, const wxString& version, const wxSt
     : AboutMain(parent, ID_ABOUT_DIALOG, TR("O programie"), wxDefaultPosition, wxSize(446, 278),
                 wxCAPTION | wxSTAY_ON_TOP),
       m_version(version),
-      m_brand(brand) {}
+      m_brand(brand) {
+  PressOnEscape(this, m_closeButton);
+}
 
 wxString NKEAboutMain::VersionLine(const wxString& version, const wxString& buildDate) {
   const wxString shown = version.empty() ? wxString::Format("%d.%d%d", kMajor, kMinor, kRelease) : version;

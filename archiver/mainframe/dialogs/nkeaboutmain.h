@@ -2,8 +2,8 @@
 // brand's title, the version line with the build number and build date, and
 // the fingerprints of the two built-in medium keys. The owner hands it the
 // installation data's version and brand (the windows do not reach into the
-// application object), shows it modally and destroys it; "Zamknij" and the
-// close box end it.
+// application object), shows it modally and destroys it; "Zamknij", Escape
+// and the close box end it.
 #pragma once
 
 #include "guidialogs.h"

@@ -2,13 +2,16 @@
 #include "nkeshowdocument.h"
 
 #include "guiids.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 #include <wx/fs_mem.h>
 
 NKEShowDocument::NKEShowDocument(wxWindow* parent)
     : ShowDocument(parent, ID_DOCUMENT_VIEW, TR(L"Podgląd dokumentu"), wxDefaultPosition, wxSize(570, 462),
-                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {}
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+  PressOnEscape(this, m_closeButton);
+}
 
 void NKEShowDocument::OnClose(wxCloseEvent& event) {
   RemoveMemoryFiles();

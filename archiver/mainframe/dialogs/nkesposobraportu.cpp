@@ -2,6 +2,7 @@
 #include "nkesposobraportu.h"
 
 #include "guiids.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 #include <wx/button.h>
@@ -11,6 +12,7 @@ NKESposobRaportu::NKESposobRaportu(wxWindow* parent, bool allowPreview)
     : SposobRaportu(parent, ID_REPORT_OPTIONS, TR("Parametry raportu"), wxDefaultPosition, wxSize(424, 119),
                     wxDEFAULT_DIALOG_STYLE) {
   if (allowPreview) m_previewButton->Enable(true);
+  PressOnEscape(this, m_cancelButton);
 }
 
 bool NKESposobRaportu::PrintGraphics() const { return !m_noGraphicsCheck->IsChecked(); }

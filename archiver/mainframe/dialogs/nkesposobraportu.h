@@ -1,7 +1,8 @@
 // NKESposobRaportu: "Parametry raportu", where the user sends a report to a
 // file, the printer or the view. Each button ends the dialog with its code;
 // the view button works only when the caller allows it. The close box ends
-// it with the toolkit's cancel id, which is not "Anuluj"'s code. Created
+// it with the toolkit's cancel id, which is not "Anuluj"'s code; Escape
+// presses "Anuluj". Created
 // for one question: the check box starts unticked every time.
 #pragma once
 

@@ -85,16 +85,16 @@ void DocumentPages::Setup() {
 }
 
 void DocumentPages::SetupLists() {
-  AddColumn(documentsList_, TR("Data"), wxLIST_FORMAT_LEFT, 125);
-  AddColumn(documentsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 130);
-  AddColumn(documentsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 55);
-  AddColumn(documentsList_, TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 55);
+  AddColumn(documentsList_, TR("Data"), wxLIST_FORMAT_LEFT, 135);
+  AddColumn(documentsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 165);
+  AddColumn(documentsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 70);
+  AddColumn(documentsList_, TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 65);
 
-  AddColumn(reportsList_, TR("Data"), wxLIST_FORMAT_LEFT, 125);
-  AddColumn(reportsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 130);
-  AddColumn(reportsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 40);
-  AddColumn(reportsList_, TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 40);
-  AddColumn(reportsList_, TR("Waluta"), wxLIST_FORMAT_LEFT, 50);
+  AddColumn(reportsList_, TR("Data"), wxLIST_FORMAT_LEFT, 135);
+  AddColumn(reportsList_, TR("Rodzaj"), wxLIST_FORMAT_LEFT, 210);
+  AddColumn(reportsList_, TR("Nr"), wxLIST_FORMAT_LEFT, 60);
+  AddColumn(reportsList_, TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 65);
+  AddColumn(reportsList_, TR("Waluta"), wxLIST_FORMAT_LEFT, 65);
 
   documentKind_->Clear();
   documentKind_->Append(AnyKindText());

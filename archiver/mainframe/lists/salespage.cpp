@@ -53,14 +53,14 @@ void SalesPage::Setup() {
 
 void SalesPage::SetupLists() {
   goodsList_->AppendColumn(TR("Towar"), wxLIST_FORMAT_LEFT, 350);
-  goodsList_->AppendColumn(TR("Stawka"), wxLIST_FORMAT_CENTRE, 50);
+  goodsList_->AppendColumn(TR("Stawka"), wxLIST_FORMAT_CENTRE, 65);
   goodsList_->AppendColumn(TR(L"Ilość pozycji"), wxLIST_FORMAT_RIGHT, 100);
 
-  saleLinesList_->AppendColumn(TR("Data"), wxLIST_FORMAT_LEFT, 125);
-  saleLinesList_->AppendColumn(TR("Par."), wxLIST_FORMAT_LEFT, 55);
+  saleLinesList_->AppendColumn(TR("Data"), wxLIST_FORMAT_LEFT, 135);
+  saleLinesList_->AppendColumn(TR("Par."), wxLIST_FORMAT_LEFT, 80);
   saleLinesList_->AppendColumn(TR("VAT"), wxLIST_FORMAT_CENTRE, 40);
   saleLinesList_->AppendColumn(TR("Linia"), wxLIST_FORMAT_LEFT, 200);
-  saleLinesList_->AppendColumn(TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 45);
+  saleLinesList_->AppendColumn(TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 65);
   saleLinesList_->AppendColumn(TR("Towar"), wxLIST_FORMAT_LEFT, 200);
   saleLinesList_->AppendColumn(TR("Linia-NF"), wxLIST_FORMAT_LEFT, 0);
 }

@@ -1,0 +1,108 @@
+// Placement and Escape handling of top-level windows (see guiwindow.h).
+#include "guiwindow.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/time.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// How long after Show the window manager's own placement is undone, and
+// how often the window is looked at meanwhile.
+constexpr long kPlacementWindowMs = 1500;
+constexpr int kPlacementCheckMs = 50;
+// Below this size the toolkit has not yet learnt the window's real size
+// (under a window manager it knows it only once the window is mapped);
+// moving the window then would shrink it to its minimum size.
+constexpr int kKnownSize = 50;
+// Checks in a row that find the window in place before the watch ends
+// (its size may still change once just after it is mapped).
+constexpr int kSettledChecks = 3;
+
+// WATCHING from Show(true) until the window has been found in place
+// kSettledChecks times in a row, or kPlacementWindowMs later, or
+// Show(false); then IDLE. While WATCHING, each check moves a window that is
+// not where `place` puts it back there.
+struct PlacementWatch {
+  std::function<wxPoint(wxTopLevelWindow*)> place;
+  int settledChecks = 0;
+  wxTimer timer;
+  wxLongLong shownAt;
+};
+
+// `rect` moved just enough for its top-left corner to lie on the display
+// it is mostly on.
+wxPoint OnScreen(const wxRect& rect) {
+  const int index = wxDisplay::GetFromPoint(rect.GetPosition() + rect.GetSize() / 2);
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  wxPoint at = rect.GetPosition();
+  at.x = std::max(area.x, std::min(at.x, area.GetRight() - std::min(rect.width, area.width) + 1));
+  at.y = std::max(area.y, std::min(at.y, area.GetBottom() - std::min(rect.height, area.height) + 1));
+  return at;
+}
+
+}  // namespace
+
+wxPoint CentredOnOwner(wxTopLevelWindow* window) {
+  wxWindow* owner = window->GetParent();
+  const wxRect around =
+      owner != nullptr && owner->IsShown() ? owner->GetScreenRect() : wxDisplay(window).GetClientArea();
+  return OnScreen(window->GetRect().CentreIn(around));
+}
+
+void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTopLevelWindow*)> place) {
+  auto watch = std::make_shared<PlacementWatch>();
+  watch->place = place ? std::move(place) : CentredOnOwner;
+  // The timer belongs to the watch: its handler holds the watch weakly.
+  std::weak_ptr<PlacementWatch> weak = watch;
+  watch->timer.Bind(wxEVT_TIMER, [window, weak](wxTimerEvent&) {
+    const std::shared_ptr<PlacementWatch> watch = weak.lock();
+    if (!watch) return;
+    if (wxGetUTCTimeMillis() - watch->shownAt > kPlacementWindowMs) {
+      watch->timer.Stop();
+      return;
+    }
+    const wxSize size = window->GetSize();
+    if (!window->IsShownOnScreen() || size.x < kKnownSize || size.y < kKnownSize) return;
+    const wxPoint wanted = watch->place(window);
+    if (window->GetPosition() != wanted) {
+      watch->settledChecks = 0;
+      window->Move(wanted);
+    } else if (++watch->settledChecks >= kSettledChecks) {
+      watch->timer.Stop();
+    }
+  });
+  window->Bind(wxEVT_SHOW, [watch](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) {
+      watch->timer.Stop();
+      return;
+    }
+    watch->shownAt = wxGetUTCTimeMillis();
+    watch->settledChecks = 0;
+    watch->timer.Start(kPlacementCheckMs);
+  });
+  window->Bind(wxEVT_DESTROY, [window, watch](wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() == window) watch->timer.Stop();
+  });
+}
+
+void PressOnEscape(wxDialog* dialog, wxButton* button) {
+  dialog->Bind(wxEVT_CHAR_HOOK, [button](wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
+      event.Skip();
+      return;
+    }
+    if (!button->IsShown() || !button->IsEnabled()) return;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->HandleWindowEvent(click);
+  });
+}

@@ -1,0 +1,494 @@
+// The archiver's windows under a window manager (openbox, started by the
+// test runner), as a user meets them: where the main window and each dialog
+// open, the main window's position kept across a restart (and dropped when
+// it would lie on no screen), the keyboard pressed for real (Escape, Enter
+// in the report view's search text, Tab past the read-only fields), the
+// default medium directory of a copied installation, and the main window at
+// its opening size with the demo medium added: every text of the media
+// panel, every list header and the widest value each column shows whole
+// (screenshots in screenshots/).
+#include "gui_support.h"
+#include "guiids.h"
+#include "installed_frame.h"
+#include "nkeaboutmain.h"
+#include "nkedialogkonfiguracji.h"
+#include "nkenosnikdialog.h"
+#include "nkepreviewpozycja.h"
+#include "nkepreviewreport.h"
+#include "nkeprogressbar.h"
+#include "nkeshowdocument.h"
+#include "nkesposobraportu.h"
+#include "windowlayout.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/bookctrl.h>
+#include <wx/splitter.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kClosing[] = u8"Czy chcesz zakończyć pracę?";
+
+// Lets the window manager place, map and activate what was shown.
+void Settle() { guitest::Pump(400); }
+
+// Waits (bounded) until `window` has the keyboard: the window manager
+// activates a window it has just mapped.
+bool WaitActive(wxTopLevelWindow* window) {
+  wxStopWatch watch;
+  while (!window->IsActive() && watch.Time() < 3000) guitest::Pump(20);
+  guitest::Pump(50);
+  return window->IsActive();
+}
+
+// Keys pressed as on the keyboard: they reach the window that has the
+// focus.
+void Press(int key, int modifiers = wxMOD_NONE) {
+  wxUIActionSimulator keyboard;
+  keyboard.Char(key, modifiers);
+  guitest::Pump(100);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+wxPoint Centre(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+
+// `inner` lies in `outer` and their centres meet (a few pixels of rounding
+// and decoration allowed).
+void ExpectCentredIn(const wxRect& inner, const wxRect& outer, const char* what) {
+  SCOPED_TRACE(what);
+  EXPECT_TRUE(outer.Contains(inner)) << "window " << inner.x << "," << inner.y << " " << inner.width << "x"
+                                     << inner.height << " outside its owner " << outer.x << "," << outer.y
+                                     << " " << outer.width << "x" << outer.height;
+  EXPECT_NEAR(Centre(inner).x, Centre(outer).x, 4);
+  EXPECT_NEAR(Centre(inner).y, Centre(outer).y, 4);
+}
+
+// Into this test's build directory (the fixture's working directory is the
+// temporary installation).
+void Shoot(wxWindow* window, const char* name) {
+  const wxString dir = wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots";
+  wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  EXPECT_TRUE(guitest::SaveScreenshot(window, dir + "/" + name + ".png")) << name;
+}
+
+class WindowManagerTest : public ::testing::Test {
+ protected:
+  // The main window, opened and moved away from the screen's centre, so
+  // that a dialog centred on the screen is told from one centred on it.
+  NKEMainFrame* OpenOffCentre() {
+    NKEMainFrame* frame = app.Open();
+    Settle();
+    frame->Move(60, 40);
+    Settle();
+    EXPECT_EQ(frame->GetPosition(), wxPoint(60, 40)) << "the window manager did not take the move";
+    return frame;
+  }
+
+  InstalledFrame app;
+};
+
+// ---- Placement ----
+
+// The main window opens centred; where it was closed it opens again; a
+// stored place that lies on no screen (a screen taken away since) is
+// dropped for the centre, the stored size kept.
+TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
+  NKEMainFrame* frame = app.Open();
+  Settle();
+  const wxRect screen = wxDisplay(frame).GetClientArea();
+  ExpectCentredIn(frame->GetRect(), screen, "first start");
+
+  frame->SetSize(wxRect(150, 120, 1200, 720));
+  Settle();
+  ASSERT_EQ(frame->GetRect(), wxRect(150, 120, 1200, 720));
+  app.prompt.ExpectQuestion(true, kClosing);
+  ASSERT_TRUE(guitest::RequestClose(frame));
+  ASSERT_TRUE(app.WaitUntilClosed());
+  const std::string config = ReadText(app.ConfigPath());
+  for (const char* line : {"WINPOSX=150\n", "WINPOSY=120\n", "WINSIZEX=1200\n", "WINSIZEY=720\n"})
+    EXPECT_NE(config.find(line), std::string::npos) << line << " in\n" << config;
+
+  frame = app.Open();
+  Settle();
+  EXPECT_EQ(frame->GetRect(), wxRect(150, 120, 1200, 720));
+  app.prompt.ExpectQuestion(true, kClosing);
+  ASSERT_TRUE(guitest::RequestClose(frame));
+  ASSERT_TRUE(app.WaitUntilClosed());
+
+  // Places that no screen shows: far right, far below, far up-left.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4000, 100}, {100, 3000}, {-3000, -2000}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    WriteText(app.ConfigPath(), "[LAYOUT]\nWINPOSX=" + std::to_string(x) + "\nWINPOSY=" + std::to_string(y) +
+                                    "\nWINSIZEX=1200\nWINSIZEY=720\n");
+    frame = app.Open();
+    Settle();
+    EXPECT_EQ(frame->GetSize(), wxSize(1200, 720));
+    ExpectCentredIn(frame->GetRect(), screen, "stored place on no screen");
+    frame->Destroy();
+    ASSERT_TRUE(app.WaitUntilClosed());
+  }
+}
+
+TEST(WindowRect, StoredPlaceCountsWhenItsTitleBarIsOnAScreen) {
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  struct Case {
+    wxRect rect;
+    bool onScreen;
+  } cases[] = {
+      {wxRect(100, 100, 800, 600), true},
+      {wxRect(screen.GetRight() - 150, 100, 800, 600), true},  // 150 pixels of the title bar show
+      {wxRect(screen.GetRight() - 50, 100, 800, 600), false},  // 50 do not let the user take it
+      {wxRect(-750, 100, 800, 600), false},
+      {wxRect(-600, 100, 800, 600), true},
+      {wxRect(100, -10, 800, 600), true},  // partly above the screen: the title bar's rest shows
+      {wxRect(100, -30, 800, 600), false},
+      {wxRect(100, screen.GetBottom() + 1, 800, 600), false},
+      {wxRect(screen.GetRight() - 60, 100, 60, 100), true},  // a narrow window wholly shown
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nkelayout::TitleBarOnAScreen(c.rect), c.onScreen)
+        << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+  }
+}
+
+// Every dialog of the main window opens centred on it, wherever the main
+// window is; Escape then ends it as its cancel or close button does (a
+// key pressed for real, to the window the manager made active).
+TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) {
+  NKEMainFrame* frame = OpenOffCentre();
+  struct Case {
+    const char* name;
+    std::function<wxDialog*()> make;
+    int escapeCode;  // 0: Escape does not end it ("Anuluj" does)
+  };
+  const std::vector<Case> cases = {
+      {"O programie", [&] { return new NKEAboutMain(frame, "", ""); }, wxID_CANCEL},
+      {"Konfiguracja", [&] { return new NKEDialogKonfiguracji(frame, app.prompt); }, wxID_CANCEL},
+      {"Parametry raportu", [&] { return new NKESposobRaportu(frame, true); }, NKESposobRaportu::kCancel},
+      {"Podglad dokumentu", [&] { return new NKEShowDocument(frame); }, NKEShowDocument::kClosed},
+      {"Podglad raportu", [&] { return new NKEPreviewReport(frame, app.prompt); },
+       NKEPreviewReport::kCloseCode},
+      {"Pozycja", [&] { return new NKEPreviewPozycja(frame); }, wxID_CANCEL},
+      {"Sprawdz nosnik",
+       [&] {
+         NKENosnikDialog* dialog = new NKENosnikDialog(frame);
+         dialog->SetMessage(L"W lokalizacji:\n[/media/usb]\nnie odnaleziono poprawnego nośnika danych");
+         return dialog;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wxDialog* dialog = c.make();
+    bool active = false;
+    bool openAfterEscape = false;
+    wxRect rect;
+    const int code = guitest::ShowModalDoing(dialog, [&] {
+      active = WaitActive(dialog);
+      rect = dialog->GetRect();
+      Press(WXK_ESCAPE);
+      openAfterEscape = dialog->IsModal();
+      if (openAfterEscape) guitest::Click(ButtonIn(dialog, ID_MEDIUM_CANCEL));
+    });
+    EXPECT_TRUE(active);
+    ExpectCentredIn(rect, frame->GetRect(), c.name);
+    if (c.escapeCode != 0) {
+      EXPECT_FALSE(openAfterEscape);
+      EXPECT_EQ(code, c.escapeCode);
+    } else {
+      EXPECT_TRUE(openAfterEscape);
+      EXPECT_EQ(code, 16);
+    }
+    dialog->Destroy();
+    guitest::ProcessIdle();
+  }
+
+  // The progress window is shown without a modal loop.
+  NKEProgressBar* progress = new NKEProgressBar(frame);
+  progress->Show();
+  Settle();
+  ExpectCentredIn(progress->GetRect(), frame->GetRect(), "Wykonywanie...");
+  progress->Hide();
+  progress->Destroy();
+  guitest::ProcessIdle();
+}
+
+// ---- Keyboard ----
+
+// Enter in the search text searches as "Znajdź" does: the next line
+// holding the text, case aside, becomes the current one.
+TEST_F(WindowManagerTest, EnterInTheReportViewsSearchTextSearches) {
+  NKEMainFrame* frame = OpenOffCentre();
+  wxArrayString lines;
+  for (const char* line : {"RAPORT DOBOWY", "Paragon nr 12", "SUMA PLN 10,00", "paragon nr 13"})
+    lines.Add(wxString::FromUTF8(line));
+  NKEPreviewReport* view = new NKEPreviewReport(frame, app.prompt);
+  view->SetLines(&lines);
+  std::vector<long> current;
+  const int code = guitest::ShowModalDoing(view, [&] {
+    WaitActive(view);
+    view->text->SetFocus();
+    guitest::Pump(100);
+    wxUIActionSimulator keyboard;
+    keyboard.Text("PARAGON");
+    guitest::Pump(100);
+    EXPECT_EQ(view->text->GetValue(), "PARAGON");
+    Press(WXK_RETURN);
+    current.push_back(view->GetCurrent());
+    Press(WXK_RETURN);
+    current.push_back(view->GetCurrent());
+    EXPECT_EQ(wxWindow::FindFocus(), view->text) << "Enter stays in the search text";
+    Press(WXK_ESCAPE);
+  });
+  EXPECT_EQ(current, (std::vector<long>{1, 3}));
+  EXPECT_EQ(code, NKEPreviewReport::kCloseCode);
+  view->Destroy();
+}
+
+// The windows reached by pressing Tab `times` times from `start`.
+std::vector<wxWindow*> TabFrom(wxWindow* start, int times) {
+  std::vector<wxWindow*> reached;
+  start->SetFocus();
+  guitest::Pump(100);
+  for (int i = 0; i < times; ++i) {
+    Press(WXK_TAB);
+    reached.push_back(wxWindow::FindFocus());
+  }
+  return reached;
+}
+
+// The read-only fields show information: Tab passes them by, from the media
+// panel's buttons on to the tree and the notebook, and in the document
+// view and the about box.
+TEST_F(WindowManagerTest, TabPassesTheReadOnlyFieldsBy) {
+  NKEMainFrame* frame = OpenOffCentre();
+  ASSERT_TRUE(WaitActive(frame));
+  std::vector<wxWindow*> reached = TabFrom(app.Button(ID_DELETE_MEDIUM), 6);
+  EXPECT_EQ(reached.front(), app.Tree()) << "Tab goes on from the buttons";
+  for (int id = ID_MEDIUM_TEXT; id <= ID_IMPORT_STATE_TEXT; ++id) {
+    for (wxWindow* window : reached) EXPECT_NE(window, app.Text(id)) << id;
+  }
+
+  struct Case {
+    const char* name;
+    std::function<wxDialog*()> make;
+    int start;
+    std::vector<int> fields;
+  };
+  const std::vector<Case> cases = {
+      {"Podglad dokumentu",
+       [&] { return new NKEShowDocument(frame); },
+       ID_VIEW_CLOSE,
+       {ID_VIEW_DATE, ID_VIEW_VOLUME, ID_VIEW_UNIQUE_NUMBER, ID_VIEW_KIND}},
+      {"O programie",
+       [&] { return new NKEAboutMain(frame, "", ""); },
+       ID_ABOUT_CLOSE,
+       {ID_ABOUT_DESCRIPTION}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wxDialog* dialog = c.make();
+    std::set<int> reachedIds;
+    guitest::ShowModalDoing(dialog, [&] {
+      WaitActive(dialog);
+      for (wxWindow* window : TabFrom(dialog->FindWindow(c.start), 4))
+        reachedIds.insert(window != nullptr ? window->GetId() : wxID_NONE);
+      // A click still focuses a field, to select and copy its text.
+      dialog->FindWindow(c.fields.front())->SetFocus();
+      guitest::Pump(50);
+      EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(c.fields.front()));
+      guitest::Click(ButtonIn(dialog, c.start));
+    });
+    for (int id : c.fields) EXPECT_EQ(reachedIds.count(id), 0u) << id;
+    EXPECT_EQ(reachedIds.count(c.start), 1u);
+    dialog->Destroy();
+    guitest::ProcessIdle();
+  }
+}
+
+// ---- The main window at its opening size ----
+
+// Room a list cell or header takes beside its text: the header button's
+// and the row's margins on both sides.
+constexpr int kCellMargin = 12;
+
+// A text `text` fits a read-only field when the field is as wide as GTK
+// makes a field for it.
+bool FitsField(wxTextCtrl* field, const wxString& text) {
+  return field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent(text).x).x;
+}
+
+class OpeningSize : public WindowManagerTest {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "no demo medium with the built-in medium keys";
+  }
+
+  // The demo installation's medium added through "Dodaj", as a new user
+  // does first.
+  void AddDemoMedium() {
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(testsupport::StageDir() + "/demo_medium/dunmar.dat"));
+    app.prompt.ExpectQuestion(true);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+  }
+};
+
+// With the demo medium added, at the size the window opens with: the
+// media panel shows its tree texts and information fields whole and its
+// sash can be dragged wider; every list header and the widest value each
+// column takes show whole.
+TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
+  NKEMainFrame* frame = app.Open();
+  Settle();
+  const wxSize opening = frame->GetSize();
+  const wxRect screen = wxDisplay(frame).GetClientArea();
+  EXPECT_TRUE(screen.Contains(frame->GetRect())) << "the window fits a 1280x1024 screen";
+  AddDemoMedium();
+  wxTreeCtrl* tree = app.Tree();
+  tree->ExpandAll();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId registerNode = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(registerNode.IsOk());
+  std::vector<wxTreeItemId> nodes = {registerNode};
+  for (wxTreeItemId child = tree->GetFirstChild(registerNode, cookie); child.IsOk();
+       child = tree->GetNextChild(registerNode, cookie))
+    nodes.push_back(child);
+  ASSERT_GE(nodes.size(), 3u);
+  tree->SelectItem(nodes.back());
+  guitest::Pump(200);
+  EXPECT_EQ(frame->GetSize(), opening);
+
+  for (const wxTreeItemId& node : nodes) {
+    wxRect text;
+    ASSERT_TRUE(tree->GetBoundingRect(node, text, true));
+    EXPECT_LE(text.GetRight(), tree->GetClientSize().x) << tree->GetItemText(node);
+  }
+  // Each field with the widest of its values (the volume numbers and
+  // report numbers of a register, the two dates, every state).
+  const std::vector<std::pair<int, std::vector<const char*>>> fields = {
+      {ID_MEDIUM_TEXT, {"Nr 99999"}},
+      {ID_REPORT_RANGE_TEXT, {"9999-9999"}},
+      {ID_DATE_RANGE_TEXT, {"2024-12-28 - 2024-12-28"}},
+      {ID_MEDIUM_STATE_TEXT, {u8"Otwarty", u8"Zamknięty", u8"Zamk. Awaryjnie"}},
+      {ID_IMPORT_STATE_TEXT, {u8"Nie ładowany", u8"Załadowany", u8"Dane częściowe"}},
+  };
+  for (const auto& [id, values] : fields) {
+    EXPECT_TRUE(FitsField(app.Text(id), app.Text(id)->GetValue())) << id;
+    for (const char* value : values) EXPECT_TRUE(FitsField(app.Text(id), wxString::FromUTF8(value))) << value;
+  }
+
+  // The sash dragged 60 pixels to the right goes there.
+  wxSplitterWindow* media = wxDynamicCast(frame->FindWindow(ID_MEDIA_SPLITTER), wxSplitterWindow);
+  const int sash = media->GetSashPosition();
+  const wxPoint grip =
+      media->ClientToScreen(wxPoint(sash + media->GetSashSize() / 2, media->GetSize().y / 2));
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(grip);
+  guitest::Pump(100);
+  mouse.MouseDown();
+  guitest::Pump(50);
+  for (int dx = 10; dx <= 60; dx += 10) {
+    mouse.MouseMove(grip + wxSize(dx, 0));
+    guitest::Pump(30);
+  }
+  mouse.MouseUp();
+  guitest::Pump(200);
+  EXPECT_EQ(media->GetSashPosition(), sash + 60) << "the media panel can be widened";
+  media->SetSashPosition(sash);
+  guitest::Pump(100);
+
+  // Every header, and the widest value each column shows.
+  const NKEDocTypes& types = frame->GetDocTypes();
+  const wxArrayString typeArray = types.GetTypeNames();
+  const wxArrayString subtypeArray = types.GetSubtypeNames();
+  std::vector<wxString> typeNames(typeArray.begin(), typeArray.end());
+  std::vector<wxString> subtypeNames(subtypeArray.begin(), subtypeArray.end());
+  subtypeNames.insert(subtypeNames.end(), typeNames.begin(), typeNames.end());
+  const std::vector<wxString> rates = {"A", "B", "C", "D", "E", "F", "G"};
+  const std::vector<wxString> date = {"2024-12-28 23:58"};
+  const std::vector<wxString> receipt = {"9999999"};  // receipt numbers run to seven digits
+  const std::vector<wxString> volume = {"99999"};     // volume numbers to five
+  struct Column {
+    int list;
+    int column;
+    std::vector<wxString> values;  // none: a free text (names, lines) that may be cut
+  };
+  const std::vector<Column> columns = {
+      {ID_GOODS_LIST, 0, {}},
+      {ID_GOODS_LIST, 1, rates},
+      {ID_GOODS_LIST, 2, receipt},
+      {ID_SALE_LINES_LIST, 0, date},
+      {ID_SALE_LINES_LIST, 1, {"F 9999999", "9999999"}},
+      {ID_SALE_LINES_LIST, 2, rates},
+      {ID_SALE_LINES_LIST, 3, {}},
+      {ID_SALE_LINES_LIST, 4, volume},
+      {ID_SALE_LINES_LIST, 5, {}},
+      {ID_DOCUMENTS_LIST, 0, date},
+      {ID_DOCUMENTS_LIST, 1, typeNames},
+      {ID_DOCUMENTS_LIST, 2, receipt},
+      {ID_DOCUMENTS_LIST, 3, volume},
+      {ID_REPORTS_LIST, 0, date},
+      {ID_REPORTS_LIST, 1, subtypeNames},
+      {ID_REPORTS_LIST, 2, {"99999"}},  // daily reports: four digits, and room for a fifth
+      {ID_REPORTS_LIST, 3, volume},
+      {ID_REPORTS_LIST, 4, {"PLN", "EUR", "USD", "CHF", "GBP"}},
+  };
+  for (const Column& c : columns) {
+    wxListCtrl* list = wxDynamicCast(frame->FindWindow(c.list), wxListCtrl);
+    ASSERT_NE(list, nullptr) << c.list;
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(c.column, header)) << c.list << "/" << c.column;
+    const int width = list->GetColumnWidth(c.column);
+    std::vector<wxString> texts = c.values;
+    texts.push_back(header.GetText());
+    for (const wxString& text : texts) {
+      EXPECT_LE(list->GetTextExtent(text).x + kCellMargin, width)
+          << "list " << c.list << " column " << c.column << " (" << header.GetText().utf8_string() << "): \""
+          << text.utf8_string() << "\"";
+    }
+  }
+
+  // Screenshots of the three pages with their lists filled.
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  tree->SelectItem(nodes.front());
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  guitest::Pump(200);
+  Shoot(frame, "opening_size_sales");
+  const std::vector<std::pair<int, const char*>> pages = {{ID_FILTER_DOCUMENTS, "opening_size_documents"},
+                                                          {ID_FILTER_REPORTS, "opening_size_reports"}};
+  for (size_t page = 0; page < pages.size(); ++page) {
+    if (notebook != nullptr) notebook->SetSelection(page + 1);
+    guitest::Pump(200);
+    guitest::Click(app.Button(pages[page].first));
+    guitest::Pump(200);
+    Shoot(frame, pages[page].second);
+  }
+}
+
+}  // namespace
