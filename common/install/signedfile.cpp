@@ -21,15 +21,18 @@ constexpr size_t kPiece = 4096;
 constexpr size_t kSha256Size = 32;
 
 // Reads the stream in pieces of kPiece bytes, appending each piece, until a
-// read returns fewer bytes. A stream error ends the reading like the end of
-// the data; the caller decides what an error means.
-void ReadPieces(wxInputStream& in, std::vector<char>& out) {
+// read returns fewer bytes or `out` holds more than `maxSize` bytes. A
+// stream error ends the reading like the end of the data; the caller
+// decides what an error means. False when the reading stopped at
+// `maxSize`.
+bool ReadPieces(wxInputStream& in, std::vector<char>& out, size_t maxSize) {
   char piece[kPiece];
   for (;;) {
     in.Read(piece, kPiece);
     const size_t got = in.LastRead();
     out.insert(out.end(), piece, piece + got);
-    if (got < kPiece) break;
+    if (out.size() > maxSize) return false;
+    if (got < kPiece) return true;
   }
 }
 
@@ -88,9 +91,9 @@ bool ReadGzipFile(const wxString& fileName, std::vector<char>& out) {
   if (!file.IsOk()) return false;
   wxZlibInputStream zin(file, wxZLIB_GZIP);
   out.reserve(kReservedOutput);
-  ReadPieces(zin, out);
+  const bool whole = ReadPieces(zin, out, kMaxInstallDataSize);
   const bool damaged = zin.GetLastError() == wxSTREAM_READ_ERROR;
-  if (out.empty() || damaged) {
+  if (out.empty() || damaged || !whole) {
     out.clear();
     out.shrink_to_fit();
     return false;
@@ -107,7 +110,7 @@ std::vector<char> GunzipBuffer(const void* data, size_t size) {
     wxLogNull quiet;
     wxMemoryInputStream mem(data, size);
     wxZlibInputStream zin(mem, wxZLIB_AUTO);
-    ReadPieces(zin, out);
+    (void)ReadPieces(zin, out, static_cast<size_t>(-1));
   }
   out.push_back('\0');
   out.shrink_to_fit();

@@ -20,6 +20,11 @@
 // Signature files longer than this are refused before their content is read.
 constexpr long kMaxSignatureFileSize = 10000000;
 
+// The longest text an installation data file (caps.jz, devices.jz) may
+// inflate to. The shipped texts are under 2 KiB; inflating stops as soon as
+// a file gives more, so a small file cannot make the reader hold more.
+constexpr size_t kMaxInstallDataSize = 1 << 20;
+
 // True only when `signatureFile` verifies `dataFile` under the built-in
 // installation key. Both names are relative to the working directory (or
 // absolute). False when either file is missing or unreadable, when the
@@ -36,9 +41,11 @@ constexpr long kMaxSignatureFileSize = 10000000;
 
 // Inflates the gzip file `fileName` into `out` (replacing its content) and
 // appends one NUL byte. False when the toolkit's zlib streams cannot read
-// gzip, when the file cannot be opened, when nothing at all was inflated, or
+// gzip, when the file cannot be opened, when nothing at all was inflated,
 // when the member is damaged or cut short (a CRC or length mismatch, a
-// truncated stream): a damaged file is refused rather than read in part.
+// truncated stream): a damaged file is refused rather than read in part;
+// and when it inflates to more than kMaxInstallDataSize bytes, found while
+// inflating (at most one piece more is inflated).
 [[nodiscard]] bool ReadGzipFile(const wxString& fileName, std::vector<char>& out);
 
 // Inflates a memory block that starts with a zlib or a gzip header (detected

@@ -15,6 +15,7 @@
 
 #include "clock.h"
 #include "documentsreport.h"
+#include "storeddocument.h"
 #include "nkestorage.h"
 #include "periodiccopy.h"
 #include "reportblocks.h"
@@ -443,4 +444,40 @@ TEST_F(ArchiveReportTool, DocumentsReportText) {
   EXPECT_EQ(moved.exitCode, 1);
   EXPECT_EQ(moved.out, "");
   EXPECT_EQ(moved.err, "merak_archive_report: the medium of volume 1 is not at '" + path + "'\n");
+}
+
+// A digit of a document edited in its day file after the import: the tool
+// refuses the documents report with the message box's text (exit code 1,
+// nothing on standard output), as the window does; the file as it was
+// gives the report again.
+TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
+  const wxString uniqnum = wxString::FromUTF8(uniqnum_);
+  NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));
+  std::vector<NKEStorageDocDesc> rows;
+  int count = 0;
+  ASSERT_EQ(NKEStorage::GetDocumentReportsList(uniqnum, wxDateTime(), wxDateTime(), false, 0, 0, false, -1,
+                                               -1, false, &rows, &count),
+            NKE_OK);
+  ASSERT_FALSE(rows.empty());
+  const wxString file =
+      NKEStorage::DocumentFilePath(NKEStorage::GetVolumePath(uniqnum, rows[0].volumeid), rows[0].filename);
+  const std::string path = file.utf8_string();
+  const std::vector<uint8_t> original = testsupport::ReadFileBytes(path);
+  std::vector<uint8_t> edited = original;
+  const auto digit =
+      std::find_if(edited.begin() + rows[0].offset, edited.begin() + rows[0].offset + rows[0].length,
+                   [](uint8_t b) { return b >= '1' && b <= '8'; });
+  ASSERT_NE(digit, edited.begin() + rows[0].offset + rows[0].length);
+  *digit = '9';
+  testsupport::WriteFileBytes(path, edited);
+  const std::vector<std::string> args = {"--install", install_->Dir(), "documents", uniqnum_,
+                                         "--list",    "reports",       "--select",  "0"};
+  const ToolRun refused = RunTool(args);
+  testsupport::WriteFileBytes(path, original);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, u8"Błąd: " + DayFileRefusalText(file, 1012, false).utf8_string() + "\n");
+  const ToolRun again = RunTool(args);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.out, "");
 }

@@ -17,6 +17,7 @@
 #include "recording_prompt.h"
 #include "reportutils.h"
 #include "showdocument.h"
+#include "storeddocument.h"
 #include "test_support.h"
 #include "volumelocator.h"
 
@@ -31,6 +32,7 @@
 #include <wx/tokenzr.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -357,6 +359,39 @@ TEST_F(DocumentViewWindowTest, UsesTheMainWindowsLocatingWhenGiven) {
   EXPECT_FALSE(shown);
   EXPECT_EQ(asked, (std::vector<std::pair<wxString, int>>{{"DOC1234567", 1}}));
   EXPECT_TRUE(prompt.Asked().empty());
+}
+
+// A digit of the invoice edited in its day file after the import: the
+// main window's call shows the refusal in an error box and opens no view.
+TEST_F(DocumentViewWindowTest, ADayFileChangedAfterTheImportShowsItsMessageAndNoView) {
+  const NKEStorageDocDesc& row = shop_->rows[docviewtest::kInvoice];
+  const wxString file = NKEStorage::DocumentFilePath(shop_->mediumPath, row.filename);
+  const std::string path = file.utf8_string();
+  const std::vector<uint8_t> original = testsupport::ReadFileBytes(path);
+  std::vector<uint8_t> edited = original;
+  const auto digit = std::find_if(edited.begin() + row.offset, edited.begin() + row.offset + row.length,
+                                  [](uint8_t b) { return b >= '1' && b <= '8'; });
+  ASSERT_NE(digit, edited.begin() + row.offset + row.length);
+  *digit = '9';
+  testsupport::WriteFileBytes(path, edited);
+
+  RecordingPrompt prompt;
+  prompt.ExpectNotice(DayFileRefusalText(file, 1012, false));
+  wxString mediumPath;
+  wxSize viewSize(0, 0);
+  NKEDocTypes types;
+  DocumentViewHost host{mediumPath, viewSize, types};
+  bool shown = false;
+  ShowDocumentOfRecord(nullptr, host, "DOC1234567", row, prompt, [&](DocumentViewWindow& view) {
+    shown = true;
+    view.EndModal(0);
+  });
+  testsupport::WriteFileBytes(path, original);
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(prompt.Asked().size(), 1u);
+  EXPECT_EQ(prompt.Asked()[0].caption, wxString::FromUTF8("Błąd"));
+  EXPECT_EQ(prompt.Asked()[0].icon, PromptIcon::kError);
+  EXPECT_EQ(viewSize, wxSize(0, 0));
 }
 
 // The medium check dialog's two texts: nothing readable, or another volume.

@@ -190,6 +190,17 @@ begin "signed caps.jz whose root is an array" root-array
 make_caps '[{"version":"1.0","brand":"Xyz"}]'
 expect_fatal 19
 
+# The readers' bounds: 1 MiB of text, 32 levels of nesting.
+begin "signed caps.jz nested deeper than the readers allow" too-deep
+deep=$(printf '%.0s[' $(seq 40))$(printf '%.0s]' $(seq 40))
+make_caps "{\"version\":\"1.0\",\"brand\":\"Xyz\",\"x\":$deep}"
+expect_fatal 19
+
+begin "signed caps.jz whose text is longer than the readers allow" too-long
+pad=$(head -c 1100000 /dev/zero | tr '\0' ' ')
+make_caps "{\"version\":\"1.0\",\"brand\":\"Xyz\"$pad}"
+expect_fatal 19
+
 if [ "$failures" != 0 ]; then
   echo "$failures failure(s)"
   exit 1

@@ -3,6 +3,7 @@
 // names BuildDeviceList offers. Fixtures are packed here with zlib and
 // signed with openssl under the build's installation key.
 #include "devicecatalog.h"
+#include "jsontext.h"
 
 #include "signedfile.h"
 #include "test_support.h"
@@ -195,20 +196,27 @@ TEST(DeviceCatalog, RefusesFilesThatAreNoCatalogue) {
   EXPECT_FALSE(missing.ReadDeviceCatalog(Path(dir / "devices.jz")));
 }
 
-// 200,000 nesting levels would overflow the stack of a recursive parser.
+// 200,000 nesting levels would overflow the stack of a recursive parser;
+// a text nested deeper than kMaxInstallJsonDepth is refused unparsed.
 TEST(DeviceCatalog, DeepNestingNeverOverflowsTheStack) {
   const std::string open(200000, '['), close(200000, ']');
   TempDir dir;
   WriteFileBytes(dir / "devices.jz", Gzip(R"({"catalog":)" + open));
   DeviceCatalog catalog;
   EXPECT_FALSE(catalog.ReadDeviceCatalog(Path(dir / "devices.jz")));
-  // Deep but complete: a group that is no object is skipped.
-  ASSERT_TRUE(
-      catalog.ParseDeviceCatalog((R"({"catalog":[)" + open + close +
-                                  R"(,{"type":"tv","devices":[{"className":"DevMurvaQT",)"
-                                  R"("devName":"M","connection":"RS232","protocolType":"PROTO_CASH"}]}]})")
-                                     .c_str()));
+  // Deep but complete: a group that is no object is skipped while the text
+  // keeps to the bound (the root and the catalogue are two levels).
+  const auto catalogue = [](int levels) {
+    return R"({"catalog":[)" + std::string(levels, '[') + std::string(levels, ']') +
+           R"(,{"type":"tv","devices":[{"className":"DevMurvaQT",)"
+           R"("devName":"M","connection":"RS232","protocolType":"PROTO_CASH"}]}]})";
+  };
+  ASSERT_TRUE(catalog.ParseDeviceCatalog(catalogue(kMaxInstallJsonDepth - 2).c_str()));
   EXPECT_EQ(catalog.m_catalogue.size(), 1u);
+  DeviceCatalog deeper;
+  EXPECT_FALSE(deeper.ParseDeviceCatalog(catalogue(kMaxInstallJsonDepth - 1).c_str()));
+  EXPECT_FALSE(deeper.ParseDeviceCatalog(catalogue(200000).c_str()));
+  EXPECT_TRUE(deeper.m_catalogue.empty());
 
   WriteFileBytes(dir / "caps.jz", Gzip(R"({"version":"1","brand":"B","devices":)" + open));
   EXPECT_FALSE(catalog.ReadCapsFile(Path(dir / "caps.jz")));

@@ -48,7 +48,7 @@ class DocumentPageMedia : public testing::Test {
   }
 
   DocumentPage Open(docviewtest::ShopRow row) const {
-    return BuildDocumentPage(shop_->mediumPath, shop_->rows[row], shop_->deviceCode);
+    return BuildDocumentPage(shop_->mediumPath, shop_->rows[row], "DOC1234567", shop_->deviceCode);
   }
 
   std::string Scanned(const DocumentPage& page, size_t image, unsigned kind) const {

@@ -5,10 +5,15 @@
 #include "documentpage.h"
 
 #include "filedecoder.h"
+#include "nkestorage.h"
+#include "storeddocument.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +83,7 @@ TEST(DocumentParagraph, PrinterPairsBecomeStyledFilledText) {
 }
 
 TEST(DocumentPage, RecordsGiveParagraphsAndNamedImagesInOrder) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   StreamBuilder s;
   s.Doc(1, 100, 5);
@@ -100,7 +106,8 @@ TEST(DocumentPage, RecordsGiveParagraphsAndNamedImagesInOrder) {
   s.Doc(1, 300, 6).Line("NASTEPNY");
   medium.Write("0001.day", s);
 
-  const DocumentPage page = BuildDocumentPage(medium.MediumPath(), medium.Row("0001.day", 0, length), 0);
+  const DocumentPage page =
+      BuildDocumentPage(medium.MediumPath(), medium.Row("0001.day", 0, length), medium.Uniqnum(), 0);
   EXPECT_EQ(page.result, 0);
   EXPECT_TRUE(page.found);
   EXPECT_EQ(page.width, 40);
@@ -131,17 +138,19 @@ TEST(DocumentPage, RecordsGiveParagraphsAndNamedImagesInOrder) {
 }
 
 TEST(DocumentPage, DoubleWidthLineMakesThePage56Columns) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   StreamBuilder s;
   s.Doc(3, 100, 7).Line(Esc('!') + "RAPORT").Line("x").Time(200);
   medium.Write("0007.day", s);
-  const DocumentPage page =
-      BuildDocumentPage(medium.MediumPath(), medium.Row("0007.day", 0, static_cast<int>(s.size())), 0);
+  const DocumentPage page = BuildDocumentPage(
+      medium.MediumPath(), medium.Row("0007.day", 0, static_cast<int>(s.size())), medium.Uniqnum(), 0);
   EXPECT_EQ(page.width, 56);
   EXPECT_EQ(Body(page), P("", "RAPORT", 56) + P("", "x", 56));
 }
 
 TEST(DocumentPage, UnreadableDocumentsGiveTheirCodeAndAnEmptyPage) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   StreamBuilder good;
   good.Doc(1, 100, 1).Line("PIERWSZY").Time(150);
@@ -179,12 +188,103 @@ TEST(DocumentPage, UnreadableDocumentsGiveTheirCodeAndAnEmptyPage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
-    const DocumentPage page = BuildDocumentPage(medium.MediumPath(), c.row, 0);
+    const DocumentPage page = BuildDocumentPage(medium.MediumPath(), c.row, medium.Uniqnum(), 0);
     EXPECT_EQ(page.result, c.result);
+    EXPECT_EQ(page.refusal, "");
     EXPECT_EQ(page.found, c.found);
     EXPECT_EQ(Body(page), c.body);
     EXPECT_TRUE(page.images.empty());
   }
+}
+
+// A day file that is not the one the import verified is refused before a
+// byte of its document is read: the page is empty and carries the message
+// the window shows instead of the view. A file longer than the format
+// allows is refused by its size alone (sparse here, never read).
+TEST(DocumentPage, DayFilesThatDoNotVerifyAreRefused) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
+  StreamMedium medium;
+  StreamBuilder s;
+  s.Doc(1, 100, 1).Line("SUMA PLN                          175,58").Time(150);
+  const int length = static_cast<int>(s.size());
+  medium.Write("0001.day", s);
+  medium.Write("0002.day", s);
+  medium.Write("0003.day", s);
+  medium.Write("0004.day", s);
+  // 0001: the amount edited after signing.
+  std::vector<uint8_t> edited = testsupport::ReadFileBytes(medium.DayFile("0001.day"));
+  const std::string amount = "175,58";
+  const auto at = std::search(edited.begin(), edited.end(), amount.begin(), amount.end());
+  ASSERT_NE(at, edited.end());
+  std::copy_n("999,99", amount.size(), at);
+  testsupport::WriteFileBytes(medium.DayFile("0001.day"), edited);
+  // 0002: its signature file removed; 0003: signed as another number's file.
+  std::filesystem::remove(medium.DayFile("0002.sig"));
+  std::filesystem::copy_file(medium.DayFile("0004.sig"), medium.DayFile("0003.sig"),
+                             std::filesystem::copy_options::overwrite_existing);
+  // 0005: 3 GiB, and one byte past the longest file the format allows.
+  for (const auto& sparse : {std::make_pair("0005.day", int64_t{3} << 30),
+                             std::make_pair("0006.day", NKEStorage::kMaxDayFileSize + 1)}) {
+    medium.Write(sparse.first, s);
+    ASSERT_EQ(::truncate(medium.DayFile(sparse.first).c_str(), static_cast<off_t>(sparse.second)), 0);
+  }
+
+  const struct {
+    const char* file;
+    int result;
+    bool tooLong;
+    const char* words;  // what the message says of the file
+  } cases[] = {
+      {"0001.day", 1012, false, u8"nie zgadza się ze swoim podpisem: zmieniono go po archiwizacji."},
+      {"0002.day", 1005, false, u8"Nie można sprawdzić podpisu pliku"},
+      {"0003.day", 1012, false, u8"nie zgadza się ze swoim podpisem"},
+      {"0005.day", 1005, true, u8"jest dłuższy, niż pozwala format kopii elektronicznej."},
+      {"0006.day", 1005, true, u8"jest dłuższy, niż pozwala format kopii elektronicznej."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const DocumentPage page =
+        BuildDocumentPage(medium.MediumPath(), medium.Row(c.file, 0, length), medium.Uniqnum(), 0);
+    EXPECT_EQ(page.result, c.result);
+    const wxString path = wxString::FromUTF8(medium.DayFile(c.file));
+    EXPECT_EQ(page.refusal, DayFileRefusalText(path, c.result, c.tooLong));
+    EXPECT_TRUE(page.refusal.Contains(path)) << page.refusal;
+    EXPECT_TRUE(page.refusal.Contains(wxString::FromUTF8(c.words))) << page.refusal;
+    EXPECT_TRUE(page.refusal.EndsWith(wxString::FromUTF8("Dokument nie zostanie odczytany. Kod: ") +
+                                      wxString::Format("%d", c.result)))
+        << page.refusal;
+    EXPECT_FALSE(page.found);
+    EXPECT_EQ(Body(page), "");
+    EXPECT_TRUE(page.images.empty());
+  }
+  // Signed again as it now is, the edited file shows what it now says.
+  medium.Sign("0001.day");
+  const DocumentPage resigned =
+      BuildDocumentPage(medium.MediumPath(), medium.Row("0001.day", 0, length), medium.Uniqnum(), 0);
+  EXPECT_EQ(resigned.refusal, "");
+  EXPECT_EQ(Body(resigned), P("", "SUMA PLN                          999,99", 40));
+}
+
+// A graphic reference is decoded from its own record on; text lines before
+// the bitmap (not kept) are passed over, however long they run, as a
+// decoding of the whole rest of the file would pass over them.
+TEST(DocumentPage, GraphicReferencePastLongTextFindsItsBitmap) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
+  StreamMedium medium;
+  StreamBuilder s;
+  s.Doc(1, 100, 1);
+  const uint32_t linesAt = static_cast<uint32_t>(s.size()) + 14 + 5;  // after the reference and the time
+  s.BitmapRef("LOGO", 0, 0, linesAt).Time(200);
+  ASSERT_EQ(s.size(), linesAt);
+  for (int i = 0; i < 2000; ++i) s.Line(std::string(100, 'x'));  // 204,000 bytes
+  s.Bitmap("LOGO", 8, 1, {0x81});
+  medium.Write("0001.day", s);
+  const DocumentPage page = BuildDocumentPage(
+      medium.MediumPath(), medium.Row("0001.day", 0, static_cast<int>(s.size())), medium.Uniqnum(), 0);
+  EXPECT_EQ(page.result, 0);
+  ASSERT_EQ(page.images.size(), 1u);
+  EXPECT_EQ(page.images[0].image.width, 8);
+  EXPECT_EQ(page.images[0].image.height, 1);
 }
 
 TEST(DocumentViewFields, FieldsAboveThePage) {

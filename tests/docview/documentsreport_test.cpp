@@ -12,11 +12,15 @@
 #include "golden_support.h"
 #include "nkestorage.h"
 #include "reportutils.h"
+#include "storeddocument.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +195,34 @@ TEST_F(DocumentsReportMedia, ReceiptWithCodesGivesItsItemsAndImages) {
             "PARAGON 11 / 11,18");
 }
 
+// The receipt's total edited in its day file after the import: the report
+// is refused with the message that names the file, and holds nothing; the
+// file as it was gives the report again.
+TEST_F(DocumentsReportMedia, ADayFileChangedAfterTheImportIsRefused) {
+  const wxString file = NKEStorage::DocumentFilePath(shop_->mediumPath, "DOC1234567\\0007.day");
+  const std::string path = file.utf8_string();
+  const std::vector<uint8_t> original = testsupport::ReadFileBytes(path);
+  std::vector<uint8_t> edited = original;
+  const std::string total = "11,18";
+  const auto at = std::search(edited.begin(), edited.end(), total.begin(), total.end());
+  ASSERT_NE(at, edited.end());
+  std::copy_n("99,99", total.size(), at);
+  testsupport::WriteFileBytes(path, edited);
+  const DocumentsReportResult refused = BuildDocumentsReport(
+      Request({docviewtest::kNextDayReceipt, docviewtest::kReceiptWithQr}), At(shop_->mediumPath));
+  testsupport::WriteFileBytes(path, original);
+  EXPECT_EQ(refused.outcome, DocumentsReportResult::kReadError);
+  EXPECT_EQ(refused.readResult, 1012);
+  EXPECT_EQ(refused.message, DayFileRefusalText(file, 1012, false));
+  EXPECT_TRUE(refused.message.Contains(file));
+  EXPECT_TRUE(refused.report.GetItems().empty());
+  EXPECT_TRUE(refused.report.GetImages().empty());
+
+  const DocumentsReportResult again =
+      BuildDocumentsReport(Request({docviewtest::kReceiptWithQr}), At(shop_->mediumPath));
+  EXPECT_EQ(again.outcome, DocumentsReportResult::kBuilt);
+}
+
 // ---- Small day files ----
 
 // One receipt with a logo, a Code 128 and a QR code; its logo's offset.
@@ -215,6 +247,7 @@ CodesReceipt MakeCodesReceipt() {
 }
 
 TEST(DocumentsReport, GraphicsLeftOutShowTheirNamesAndCodesAreLoggedAllTheSame) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   const CodesReceipt receipt = MakeCodesReceipt();
   medium.Write("0001.day", receipt.stream);
@@ -246,6 +279,7 @@ TEST(DocumentsReport, GraphicsLeftOutShowTheirNamesAndCodesAreLoggedAllTheSame) 
 }
 
 TEST(DocumentsReport, CodesThatCannotBeDrawnAndMissingGraphicsShowTheirNames) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   StreamBuilder s;
   s.Doc(1, 100, 1);
@@ -259,6 +293,7 @@ TEST(DocumentsReport, CodesThatCannotBeDrawnAndMissingGraphicsShowTheirNames) {
   medium.Write("0001.day", s);
   DocumentsReportRequest request;
   request.rows = {medium.Row("0001.day", 0, static_cast<int>(s.size()))};
+  request.uniqnum = medium.Uniqnum();
   request.selected = {0};
   const DocumentsReportResult result = BuildDocumentsReport(request, At(medium.MediumPath()), nullptr);
   ASSERT_EQ(result.outcome, DocumentsReportResult::kBuilt);
@@ -269,6 +304,7 @@ TEST(DocumentsReport, CodesThatCannotBeDrawnAndMissingGraphicsShowTheirNames) {
 }
 
 TEST(DocumentsReport, AFailedReadEndsTheReportWithItsMessage) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   const CodesReceipt receipt = MakeCodesReceipt();
   medium.Write("0001.day", receipt.stream);
@@ -295,6 +331,7 @@ TEST(DocumentsReport, AFailedReadEndsTheReportWithItsMessage) {
     DocumentsReportRequest request;
     request.rows = {medium.Row("0001.day", 0, receipt.length), c.failing,
                     medium.Row("0001.day", 0, receipt.length)};
+    request.uniqnum = medium.Uniqnum();
     request.selected = {0, 1, 2};
     int located = 0;
     const DocumentsReportLocate locate = [&](const wxString&, int, wxString& path) {
@@ -312,7 +349,63 @@ TEST(DocumentsReport, AFailedReadEndsTheReportWithItsMessage) {
   }
 }
 
+// Two documents of one day file: the file is verified for the first and,
+// unchanged, not again for the second (its signature file taken away in
+// between does not matter); a file replaced by an edited copy in between
+// is verified again and refused.
+TEST(DocumentsReport, EachDayFileIsVerifiedOnceWhileItIsUnchanged) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
+  StreamBuilder s;
+  s.Doc(1, 100, 1).Line("PIERWSZY 175,58").Time(150);
+  const int first = static_cast<int>(s.size());
+  s.Doc(1, 200, 2).Line("DRUGI").Time(250);
+  const int second = static_cast<int>(s.size()) - first;
+  const struct {
+    const char* story;
+    std::function<void(StreamMedium&)> between;
+    DocumentsReportResult::Outcome outcome;
+    int readResult;
+  } cases[] = {
+      {"the signature file taken away",
+       [](StreamMedium& m) { std::filesystem::remove(m.DayFile("0001.sig")); }, DocumentsReportResult::kBuilt,
+       0},
+      {"the file replaced by an edited copy",
+       [](StreamMedium& m) {
+         std::vector<uint8_t> bytes = testsupport::ReadFileBytes(m.DayFile("0001.day"));
+         const std::string amount = "175,58";
+         std::copy_n("999,99", amount.size(),
+                     std::search(bytes.begin(), bytes.end(), amount.begin(), amount.end()));
+         testsupport::WriteFileBytes(m.DayFile("0001.new"), bytes);
+         std::filesystem::rename(m.DayFile("0001.new"), m.DayFile("0001.day"));
+       },
+       DocumentsReportResult::kReadError, 1012},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    StreamMedium medium;
+    medium.Write("0001.day", s);
+    DocumentsReportRequest request;
+    request.rows = {medium.Row("0001.day", 0, first), medium.Row("0001.day", first, second)};
+    request.uniqnum = medium.Uniqnum();
+    request.selected = {0, 1};
+    int located = 0;
+    const DocumentsReportLocate locate = [&](const wxString&, int, wxString& path) {
+      if (++located == 2) c.between(medium);
+      path = medium.MediumPath();
+      return true;
+    };
+    const DocumentsReportResult result = BuildDocumentsReport(request, locate, nullptr);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.readResult, c.readResult);
+    if (c.outcome == DocumentsReportResult::kBuilt) {
+      EXPECT_EQ(TextLines(result.report),
+                (std::vector<std::string>{"PIERWSZY 175,58", std::string(40, '*'), "DRUGI"}));
+    }
+  }
+}
+
 TEST(DocumentsReport, AMediumGivenUpEndsTheReportWithoutOutput) {
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
   StreamMedium medium;
   const CodesReceipt receipt = MakeCodesReceipt();
   medium.Write("0001.day", receipt.stream);
@@ -335,7 +428,8 @@ TEST(DocumentsReport, AMediumGivenUpEndsTheReportWithoutOutput) {
 }
 
 TEST(DocumentsReport, AVolumeRowThatCannotBeReadKeepsThePreviousDeviceCode) {
-  StreamMedium medium;
+  SKIP_WITHOUT_MEDIUM_TEST_KEYS();
+  StreamMedium medium("ABC123.XY");
   StreamBuilder s;
   s.Doc(1, 100, 1).Line("A").Time(150);
   medium.Write("0001.day", s);

@@ -129,15 +129,33 @@ std::unique_ptr<ShopArchive> MakeShopArchive() {
 }
 
 void StreamMedium::Write(const std::string& name, const StreamBuilder& stream) {
-  std::filesystem::create_directories(dir_ / "ABC");
+  std::filesystem::create_directories(dir_ / uniqnum_);
   testsupport::WriteFileBytes(DayFile(name), stream.bytes());
+  Sign(name);
+}
+
+void StreamMedium::Sign(const std::string& name) const {
+  std::vector<uint8_t> signedBytes = testsupport::ReadFileBytes(DayFile(name));
+  signedBytes.insert(signedBytes.end(), uniqnum_.begin(), uniqnum_.end());
+  uint32_t number = 0;
+  for (size_t i = 0; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+    number = number * 10 + static_cast<uint32_t>(name[i] - '0');
+  for (int shift = 0; shift < 32; shift += 8) signedBytes.push_back(static_cast<uint8_t>(number >> shift));
+  const std::string input = dir_ / "signed-bytes";
+  testsupport::WriteFileBytes(input, signedBytes);
+  const std::string signature = DayFile(name.substr(0, name.rfind('.')) + ".sig");
+  const std::string command = "openssl dgst -sha1 -sign '" + mediumtest::KeyPath("medium_key1.pem") +
+                              "' -out '" + signature + "' '" + input + "' 2>&1";
+  std::string output;
+  if (MERAK_MEDIUM_TEST_KEYS && testsupport::RunCommand(command, &output) != 0)
+    ADD_FAILURE() << "cannot sign " << name << ": " << output;
 }
 
 NKEStorageDocDesc StreamMedium::Row(const std::string& name, int offset, int length, int volumeid) const {
   NKEStorageDocDesc row;
   row.volumeid = volumeid;
   row.doctype = 1;
-  row.filename = wxString::FromUTF8("ABC\\" + name);
+  row.filename = wxString::FromUTF8(uniqnum_ + "\\" + name);
   row.offset = offset;
   row.length = length;
   return row;

@@ -8,7 +8,8 @@
 // "Dokumenty" page lists them, and the generator's manifest.
 //
 // StreamMedium: a medium directory holding day files written byte by byte
-// (StreamBuilder), for the small cases.
+// (StreamBuilder), for the small cases, each signed as the device signs it
+// (openssl with the build's first medium test key) for the register ABC.
 #pragma once
 
 #include "documentpage.h"
@@ -65,17 +66,32 @@ std::unique_ptr<ShopArchive> MakeShopArchive();
 // Rows of the shop: the list order (by date and time).
 enum ShopRow { kReceiptWithQr = 0, kInvoice = 1, kReceiptWith128 = 2, kDailyReport = 3, kNextDayReceipt = 4 };
 
+// The day files of StreamMedium verify only under the build's test keys.
+#define SKIP_WITHOUT_MEDIUM_TEST_KEYS() \
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys"
+
 class StreamMedium {
  public:
-  // Writes `stream` as the day file ABC/<name> of the medium.
+  // The medium of register `uniqnum`: its day files lie in the directory of
+  // that name.
+  explicit StreamMedium(const std::string& uniqnum = "ABC") : uniqnum_(uniqnum) {}
+  wxString Uniqnum() const { return wxString::FromUTF8(uniqnum_); }
+  // Writes `stream` as the day file <register>/<name> of the medium and
+  // signs it.
   void Write(const std::string& name, const StreamBuilder& stream);
-  // The row of a document at `offset` for `length` bytes of ABC/<name>.
+  // Writes <register>/<name>.sig: the signature of the day file's bytes as
+  // they are now, the unique number and the number of the name's leading
+  // digits (LE32).
+  void Sign(const std::string& name) const;
+  // The row of a document at `offset` for `length` bytes of
+  // <register>/<name>.
   NKEStorageDocDesc Row(const std::string& name, int offset, int length, int volumeid = 1) const;
   wxString MediumPath() const { return wxString::FromUTF8(dir_.path()); }
-  std::string DayFile(const std::string& name) const { return dir_ / ("ABC/" + name); }
+  std::string DayFile(const std::string& name) const { return dir_ / (uniqnum_ + "/" + name); }
 
  private:
   testsupport::TempDir dir_;
+  std::string uniqnum_;
 };
 
 }  // namespace docviewtest

@@ -4,6 +4,7 @@
 #include "dumpfile.h"
 #include "fmimage_fixture.h"
 #include "fmquorinqt.h"
+#include "jsontext.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -373,12 +374,20 @@ TEST(DumpKeySetting, FromCapsText) {
   }
 }
 
+// Deeper than kMaxInstallJsonDepth (the root is one level) the text is
+// refused unparsed and the key left as it was.
 TEST(DumpKeySetting, DeepNestingNeverOverflowsTheStack) {
   const std::string open(200000, '['), close(200000, ']');
   DumpKey key = DumpKey::FromHex("ffffffffffffffffffffffffffffffff", 32);
   EXPECT_FALSE(ParseDumpKeySetting((R"({"dumpKey":)" + open).c_str(), key));
+  EXPECT_FALSE(ParseDumpKeySetting((R"({"dumpKey":)" + open + close + "}").c_str(), key));
+  const std::string past(kMaxInstallJsonDepth, '[');
+  EXPECT_FALSE(
+      ParseDumpKeySetting((R"({"dumpKey":)" + past + std::string(past.size(), ']') + "}").c_str(), key));
   EXPECT_EQ(HexText(key.Bytes(), 16), "ffffffffffffffffffffffffffffffff") << "left unchanged";
-  ASSERT_TRUE(ParseDumpKeySetting((R"({"dumpKey":)" + open + close + "}").c_str(), key));
+  const std::string within(kMaxInstallJsonDepth - 1, '[');
+  ASSERT_TRUE(
+      ParseDumpKeySetting((R"({"dumpKey":)" + within + std::string(within.size(), ']') + "}").c_str(), key));
   EXPECT_FALSE(key.IsUsable());
 }
 

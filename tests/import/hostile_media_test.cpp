@@ -157,21 +157,85 @@ TEST_F(HostileMedia, SpecialFileInAMediumFilesPlace) {
   }
 }
 
-// Files far longer than their content: read as streams, refused by their
-// signature, never held in memory.
-TEST_F(HostileMedia, OversizedFilesAreRefusedByTheirSignature) {
-  // 2,000,000 volume records (48 MB, zeros) where one belongs.
-  const std::string history = Copy("basic");
-  fs::resize_file(history + "/ABC1234567/history.dat", 24 * 2000000);
-  // An identity file of 48 MB: its fields are read, the rest only hashed.
-  const std::string identity = Copy("basic");
-  fs::resize_file(identity + "/dunmar.dat", 48 << 20);
-
+// Files longer than their format allows are refused by their length alone,
+// with the code of a file the check cannot use, before a byte of them is
+// hashed (sparse files here: an 8 GiB one would take minutes to hash); at
+// the bound they are hashed and refused by their signature, as streams,
+// never held in memory.
+TEST_F(HostileMedia, OversizedFilesAreRefusedBeforeHashing) {
+  const std::string history = u8"Błąd podpisu history.dat. Kod: ";
+  const std::string medium = u8"Nieprawidłowy nośnik, kod ";
+  const struct {
+    const char* story;
+    const char* file;
+    int64_t size;
+    int result;
+    std::string message;  // "<dir>" stands for the medium directory
+  } cases[] = {
+      {"history.dat of 2,000,000 volume records", "ABC1234567/history.dat", 24 * 2000000, 1005,
+       history + "1005 "},
+      {"history.dat at the bound", "ABC1234567/history.dat", NKEStorage::kMaxVolumeFileSize, 1012,
+       history + "1012 "},
+      {"history.dat one record past the bound", "ABC1234567/history.dat", NKEStorage::kMaxVolumeFileSize + 24,
+       1005, history + "1005 "},
+      {"current.dat one byte past the bound", "ABC1234567/current.dat", NKEStorage::kMaxVolumeFileSize + 1,
+       1005, medium + u8"1005, ścieżka: <dir>"},
+      {"an identity file at the bound", "dunmar.dat", NKEStorage::kMaxIdentityFileSize, 1012,
+       medium + u8"1012, ścieżka: <dir>"},
+      {"an identity file one byte past the bound", "dunmar.dat", NKEStorage::kMaxIdentityFileSize + 1, 1005,
+       medium + u8"1005, ścieżka: <dir>"},
+      {"an identity file of 8 GiB", "dunmar.dat", int64_t{8} << 30, 1005, medium + u8"1005, ścieżka: <dir>"},
+  };
   const long peak = PeakKiB();
-  ExpectRefused(history, 1012, u8"Błąd podpisu history.dat. Kod: 1012 ");
-  ExpectRefused(identity, 1012, u8"Nieprawidłowy nośnik, kod 1012, ścieżka: " + identity);
-  // Whatever a volume takes in memory, two million of them would show.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string copy = Copy("basic");
+    fs::resize_file(copy + "/" + c.file, static_cast<uintmax_t>(c.size));
+    std::string message = c.message;
+    if (message.find("<dir>") != std::string::npos) message.replace(message.find("<dir>"), 5, copy);
+    ExpectRefused(copy, c.result, message);
+  }
+  // Whatever a volume takes in memory, 65,536 of them would show.
   EXPECT_LT(PeakKiB() - peak, 64 * 1024) << "KiB more at the peak";
+
+  // A day file of 3 GiB is one file the import rejects; the others are
+  // imported.
+  const std::string copy = Copy("basic");
+  fs::resize_file(copy + "/ABC1234567/0042.day", uintmax_t{3} << 30);
+  Archive archive;
+  const AddOutcome add = Add(copy);
+  EXPECT_NE(add.AllMessages().find(u8"Błąd podpisu pliku " + copy + "/ABC1234567/0042.day. Kod: 1005\n"),
+            std::string::npos)
+      << add.AllMessages();
+}
+
+// Directories nested far deeper than the process may hold descriptors
+// open: the walk keeps one directory open at a time, so a day file at the
+// bottom of a chain of 300 is found, verified and imported with 64
+// descriptors allowed, and the medium adds as without the chain.
+TEST_F(HostileMedia, DeepDirectoryChainWithFewDescriptors) {
+  Archive clean;
+  ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
+  const std::string documents = Sql(clean.File("ABC1234567.sq1"), "SELECT count(*) FROM cache;");
+
+  const std::string medium = Copy("basic");
+  std::string deep = medium + "/ABC1234567";
+  for (int level = 0; level < 300; ++level) deep += "/d";
+  fs::create_directories(deep);
+  for (const char* name : {"0042.day", "0042.sig"})
+    fs::rename(medium + "/ABC1234567/" + name, deep + "/" + name);
+
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  rlimit few = limit;
+  few.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  Archive archive;
+  const AddOutcome add = Add(medium);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), "");
+  EXPECT_EQ(Sql(archive.File("ABC1234567.sq1"), "SELECT count(*) FROM cache;"), documents);
 }
 
 // A medium whose unique number is the registry's name, in any letter case,

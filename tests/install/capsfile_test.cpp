@@ -2,6 +2,7 @@
 #include "capsfile.h"
 
 #include "fixtures.h"
+#include "jsontext.h"
 
 #include <gtest/gtest.h>
 
@@ -91,17 +92,59 @@ TEST(ParseCapsText, RefusesWhatIsNotTheFormat) {
   EXPECT_FALSE(ParseCapsText(nullptr, caps));
 }
 
-// 200,000 nesting levels would overflow the stack of a recursive parser.
+// 200,000 nesting levels would overflow the stack of a recursive parser;
+// far fewer are refused before parsing.
 TEST(ParseCapsText, DeepNestingNeverOverflowsTheStack) {
   const std::string open(200000, '['), close(200000, ']');
   CapsData caps;
   caps.brand = "untouched";
   EXPECT_FALSE(ParseCapsText(open.c_str(), caps));
   EXPECT_FALSE(ParseCapsText((R"({"version":"1","brand":"X","devices":)" + open).c_str(), caps));
+  EXPECT_FALSE(ParseCapsText((R"({"version":"1","brand":"X","extra":)" + open + close + "}").c_str(), caps));
   EXPECT_EQ(caps.brand, "untouched");
-  // Deep but complete: the member is read past like any other.
-  ASSERT_TRUE(ParseCapsText((R"({"version":"1","brand":"X","extra":)" + open + close + "}").c_str(), caps));
-  EXPECT_EQ(caps.brand, "X");
+}
+
+// The root object is level 1: a member may nest kMaxInstallJsonDepth - 1
+// arrays or objects. Brackets inside strings are text, not nesting.
+TEST(ParseCapsText, NestingAndLengthBounds) {
+  const auto nested = [](int levels, char open, char close) {
+    std::string member;
+    for (int i = 0; i < levels; ++i) member += open == '[' ? "[" : "{\"k\":";
+    member += "1";
+    for (int i = 0; i < levels; ++i) member += close;
+    return R"({"version":"1","brand":"X","extra":)" + member + "}";
+  };
+  const std::string head = R"({"version":"1","brand":"X","pad":")";
+  const std::string tail = R"("})";
+  const auto padded = [&](size_t total) {
+    return head + std::string(total - head.size() - tail.size(), 'a') + tail;
+  };
+  struct Case {
+    const char* story;
+    std::string json;
+    bool accepted;
+  } cases[] = {
+      {"arrays at the bound", nested(kMaxInstallJsonDepth - 1, '[', ']'), true},
+      {"arrays one level past it", nested(kMaxInstallJsonDepth, '[', ']'), false},
+      {"objects at the bound", nested(kMaxInstallJsonDepth - 1, '{', '}'), true},
+      {"objects one level past it", nested(kMaxInstallJsonDepth, '{', '}'), false},
+      {"brackets in a string",
+       R"({"version":"1","brand":"X","s":")" + std::string(2 * kMaxInstallJsonDepth, '[') +
+           R"(\"{{","x":[[1]]})",
+       true},
+      {"brackets in a string, then too deep",
+       R"({"version":"1","brand":"X","s":"]]]]]]]]","x":)" + std::string(kMaxInstallJsonDepth, '[') +
+           std::string(kMaxInstallJsonDepth, ']') + "}",
+       false},
+      {"text of the longest length", padded(kMaxInstallDataSize), true},
+      {"text one byte longer", padded(kMaxInstallDataSize + 1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    CapsData caps;
+    EXPECT_EQ(ParseCapsText(c.json.c_str(), caps), c.accepted);
+    EXPECT_EQ(caps.brand, c.accepted ? "X" : "");
+  }
 }
 
 TEST(ReadCapsData, ReadsThroughGzipAndRefusesDamagedFiles) {

@@ -5,7 +5,9 @@
 #include "installkey.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -122,6 +124,61 @@ TEST(ReadGzipFile, RefusesMissingEmptyForeignAndDamagedFiles) {
     std::vector<char> out{'x'};
     EXPECT_FALSE(ReadGzipFile(path, out));
   }
+}
+
+// A gzip member of `n` blanks, deflated piece by piece: a few bytes per
+// kilobyte of text, and never the whole text in memory.
+Bytes GzipOfBlanks(size_t n) {
+  z_stream zs{};
+  deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+  const std::string piece(1 << 16, ' ');
+  Bytes out;
+  unsigned char buffer[1 << 16];
+  for (size_t left = n;;) {
+    const size_t take = std::min(left, piece.size());
+    left -= take;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+    zs.avail_in = static_cast<uInt>(take);
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int rc = Z_OK;
+    do {
+      zs.next_out = buffer;
+      zs.avail_out = sizeof buffer;
+      rc = deflate(&zs, flush);
+      out.insert(out.end(), buffer, buffer + (sizeof buffer - zs.avail_out));
+    } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+    if (left == 0) break;
+  }
+  deflateEnd(&zs);
+  return out;
+}
+
+// The peak resident size of this process so far, in KiB.
+long PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The text may inflate to kMaxInstallDataSize bytes and no more; a file
+// that inflates far beyond is refused while it is inflated, not after.
+TEST(ReadGzipFile, RefusesATextLongerThanTheInstallDataBound) {
+  TempDir dir;
+  std::vector<char> out;
+  WriteFileBytes(dir / "full.jz", GzipOfBlanks(kMaxInstallDataSize));
+  ASSERT_TRUE(ReadGzipFile(dir / "full.jz", out));
+  EXPECT_EQ(out.size(), kMaxInstallDataSize + 1);
+  WriteFileBytes(dir / "over.jz", GzipOfBlanks(kMaxInstallDataSize + 1));
+  EXPECT_FALSE(ReadGzipFile(dir / "over.jz", out));
+  EXPECT_TRUE(out.empty());
+
+  // 256 MiB of text in about 250 KiB of file.
+  const Bytes bomb = GzipOfBlanks(size_t{256} << 20);
+  ASSERT_LT(bomb.size(), size_t{1} << 20);
+  WriteFileBytes(dir / "bomb.jz", bomb);
+  const long peak = PeakKiB();
+  EXPECT_FALSE(ReadGzipFile(dir / "bomb.jz", out));
+  EXPECT_LT(PeakKiB() - peak, 32 * 1024) << "KiB more at the peak";
 }
 
 // ---- VerifyFileSignature -------------------------------------------------

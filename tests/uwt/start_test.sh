@@ -210,6 +210,19 @@ make_jz caps '{"version":"1.0","brand":"Xyz"}'
 start
 expect_fatal 19
 
+# The readers' bounds: 1 MiB of text, 32 levels of nesting.
+begin "signed devices.jz nested deeper than the readers allow" devices-too-deep
+deep=$(printf '%.0s[' $(seq 40))$(printf '%.0s]' $(seq 40))
+make_jz devices "{\"catalog\":[],\"x\":$deep}"
+start
+expect_fatal 19
+
+begin "signed caps.jz whose text is longer than the readers allow" caps-too-long
+pad=$(head -c 1100000 /dev/zero | tr '\0' ' ')
+make_jz caps "{\"version\":\"1.0\",\"brand\":\"Xyz\",\"devices\":[\"MURVA_QT\"]$pad}"
+start
+expect_fatal 19
+
 if [ "$failures" != 0 ]; then
   echo "$failures failure(s)"
   exit 1

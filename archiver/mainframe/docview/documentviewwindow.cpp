@@ -13,6 +13,7 @@
 #include <wx/webview.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -35,7 +36,7 @@ DocumentViewWindow::DocumentViewWindow(wxWindow* parent) : NKEShowDocument(paren
 }
 
 void DocumentViewWindow::Fill(const NKEStorageDocDesc& row, const wxString& uniqnum, const NKEDocTypes& types,
-                              const wxString& mediumPath, int deviceCode) {
+                              DocumentPage page, int deviceCode) {
   m_record = row;
   const DocumentViewFields fields = MakeDocumentViewFields(row, uniqnum, types, deviceCode);
   m_uniqueNumberText->ChangeValue(fields.uniqueNumber);
@@ -44,7 +45,7 @@ void DocumentViewWindow::Fill(const NKEStorageDocDesc& row, const wxString& uniq
   m_volumeText->ChangeValue(fields.volume);
   m_uniqnum = uniqnum;
 
-  m_page = BuildDocumentPage(mediumPath, row, deviceCode);
+  m_page = std::move(page);
   for (const DocumentPageImage& image : m_page.images)
     AddMemoryFile(image.name, DocumentImageToWx(image.image));
   const wxScopedCharBuffer utf8 = m_page.html.utf8_str();

@@ -21,14 +21,14 @@ class DocumentViewWindow : public NKEShowDocument {
   // puts a web view showing "about:blank" into the view area.
   explicit DocumentViewWindow(wxWindow* parent);
 
-  // Shows the document of `row` of register `uniqnum`, read from the medium
-  // in `mediumPath`, its summary records read by the layout of
-  // `deviceCode`: fills the four fields, adds the page's images and then
-  // the page to the in-memory file system and loads the page. The view
-  // shows no message: an unreadable day file gives the page's head and
-  // tail, a code that cannot be drawn its name. Call once per window.
+  // Shows `page`, the page of the document of `row` of register `uniqnum`
+  // (BuildDocumentPage), the unique number printed for `deviceCode`: fills
+  // the four fields, adds the page's images and then the page to the
+  // in-memory file system and loads the page. The view shows no message: an
+  // unreadable day file gives the page's head and tail, a code that cannot
+  // be drawn its name. Call once per window.
   void Fill(const NKEStorageDocDesc& row, const wxString& uniqnum, const NKEDocTypes& types,
-            const wxString& mediumPath, int deviceCode);
+            DocumentPage page, int deviceCode);
 
   const NKEStorageDocDesc& Record() const { return m_record; }
   const wxString& UniqueNumber() const { return m_uniqnum; }

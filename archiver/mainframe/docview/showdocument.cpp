@@ -5,6 +5,7 @@
 #include "nkestorage.h"
 #include "volumelocator.h"
 
+#include <utility>
 #include <vector>
 
 void ShowDocumentOfRecord(wxWindow* parent, DocumentViewHost& host, const wxString& uniqnum,
@@ -20,8 +21,13 @@ void ShowDocumentOfRecord(wxWindow* parent, DocumentViewHost& host, const wxStri
   (void)NKEStorage::EnumVolumes(uniqnum, &volumes, row.volumeid);
   const int deviceCode = volumes.empty() ? 0 : volumes.front().flags;
 
+  DocumentPage page = BuildDocumentPage(host.mediumPath, row, uniqnum, deviceCode);
+  if (!page.refusal.empty()) {
+    prompt.ShowError(parent, page.refusal);
+    return;
+  }
   DocumentViewWindow* view = new DocumentViewWindow(parent);
-  view->Fill(row, uniqnum, host.docTypes, host.mediumPath, deviceCode);
+  view->Fill(row, uniqnum, host.docTypes, std::move(page), deviceCode);
   if (host.viewSize.GetWidth() > 100 && host.viewSize.GetHeight() > 100) {
     view->SetSize(host.viewSize);
     view->Centre(wxBOTH);

@@ -36,7 +36,9 @@ struct DocumentViewHost {
 // volumelocator.h; giving up there shows nothing), then shows the document
 // of `row` of register `uniqnum` modally over `parent` in a
 // DocumentViewWindow, its summaries read by the device code of the volume's
-// row (0 without one), and keeps the view's size in `host`.
+// row (0 without one), and keeps the view's size in `host`. A day file that
+// is refused (too long, or changed since the import: BuildDocumentPage)
+// shows its message in an error box ("Błąd") and no view.
 //
 // `whileShown` (tests) runs inside the view's modal loop instead of waiting
 // for the user; it must end the loop.

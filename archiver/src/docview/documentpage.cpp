@@ -185,10 +185,13 @@ DocumentViewFields MakeDocumentViewFields(const NKEStorageDocDesc& row, const wx
   return fields;
 }
 
-DocumentPage BuildDocumentPage(const wxString& mediumPath, const NKEStorageDocDesc& row, int deviceCode) {
-  const StoredDocument stored = ReadStoredDocument(mediumPath, row, deviceCode);
+DocumentPage BuildDocumentPage(const wxString& mediumPath, const NKEStorageDocDesc& row,
+                               const wxString& uniqnum, int deviceCode) {
+  DayFileChecks checks;
+  const StoredDocument stored = ReadStoredDocument(mediumPath, row, uniqnum, deviceCode, checks);
   DocumentPage page;
   page.result = stored.result;
+  page.refusal = stored.refusal;
   page.path = stored.path;
   page.found = stored.found;
   page.width = stored.width;

@@ -49,6 +49,10 @@ struct DocumentPage {
   // case: after a failure it shows what was decoded before it, or nothing
   // between its head and tail.
   int result = 0;
+  // Set when the day file was refused before the document was read (too
+  // long, or its signature does not verify; `result` holds the code): the
+  // message the window shows instead of the view. The page is then empty.
+  wxString refusal;
   // The day file read; empty when the stored name names none.
   wxString path;
   // False when the decoder produced no document (the page is empty).
@@ -78,11 +82,12 @@ struct DocumentViewFields {
 DocumentViewFields MakeDocumentViewFields(const NKEStorageDocDesc& row, const wxString& uniqnum,
                                           const NKEDocTypes& types, int deviceCode);
 
-// Reads the document of `row` from the medium in `mediumPath` (see
-// ReadStoredDocument) and renders its page. `deviceCode`: the register's
-// device code (the `flags` of its volume row), which chooses the layout of
-// summary records.
-DocumentPage BuildDocumentPage(const wxString& mediumPath, const NKEStorageDocDesc& row, int deviceCode);
+// Reads the document of `row` of register `uniqnum` from the medium in
+// `mediumPath` (see ReadStoredDocument: its day file is verified first) and
+// renders its page. `deviceCode`: the register's device code (the `flags`
+// of its volume row), which chooses the layout of summary records.
+DocumentPage BuildDocumentPage(const wxString& mediumPath, const NKEStorageDocDesc& row,
+                               const wxString& uniqnum, int deviceCode);
 
 // One piece of a printed text line (no line break) as a paragraph of a page
 // `pageWidth` columns wide. Its printer control pairs, read from the start

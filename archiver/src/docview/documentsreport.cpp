@@ -98,6 +98,7 @@ DocumentsReportResult BuildDocumentsReport(const DocumentsReportRequest& request
   report.AddLines(request.headerLines);
   report.AddPageBreak();
   wxString mediumPath;
+  DayFileChecks checks;  // each day file verified once for all its documents
   for (size_t n = 0; n < chosen.size(); ++n) {
     const NKEStorageDocDesc& row = request.rows[static_cast<size_t>(chosen[n])];
     if (!locate || !locate(request.uniqnum, row.volumeid, mediumPath)) {
@@ -110,7 +111,15 @@ DocumentsReportResult BuildDocumentsReport(const DocumentsReportRequest& request
     if (volumes) (void)volumes(request.uniqnum, row.volumeid, &volume);
     if (!volume.empty()) result.deviceCode = volume.front().flags;
 
-    const StoredDocument stored = ReadStoredDocument(mediumPath, row, result.deviceCode);
+    const StoredDocument stored =
+        ReadStoredDocument(mediumPath, row, request.uniqnum, result.deviceCode, checks);
+    if (!stored.refusal.empty()) {
+      result.outcome = DocumentsReportResult::kReadError;
+      result.readResult = stored.result;
+      result.message = stored.refusal;
+      result.report = ReportDocument();
+      return result;
+    }
     if (stored.found) {
       DocumentAdder adder(report, stored, result.deviceCode, request.printGraphics);
       for (const documentLine& line : stored.document.lines) adder.Add(line);

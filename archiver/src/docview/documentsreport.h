@@ -27,7 +27,9 @@
 // ask the user; giving up ends the run with no output), read its volume's
 // device code (a volume row that cannot be read keeps the previous code),
 // read and add the document; a read that fails ends the run with its error
-// and no output.
+// and no output, and so does a day file that is refused (longer than the
+// format allows, or not verified by its signature: ReadStoredDocument).
+// Each day file's signature is checked once for all its documents.
 #pragma once
 
 #include "nkestorage_records.h"
@@ -82,8 +84,8 @@ struct DocumentsReportResult {
   wxString title;
   // The device code of the last volume whose row was read (0 when none).
   int deviceCode = 0;
-  // kReadError: the decoder's result and the message box's text (title
-  // "Błąd").
+  // kReadError: the decoder's result, or the refusal's code, and the
+  // message box's text (title "Błąd").
   int readResult = 0;
   wxString message;
 };

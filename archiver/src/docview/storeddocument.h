@@ -3,10 +3,15 @@
 //
 // The archive keeps only a document's place: the day file's name (relative
 // to the medium directory), and the byte offset and length of the document
-// in it. The day file is read into memory once; the document is decoded from
-// its byte range only, and a graphic that it refers to from its own bitmap
-// record alone, so however many graphics a document names, the file is read
-// once and never decoded as a whole.
+// in it. Before a byte of the document is used, its day file must be one
+// the medium's format allows (not longer than NKEStorage::kMaxDayFileSize)
+// and verify against its signature, as the import verified it: a file
+// changed after the import is refused with a message, never shown or
+// reported as the archived fiscal document. Then only the document's byte
+// range, and the record byte after it where the next document starts, is
+// read and decoded, and a graphic that it refers to is read and
+// decoded from its own bitmap record; the day file is never read whole
+// (but for the one hashing of the signature check, which keeps no bytes).
 #pragma once
 
 #include "documentrecords.h"
@@ -16,13 +21,45 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+// An open day file (shared by the copies of the record that read it).
+class StoredDayFile;
+
+// The signature checks of the day files read in one run (one view, one
+// documents report): a file is verified once, however many of its documents
+// are read, as long as it is the same file unchanged (device, inode, size,
+// modification and change times).
+class DayFileChecks {
+ public:
+  // NKE_OK when the day file `path` of register `uniqnum`, open as `file`,
+  // verifies against its signature; else the code of
+  // NKEStorage::CheckFileSignature, or NKE_MEDIUM_BAD_SIGNATURE when the
+  // file at `path` is no longer the one open.
+  [[nodiscard]] int Verify(const wxString& path, const StoredDayFile& file, const wxString& uniqnum);
+
+ private:
+  struct Verified {
+    std::string identity;  // device, inode, size and time as text
+    int result = 0;
+  };
+  // native path and unique number -> the last check of that file
+  std::map<std::string, Verified> checked_;
+};
 
 struct StoredDocument {
   // The decoder's result for the byte range: 0, or its error code (1005
-  // also when the stored name names no file below the medium directory).
+  // also when the stored name names no file below the medium directory, or
+  // the file cannot be opened); or, with `refusal`, the refusal's code.
   int result = 0;
+  // Set when the day file was refused before the document was read: the
+  // message for the user (a box titled "Błąd"). `result` is then 1005 for a
+  // file longer than the format allows or whose signature cannot be read,
+  // and 1012 for one that does not verify.
+  wxString refusal;
   // The day file read; empty when the stored name names none.
   wxString path;
   // True when the decoder produced a document: then `document` is the first
@@ -32,17 +69,26 @@ struct StoredDocument {
   // 56 when a text line of the document holds the double-width mark ESC
   // "!", else 40.
   int width = 40;
-  // The day file's bytes, shared by the copies of this record (none when the
-  // file could not be read).
-  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  // The verified day file, for the graphics the document refers to (none
+  // when it was not read).
+  std::shared_ptr<const StoredDayFile> file;
 };
 
-// Reads the document of `row` from the medium in `mediumPath` (the medium
-// directory, as the volume's stored path): its day file is
-// NKEStorage::DocumentFilePath(mediumPath, row.filename), decoded from
-// row.offset for row.length bytes with `deviceCode` choosing the layout of
-// summary records, every printed text line kept as a record.
-StoredDocument ReadStoredDocument(const wxString& mediumPath, const NKEStorageDocDesc& row, int deviceCode);
+// Reads the document of `row` of register `uniqnum` from the medium in
+// `mediumPath` (the medium directory, as the volume's stored path): its day
+// file is NKEStorage::DocumentFilePath(mediumPath, row.filename), checked
+// as the file comment says (through `checks`), then decoded from row.offset
+// for row.length bytes (a length of 0 or below: to the end of the file)
+// with `deviceCode` choosing the layout of summary records, every printed
+// text line kept as a record.
+StoredDocument ReadStoredDocument(const wxString& mediumPath, const NKEStorageDocDesc& row,
+                                  const wxString& uniqnum, int deviceCode, DayFileChecks& checks);
+
+// The message of a day file refused before its document was read:
+// `result` 1005 with `tooLong`, a file longer than the format allows;
+// 1012, a signature that does not verify; any other code, a signature that
+// cannot be checked. `path` is shown with its control characters escaped.
+wxString DayFileRefusalText(const wxString& path, int result, bool tooLong);
 
 // The graphic that a bitmap reference ('l') of `stored` names: the bitmap
 // record at `offset` of its day file, decoded alone (decoding stops after

@@ -22,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -67,6 +68,18 @@ class NKEStorage {
   static constexpr int kModulusSize = 64;
   static constexpr int kExponentSize = 3;
 
+  // The longest medium files the format allows. A longer file is refused
+  // with NKE_MEDIUM_FILE_ERROR before a byte of it is hashed or read.
+  //   identity file: a 24-byte record and a short tail of the device's own
+  //   volume files (current.dat, history.dat): 24-byte volume records, at
+  //     most 65,536 of them, more media than a register fills in its life
+  //   daily-report file: the archive and the decoder address a document by
+  //     a 32-bit signed offset and length, and a graphic reference is a
+  //     32-bit offset, so no longer file can be addressed
+  static constexpr int64_t kMaxIdentityFileSize = 64 * 1024;
+  static constexpr int64_t kMaxVolumeFileSize = 24 * 65536;
+  static constexpr int64_t kMaxDayFileSize = 0x7FFFFFFF;
+
   // Identifies the medium in `mediumDir` and verifies its identity file
   // (dunmar.dat, else start.dat) and the current volume record
   // (<unique number>/current.dat). Outputs are written as they are reached,
@@ -90,6 +103,8 @@ class NKEStorage {
   //                             valid without reading when there is no *.day
   //   anything else             SHA-1(file, unique number, the number of the
   //                             name's leading digits LE32; 0 without digits)
+  // A file longer than its rule's bound above (the identity, volume or
+  // daily-report file's) gives NKE_MEDIUM_FILE_ERROR without being hashed.
   // Result: NKE_OK, NKE_MEDIUM_FILE_ERROR or NKE_MEDIUM_BAD_SIGNATURE.
   [[nodiscard]] static int CheckFileSignature(const wxString& path, const wxString& uniqueNumber,
                                               int currentVolume);

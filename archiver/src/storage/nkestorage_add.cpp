@@ -321,9 +321,14 @@ int NKEStorageAddThread::ReadEarlierVolumes(const MediumFacts& medium,
   // The file is streamed: its records are checked and its signature
   // verified before anything is kept of it, so a long damaged or hostile
   // file costs reading time only, never memory.
-  int rc = ReadHistoryRecords(path, [](const nkemedium::VolumeRecord&) {});
+  // A file longer than the format allows is refused as its signature check
+  // refuses it, before a record of it is read.
+  const bool tooLong =
+      nkemedium::MediumFile(nkemedium::NativePath(path)).Size() > NKEStorage::kMaxVolumeFileSize;
+  int rc = tooLong ? NKE_OK : ReadHistoryRecords(path, [](const nkemedium::VolumeRecord&) {});
   if (rc != NKE_OK) return rc;
-  rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
+  rc = tooLong ? NKE_MEDIUM_FILE_ERROR
+               : NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
   if (rc != NKE_OK)
     return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu history.dat. Kod: %d "), rc), rc);
   return ReadHistoryRecords(path, [&](const nkemedium::VolumeRecord& record) {

@@ -60,8 +60,11 @@ class Sha1 {
 using nkemedium::MediumFile;
 
 // Feeds the rest of `file` to `sha`; false on a read error (a directory
-// opened as a file fails here).
-bool HashRest(MediumFile& file, Sha1& sha) {
+// opened as a file fails here) and, without reading, when the file is
+// longer than `maxSize`.
+bool HashRest(MediumFile& file, int64_t maxSize, Sha1& sha) {
+  const int64_t size = file.Size();
+  if (size < 0 || size > maxSize) return false;
   return file.ReadRest([&sha](const unsigned char* data, size_t length) { sha.Update(data, length); });
 }
 
@@ -216,11 +219,11 @@ int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNu
   std::string sigPath;
   if (upper == "DUNMAR.DAT" || upper == "START.DAT") {
     MediumFile file(native);
-    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
+    if (!HashRest(file, NKEStorage::kMaxIdentityFileSize, sha)) return NKE_MEDIUM_FILE_ERROR;
     sigPath = nkemedium::SignaturePathOf(native, listing);
   } else if (upper == "HISTORY.DAT" || upper == "CURRENT.DAT") {
     MediumFile file(native);
-    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
+    if (!HashRest(file, NKEStorage::kMaxVolumeFileSize, sha)) return NKE_MEDIUM_FILE_ERROR;
     HashUniqueNumber(sha, uniqueNumber);
     sha.UpdateLe32(static_cast<uint32_t>(currentVolume));
     sigPath = nkemedium::SignaturePathOf(native, listing);
@@ -238,7 +241,7 @@ int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNu
     sigPath = native;
   } else {
     MediumFile file(native);
-    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
+    if (!HashRest(file, NKEStorage::kMaxDayFileSize, sha)) return NKE_MEDIUM_FILE_ERROR;
     HashUniqueNumber(sha, uniqueNumber);
     sha.UpdateLe32(nkemedium::DayFileNumber(name));
     sigPath = nkemedium::SignaturePathOf(native, listing);

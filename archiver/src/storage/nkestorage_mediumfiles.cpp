@@ -3,6 +3,7 @@
 // records.
 #include "nkestorage_mediumfiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,18 +70,81 @@ static bool EndsWithDay(const std::string& name) {
   return name.size() >= 4 && UpperAscii(name.substr(name.size() - 4)) == ".DAY";
 }
 
-std::vector<std::string> ListDayFiles(const std::string& dir) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
-  const fs::recursive_directory_iterator end;
-  while (!ec && it != end) {
-    const fs::directory_entry& entry = *it;
-    std::error_code typeError;
-    if (EndsWithDay(entry.path().filename().native()) && entry.is_regular_file(typeError)) {
-      out.push_back(entry.path().native());
+namespace {
+
+// One entry of a directory as the walk needs it.
+struct WalkEntry {
+  std::string name;
+  bool directory = false;  // a directory itself, not a link to one
+  bool dayFile = false;    // a *.day name of a regular file or a link to one
+};
+
+// The entries of the directory `path` but "." and "..", in listing order,
+// with one descriptor that is closed again before the return. False when
+// the directory cannot be opened.
+bool ReadWalkEntries(const std::string& path, std::vector<WalkEntry>& out) {
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return false;
+  const int fd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const char* name = e->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    WalkEntry entry;
+    entry.name = name;
+    const bool day = EndsWithDay(entry.name);
+    unsigned char type = e->d_type;
+    struct stat st {};
+    if (type == DT_UNKNOWN && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISDIR(st.st_mode)) type = DT_DIR;
+      if (S_ISREG(st.st_mode)) type = DT_REG;
+      if (S_ISLNK(st.st_mode)) type = DT_LNK;
     }
-    it.increment(ec);
+    entry.directory = type == DT_DIR;
+    // A link counts as the regular file it names.
+    entry.dayFile = day && (type == DT_REG ||
+                            (type == DT_LNK && ::fstatat(fd, name, &st, 0) == 0 && S_ISREG(st.st_mode)));
+    if (entry.directory || entry.dayFile) out.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ListDayFiles(const std::string& dir) {
+  // Depth first, each directory read whole and closed before its
+  // subdirectories are entered: the stack holds, for every directory from
+  // `dir` down to the one being walked, the entries not walked yet and the
+  // length of its path in `path`.
+  struct Level {
+    std::vector<WalkEntry> entries;
+    size_t next = 0;
+    size_t pathLength = 0;
+  };
+  std::vector<std::string> out;
+  std::string path = dir;
+  std::vector<Level> levels(1);
+  if (dir.empty() || !ReadWalkEntries(path, levels[0].entries)) return out;
+  levels[0].pathLength = path.size();
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.entries.size()) {
+      levels.pop_back();
+      continue;
+    }
+    const WalkEntry entry = std::move(level.entries[level.next++]);
+    path.resize(level.pathLength);
+    if (path.back() != '/') path += '/';
+    path += entry.name;
+    if (entry.dayFile) {
+      out.push_back(path);
+    } else {
+      Level sub;
+      if (ReadWalkEntries(path, sub.entries)) {
+        sub.pathLength = path.size();
+        levels.push_back(std::move(sub));
+      }
+    }
   }
   return out;
 }
@@ -150,6 +214,12 @@ MediumFile::MediumFile(const std::string& nativePath) {
 
 MediumFile::~MediumFile() {
   if (f_) std::fclose(f_);
+}
+
+int64_t MediumFile::Size() const {
+  struct stat st {};
+  if (!f_ || ::fstat(::fileno(f_), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
 }
 
 size_t MediumFile::Read(void* out, size_t length) { return f_ ? std::fread(out, 1, length, f_) : 0; }

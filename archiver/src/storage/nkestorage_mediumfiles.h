@@ -37,9 +37,13 @@ wxString ShownPath(const std::string& native);
 
 // Every regular file whose name ends in ".day" (any letter case) in `dir`
 // and, recursively, in its subdirectories, hidden ones included, as full
-// native paths in the order the directory listing gives them. Symbolic
-// links to directories are not followed (no loops); unreadable directories
-// are passed over.
+// native paths in the order the directory listing gives them (each
+// directory's entries in listing order, a subdirectory's files where the
+// subdirectory is listed). Symbolic links to directories are not followed
+// (no loops); unreadable directories, and directories whose path is too
+// long to open, are passed over. One directory is open at a time whatever
+// the depth, and the walk keeps one path and the entries of the directories
+// above the one it reads.
 std::vector<std::string> ListDayFiles(const std::string& dir);
 
 // Directory entries looked up ignoring ASCII case, each directory listed at
@@ -86,6 +90,8 @@ class MediumFile {
   MediumFile& operator=(const MediumFile&) = delete;
 
   bool IsOpen() const { return f_ != nullptr; }
+  // The file's length in bytes; -1 when it is not open.
+  int64_t Size() const;
   // Reads up to `length` bytes; fewer only at the end or on an error.
   size_t Read(void* out, size_t length);
   // True when exactly `length` bytes were read.

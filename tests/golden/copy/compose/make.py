@@ -52,6 +52,8 @@ def generate(descs, keys, work):
 
 def check_media(name, builders, manifests):
     for b, m in zip(builders, manifests):
+        if b.expected is None:
+            continue
         given = {}
         for day in b.desc["days"]:
             for d in day["documents"]:

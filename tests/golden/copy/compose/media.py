@@ -69,3 +69,13 @@ class MediumBuilder:
         doc.update(extra)
         self.docs.append(doc)
         self.expected[number] = (list(self.rates), self.currency)
+
+
+class DescribedMedium:
+    """A medium description written out whole, its printouts made by the
+    generator (no printed_lines): the manifest alone says what they hold,
+    so there is nothing of the case's meaning to check it against."""
+
+    def __init__(self, desc):
+        self.desc = desc
+        self.expected = None
