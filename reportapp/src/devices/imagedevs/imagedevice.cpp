@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -82,11 +83,16 @@ void ImageDevice::StartImage(int size) {
   if (image.data != nullptr) std::memset(image.data, 0xFF, static_cast<size_t>(image.size));
 }
 
-void ImageDevice::StoreHexBlock(const char* text, int offset, int count) {
-  if (text == nullptr || offset < 0 || count < 0 || offset > image.size - count) return;
+bool ImageDevice::StoreHexBlock(const char* text, int offset, int count) {
+  if (text == nullptr || image.data == nullptr || offset < 0 || count < 0 || offset > image.size - count)
+    return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int hi = HexValue(text[2 * i]);
     const int lo = hi < 0 ? -1 : HexValue(text[2 * i + 1]);
-    if (hi >= 0 && lo >= 0) image.data[offset + i] = static_cast<uint8_t>(hi << 4 | lo);
+    if (hi < 0 || lo < 0) return false;
+    bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(hi << 4 | lo);
   }
+  if (count > 0) std::memcpy(image.data + offset, bytes.data(), bytes.size());
+  return true;
 }

@@ -3,9 +3,10 @@
 // report answered by an image model built afresh for every call, and the
 // dump files in which the image is saved and loaded (dumpfile.h).
 //
-// States: EMPTY (no image) --read--> READ (image of the memory size; bytes of
-// blocks never filled hold 0xFF, as unwritten memory does) | FAILED (the
-// blocks read before the failure kept); EMPTY --Load--> LOADED.
+// States: EMPTY (no image) --read--> READ (image of the memory size, every
+// block filled from an answer of the right length made of hex-digit pairs
+// only) | FAILED (the blocks read before the failure kept, the others 0xFF,
+// as unwritten memory is); EMPTY --Load--> LOADED.
 #pragma once
 
 #include "basedevice.h"
@@ -66,9 +67,10 @@ class ImageDevice : public BaseDevice {
   void StartImage(int size);
 
   // Stores the bytes of `count` hex-digit pairs of `text` (at least 2 x
-  // count characters) at image offset `offset`; a pair that is not two hex
-  // digits leaves its byte unchanged. Nothing is stored outside the image.
-  void StoreHexBlock(const char* text, int offset, int count);
+  // count characters) at image offset `offset`. All or nothing: false, the
+  // image unchanged, when a pair is not two hex digits or the block does not
+  // lie inside the image.
+  [[nodiscard]] bool StoreHexBlock(const char* text, int offset, int count);
 
   FMBlob image;
   DumpKey dumpKey;

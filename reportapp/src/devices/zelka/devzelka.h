@@ -81,7 +81,10 @@ class DevZelka : public BaseDevice, private BlockClient {
  private:
   // Block read of request 405.
   QEL_REQUEST CreateBlockRequest(QEL_DEVICE device, int64_t key) override;
-  void StoreAnswer(QEL_REQUEST response, int64_t key) override;
+  // Every answer is taken: one whose fixed part is missing or whose date is
+  // no date counts as a damaged record.
+  bool StoreAnswer(QEL_REQUEST response, int64_t key) override;
+  wxString UnusableAnswerText() const override;
   StatusAction OnFailedStatus(int64_t key, int status) override;
   int ProgressPercent(size_t left) const override;
 
