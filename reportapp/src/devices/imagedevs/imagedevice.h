@@ -51,7 +51,9 @@ class ImageDevice : public BaseDevice {
   // LoadImageFile of `path`. A plain image is then prepared (DevMurvaQT:
   // PreparePlainImage) and saved once more, encrypted and named by its
   // unique number, beside the loaded file unless such a file exists; that
-  // save does not change the result, which is 0.
+  // save does not change the result, which is 0. A failed load leaves in
+  // GetErrorText() what was wrong with the file; so does a load of a file
+  // from which no image model answers (result 0).
   [[nodiscard]] signed char Load(const wxString& path) override;
 
  protected:
@@ -75,6 +77,12 @@ class ImageDevice : public BaseDevice {
   FMBlob image;
   DumpKey dumpKey;
 };
+
+// What is wrong with the file at `path` that gives no usable image, as far
+// as its start and length tell: empty, a record file of the registers (a
+// device of another kind), a dump that does not decrypt to an image, an
+// image or a dump cut short, or no image at all.
+wxString UnusableImageFileText(const wxString& path);
 
 // "Przerwano..." and friends live in basedevice.h; the texts of lost
 // communication used by the request devices:
