@@ -6,8 +6,10 @@
 #include "makerbinding.h"
 #include "makerlibbox.h"
 #include "programlocale.h"
+#include "programlog.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 wxIMPLEMENT_APP_NO_MAIN(DunmarROApp);
@@ -16,6 +18,10 @@ bool DunmarROApp::OnInit() {
   // The version of the program file; when it cannot be read the words stay
   // 0 and the version label shows 0.00 (Build 0, ...) without a caps version.
   (void)ReadFileVersion(wxStandardPaths::Get().GetExecutablePath(), &m_fileVersionMS, &m_fileVersionLS);
+
+  // Only errors and warnings may reach a box; every lesser log message goes
+  // to standard error.
+  delete wxLog::SetActiveTarget(new ProgramLog(new wxLogGui, stderr));
 
   m_locale = nullptr;
   SetLanguage("pl_PL");

@@ -2,7 +2,8 @@
 // program file's version, the Polish message catalogue, the image handlers,
 // the box for a maker library that cannot be bound, and the main dialog,
 // shown modeless; the dialog's initialisation then checks and reads the
-// signed installation data. No log file, no configuration, no arguments.
+// signed installation data. No log file (lesser log messages go to standard
+// error, programlog.h), no configuration, no arguments.
 //
 // The run ends when the main dialog, the only top-level window, is
 // destroyed after a confirmed close (exit code 0); earlier ends are the

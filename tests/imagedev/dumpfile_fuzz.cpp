@@ -4,7 +4,8 @@
 // documented results; a failed load leaves image, header and plain flag as
 // they were; a file of 128 bytes past whole 64 KB units is decrypted into
 // those units, any other file taken whole as a plain image; the header comes
-// back as lines each ended by "\n", without CR; and a malformed key setting
+// back as lines each ended by "\n", without CR, of printable characters
+// (a header file of others is refused); and a malformed key setting
 // refuses the load before the file is read.
 #include "dumpfile.h"
 #include "fuzz_support.h"
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t length = files.data.size();
   const bool encrypted = length % 0x10000 == kDumpHeaderLength;
   if (rc != kImageLoadOk) {
-    FUZZ_CHECK(rc == kImageLoadShortRead && encrypted && length == kDumpHeaderLength);
+    FUZZ_CHECK((rc == kImageLoadShortRead && encrypted && length == kDumpHeaderLength) ||
+               (rc == kImageLoadDamagedHeader && files.hasHeader));
     FUZZ_CHECK(header == "untouched" && image.data == nullptr && !plain);
     return 0;
   }
@@ -41,5 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!files.hasHeader) FUZZ_CHECK(header.empty());
   FUZZ_CHECK(header.empty() || header.EndsWith("\n"));
   FUZZ_CHECK(header.Find('\r') == wxNOT_FOUND);
+  // A header taken is printable text.
+  for (const wxUniChar c : header) {
+    const wxUniChar::value_type v = c.GetValue();
+    FUZZ_CHECK(v == '\n' || v == '\t' || (v >= 0x20 && v != 0x7F && !(v >= 0x80 && v <= 0x9F)));
+  }
   return 0;
 }

@@ -138,11 +138,123 @@ TEST(ImageDeviceFiles, QueriesOfAnEmptyOrUnrecognisedImage) {
     if (family != Family::Murva) {
       WriteFileBytes(dir / "junk.bin", std::vector<uint8_t>(0x80000, 0x11));
       ASSERT_EQ(device->Load(W(dir / "junk.bin")), kImageLoadOk);
+      EXPECT_EQ(Utf8(device->GetErrorText()), u8"Plik nie zawiera obrazu pamięci fiskalnej.");
       EXPECT_EQ(device->GetUniqueNumber(), "");
       EXPECT_EQ(device->GetReportCount(), 0);
       EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
     }
   }
+}
+
+TEST(ImageDeviceFiles, LoadTellsWhatIsWrongWithTheFile) {
+  const std::vector<uint8_t> image = GeneratedImage("512K");
+  const std::string records = "[INFO]\nUNIQ=ZEL1\nCOUNT=0\n";
+  struct Case {
+    const char* story;
+    std::vector<uint8_t> file;
+    const char* reason;
+  } cases[] = {
+      {"empty", {}, u8"Plik jest pusty."},
+      {"a record file of the registers", std::vector<uint8_t>(records.begin(), records.end()),
+       u8"Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, a nie obraz pamięci - wybrano niewłaściwy "
+       u8"rodzaj urządzenia."},
+      {"a few bytes", std::vector<uint8_t>(100, 0x33),
+       u8"Plik jest za krótki na obraz pamięci fiskalnej (100 bajtów)."},
+      {"an image cut short", std::vector<uint8_t>(image.begin(), image.begin() + 300000),
+       u8"Obraz pamięci w pliku jest niepełny lub uszkodzony (brak znacznika końca pamięci)."},
+      {"an image cut below the smallest memory", std::vector<uint8_t>(image.begin(), image.begin() + 5000),
+       u8"Plik jest za krótki na obraz pamięci fiskalnej (5000 bajtów) - jest niepełny."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    WriteFileBytes(dir / "x.fm", c.file);
+    auto device = MakeDevice(Family::Murva, Entry(Family::Murva), 1);
+    EXPECT_EQ(device->Load(W(dir / "x.fm")), kImageLoadNoMemorySize);
+    EXPECT_EQ(Utf8(device->GetErrorText()), c.reason);
+    // The register families load such files and tell the same when no image
+    // answers from them.
+    auto oravi = MakeDevice(Family::Oravi, Entry(Family::Oravi), 1);
+    EXPECT_EQ(oravi->Load(W(dir / "x.fm")), kImageLoadOk);
+    EXPECT_EQ(Utf8(oravi->GetErrorText()), c.reason);
+  }
+  TempDir dir;
+  auto device = MakeDevice(Family::Quorin, Entry(Family::Quorin), 1);
+  EXPECT_EQ(device->Load(W(dir / "missing.fm")), kImageLoadCannotOpen);
+  EXPECT_EQ(Utf8(device->GetErrorText()), u8"Nie można otworzyć pliku.");
+}
+
+TEST(ImageDeviceFiles, DamagedHeaderFileRefusesTheLoad) {
+  const std::vector<uint8_t> image = GeneratedImage("512K");
+  struct Case {
+    const char* story;
+    std::string header;
+    const char* problem;
+  } cases[] = {
+      {"NUL bytes", std::string("&cSklep\0\0\r\n", 11), u8"zawiera znaki, które nie są tekstem"},
+      {"binary bytes", std::string("\x01\x02\x03\xFF\xFE\x80\r\n", 8),
+       u8"zawiera znaki, które nie są tekstem"},
+      {"a line of 20000 characters", std::string(20000, 'x') + "\r\n", u8"ma wiersz dłuższy niż 4096 znaków"},
+  };
+  for (const Case& c : cases) {
+    for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
+      SCOPED_TRACE(std::string(FamilyName(family)) + ": " + c.story);
+      TempDir dir;
+      WriteFileBytes(dir / "x.fm", image);
+      WriteFileBytes(dir / "x.hdr", std::vector<uint8_t>(c.header.begin(), c.header.end()));
+      auto device = MakeDevice(family, Entry(family), 1);
+      EXPECT_EQ(device->Load(W(dir / "x.fm")), kImageLoadDamagedHeader);
+      EXPECT_EQ(Utf8(device->GetErrorText()),
+                u8"Plik nagłówka x.hdr jest uszkodzony: " + std::string(c.problem) + ".");
+      EXPECT_EQ(device->GetImage().data, nullptr);
+      EXPECT_EQ(device->GetHeaderText(), "");
+      EXPECT_FALSE(wxFileExists(W(dir / "AB12345678.fm"))) << "no encrypted copy of a refused file";
+    }
+  }
+}
+
+// A changed byte of a saved dump turns a 16-byte block of the image into
+// noise; inside a daily report's amounts that is damage the report names,
+// never figures.
+TEST(ImageDeviceFiles, OneChangedByteOfADumpStopsTheReport) {
+  fmtest::Generated g;
+  std::string records = R"({"type": "fiscal", "date": "2017-01-02 08:00:00", "number": 1, "text": "NIP 1"},
+      {"type": "vat", "date": "2017-01-02 08:05:00", "number": 1,
+       "rates": ["0x2300", "0x0800", "0x0500", "0x0000", "0xEEEE", "0xFFFF", "0xFFFF"]})";
+  for (int n = 1; n <= 5; ++n)
+    records += R"(, {"type": "daily", "date": "2017-01-0)" + std::to_string(n + 2) +
+               R"( 20:00:00", "number": )" + std::to_string(n) +
+               R"(, "receiptCount": 3, "grossByRate": [12300, 10800, 500, 0, 0, 0, 0]})";
+  ASSERT_TRUE(fmtest::Generate(
+      R"({"memory": "512K", "uniqueSlots": ["PLAB12345678"], "records": [)" + records + "]}", g))
+      << g.error;
+  TempDir dir;
+  ASSERT_EQ(SaveImageFile(W(dir.path()), "AB12345678", false, g.blob, "&cSklep", "MURVA_QT", DumpKey()),
+            kImageSaveOk);
+  // Daily report 4 is index entry 5; gross A-G are bytes 4-59 of its
+  // payload, which hold a whole cipher block.
+  const int payload = fmtest::ManifestEntry(g, 5)["dataOffset"].GetInt();
+  const int block = (payload + 4 + 15) / 16 * 16;
+  std::vector<uint8_t> dump = ReadFileBytes(dir / "AB12345678.fm");
+  dump[static_cast<size_t>(128 + block)] ^= 0x01;
+  WriteFileBytes(dir / "AB12345678.fm", dump);
+
+  auto device = MakeDevice(Family::Murva, Entry(Family::Murva), 1);
+  ASSERT_EQ(device->Load(W(dir / "AB12345678.fm")), kImageLoadOk);
+  ASSERT_EQ(device->GetReportCount(), 5);
+  wxArrayString lines;
+  lines.Add("kept");
+  ReportRequest request;
+  request.detailed = 1;
+  request.fromNumber = 1;
+  request.toNumber = 5;
+  EXPECT_EQ(device->BuildReport(&lines, &request), -9);
+  EXPECT_EQ(
+      Utf8(device->GetErrorText()),
+      u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 z dnia 2017-01-06 zawiera niepoprawną kwotę. Raport "
+      u8"nie może zostać wykonany.");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "kept");
 }
 
 TEST(ImageDeviceFiles, UnsafeUniqueNumberNamesNoFile) {

@@ -1,14 +1,14 @@
 // Reading the three memory-image device families through the simulated
-// maker libraries: whole images byte for byte, block failures retried and
-// then failing the read, wrong-length and garbled blocks left unwritten
-// (0xFF), silent devices ending with the time-out or lost-communication
-// error, cancel in the middle of a read, the printer status and the port
-// library's step failures.
+// maker libraries: whole images byte for byte, block failures, wrong-length
+// and garbled answers retried and then failing the read, silent devices ending with the time-out or
+// lost-communication error, cancel in the middle of a read, the printer status and the port library's step
+// failures.
 #include "imagedev_fixture.h"
 #include "mazovia.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +153,36 @@ TEST(ImageRead, FailingBlocksAreRetriedThenFailTheRead) {
        R"({"function": "SVCRDMEM", "key": 2560, "answer": "long", "count": 3},
           {"function": "SVCRDMEM", "key": 2560, "error": 4660, "count": 3})",
        -1, u8"Błąd odczytu danych: 4660", 6},
+      // Answers that arrive but cannot be used are failed tries of their
+      // block, never a block left unfilled or half filled.
+      {"four short answers, then a good one", Family::Murva, 2560,
+       R"({"command": "!peekmem", "key": 2560, "answer": "short", "count": 4})", 0, "", 5},
+      {"short answers only: the read fails", Family::Murva, 2560,
+       R"({"command": "!peekmem", "key": 2560, "answer": "short"})", -3,
+       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.", 5},
+      {"long answers only: the read fails", Family::Murva, 2560,
+       R"({"command": "!peekmem", "key": 2560, "answer": "long"})", -3,
+       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.", 5},
+      {"a pair that is not hex, twice, then a good answer", Family::Murva, 2560,
+       R"({"command": "!peekmem", "key": 2560, "answer": "garbled", "pair": 5, "count": 2})", 0, "", 3},
+      {"a pair that is not hex every time: the read fails", Family::Murva, 2560,
+       R"({"command": "!peekmem", "key": 2560, "answer": "garbled", "pair": 5})", -3,
+       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.", 5},
+      {"four short answers, then a good one", Family::Oravi, 6400,
+       R"({"command": 5000, "key": 6400, "answer": "short", "count": 4})", 0, "", 5},
+      {"126 digits every time: the read fails", Family::Oravi, 6400,
+       R"({"command": 5000, "key": 6400, "answer": "short"})", -3,
+       u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.", 5},
+      {"a pair that is not hex every time: the read fails", Family::Oravi, 6400,
+       R"({"command": 5000, "key": 6400, "answer": "garbled", "pair": 7})", -3,
+       u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.", 5},
+      {"blanks between the pairs are accepted", Family::Oravi, 6400,
+       R"({"command": 5000, "key": 6400, "answer": "spaced"})", 0, "", 1},
+      {"a pair that is not hex, five times, then a good answer", Family::Quorin, 2560,
+       R"({"function": "SVCRDMEM", "key": 2560, "answer": "garbled", "pair": 9, "count": 5})", 0, "", 6},
+      {"a pair that is not hex every time", Family::Quorin, 2560,
+       R"({"function": "SVCRDMEM", "key": 2560, "answer": "garbled", "pair": 9})", -1,
+       u8"Błąd odczytu danych - niepoprawne znaki w rekordzie", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FamilyName(c.family)) + ": " + c.story);
@@ -170,50 +200,16 @@ TEST(ImageRead, FailingBlocksAreRetriedThenFailTheRead) {
     if (c.rc == 0) {
       EXPECT_EQ(FirstDifference(Bytes(device->GetImage()), image), -1);
     } else {
-      // The blocks before the failing one are kept.
+      // The blocks before the failing one are kept; nothing of the failing
+      // block is.
       const std::vector<uint8_t> got = Bytes(device->GetImage());
       ASSERT_EQ(got.size(), image.size());
       EXPECT_TRUE(std::equal(image.begin(), image.begin() + 2560, got.begin()));
+      const int block = c.family == Family::Oravi ? 64 : 256;
+      EXPECT_TRUE(
+          std::all_of(got.begin() + c.key, got.begin() + c.key + block, [](uint8_t b) { return b == 0xFF; }));
     }
     if (c.family != Family::Quorin) ExpectNoLeak(session);
-  }
-}
-
-TEST(ImageRead, WrongLengthAndGarbledBlocksStayUnwritten) {
-  // Block 0 holds the start signature 255, 254, ...: every byte but the
-  // first differs from unwritten memory.
-  struct Case {
-    const char* story;
-    Family family;
-    std::string faults;
-    int from, to;  // bytes that stay 0xFF
-  } cases[] = {
-      {"short answer: logged, block left", Family::Murva,
-       R"({"command": "!peekmem", "key": 0, "answer": "short"})", 0, 256},
-      {"long answer: logged, block left", Family::Murva,
-       R"({"command": "!peekmem", "key": 0, "answer": "long"})", 0, 256},
-      {"pair 5 not hex: its byte left", Family::Murva,
-       R"({"command": "!peekmem", "key": 0, "answer": "garbled", "pair": 5})", 5, 6},
-      {"short answer: logged, block left", Family::Oravi,
-       R"({"command": 5000, "key": 64, "answer": "short"})", 64, 128},
-      {"blanks between the pairs are accepted", Family::Oravi,
-       R"({"command": 5000, "key": 0, "answer": "spaced"})", 0, 0},
-      {"pair 7 not hex: its byte left", Family::Oravi,
-       R"({"command": 5000, "key": 0, "answer": "garbled", "pair": 7})", 7, 8},
-      {"pair 9 not hex: its byte left", Family::Quorin,
-       R"({"function": "SVCRDMEM", "key": 0, "answer": "garbled", "pair": 9})", 9, 10},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(FamilyName(c.family)) + ": " + c.story);
-    SimSession session(ImageScenario(0, c.faults));
-    std::vector<uint8_t> image = GeneratedImage("512K");
-    ServeImage(session, image);
-    RecordingMonitor monitor;
-    int rc = -99;
-    auto device = Read(c.family, Entry(c.family), monitor, &rc);
-    ASSERT_EQ(rc, 0) << Utf8(device->GetErrorText());
-    for (int i = c.from; i < c.to; ++i) image[static_cast<size_t>(i)] = 0xFF;
-    EXPECT_EQ(FirstDifference(Bytes(device->GetImage()), image), -1);
   }
 }
 

@@ -285,6 +285,80 @@ TEST(ImageReportDriver, CurrencyChangeAfterTheDatesDoesNotWidenTheSection) {
   EXPECT_EQ(CountStarting(r.lines, "            F I S K A L N Y"), 1u);  // one section
 }
 
+// Damage that would print as figures stops the report with a message naming
+// the damaged record; a range that reads nothing damaged is reported.
+TEST(ImageReportDriver, DamagedMemoryStopsTheReportNamingTheRecord) {
+  // Daily report k is index entry 2 + k. In the standard payload (stored
+  // inverted) gross A is bytes 4-11 and the cancelled amount bytes 60-65;
+  // a stored 0x5F reads 0xA0, a stored 0xF5 reads 0x0A.
+  const auto four = [](const std::string& third = "2017-01-04 20:00:00", const std::string& vat = "") {
+    std::vector<std::string> records =
+        Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+               Daily(third, 3, 100, 300), Daily("2017-01-05 20:00:00", 4, 100, 400)});
+    if (!vat.empty()) records[1] = Vat("2017-01-02 08:01:00", vat);
+    return Image(kNoFlags, records);
+  };
+  const std::string refused = u8" Raport nie może zostać wykonany.";
+  const std::string amountOf2 =
+      u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2017-01-03 zawiera niepoprawną kwotę." +
+      refused;
+  struct Case {
+    const char* story;
+    std::string description;
+    int entry;  // the daily report's index entry whose payload is poked, -1 none
+    int byte;   // payload byte
+    const char* hex;
+    ReportRequest request;
+    std::string expected;  // the result; empty: the report is built
+  } cases[] = {
+      {"an amount byte with a nibble above 9", four(), 4, 11, "5F", Numbers(1, 4, true), amountOf2},
+      {"the damaged report is replayed before the range", four(), 4, 11, "5F", Numbers(3, 4, false),
+       amountOf2},
+      {"the damaged report inside a range by dates", four(), 4, 11, "5F", Dates(3, 5, true), amountOf2},
+      {"a range that ends before the damage is reported", four(), 4, 11, "5F", Numbers(1, 1, true), ""},
+      {"every amount is looked at: the cancelled amount", four(), 5, 65, "F5", Numbers(1, 4, true),
+       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 z dnia 2017-01-04 zawiera niepoprawną kwotę." +
+           refused},
+      {"a date before the daily report before it", four("2016-12-30 20:00:00"), -1, 0, "",
+       Numbers(1, 4, true),
+       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 ma datę 2016-12-30, wcześniejszą niż data "
+       u8"2017-01-03 raportu dobowego nr 2 - data jednego z nich jest uszkodzona." +
+           refused},
+      // By dates the far date ends the section at report 2 without a word;
+      // only report 4 shows that a date is wrong.
+      {"a date far ahead inside a range by dates", four("2093-06-01 20:00:00"), -1, 0, "", Dates(2, 5, true),
+       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 ma datę 2017-01-05, wcześniejszą niż data "
+       u8"2093-06-01 raportu dobowego nr 3 - data jednego z nich jest uszkodzona." +
+           refused},
+      {"a VAT rate that is not packed BCD",
+       four("2017-01-04 20:00:00", R"("0x2A00","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")"), -1,
+       0, "", Numbers(2, 3, true),
+       u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia 2017-01-02 zawiera niepoprawną stawkę." +
+           refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    std::vector<std::string> damage;
+    if (c.entry >= 0) {
+      Generated plain;
+      ASSERT_TRUE(Generate(c.description, plain)) << plain.error;
+      const int payload = fmtest::ManifestEntry(plain, c.entry)["dataOffset"].GetInt();
+      damage = {"--damage", "poke:" + std::to_string(payload + c.byte) + ":" + c.hex};
+    }
+    Fixed clock;
+    Generated g;
+    ASSERT_TRUE(Generate(c.description, g, damage)) << g.error;
+    FM_QuorinQT model(g.blob, FlagsOf(g));
+    wxArrayString lines;
+    ReportRequest request = c.request;
+    const wxString result = model.BuildReport(lines, request);
+    EXPECT_EQ(std::string(result.utf8_str()), c.expected);
+    if (c.expected.empty()) {
+      EXPECT_FALSE(lines.empty());
+    }
+  }
+}
+
 // ---- Standard layout ---------------------------------------------------------------
 
 TEST(ImageReportStandard, RamResetsPlacementStarAndCounts) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Seeds for the record-file fuzz target: record files and their header
 files from tools/recordfile_gen (its example and a few variants written
-here), each packed as one input: two bytes (big-endian) with the header
-file's length, 0xFFFF when there is none, the header file, then the record
-file.
+here), and record files the fuzzer once found the loader failing on, each
+packed as one input: two bytes (big-endian) with the header file's length,
+0xFFFF when there is none, the header file, then the record file.
 
 Usage: make_recordfile_seeds.py GENERATOR EXAMPLE OUT_DIR
 """
@@ -42,6 +42,17 @@ def main():
                                   {"memidx": 0, "type": 3, "date": "2000-01-01 00:00:00", "fields": []}]},
         "count-too-high": dict(base, set={"/INFO/COUNT": "4"}),
     }
+    # Record files (no header file) that once got past the loader's check
+    # and failed inside the configuration parser or its writer.
+    found = {
+        # A UTF-16 byte-order mark and one byte more: text of half a character.
+        "found-utf16-half": b"\xff\xfe\x3d",
+        # A four-byte UTF-8 form beyond U+10FFFF in the unique number.
+        "found-beyond-unicode": b"[INFO]\nUNIQ=A\xf4\xbc\xb0\xaa\nCOUNT=0\n",
+    }
+    for name, body in found.items():
+        with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+            f.write(b"\xff\xff" + body)
     with tempfile.TemporaryDirectory() as work:
         for name, desc in variants.items():
             description = os.path.join(work, name + ".json")

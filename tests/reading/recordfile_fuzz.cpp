@@ -42,10 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileZelka device;
   device.headerText = "untouched";
   const signed char rc = device.Load(dir + "/in.fm");
-  FUZZ_CHECK(rc == 0 || rc == kLoadNotRecordFile);
+  FUZZ_CHECK(rc == 0 || rc == kLoadNotRecordFile || (rc == kLoadDamagedHeader && files.hasHeader));
   if (rc != 0) {
     FUZZ_CHECK(device.GetRecords().empty() && device.GetUniqueNumber().empty());
     FUZZ_CHECK(device.headerText == "untouched");
+    FUZZ_CHECK(!device.GetErrorText().empty());
     return 0;
   }
   const std::vector<FMRecord>& records = device.GetRecords();

@@ -239,6 +239,15 @@ TEST(RecordFile, LoadRefusesBadFiles) {
       {"a group path with an empty part", good + "[RECORD//0]\n", 102},
       {"a group path that climbs", good + "[RECORD/../INFO]\n", 102},
       {"a line that is no entry", good + "MEMIDX 5\n", 102},
+      // Text that does not decode: refused before any parsing.
+      {"a UTF-16 byte-order mark and half a character", "\xFF\xFE=", 102},
+      {"a character beyond Unicode", "[INFO]\nUNIQ=A\xF4\xBC\xB0\xAA\nCOUNT=0\n", 102},
+      {"an overlong form of '/'", "[INFO]\nUNIQ=A\xC0\xAF\nCOUNT=0\n", 102},
+      {"a UTF-16 surrogate written as UTF-8", "[INFO]\nUNIQ=A\xED\xA0\x80\nCOUNT=0\n", 102},
+      {"Windows-1250 letters",
+       "[INFO]\nUNIQ=\xA3\xF3"
+       "d\x9F\nCOUNT=0\n",
+       102},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -260,6 +269,124 @@ TEST(RecordFile, LoadRefusesBadFiles) {
     EXPECT_EQ(Utf8(d.GetUniqueNumber()), "ZEL1");
     EXPECT_EQ(Utf8(d.GetHeaderText()), "&cA\n");
   }
+}
+
+TEST(RecordFile, LoadTellsWhatIsWrongWithTheFile) {
+  const std::string good = "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=4\n";
+  // A memory image as a plain file begins with the signature 255, 254, ...
+  std::string image;
+  for (int i = 255; i >= 0; --i) image += static_cast<char>(i);
+  image += std::string(0x40000 - 256, '\xFF');
+  // A dump: 128 header bytes (the class name from byte 16), then the image.
+  std::string dump(0x40000 + 128, '\x5A');
+  dump.replace(16, 9, std::string("MURVA_QT\0", 9));
+  struct Case {
+    const char* story;
+    std::string text;
+    std::string header;  // empty: no header file
+    signed char result;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "", 102, u8"Plik jest pusty."},
+      {"a memory image", image, "", 102,
+       u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - wybrano "
+       u8"niewłaściwy rodzaj urządzenia."},
+      {"a printer's dump", dump, "", 102,
+       u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (MURVA_QT), a nie rekordy "
+       u8"pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+      {"some other text", "to nie jest plik\n", "", 102,
+       u8"Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej)."},
+      {"a record that cannot be right", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=5000\n", "", 102,
+       u8"Plik danych kasy jest uszkodzony: niepoprawny rekord 0."},
+      {"a header file with NUL bytes", good, std::string("&cSklep\0\0\r\n", 11), 103,
+       u8"Plik nagłówka x.hdr jest uszkodzony: zawiera znaki, które nie są tekstem."},
+      {"a header line of 20000 characters", good, std::string(20000, 'x') + "\r\n", 103,
+       u8"Plik nagłówka x.hdr jest uszkodzony: ma wiersz dłuższy niż 4096 znaków."},
+      {"a header of 300 lines", good,
+       [] {
+         std::string lines;
+         for (int i = 0; i < 300; ++i) lines += "&cline\r\n";
+         return lines;
+       }(),
+       103, u8"Plik nagłówka x.hdr jest uszkodzony: ma więcej niż 256 wierszy."},
+      {"a header of control bytes", good, "&c\x1B\x07\r\n", 103,
+       u8"Plik nagłówka x.hdr jest uszkodzony: zawiera znaki, które nie są tekstem."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    testsupport::WriteFileBytes(dir / "x.fm", std::vector<uint8_t>(c.text.begin(), c.text.end()));
+    if (!c.header.empty())
+      testsupport::WriteFileBytes(dir / "x.hdr", std::vector<uint8_t>(c.header.begin(), c.header.end()));
+    TestZelka d;
+    d.headerText = "untouched";
+    EXPECT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), c.result);
+    EXPECT_EQ(Utf8(d.GetErrorText()), c.reason);
+    EXPECT_TRUE(d.GetRecords().empty());
+    EXPECT_EQ(d.headerText, "untouched");
+  }
+}
+
+TEST(RecordFile, UnicodeTextsAndAHeaderOfTabsLoad) {
+  TempDir dir;
+  // UTF-16 little-endian with its mark; a letter beyond the basic plane.
+  const std::u16string text = u"\uFEFF[INFO]\r\nUNIQ=Żółw \U0001F600\r\nCOUNT=0\r\n";
+  std::vector<uint8_t> bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(unit >> 8));
+  }
+  testsupport::WriteFileBytes(dir / "x.fm", bytes);
+  testsupport::WriteFileText(dir / "x.hdr", "&cA\tB\r\n&cC");
+  TestZelka d;
+  ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(d.GetErrorText());
+  EXPECT_EQ(Utf8(d.GetUniqueNumber()), u8"Żółw \U0001F600");
+  EXPECT_EQ(Utf8(d.headerText), "&cA\tB\n&cC\n");
+  EXPECT_EQ(d.GetErrorText(), "");
+}
+
+// An amount text of a loaded file that is no amount is damage: the report
+// names the daily report instead of reading it as 0,00.
+TEST(RecordFile, DamagedAmountOfALoadedFileStopsTheReport) {
+  std::string text =
+      "[INFO]\nUNIQ=ZEL1\nCOUNT=3\n"
+      "[RECORD/0]\nMEMIDX=0\nTYPE=2\nDATE_ENCODED=100\nFIELDS=8\n";
+  const int rates[8] = {1, 0x2300, 0x0800, 0x0500, 0, 0xEEEE, 0xFFFF, 0xFFFF};
+  for (int j = 0; j < 8; ++j)
+    text += "[RECORD/0/FIELD/" + std::to_string(j) + "]\nTYPE=86\nIVALUE=" + std::to_string(rates[j]) + "\n";
+  for (int i = 1; i <= 2; ++i) {
+    const std::string group = "[RECORD/" + std::to_string(i) + "]";
+    text += group + "\nMEMIDX=" + std::to_string(i) + "\nTYPE=1\nDATE_ENCODED=" + std::to_string(86400 * i) +
+            "\nFIELDS=12\n";
+    for (int j = 0; j < 12; ++j) {
+      const std::string value = j == 0                ? "IVALUE=" + std::to_string(i)
+                                : (i == 2 && j == 3)  ? "SVALUE=95x3"
+                                : (j >= 3 && j <= 10) ? "SVALUE=100"
+                                                      : "IVALUE=1";
+      text += "[RECORD/" + std::to_string(i) + "/FIELD/" + std::to_string(j) +
+              "]\nTYPE=" + (j >= 3 && j <= 10 ? "78" : "86") + "\n" + value + "\n";
+    }
+  }
+  TempDir dir;
+  testsupport::WriteFileText(dir / "x.fm", text);
+  TestZelka d;
+  ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(d.GetErrorText());
+  wxArrayString lines;
+  lines.Add("kept");
+  ReportRequest request;
+  request.kind = 0;
+  request.detailed = 1;
+  request.fromNumber = 1;
+  request.toNumber = 2;
+  EXPECT_EQ(d.BuildReport(&lines, &request), -9);
+  EXPECT_EQ(Utf8(d.GetErrorText()),
+            u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2000-01-03 zawiera niepoprawną kwotę "
+            u8"\"95x3\". Raport nie może zostać wykonany.");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "kept");
+  request.fromNumber = 1;
+  request.toNumber = 1;
+  EXPECT_EQ(d.BuildReport(&lines, &request), 0) << Utf8(d.GetErrorText());
 }
 
 TEST(RecordFile, LoadSkipsBlankAndCommentLines) {

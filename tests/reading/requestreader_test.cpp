@@ -52,7 +52,11 @@ class StrayDevice : public BaseDevice, private BlockClient {
     g_dunmar.PushRequestParamWord(request, static_cast<uint16_t>(key));
     return request;
   }
-  void StoreAnswer(QEL_REQUEST, int64_t key) override { stored.insert(key); }
+  bool StoreAnswer(QEL_REQUEST, int64_t key) override {
+    stored.insert(key);
+    return true;
+  }
+  wxString UnusableAnswerText() const override { return "unusable"; }
   int ProgressPercent(size_t left) const override { return static_cast<int>((3 - left) * 100 / 3); }
 
   RequestReaderOptions options_;

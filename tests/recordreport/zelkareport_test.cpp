@@ -374,6 +374,152 @@ TEST(ZelkaReport, NoData) {
 
 namespace {
 
+// The values at the right of every line that starts with `label`.
+std::vector<std::string> ValuesAfter(const std::vector<std::string>& lines, const std::string& label) {
+  std::vector<std::string> values;
+  for (const std::string& line : lines)
+    if (line.rfind(label, 0) == 0) values.push_back(line.substr(line.find_last_of(' ') + 1));
+  return values;
+}
+
+// The lines after each "BRAK RAPORTÓW DOBOWYCH NR:" up to the next line
+// that holds a label (the numbers only).
+std::vector<std::string> MissingNotes(const std::vector<std::string>& lines) {
+  std::vector<std::string> notes;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != u8"BRAK RAPORTÓW DOBOWYCH NR:") continue;
+    std::string numbers;
+    for (size_t k = i + 1;
+         k < lines.size() && lines[k].find_first_not_of("0123456789, -") == std::string::npos &&
+         lines[k].find("- -") == std::string::npos;
+         ++k)
+      numbers += (numbers.empty() ? "" : "|") + lines[k];
+    notes.push_back(numbers);
+  }
+  return notes;
+}
+
+}  // namespace
+
+// A register that answered some daily reports as damaged leaves gaps in the
+// numbers: the headers print the numbers of the reports a section holds, as
+// its daily blocks do, and the missing ones are named.
+TEST(ZelkaReport, GapsInTheDailyNumbersAreNamedAndTheHeadersFollowTheBlocks) {
+  // Reports 1 to 12, day n on March n + 1; 3, 7 and 8 are missing; the
+  // currency changes before report 10.
+  std::vector<FMRecord> records = Start();
+  const auto day = [](int n) {
+    return "2026-03-" + std::string(n + 1 < 10 ? "0" : "") + std::to_string(n + 1) + " 20:00";
+  };
+  for (int n : {1, 2, 4, 5, 6, 9}) records.push_back(Daily(day(n), n, 1, kNoSales));
+  records.push_back(Currency("2026-03-11 06:00", "EUR"));
+  for (int n : {10, 11, 12}) records.push_back(Daily(day(n), n, 1, kNoSales));
+  // Many gaps fill more than one line.
+  std::vector<FMRecord> sparse = Start();
+  for (int n = 1; n <= 40; n += 2) sparse.push_back(Daily("2026-03-02 20:00", 1000 + n, 1, kNoSales));
+
+  struct Case {
+    const char* story;
+    const std::vector<FMRecord>* records;
+    ReportRequest request;
+    std::vector<std::string> from, to, notes;
+  } cases[] = {
+      // A detailed section names its reports twice: in its header and in
+      // the header of its summary.
+      {"positions 1 to 9: two sections",
+       &records,
+       ByNumbers(1, 9, true),
+       {"1", "1", "10", "10"},
+       {"9", "9", "12", "12"},
+       {"3, 7-8"}},
+      {"a range after a gap names the gap", &records, ByNumbers(3, 4, false), {"4"}, {"5"}, {"3"}},
+      {"a range without a gap", &records, ByNumbers(4, 5, true), {"5", "5"}, {"6", "6"}, {}},
+      {"by dates",
+       &records,
+       ByDates("2026-03-09 00:00:00", "2026-03-12 00:00:00", true),
+       {"9", "9", "10", "10"},
+       {"9", "9", "11", "11"},
+       {"7-8"}},
+      {"numbers counted from 1",
+       &sparse,
+       ByNumbers(1, 20, false),
+       {"1001"},
+       {"1039"},
+       {"1-1000, 1002, 1004, 1006, 1008, 1010,|1012, 1014, 1016, 1018, 1020, 1022,|1024, 1026, 1028, 1030, "
+        "1032, 1034,|1036, 1038"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Built b = Build(*c.records, c.request);
+    ASSERT_TRUE(b.result.empty()) << Utf8(b.result);
+    EXPECT_EQ(ValuesAfter(b.lines, "Od raportu:"), c.from);
+    EXPECT_EQ(ValuesAfter(b.lines, "Do raportu:"), c.to);
+    EXPECT_EQ(MissingNotes(b.lines), c.notes);
+    for (const std::string& line : b.lines) EXPECT_LE(wxString::FromUTF8(line.c_str()).length(), 40u) << line;
+  }
+  // The daily blocks print the numbers the headers name.
+  const Built b = Build(records, ByNumbers(1, 9, true));
+  EXPECT_GE(FindLine(b.lines, Pair("2026-03-10", "9")), 0);
+  EXPECT_GE(FindLine(b.lines, Pair("2026-03-13", "12")), 0);
+  EXPECT_LT(FindLine(b.lines, Pair("2026-03-09", "8")), 0);
+}
+
+// A record whose amount text is no amount, dates out of order or a rate that
+// is no rate stop the report with a message naming the record; a range that
+// reads none of it is reported.
+TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
+  const auto four = [](const char* gross2, const char* cancelled3, const std::string& date3) {
+    std::vector<FMRecord> records = Start();
+    records.push_back(Daily("2026-03-02 20:00", 1, 1, kNoSales));
+    records.push_back(Daily("2026-03-03 20:00", 2, 1, {gross2, "0", "0", "0", "0", "0", "0"}));
+    records.push_back(Daily(date3, 3, 1, kNoSales, 1, cancelled3));
+    records.push_back(Daily("2026-03-05 20:00", 4, 1, kNoSales));
+    return records;
+  };
+  const std::string refused = u8" Raport nie może zostać wykonany.";
+  const std::string amountOf2 =
+      u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2026-03-03 zawiera niepoprawną kwotę \"95x3\"." +
+      refused;
+  std::vector<FMRecord> badRate = four("100", "0", "2026-03-04 20:00");
+  badRate[1] = Vat("2026-03-01 08:05", 1, {0x2A00, 0x0800, 0x0500, 0x0000, 0xEEEE, 0xFFFF, 0xFFFF});
+  struct Case {
+    const char* story;
+    std::vector<FMRecord> records;
+    ReportRequest request;
+    std::string expected;  // empty: the report is built
+  } cases[] = {
+      {"an amount that does not parse", four("95x3", "0", "2026-03-04 20:00"), ByNumbers(1, 4, true),
+       amountOf2},
+      {"the damaged report replayed before the range", four("95x3", "0", "2026-03-04 20:00"),
+       ByNumbers(3, 4, false), amountOf2},
+      {"a range that ends before the damage", four("95x3", "0", "2026-03-04 20:00"), ByNumbers(1, 1, true),
+       ""},
+      {"the amount of cancelled receipts", four("100", "1,5", "2026-03-04 20:00"), ByNumbers(1, 4, true),
+       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 z dnia 2026-03-04 zawiera niepoprawną kwotę \"1,5\"." +
+           refused},
+      {"a date before the report before it", four("100", "0", "2026-02-20 20:00"), ByNumbers(1, 4, true),
+       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 ma datę 2026-02-20, wcześniejszą niż data 2026-03-03 "
+       u8"raportu dobowego nr 2 - data jednego z nich jest uszkodzona." +
+           refused},
+      {"a date far ahead ends a range by dates early", four("100", "0", "2091-03-04 20:00"),
+       ByDates("2026-03-02 00:00:00", "2026-03-05 00:00:00", true),
+       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 ma datę 2026-03-05, wcześniejszą niż data 2091-03-04 "
+       u8"raportu dobowego nr 3 - data jednego z nich jest uszkodzona." +
+           refused},
+      {"a rate that is not packed BCD", badRate, ByNumbers(2, 2, true),
+       u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia 2026-03-01 zawiera niepoprawną stawkę." +
+           refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Built b = Build(c.records, c.request);
+    EXPECT_EQ(Utf8(b.result), c.expected);
+    EXPECT_EQ(b.lines.empty(), !c.expected.empty());
+  }
+}
+
+namespace {
+
 class RecordDevice : public DevZelka {
  public:
   explicit RecordDevice(const DeviceDesc& entry) : DevZelka(entry, 1) {}

@@ -2,9 +2,12 @@
 // the staged device simulator and the staged demo memories: every device
 // family read, saved, loaded again and reported by numbers and by dates,
 // with the report lines equal to merak_report_runner's for the saved file;
-// the overwrite question; cancelling a read; failing devices; a work-mode
-// mismatch; and the refusals of the range and of the builder.
+// the overwrite question; cancelling a read; failing devices and answers
+// that cannot be used; registers that left damaged records out; a work-mode
+// mismatch; files of another device or damaged; and the refusals of the
+// range and of the builder.
 #include "dunmarroprogressdlg.h"
+#include "imagedevice.h"
 #include "uwt_fixture.h"
 
 #include "clock.h"
@@ -15,6 +18,7 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -544,7 +548,9 @@ TEST_F(FlowTest, RefusalsKeepStateLinesAndPanels) {
   testsupport::WriteFileText(install / "broken.hdr", "x\r\n");
   prompt.ExpectFileToOpen(wxString::FromUTF8(broken));
   prompt.ExpectQuestion(true, u8"Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?");
-  prompt.ExpectNotice(u8"Błąd odczytu danych fiskalnych (kod: 102).");
+  prompt.ExpectNotice(
+      u8"Błąd odczytu danych fiskalnych (kod: 102). Plik nie jest plikiem danych kasy (rekordów pamięci "
+      u8"fiskalnej).");
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 0);
@@ -648,4 +654,262 @@ TEST_F(FlowTest, TheDeviceGetsTheConnectionOfTheControls) {
     ReadFirstTime(d, prompt, install, family);
     EXPECT_EQ(Utf8(d->m_device->GetConnectionEntry().defParams), "127.0.0.1:6001");
   }
+}
+
+namespace {
+
+// Every box the dialog showed speaks Polish: none carries the devices'
+// English notes on the answers they refused.
+void ExpectNoEnglishNotes(const RecordingPrompt& prompt) {
+  for (const PromptRecord& shown : prompt.Asked()) {
+    EXPECT_EQ(shown.message.Find("Invalid"), wxNOT_FOUND) << Utf8(shown.message);
+    EXPECT_EQ(shown.message.Find("record length"), wxNOT_FOUND) << Utf8(shown.message);
+  }
+}
+
+}  // namespace
+
+TEST_F(FlowTest, UnusableBlockAnswersAreTriedAgainOrFailTheReadKeepingTheSavedFile) {
+  const std::string murvaLost = u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.";
+  const std::string oraviLost = u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.";
+  struct Case {
+    const char* story;
+    const Family* family;
+    const char* fault;
+    std::string failure;  // the device's text; empty: the read succeeds
+  } cases[] = {
+      {"two short answers, then a good one", &kFamilies[2],
+       R"({"command": "!peekmem", "key": 65536, "answer": "short", "count": 2})", ""},
+      {"a pair that is not hex, twice", &kFamilies[2],
+       R"({"command": "!peekmem", "key": 65536, "answer": "garbled", "pair": 3, "count": 2})", ""},
+      {"short answers only", &kFamilies[2], R"({"command": "!peekmem", "key": 65536, "answer": "short"})",
+       murvaLost},
+      {"a pair that is not hex every time", &kFamilies[2],
+       R"({"command": "!peekmem", "key": 65536, "answer": "garbled", "pair": 3})", murvaLost},
+      {"126 digits, three times", &kFamilies[1],
+       R"({"command": 5000, "key": 4096, "answer": "short", "count": 3})", ""},
+      {"126 digits every time", &kFamilies[1], R"({"command": 5000, "key": 4096, "answer": "short"})",
+       oraviLost},
+      {"a pair that is not hex every time", &kFamilies[1],
+       R"({"command": 5000, "key": 4096, "answer": "garbled", "pair": 7})", oraviLost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family->story) + ": " + c.story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    Scenario scenario = Scenario::Own(FaultScenario(*c.family, c.fault, "\"idleStepMs\": 1, "));
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, c.family->devName);
+    const std::string saved = install / (std::string(c.family->unique) + ".fm");
+    if (c.failure.empty()) {
+      // The image read is the device's memory, byte for byte.
+      prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + c.family->unique);
+      Click(d->m_readButton);
+      prompt.ExpectAllAsked();
+      EXPECT_EQ(d->m_state, 1);
+      const auto* image = dynamic_cast<ImageDevice*>(d->m_device.get());
+      ASSERT_NE(image, nullptr);
+      const std::string demo =
+          std::string(c.family->devName) == "Murva QT" ? "demo-murva.bin" : "demo-oravi.bin";
+      const FMBlob& got = image->GetImage();
+      EXPECT_EQ(std::vector<uint8_t>(got.data, got.data + got.size),
+                testsupport::ReadFileBytes(StagedDevsim(demo)));
+      EXPECT_TRUE(std::filesystem::exists(saved));
+    } else {
+      // The earlier saved file of this device stays as it was, and no data
+      // are offered for a report.
+      testsupport::WriteFileText(saved, "earlier file");
+      prompt.ExpectNotice((u8"Błąd odczytu danych fiskalnych: " + c.failure + ".").c_str());
+      Click(d->m_readButton);
+      prompt.ExpectAllAsked();
+      EXPECT_EQ(d->m_state, 0);
+      EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+      EXPECT_EQ(ReadFileText(saved), "earlier file");
+      EXPECT_FALSE(std::filesystem::exists(install / (std::string(c.family->unique) + ".hdr")));
+    }
+    ExpectNoEnglishNotes(prompt);
+  }
+}
+
+TEST_F(FlowTest, DamagedRecordsAcceptedGiveHeadersOfTheReportsHeldAndNameTheMissingOnes) {
+  // Records 10 and 20 of the demo register are its daily reports 8 and 18;
+  // the currency changes after daily report 53 of 77.
+  const Family& family = kFamilies[0];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  Scenario scenario = Scenario::Own(FaultScenario(
+      family,
+      R"({"command": 405, "key": 10, "status": "0x430033"}, {"command": 405, "key": 20, "status": "0x430033"})"));
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  prompt.ExpectQuestion(
+      true,
+      u8"W trakcie odczytu danych napotkano 2 uszkodzone/ych rekordów w pamięci fiskalnej. Czy kontynuować?");
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  ASSERT_EQ(d->m_state, 1);
+  EXPECT_EQ(Utf8(d->m_numberToText->GetValue()), "75");
+
+  for (const bool detailed : {true, false}) {
+    SCOPED_TRACE(detailed ? "detailed" : "summary");
+    ByNumbers(d, "1", "75");
+    d->m_detailedCheck->SetValue(detailed);
+    RunReport(d, prompt);
+    const std::vector<std::string> lines = Lines(d->m_reportLines);
+    std::vector<std::string> from, to;
+    for (const std::string& line : lines) {
+      if (line.rfind("Od raportu:", 0) == 0) from.push_back(line.substr(line.find_last_of(' ') + 1));
+      if (line.rfind("Do raportu:", 0) == 0) to.push_back(line.substr(line.find_last_of(' ') + 1));
+    }
+    // A detailed section names its reports in its header and again in the
+    // header of its summary.
+    EXPECT_EQ(from, detailed ? (std::vector<std::string>{"1", "1", "54", "54"})
+                             : (std::vector<std::string>{"1", "54"}));
+    EXPECT_EQ(to, detailed ? (std::vector<std::string>{"53", "53", "77", "77"})
+                           : (std::vector<std::string>{"53", "77"}));
+    const auto note = std::find(lines.begin(), lines.end(), u8"BRAK RAPORTÓW DOBOWYCH NR:");
+    ASSERT_NE(note, lines.end());
+    ASSERT_NE(note + 1, lines.end());
+    EXPECT_EQ(*(note + 1), "8, 18");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u8"BRAK RAPORTÓW DOBOWYCH NR:"), 1);
+    if (detailed) {
+      // The daily blocks print the same numbers as the headers.
+      int blocks = 0;
+      for (const std::string& line : lines)
+        if (line.rfind("2026-", 0) == 0 && line.find_last_of(' ') != std::string::npos) {
+          const std::string number = line.substr(line.find_last_of(' ') + 1);
+          if (number == "8" || number == "18") ADD_FAILURE() << line;
+          if (number == "53" || number == "54" || number == "77") ++blocks;
+        }
+      EXPECT_GE(blocks, 3);
+    }
+  }
+}
+
+TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  // A dump of the printer and the register's record file, saved by reads.
+  {
+    RecordingPrompt prompt;
+    for (const Family* family : {&kFamilies[2], &kFamilies[0]}) {
+      Scenario scenario = Scenario::Staged(*family);
+      ShownDialog d(prompt, family->devName);
+      ReadFirstTime(d, prompt, install, *family);
+    }
+  }
+  const std::string dump = install / "MRV 2000002.fm";
+  const std::string records = install / "ZEL1234567.fm";
+  const std::vector<uint8_t> dumpBytes = testsupport::ReadFileBytes(dump);
+  const std::string dir = install / "files";
+  std::filesystem::create_directory(dir);
+  const auto file = [&](const std::string& name, const std::vector<uint8_t>& bytes,
+                        const std::string& header) {
+    const std::string path = dir + "/" + name + ".fm";
+    testsupport::WriteFileBytes(path, bytes);
+    if (!header.empty()) testsupport::WriteFileText(dir + "/" + name + ".hdr", header);
+    return path;
+  };
+  const std::vector<uint8_t> recordBytes = testsupport::ReadFileBytes(records);
+  const std::string noHeader =
+      u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty.";
+  struct Case {
+    const char* story;
+    const char* devName;
+    std::string path;
+    bool headerMissing;
+    std::string message;
+  } cases[] = {
+      {"an empty file", "Murva QT", file("empty", {}, ""), true,
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty."},
+      {"a dump cut short", "Murva QT",
+       file("cut", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"), false,
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie MURVA_QT) jest "
+       u8"niepełny - ma 300000 bajtów."},
+      {"the register's record file", "Murva QT", file("records", recordBytes, "&cSklep\r\n"), false,
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, "
+       u8"a nie obraz pamięci - wybrano niewłaściwy rodzaj urządzenia."},
+      {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"), false,
+       u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
+       u8"innego rodzaju (MURVA_QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+      {"a header file with NUL bytes", "Murva QT", file("nul", dumpBytes, std::string("&cSklep\0\0\r\n", 11)),
+       false,
+       u8"Błąd odczytu danych fiskalnych (kod: -6). Plik nagłówka nul.hdr jest uszkodzony: zawiera znaki, które "
+       u8"nie są tekstem."},
+      {"a header line of 20000 characters", u8"Żelka K10",
+       file("long", recordBytes, std::string(20000, 'x') + "\r\n"), false,
+       u8"Błąd odczytu danych fiskalnych (kod: 103). Plik nagłówka long.hdr jest uszkodzony: ma wiersz dłuższy "
+       u8"niż 4096 znaków."},
+      {"an empty file where no image is checked on loading", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
+       false, u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, c.devName);
+    prompt.ExpectFileToOpen(wxString::FromUTF8(c.path));
+    if (c.headerMissing) prompt.ExpectNotice(noHeader.c_str());
+    prompt.ExpectNotice(c.message.c_str());
+    Click(d->m_loadButton);
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_state, 0);
+    EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+  }
+}
+
+TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  {
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  // Daily report 30 of the demo memory (standard layout, 4-byte units):
+  // its index entry gives its payload, whose gross amounts A-G (bytes 4-59)
+  // hold a whole 16-byte cipher block. One changed byte of that block in
+  // the dump turns the block's 16 bytes into noise when it is decrypted.
+  const std::vector<uint8_t> image = testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin"));
+  const auto be = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int k = 0; k < n; ++k) v = v << 8 | image[at + static_cast<size_t>(k)];
+    return v;
+  };
+  const uint32_t base = be(512, 4);
+  int daily = 0;
+  size_t entry = 768;
+  for (; be(entry, 4) != 0xFFFFFFFFu; entry += 10)
+    if (image[entry + 8] == 1 && ++daily == 30) break;
+  ASSERT_EQ(daily, 30);
+  const size_t payload = base + be(entry + 6, 2) * 4;
+  const size_t block = (payload + 4 + 15) / 16 * 16;
+  ASSERT_LE(block + 16, payload + 60);
+  DateRecord date(be(entry, 4));
+  const std::string dump = install / (std::string(family.unique) + ".fm");
+  FlipByte(dump, 128 + block);
+
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  ASSERT_EQ(d->m_state, 1);
+  ByNumbers(d, "1", "");
+  prompt.ExpectNotice((u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
+                       std::to_string(be(entry + 4, 2)) + " z dnia " + Utf8(date.DateText()) +
+                       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany.")
+                          .c_str());
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_TRUE(d->m_reportLines.empty());
+  EXPECT_FALSE(d->m_outputPanel->IsEnabled());
+
+  // A range that ends before the damaged report is still reported.
+  ByNumbers(d, "1", "29");
+  RunReport(d, prompt);
 }

@@ -187,17 +187,22 @@ void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
   // 6.
   wxFileName dataFile(path);
   dataFile.SetExt("fm");
+  // What the device found wrong with the file follows the message.
+  const auto withReason = [this](const wxString& message) {
+    const wxString reason = m_device->GetErrorText();
+    return reason.empty() ? message : message + " " + reason;
+  };
   const int loaded = m_device->Load(dataFile.GetFullPath());
   if (loaded != 0) {
-    m_prompt.ShowError(
-        this, wxString::Format(wxString::FromUTF8("Błąd odczytu danych fiskalnych (kod: %d)."), loaded));
+    m_prompt.ShowError(this, withReason(wxString::Format(
+                                 wxString::FromUTF8("Błąd odczytu danych fiskalnych (kod: %d)."), loaded)));
     UpdateControls();
     return;
   }
   const wxString unique = m_device->GetUniqueNumber();
   if (unique.empty()) {
     // 7.
-    m_prompt.ShowError(this, ReadFailureContentText());
+    m_prompt.ShowError(this, withReason(ReadFailureContentText()));
   } else {
     // 8.
     m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique + ".");

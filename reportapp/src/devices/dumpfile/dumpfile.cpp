@@ -2,6 +2,7 @@
 #include "dumpfile.h"
 
 #include "cp1250.h"
+#include "devicefiles.h"
 #include "uniquenumber.h"
 
 #include <mbedtls/aes.h>
@@ -12,7 +13,6 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/strconv.h>
 
 #include <cassert>
 #include <cstring>
@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kImageUnit = 0x10000;
-constexpr wxFileOffset kMaxHeaderFileLength = 1024 * 1024;
 constexpr size_t kClassNameMax = 15;
 
 // Random bytes from CTR-DRBG seeded by the platform's entropy source.
@@ -72,62 +71,6 @@ bool ReadExactly(wxFile& file, uint8_t* out, size_t length) {
     if (n == wxInvalidOffset || n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  return true;
-}
-
-// Header file bytes to text: byte-order marks of UTF-8 and UTF-16 are
-// honoured; without one, valid UTF-8 is taken as such and anything else as
-// Windows-1250.
-wxString DecodeHeaderBytes(const std::vector<char>& bytes) {
-  const size_t n = bytes.size();
-  const auto* u = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (n >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
-    return wxString::FromUTF8(bytes.data() + 3, n - 3);
-  if (n >= 2 && u[0] == 0xFF && u[1] == 0xFE) return wxString(bytes.data() + 2, wxMBConvUTF16LE(), n - 2);
-  if (n >= 2 && u[0] == 0xFE && u[1] == 0xFF) return wxString(bytes.data() + 2, wxMBConvUTF16BE(), n - 2);
-  if (n == 0) return wxString();
-  const wxString utf8 = wxString::FromUTF8(bytes.data(), n);
-  if (!utf8.empty()) return utf8;
-  return Cp1250ToString(bytes.data(), n);
-}
-
-// Every line of `text` (ended by CR LF, LF or CR, the last one possibly by
-// nothing) followed by "\n".
-wxString LinesEachEnded(const wxString& text) {
-  wxString out;
-  wxString line;
-  bool open = false;
-  for (size_t i = 0; i < text.length(); ++i) {
-    const wxUniChar c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n') ++i;
-      out << line << '\n';
-      line.clear();
-      open = false;
-    } else {
-      line << c;
-      open = true;
-    }
-  }
-  if (open) out << line << '\n';
-  return out;
-}
-
-// The header file beside a loaded image. False when it exists but cannot be
-// read (or is implausibly long); `header` is then left alone.
-bool ReadHeaderFile(const wxString& path, wxString& header) {
-  if (!wxFileName::Exists(path)) {
-    header.clear();
-    return true;
-  }
-  if (!wxFileName::FileExists(path)) return false;
-  wxFile file;
-  if (!file.Open(path, wxFile::read)) return false;
-  const wxFileOffset length = file.Length();
-  if (length < 0 || length > kMaxHeaderFileLength) return false;
-  std::vector<char> bytes(static_cast<size_t>(length));
-  if (!ReadExactly(file, reinterpret_cast<uint8_t*>(bytes.data()), bytes.size())) return false;
-  header = LinesEachEnded(DecodeHeaderBytes(bytes));
   return true;
 }
 
@@ -205,7 +148,7 @@ signed char SaveImageFile(const wxString& directory, const wxString& name, bool 
 }
 
 signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image, bool& plain,
-                          const DumpKey& key) {
+                          const DumpKey& key, wxString* problem) {
   if (!key.IsUsable()) return kImageLoadKeyMalformed;
   wxLogNull quiet;
   if (!wxFileName::FileExists(path)) return kImageLoadCannotOpen;
@@ -239,8 +182,15 @@ signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image,
   }
   file.Close();
 
+  const wxString headerPath = WithExtension(path, "hdr");
+  wxString loadedHeader = header;
+  wxString headerProblem;
+  if (ReadHeaderFile(headerPath, loadedHeader, headerProblem) == HeaderFile::kDamaged) {
+    if (problem != nullptr) *problem = DamagedHeaderText(headerPath, headerProblem);
+    return kImageLoadDamagedHeader;
+  }
   image = std::move(loaded);
   plain = !encrypted;
-  (void)ReadHeaderFile(WithExtension(path, "hdr"), header);
+  header = loadedHeader;
   return kImageLoadOk;
 }

@@ -399,6 +399,54 @@ bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
   return true;
 }
 
+namespace {
+
+bool IsPackedBcd(const uint8_t* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if ((bytes[i] >> 4) > 9 || (bytes[i] & 0x0F) > 9) return false;
+  return true;
+}
+
+// Every amount of a decoded record; those the layout does not store are
+// zero, which is packed BCD.
+bool AmountsArePacked(const DailyTotalsRecord& r) {
+  for (int k = 0; k < 7; ++k) {
+    if (!IsPackedBcd(r.grossByRate[k].data(), r.grossByRate[k].size()) ||
+        !IsPackedBcd(r.invoiceGrossByRate[k].data(), r.invoiceGrossByRate[k].size()) ||
+        !IsPackedBcd(r.feeByRate[k].data(), r.feeByRate[k].size()))
+      return false;
+  }
+  return IsPackedBcd(r.grossCounter.data(), r.grossCounter.size()) &&
+         IsPackedBcd(r.cancelledAmount.data(), r.cancelledAmount.size()) &&
+         IsPackedBcd(r.feeAmount.data(), r.feeAmount.size());
+}
+
+}  // namespace
+
+bool FM_QuorinQT::DailyAmountsArePacked(int offset) const {
+  DailyTotalsRecord record;
+  if (!DecodeDailyRecord(offset, record)) return true;
+  if (!AmountsArePacked(record)) return false;
+  if (record.linkIndex == 0) return true;
+  int linkedOffset = -1;
+  DailyTotalsRecord linked;
+  if (!ReadIndexEntry(record.linkIndex, nullptr, nullptr, &linkedOffset, nullptr) ||
+      !DecodeDailyRecord(linkedOffset, linked))
+    return true;
+  return AmountsArePacked(linked);
+}
+
+bool FM_QuorinQT::VatRatesArePacked(int offset) const {
+  uint16_t rates[7];
+  if (!ReadVatRates(offset, rates)) return true;
+  for (const uint16_t rate : rates) {
+    if (rate == 0xFFFF || rate == 0xEEEE) continue;
+    const uint8_t bytes[2] = {static_cast<uint8_t>(rate >> 8), static_cast<uint8_t>(rate & 0xFF)};
+    if (!IsPackedBcd(bytes, 2)) return false;
+  }
+  return true;
+}
+
 int FM_QuorinQT::Sha1Area() const { return (flags & FLAG_FM_1MEG) ? 0xE0000 : 0x60000; }
 int FM_QuorinQT::DailyByteArea() const { return (flags & FLAG_FM_1MEG) ? 0xEC000 : 0x6C000; }
 int FM_QuorinQT::MediumArea() const { return (flags & FLAG_FM_1MEG) ? 0xED000 : 0x6D000; }

@@ -131,6 +131,15 @@ class FM_QuorinQT {
   // linked daily report. False (the record keeping its own values) when the
   // link cannot be followed.
   bool ReadDailyRecord(int offset, DailyTotalsRecord& record) const;
+  // Whether every amount of the daily-report payload at `offset`, and of
+  // the daily report it links to, is packed BCD: a byte with a nibble above
+  // 9 is damage, which the arithmetic would read as 00. True for an absent
+  // payload (nothing of it is read) and a link that cannot be followed.
+  bool DailyAmountsArePacked(int offset) const;
+  // Whether the seven rates of the VAT-rate payload at `offset` are each
+  // unused (0xFFFF), exempt (0xEEEE) or a rate in packed BCD. True for an
+  // absent payload.
+  bool VatRatesArePacked(int offset) const;
 
   // i = 0..1830: 40 upper-case hex digits of report i+1's digest; empty on a
   // failed check byte or an absent table.
@@ -180,7 +189,9 @@ class FM_QuorinQT {
   // report lines appended to `lines`: one complete report per section, a
   // section ending at the end of the range or at a currency change. Empty
   // result on success; else the message for the user ("Brak danych w
-  // podanym okresie." when no section held a daily report). By dates the
+  // podanym okresie." when no section held a daily report, a message naming
+  // the damaged record when the memory a section reads is damaged, and the
+  // lines are then not to be used). By dates the
   // caller's from/to are widened to whole days; by numbers after a currency
   // change the caller's fromNumber moves past it; title is copied back.
   wxString BuildReport(wxArrayString& lines, ReportRequest& request) const;

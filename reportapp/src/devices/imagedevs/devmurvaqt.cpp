@@ -20,7 +20,7 @@ constexpr int kBlockValueBuffer = 1024;
 
 class MurvaBlocks : public BlockClient {
  public:
-  MurvaBlocks(std::function<void(const char*, int)> store, int shift, int size)
+  MurvaBlocks(std::function<bool(const char*, int)> store, int shift, int size)
       : store_(std::move(store)), shift_(shift), size_(size) {}
 
   QEL_REQUEST CreateBlockRequest(QEL_DEVICE device, int64_t key) override {
@@ -32,25 +32,31 @@ class MurvaBlocks : public BlockClient {
     return request;
   }
 
-  // "dt": 512 hex digits; any other length is logged and the block stays
-  // unfilled.
-  void StoreAnswer(QEL_REQUEST response, int64_t key) override {
+  // "dt": 512 hex digits. Another length, or a pair that is not hex, is an
+  // unusable answer (logged, never shown) and the block is asked again.
+  bool StoreAnswer(QEL_REQUEST response, int64_t key) override {
     char text[kBlockValueBuffer] = {};
     if (g_vextal.GetResponseValue(response, "dt", text, sizeof text) != 0) text[0] = '\0';
     text[sizeof text - 1] = '\0';
     if (std::strlen(text) != 2 * kBlock) {
       wxLogInfo("Invalid record length");
-      return;
+      return false;
     }
-    store_(text, static_cast<int>(key) - shift_);
+    if (!store_(text, static_cast<int>(key) - shift_)) {
+      wxLogInfo("Invalid record data");
+      return false;
+    }
+    return true;
   }
+
+  wxString UnusableAnswerText() const override { return LostCommunicationText(); }
 
   int ProgressPercent(size_t left) const override {
     return static_cast<int>((size_ - static_cast<double>(kBlock) * left) / size_ * 100.0);
   }
 
  private:
-  std::function<void(const char*, int)> store_;
+  std::function<bool(const char*, int)> store_;
   int shift_;
   int size_;
 };
@@ -127,8 +133,8 @@ wxThread::ExitCode DevMurvaQT::Entry() {
                            },
                            LostCommunicationText());
   if (ok) {
-    MurvaBlocks blocks([this](const char* text, int offset) { StoreHexBlock(text, offset, kBlock); }, shift,
-                       size);
+    MurvaBlocks blocks([this](const char* text, int offset) { return StoreHexBlock(text, offset, kBlock); },
+                       shift, size);
     (void)reader.ReadBlocks(keys, blocks);
   }
   reader.Close();

@@ -1,7 +1,10 @@
 // DevMurvaQT: printers of catalogue group "tv", read through libvextal.so
 // with the request scheme (requestreader.h): printer status, header
 // ("hdrget"), identity ("sid"), then the memory in blocks of 256 bytes
-// ("!peekmem", answered as 512 hex digits in the value "dt").
+// ("!peekmem", answered as 512 hex digits in the value "dt"). An answer of
+// another length, or with a pair that is not hex, is a failed try of its
+// block: asked again, and when the tries run out the read fails with -3 and
+// LostCommunicationText; nothing of it reaches the image.
 #pragma once
 
 #include "imagedevice.h"

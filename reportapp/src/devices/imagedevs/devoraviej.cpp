@@ -8,7 +8,6 @@
 #include <wx/log.h>
 
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace {
@@ -40,12 +39,11 @@ wxString TakeHeader(QEL_REQUEST request) {
 }
 
 // Block answers: a text whose blanks are removed must leave 128 hex digits.
-// A successful answer without a text is a failed try of its block; the
-// request engine has already let the block go, so such blocks are kept here
-// and read again in a further round, until their tries are spent.
+// An answer without a text, of another length or with a pair that is not
+// hex is unusable (logged, never shown): the block is asked again.
 class OraviBlocks : public BlockClient {
  public:
-  OraviBlocks(std::function<void(const char*, int)> store, int size)
+  OraviBlocks(std::function<bool(const char*, int)> store, int size)
       : store_(std::move(store)), size_(size) {}
 
   QEL_REQUEST CreateBlockRequest(QEL_DEVICE device, int64_t key) override {
@@ -59,32 +57,32 @@ class OraviBlocks : public BlockClient {
     return request;
   }
 
-  void StoreAnswer(QEL_REQUEST response, int64_t key) override {
+  bool StoreAnswer(QEL_REQUEST response, int64_t key) override {
     char text[kTextBuffer] = {};
-    if (g_dunmar.PopResponseValueString(response, text, sizeof text) != 0) {
-      ++textlessAnswers[key];
-      return;
-    }
+    if (g_dunmar.PopResponseValueString(response, text, sizeof text) != 0) return false;
     text[sizeof text - 1] = '\0';
     std::string digits;
     for (const char* p = text; *p != '\0'; ++p)
       if (*p != ' ') digits += *p;
     if (digits.size() != 2 * kBlock) {
       wxLogInfo("Invalid record length: %d, expected %d", static_cast<int>(digits.size()), 2 * kBlock);
-      return;
+      return false;
     }
-    store_(digits.c_str(), static_cast<int>(key));
+    if (!store_(digits.c_str(), static_cast<int>(key))) {
+      wxLogInfo("Invalid record data");
+      return false;
+    }
+    return true;
   }
+
+  wxString UnusableAnswerText() const override { return LostCommunicationModelText(); }
 
   int ProgressPercent(size_t left) const override {
     return static_cast<int>((size_ - static_cast<double>(kBlock) * left) / size_ * 100.0);
   }
 
-  // Keys answered without a text, with the number of such answers.
-  std::map<int64_t, int> textlessAnswers;
-
  private:
-  std::function<void(const char*, int)> store_;
+  std::function<bool(const char*, int)> store_;
   int size_;
 };
 
@@ -121,20 +119,10 @@ wxThread::ExitCode DevOraviEJ::Entry() {
                              return g_dunmar.PopResponseValueByte(request, &model) == 0;
                            },
                            LostCommunicationModelText());
-  OraviBlocks blocks([this](const char* text, int offset) { StoreHexBlock(text, offset, kBlock); }, size);
-  std::map<int64_t, int> spent;  // text-less answers per key over all rounds
-  while (ok && !keys.empty()) {
-    blocks.textlessAnswers.clear();
-    if (!reader.ReadBlocks(keys, blocks)) break;
-    keys.clear();
-    for (const auto& [key, count] : blocks.textlessAnswers) {
-      if ((spent[key] += count) >= kBlockTries) {
-        SetError(kReadLostConnection, LostCommunicationModelText());
-        ok = false;
-        break;
-      }
-      keys.push_back(key);
-    }
+  if (ok) {
+    OraviBlocks blocks([this](const char* text, int offset) { return StoreHexBlock(text, offset, kBlock); },
+                       size);
+    (void)reader.ReadBlocks(keys, blocks);
   }
   reader.Close();
   return 0;

@@ -19,7 +19,9 @@ class DevOraviEJ : public ImageDevice {
   static int MemorySizeFor(uint32_t flags);
 
  protected:
-  // A block whose successful answers keep yielding no text fails the read
-  // like a block that runs out of tries: -3 with LostCommunicationModelText.
+  // A block answered without a text, with other than 128 hex digits or with
+  // a pair that is not hex is a failed try: asked again, and when its tries
+  // run out the read fails with -3 and LostCommunicationModelText; nothing
+  // of such an answer reaches the image.
   ExitCode Entry() override;
 };

@@ -112,17 +112,21 @@ void DevQuorinO::ReadDevice() {
     const char* text = nullptr;
     r = g_quorin.SVCRDMEM(static_cast<uint32_t>(offset), kBlock, &text);
     const size_t length = (r == 0 && text != nullptr) ? std::strlen(text) : 0;
-    if (r != 0 || length != 2 * kBlock) {
+    // A block is stored whole or not at all: an error, a wrong length and a
+    // pair that is not hex are failed tries alike.
+    const bool stored = r == 0 && length == 2 * kBlock && StoreHexBlock(text, offset, kBlock);
+    if (!stored) {
       if (repetitionsLeft-- > 0) continue;
       if (r != 0)
         SetError(kReadNoDevice, wxString::Format(wxString::FromUTF8("Błąd odczytu danych: %d"), r));
-      else
+      else if (length != 2 * kBlock)
         SetError(kReadNoDevice,
                  wxString::Format(wxString::FromUTF8("Błąd odczytu danych - błędny rozmiar rekordu: %d"),
                                   static_cast<int>(length)));
+      else
+        SetError(kReadNoDevice, wxString::FromUTF8("Błąd odczytu danych - niepoprawne znaki w rekordzie"));
       return;
     }
-    StoreHexBlock(text, offset, kBlock);
     offset += kBlock;
     repetitionsLeft = kBlockRepetitions;
     progress = static_cast<int>(static_cast<double>(offset) / size * 100.0);

@@ -1,7 +1,10 @@
 // DevQuorinO: printers of the second protocol family (catalogue group
 // "quorin"), read through libQuorinServiceLibrary.so: port, status, error
 // mode, header and identity, then the memory in blocks of 256 bytes answered
-// as 512 hex digits (SVCRDMEM). No request pipeline: one call at a time.
+// as 512 hex digits (SVCRDMEM). No request pipeline: one call at a time. A
+// failed call, an answer of another length and one with a pair that is not
+// hex share the five repetitions of a block; a block is stored whole or not
+// at all.
 #pragma once
 
 #include "imagedevice.h"

@@ -1,12 +1,14 @@
 // Image queries, report and dump files shared by the image devices.
 #include "imagedevice.h"
 
+#include "devicefiles.h"
 #include "dumpfile.h"
 #include "fmquorinqt.h"
 
 #include <wx/filename.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,44 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+wxString UnusableImageFileText(const wxString& path) {
+  std::string head;
+  int64_t length = 0;
+  if (!ReadFileHead(path, 4096, head, length)) return wxString::FromUTF8("Nie można odczytać pliku.");
+  const long long bytes = static_cast<long long>(length);
+  switch (GuessDataFileKind(head, length)) {
+    case DataFileKind::kEmpty:
+      return wxString::FromUTF8("Plik jest pusty.");
+    case DataFileKind::kRecordFile:
+      return wxString::FromUTF8(
+          u8"Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, a nie obraz pamięci - wybrano "
+          u8"niewłaściwy rodzaj urządzenia.");
+    case DataFileKind::kEncryptedImage:
+      return wxString::FromUTF8(
+          u8"Zapisanego obrazu pamięci nie można odczytać - plik jest uszkodzony albo zapisany z innym "
+          "kluczem.");
+    case DataFileKind::kPlainImage:
+      if (length < kMemory256K)
+        return wxString::Format(
+            wxString::FromUTF8(
+                u8"Plik jest za krótki na obraz pamięci fiskalnej (%lld bajtów) - jest niepełny."),
+            bytes);
+      return wxString::FromUTF8(
+          u8"Obraz pamięci w pliku jest niepełny lub uszkodzony (brak znacznika końca pamięci).");
+    case DataFileKind::kOther:
+      break;
+  }
+  const wxString className = EncryptedImageClassName(head);
+  if (!className.empty())
+    return wxString::Format(
+        wxString::FromUTF8("Plik zapisanego obrazu pamięci (urządzenie %s) jest niepełny - ma %lld bajtów."),
+        className, bytes);
+  if (length < kMemory256K)
+    return wxString::Format(
+        wxString::FromUTF8("Plik jest za krótki na obraz pamięci fiskalnej (%lld bajtów)."), bytes);
+  return wxString::FromUTF8("Plik nie zawiera obrazu pamięci fiskalnej.");
+}
 
 wxString LostCommunicationText() {
   return wxString::FromUTF8("Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.");
@@ -65,15 +105,43 @@ signed char ImageDevice::Save(const wxString& directory, bool overwrite) {
 }
 
 signed char ImageDevice::Load(const wxString& path) {
+  SetError(0, wxString());
   bool plain = false;
-  signed char result = LoadImageFile(path, headerText, image, plain, dumpKey);
-  if (result == kImageLoadKeyMalformed) SetError(result, MalformedDumpKeyText());
-  if (result != kImageLoadOk || !plain) return result;
-  result = PreparePlainImage();
-  if (result != kImageLoadOk) return result;
-  // The encrypted copy beside the plain image; its outcome is not the load's.
-  (void)SaveImageFile(wxFileName(path).GetPath(), GetUniqueNumber(), false, image, headerText,
-                      catalogEntry.className, dumpKey);
+  wxString problem;
+  signed char result = LoadImageFile(path, headerText, image, plain, dumpKey, &problem);
+  switch (result) {
+    case kImageLoadOk:
+      break;
+    case kImageLoadKeyMalformed:
+      SetError(result, MalformedDumpKeyText());
+      return result;
+    case kImageLoadDamagedHeader:
+      SetError(result, problem);
+      return result;
+    case kImageLoadCannotOpen:
+      SetError(result, wxString::FromUTF8("Nie można otworzyć pliku."));
+      return result;
+    case kImageLoadTooLarge:
+      SetError(result, wxString::FromUTF8("Plik jest za duży na obraz pamięci fiskalnej."));
+      return result;
+    default:
+      SetError(result, UnusableImageFileText(path));
+      return result;
+  }
+  if (plain) {
+    result = PreparePlainImage();
+    if (result != kImageLoadOk) {
+      SetError(result, UnusableImageFileText(path));
+      return result;
+    }
+    // The encrypted copy beside the plain image; its outcome is not the
+    // load's.
+    (void)SaveImageFile(wxFileName(path).GetPath(), GetUniqueNumber(), false, image, headerText,
+                        catalogEntry.className, dumpKey);
+  }
+  // Loaded, but no image model answers from it: what the file holds instead
+  // goes with the caller's message.
+  if (!FM_QuorinQT(image, catalogEntry.flags).IsValid()) errorText = UnusableImageFileText(path);
   return kImageLoadOk;
 }
 
@@ -82,11 +150,16 @@ void ImageDevice::StartImage(int size) {
   if (image.data != nullptr) std::memset(image.data, 0xFF, static_cast<size_t>(image.size));
 }
 
-void ImageDevice::StoreHexBlock(const char* text, int offset, int count) {
-  if (text == nullptr || offset < 0 || count < 0 || offset > image.size - count) return;
+bool ImageDevice::StoreHexBlock(const char* text, int offset, int count) {
+  if (text == nullptr || image.data == nullptr || offset < 0 || count < 0 || offset > image.size - count)
+    return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int hi = HexValue(text[2 * i]);
     const int lo = hi < 0 ? -1 : HexValue(text[2 * i + 1]);
-    if (hi >= 0 && lo >= 0) image.data[offset + i] = static_cast<uint8_t>(hi << 4 | lo);
+    if (hi < 0 || lo < 0) return false;
+    bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(hi << 4 | lo);
   }
+  if (count > 0) std::memcpy(image.data + offset, bytes.data(), bytes.size());
+  return true;
 }

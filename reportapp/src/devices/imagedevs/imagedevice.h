@@ -3,9 +3,10 @@
 // report answered by an image model built afresh for every call, and the
 // dump files in which the image is saved and loaded (dumpfile.h).
 //
-// States: EMPTY (no image) --read--> READ (image of the memory size; bytes of
-// blocks never filled hold 0xFF, as unwritten memory does) | FAILED (the
-// blocks read before the failure kept); EMPTY --Load--> LOADED.
+// States: EMPTY (no image) --read--> READ (image of the memory size, every
+// block filled from an answer of the right length made of hex-digit pairs
+// only) | FAILED (the blocks read before the failure kept, the others 0xFF,
+// as unwritten memory is); EMPTY --Load--> LOADED.
 #pragma once
 
 #include "basedevice.h"
@@ -50,7 +51,9 @@ class ImageDevice : public BaseDevice {
   // LoadImageFile of `path`. A plain image is then prepared (DevMurvaQT:
   // PreparePlainImage) and saved once more, encrypted and named by its
   // unique number, beside the loaded file unless such a file exists; that
-  // save does not change the result, which is 0.
+  // save does not change the result, which is 0. A failed load leaves in
+  // GetErrorText() what was wrong with the file; so does a load of a file
+  // from which no image model answers (result 0).
   [[nodiscard]] signed char Load(const wxString& path) override;
 
  protected:
@@ -66,13 +69,20 @@ class ImageDevice : public BaseDevice {
   void StartImage(int size);
 
   // Stores the bytes of `count` hex-digit pairs of `text` (at least 2 x
-  // count characters) at image offset `offset`; a pair that is not two hex
-  // digits leaves its byte unchanged. Nothing is stored outside the image.
-  void StoreHexBlock(const char* text, int offset, int count);
+  // count characters) at image offset `offset`. All or nothing: false, the
+  // image unchanged, when a pair is not two hex digits or the block does not
+  // lie inside the image.
+  [[nodiscard]] bool StoreHexBlock(const char* text, int offset, int count);
 
   FMBlob image;
   DumpKey dumpKey;
 };
+
+// What is wrong with the file at `path` that gives no usable image, as far
+// as its start and length tell: empty, a record file of the registers (a
+// device of another kind), a dump that does not decrypt to an image, an
+// image or a dump cut short, or no image at all.
+wxString UnusableImageFileText(const wxString& path);
 
 // "Przerwano..." and friends live in basedevice.h; the texts of lost
 // communication used by the request devices:

@@ -17,6 +17,10 @@
 // 1; the numbers stored in the entries are not used. A currency change by
 // numbers moves the caller's fromNumber past it, by dates the next walk
 // starts after the currency record (resumeIndex).
+//
+// Before a section is written, everything it reads is checked for damage
+// that would print as figures (DamagedMemoryText); damage ends the run with
+// the message naming the damaged record, and no report.
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "fmquorinqt.h"
@@ -310,6 +314,10 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
       break;
     }
     if (section.hasData == 1) {
+      // Damage reads as figures; the report stops before it prints one.
+      const wxString damage =
+          imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1 ? 2 : 1);
+      if (!damage.empty()) return damage;
       noData = false;
       if (flags & FLAG_DATA_STARTSTOP)
         (void)WriteSectionStartStop(lines, section, error);

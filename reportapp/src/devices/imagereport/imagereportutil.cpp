@@ -182,6 +182,41 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
   return image.DecodeDailyRecord(dataOffset, record);
 }
 
+wxString DamagedMemoryText(const FM_QuorinQT& image, int last, int lookAhead) {
+  const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
+  const int vatType = image.StoredRecordType(FM_QuorinQT::kVatRates);
+  const wxString refused = U8(u8" Raport nie może zostać wykonany.");
+  IndexEntry previous;  // the daily report before, when valid
+  int beyond = 0;       // daily reports looked at after `last`
+  IndexEntry e;
+  for (int i = 0; (i <= last || beyond < lookAhead) && image.GetIndexEntry(i, e); ++i) {
+    const bool inside = i <= last;
+    if (e.storedType == dailyType) {
+      if (!inside) ++beyond;
+      if (previous.valid && e.date.seconds < previous.date.seconds) {
+        return wxString::Format(
+                   U8(u8"Uszkodzona pamięć fiskalna: raport dobowy nr %d ma datę %s, wcześniejszą "
+                      u8"niż data %s raportu dobowego nr %d - data jednego z nich jest uszkodzona."),
+                   e.number, e.date.DateText(), previous.date.DateText(), previous.number) +
+               refused;
+      }
+      if (inside && !image.DailyAmountsArePacked(e.dataOffset)) {
+        return wxString::Format(
+                   U8(u8"Uszkodzona pamięć fiskalna: raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę."),
+                   e.number, e.date.DateText()) +
+               refused;
+      }
+      previous = e;
+    } else if (inside && e.storedType == vatType && !image.VatRatesArePacked(e.dataOffset)) {
+      return wxString::Format(
+                 U8(u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia %s zawiera niepoprawną stawkę."),
+                 e.date.DateText()) +
+             refused;
+    }
+  }
+  return wxString();
+}
+
 }  // namespace imagereport
 
 TotalsReplay::TotalsReplay(const FM_QuorinQT& image, bool freeIsZero)

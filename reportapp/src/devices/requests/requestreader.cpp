@@ -222,9 +222,18 @@ bool RequestReader::ReadBlocks(const std::vector<int64_t>& keys, BlockClient& cl
       }
       const int status = lib_.GetRequestStatus(response);
       if (status == QEL_STATUS_OK) {
-        client.StoreAnswer(response, entry->key);
+        const bool usable = client.StoreAnswer(response, entry->key);
         lib_.DestroyRequest(response);
-        table_.erase(entry);
+        if (usable) {
+          table_.erase(entry);
+          continue;
+        }
+        entry->request = nullptr;
+        entry->lastStatus = status;
+        if (--entry->triesLeft <= 0) {
+          owner_.SetError(kReadLostConnection, client.UnusableAnswerText());
+          return false;
+        }
         continue;
       }
       entry->request = nullptr;

@@ -2,8 +2,9 @@
 // (libdunmar.so, libvextal.so) read a fiscal memory, on the device's worker
 // thread: open the device from the connection entry, send single requests
 // one at a time with a shared budget of retries, read many blocks with
-// several requests in flight, re-posting the ones that fail or go stale, and
-// close everything that was opened or created.
+// several requests in flight, re-posting the ones that fail, go stale or
+// answer with data the device cannot use, and close everything that was
+// opened or created.
 //
 // States: CLOSED --Open--> OPEN --Single/ReadBlocks--> OPEN --Close--> CLOSED.
 // A failing step leaves its code and text in the device (errorCode,
@@ -74,8 +75,13 @@ class BlockClient {
   // Creates the block request for `key` with its parameters; null when the
   // library gives no request.
   virtual QEL_REQUEST CreateBlockRequest(QEL_DEVICE device, int64_t key) = 0;
-  // Takes the answer of a request that completed with status 0.
-  virtual void StoreAnswer(QEL_REQUEST response, int64_t key) = 0;
+  // Takes the answer of a request that completed with status 0. False when
+  // the answer is unusable (a wrong length, a digit pair that is not hex, no
+  // text): nothing of it is kept, and it is a failed try of the key, posted
+  // again while tries are left; when they run out the read fails with
+  // kReadLostConnection and UnusableAnswerText().
+  [[nodiscard]] virtual bool StoreAnswer(QEL_REQUEST response, int64_t key) = 0;
+  virtual wxString UnusableAnswerText() const = 0;
   // A block answered with a failed status (the entry has already lost its
   // request and one try).
   virtual StatusAction OnFailedStatus(int64_t key, int status) { return StatusAction::Retry; }

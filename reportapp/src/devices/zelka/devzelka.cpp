@@ -115,7 +115,7 @@ QEL_REQUEST DevZelka::CreateBlockRequest(QEL_DEVICE device, int64_t key) {
 // Request 405 answer: N values: V type, B day, B month (1..12), V year,
 // B hour, B minute, then N - 6 typed values. An answer whose fixed part is
 // missing or whose date is not a date from 2000 on is a damaged record.
-void DevZelka::StoreAnswer(QEL_REQUEST response, int64_t key) {
+bool DevZelka::StoreAnswer(QEL_REQUEST response, int64_t key) {
   const int count = g_dunmar.GetResponseValueCount(response);
   uint16_t type = 0, year = 0;
   uint8_t day = 0, month = 0, hour = 0, minute = 0;
@@ -128,7 +128,7 @@ void DevZelka::StoreAnswer(QEL_REQUEST response, int64_t key) {
                      g_dunmar.PopResponseValueByte(response, &minute) == 0;
   if (!fixed || month < 1 || !record.date.SetFields(year, month - 1, day, hour, minute, 0)) {
     ++damagedCount;
-    return;
+    return true;
   }
   record.memIdx = static_cast<int>(key);
   record.type = type;
@@ -161,6 +161,11 @@ void DevZelka::StoreAnswer(QEL_REQUEST response, int64_t key) {
     record.fields.push_back(field);
   }
   records.push_back(record);
+  return true;
+}
+
+wxString DevZelka::UnusableAnswerText() const {
+  return wxString::FromUTF8("Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.");
 }
 
 BlockClient::StatusAction DevZelka::OnFailedStatus(int64_t key, int status) {

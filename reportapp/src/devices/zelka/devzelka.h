@@ -34,6 +34,7 @@ constexpr int64_t kMaxRecordFileBytes = 16 << 20;
 // Load results.
 constexpr signed char kLoadCannotOpen = 101;
 constexpr signed char kLoadNotRecordFile = 102;
+constexpr signed char kLoadDamagedHeader = 103;
 
 class DevZelka : public BaseDevice, private BlockClient {
  public:
@@ -58,13 +59,17 @@ class DevZelka : public BaseDevice, private BlockClient {
   // file cannot be written; -4 the header file cannot be written (the record
   // file is written then). A failed write leaves the earlier file as it was.
   [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
-  // 0 loaded; 101 the file cannot be opened; 102 empty, too large, not a
-  // record file (a line other than a group header of plain names, given
-  // once, an entry with a plain name, a blank or a comment line), or holding
-  // a value that cannot be right (a count above the records or fields
-  // present or above 1841 records, an index outside 0 to 1840, a date count
-  // outside 0 to 0xFFFFFFFF, a number that is not one). On failure the
-  // object is unchanged.
+  // 0 loaded; 101 the file cannot be opened; 102 empty, too large, not
+  // text (strict UTF-8, or UTF-16 after its byte-order mark:
+  // DecodeFileText, devicefiles.h), not a record file (a line other than a
+  // group header of plain names, given once, an entry with a plain name, a
+  // blank or a comment line), or holding a value that cannot be right (a
+  // count above the records or fields present or above 1841 records, an
+  // index outside 0 to 1840, a date count outside 0 to 0xFFFFFFFF, a number
+  // that is not one); 103 the header file beside it is damaged (not text of
+  // printable lines of bounded length). On failure the object's data are
+  // unchanged and GetErrorText() tells what was wrong with the file (a
+  // memory image of a device of another kind, for one).
   [[nodiscard]] signed char Load(const wxString& path) override;
 
   const std::vector<FMRecord>& GetRecords() const { return records; }
@@ -81,7 +86,10 @@ class DevZelka : public BaseDevice, private BlockClient {
  private:
   // Block read of request 405.
   QEL_REQUEST CreateBlockRequest(QEL_DEVICE device, int64_t key) override;
-  void StoreAnswer(QEL_REQUEST response, int64_t key) override;
+  // Every answer is taken: one whose fixed part is missing or whose date is
+  // no date counts as a damaged record.
+  bool StoreAnswer(QEL_REQUEST response, int64_t key) override;
+  wxString UnusableAnswerText() const override;
   StatusAction OnFailedStatus(int64_t key, int status) override;
   int ProgressPercent(size_t left) const override;
 

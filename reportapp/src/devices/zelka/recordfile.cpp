@@ -1,8 +1,11 @@
 // DevZelka's record file (.fm, wxFileConfig layout in UTF-8) and header file
-// (.hdr): writing through a temporary file, and a loader that checks every
-// line, count, index and date against what the file really holds.
+// (.hdr): writing through a temporary file, and a loader that decodes the
+// file once (text that does not decode is refused), checks every line,
+// count, index and date of that text against what it really holds, and
+// parses the same text.
 #include "devzelka.h"
 
+#include "devicefiles.h"
 #include "replacefile.h"
 #include "uniquenumber.h"
 
@@ -12,7 +15,6 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
-#include <wx/textfile.h>
 
 #include <algorithm>
 #include <climits>
@@ -83,6 +85,28 @@ bool HasOnlyRecordFileLines(const wxString& text) {
   return true;
 }
 
+// Why a file that is no record file cannot be loaded, as far as its bytes
+// tell: a memory image (of a device of another kind), or no record file.
+wxString ForeignFileText(const std::string& bytes) {
+  const std::string head = bytes.substr(0, 4096);
+  switch (GuessDataFileKind(head, static_cast<int64_t>(bytes.size()))) {
+    case DataFileKind::kPlainImage:
+      return wxString::FromUTF8(
+          u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - "
+          u8"wybrano niewłaściwy rodzaj urządzenia.");
+    case DataFileKind::kEncryptedImage: {
+      const wxString className = EncryptedImageClassName(head);
+      return wxString::Format(
+          wxString::FromUTF8(
+              u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju%s, a nie "
+              u8"rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."),
+          className.empty() ? wxString() : " (" + className + ")");
+    }
+    default:
+      return wxString::FromUTF8("Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej).");
+  }
+}
+
 // Subgroups directly below `group` (0 when it does not exist).
 long long GroupCount(wxFileConfig& config, const wxString& group) {
   if (!config.HasGroup(group)) return 0;
@@ -142,48 +166,63 @@ signed char DevZelka::Save(const wxString& directory, bool overwrite) {
 
 signed char DevZelka::Load(const wxString& path) {
   wxLogNull quiet;  // the configuration parser logs its complaints
+  const auto refuse = [this](signed char code, const wxString& why) {
+    SetError(code, why);
+    return code;
+  };
+  const wxString damaged = wxString::FromUTF8("Plik danych kasy jest uszkodzony: ");
+  SetError(0, wxString());
   wxFile file;
-  if (!wxFileExists(path) || !file.Open(path, wxFile::read)) return kLoadCannotOpen;
+  if (!wxFileExists(path) || !file.Open(path, wxFile::read))
+    return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można otworzyć pliku."));
   const wxFileOffset length = file.Length();
-  if (length < 0) return kLoadCannotOpen;
-  if (length == 0 || length > kMaxRecordFileBytes) return kLoadNotRecordFile;
+  if (length < 0) return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można odczytać pliku."));
+  if (length == 0) return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest pusty."));
+  if (length > kMaxRecordFileBytes)
+    return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest za duży na plik danych kasy."));
   std::string bytes(static_cast<size_t>(length), '\0');
-  if (file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size())) return kLoadCannotOpen;
+  if (file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można odczytać pliku."));
   file.Close();
 
-  if (!HasOnlyRecordFileLines(wxString(bytes.data(), wxConvAuto(), bytes.size()))) return kLoadNotRecordFile;
-  wxMemoryInputStream in(bytes.data(), bytes.size());
-  wxFileConfig config(in, wxConvAuto());
+  // The text is decoded once, and the same text is checked and parsed.
+  wxString text;
+  if (!DecodeFileText(bytes.data(), bytes.size(), text) || !HasOnlyRecordFileLines(text))
+    return refuse(kLoadNotRecordFile, ForeignFileText(bytes));
+  wxStringInputStream in(text);
+  wxFileConfig config(in, wxConvUTF8);
   config.SetExpandEnvVars(false);
-  if (!config.HasEntry("/INFO/UNIQ")) return kLoadNotRecordFile;
+  if (!config.HasEntry("/INFO/UNIQ")) return refuse(kLoadNotRecordFile, ForeignFileText(bytes));
 
   wxString unique;
   config.Read("/INFO/UNIQ", &unique);
   long long count = 0;
   const long long present = std::min<long long>(GroupCount(config, "/RECORD"), kZelkaLastRecordIndex + 1);
-  if (!ReadNumber(config, "/INFO/COUNT", 0, present, &count)) return kLoadNotRecordFile;
+  if (!ReadNumber(config, "/INFO/COUNT", 0, present, &count))
+    return refuse(kLoadNotRecordFile, damaged + wxString::FromUTF8("niepoprawna liczba rekordów."));
 
   std::vector<FMRecord> loaded;
   loaded.reserve(static_cast<size_t>(count));
   for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
     const wxString group = RecordGroup(i);
+    const wxString badRecord = damaged + wxString::Format(wxString::FromUTF8("niepoprawny rekord %zu."), i);
     long long memIdx = 0, type = 0, encoded = 0, fields = 0;
     if (!ReadNumber(config, group + "MEMIDX", 0, kZelkaLastRecordIndex, &memIdx) ||
         !ReadNumber(config, group + "TYPE", 0, 0xFFFF, &type) ||
         !ReadNumber(config, group + "DATE_ENCODED", 0, 0xFFFFFFFFLL, &encoded) ||
         !ReadNumber(config, group + "FIELDS", 0, GroupCount(config, group + "FIELD"), &fields)) {
-      return kLoadNotRecordFile;
+      return refuse(kLoadNotRecordFile, badRecord);
     }
     FMRecord record;
     record.memIdx = static_cast<int>(memIdx);
     record.type = static_cast<int>(type);
-    if (!record.date.SetValue(static_cast<uint64_t>(encoded))) return kLoadNotRecordFile;
+    if (!record.date.SetValue(static_cast<uint64_t>(encoded))) return refuse(kLoadNotRecordFile, badRecord);
     for (size_t j = 0; j < static_cast<size_t>(fields); ++j) {
       const wxString fieldGroup = FieldGroup(i, j);
       long long fieldType = 0, ivalue = 0;
       if (!ReadNumber(config, fieldGroup + "TYPE", 0, 0xFF, &fieldType) ||
           !ReadNumber(config, fieldGroup + "IVALUE", INT32_MIN, UINT32_MAX, &ivalue)) {
-        return kLoadNotRecordFile;
+        return refuse(kLoadNotRecordFile, badRecord);
       }
       FMField field;
       field.type = static_cast<int>(fieldType);
@@ -196,20 +235,15 @@ signed char DevZelka::Load(const wxString& path) {
   std::stable_sort(loaded.begin(), loaded.end(),
                    [](const FMRecord& a, const FMRecord& b) { return a.memIdx < b.memIdx; });
 
-  uniqueNumber = unique;
-  records.swap(loaded);
-
   wxFileName headerName(path);
   headerName.SetExt("hdr");
-  const wxString headerPath = headerName.GetFullPath();
-  if (!wxFileExists(headerPath)) {
-    headerText.clear();
-  } else {
-    wxTextFile header;
-    if (wxFileName::GetSize(headerPath) <= kMaxRecordFileBytes && header.Open(headerPath)) {
-      headerText.clear();
-      for (size_t i = 0; i < header.GetLineCount(); ++i) headerText += header.GetLine(i) + "\n";
-    }
-  }
+  wxString header = headerText;
+  wxString problem;
+  if (ReadHeaderFile(headerName.GetFullPath(), header, problem) == HeaderFile::kDamaged)
+    return refuse(kLoadDamagedHeader, DamagedHeaderText(headerName.GetFullPath(), problem));
+
+  uniqueNumber = unique;
+  records.swap(loaded);
+  headerText = header;
   return 0;
 }

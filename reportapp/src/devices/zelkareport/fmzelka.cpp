@@ -21,6 +21,14 @@ constexpr int kFirstDateSectionAfter = 2;
 
 int FieldInt(const FMRecord& record, size_t n) { return record.fields[n].ivalue; }
 
+// Whether the amount text of field n of a daily report parses.
+bool AmountParses(const FMRecord& record, size_t n) {
+  BcdAmount12 amount{};
+  const std::string text = StringToCp1250(AmountFromDigits(record.fields[n].svalue));
+  uint8_t excess = 0;
+  return BcdFromText12(amount, excess, text.c_str(), 2) == 0 && excess == 0;
+}
+
 // An amount field of a daily report: digits in hundredths. A text that does
 // not parse (not digits, too long) reads as zero.
 BcdAmount12 Amount12(const FMRecord& record, size_t n) {
@@ -376,6 +384,93 @@ bool FM_Zelka::IsResetStarred(int j) const {
     if (kind == kZelkaRamReset || kind == kZelkaDaily) return false;
   }
   return false;
+}
+
+namespace {
+
+bool IsPackedRate(uint16_t rate) {
+  if (rate == kVatRateUnused || rate == kVatRateExempt) return true;
+  for (int shift = 0; shift < 16; shift += 4)
+    if (((rate >> shift) & 0x0F) > 9) return false;
+  return true;
+}
+
+// The number of a daily report: field 0, or its position when it has none.
+int DailyNumber(const FMRecord& record, int position) {
+  return record.fields.empty() ? position : record.fields[0].ivalue;
+}
+
+}  // namespace
+
+wxString FM_Zelka::DamagedRecordsText(int last, int lookAhead) const {
+  const wxString refused = wxString::FromUTF8(" Raport nie może zostać wykonany.");
+  const FMRecord* previous = nullptr;  // the daily report before
+  int beyond = 0;                      // daily reports looked at after `last`
+  int position = 0;                    // of the daily report looked at
+  for (int i = 0; (i <= last || beyond < lookAhead) && i < RecordCount(); ++i) {
+    const FMRecord& r = (*records)[static_cast<size_t>(i)];
+    const bool inside = i <= last;
+    if (r.type == kZelkaDaily) {
+      ++position;
+      if (!inside) ++beyond;
+      if (previous != nullptr && r.date.seconds < previous->date.seconds) {
+        return wxString::Format(
+                   wxString::FromUTF8("Uszkodzona pamięć fiskalna: raport dobowy nr %d ma datę %s, "
+                                      u8"wcześniejszą niż data %s raportu dobowego nr %d - data "
+                                      "jednego z nich jest uszkodzona."),
+                   DailyNumber(r, position), r.date.DateText(), previous->date.DateText(),
+                   DailyNumber(*previous, position - 1)) +
+               refused;
+      }
+      if (inside && r.fields.size() >= kDailyFieldCount) {
+        for (size_t n = 3; n <= 10; ++n) {
+          if (AmountParses(r, n)) continue;
+          return wxString::Format(
+                     wxString::FromUTF8("Uszkodzona pamięć fiskalna: raport dobowy nr %d z dnia %s "
+                                        u8"zawiera niepoprawną kwotę \"%s\"."),
+                     DailyNumber(r, position), r.date.DateText(), r.fields[n].svalue) +
+                 refused;
+        }
+      }
+      previous = &r;
+    } else if (inside && r.type == kZelkaVatRates) {
+      uint16_t rates[7] = {kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
+                           kVatRateUnused, kVatRateUnused, kVatRateUnused};
+      (void)ReadVatRates(i, rates);
+      for (const uint16_t rate : rates) {
+        if (IsPackedRate(rate)) continue;
+        return wxString::Format(wxString::FromUTF8("Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia %s "
+                                                   u8"zawiera niepoprawną stawkę."),
+                                r.date.DateText()) +
+               refused;
+      }
+    }
+  }
+  return wxString();
+}
+
+FM_Zelka::SectionNumbers FM_Zelka::NumbersOfSection(const ReportRequest& section) const {
+  SectionNumbers out;
+  if (section.sectionFirst < 0) return out;
+  int position = section.fromNumber;  // of the section's next daily report
+  int previous = 0;
+  for (int j = section.sectionFirst - 1; j >= 0 && j < RecordCount(); --j) {
+    const FMRecord& r = (*records)[static_cast<size_t>(j)];
+    if (r.type != kZelkaDaily) continue;
+    previous = DailyNumber(r, position - 1);
+    break;
+  }
+  for (int i = section.sectionFirst; i <= section.sectionLast && i < RecordCount(); ++i) {
+    const FMRecord& r = (*records)[static_cast<size_t>(i)];
+    if (r.type == kZelkaCurrency) break;
+    if (r.type != kZelkaDaily) continue;
+    const int number = DailyNumber(r, position++);
+    if (out.first == -1) out.first = number;
+    out.last = number;
+    if (number > previous + 1) out.missing.emplace_back(previous + 1, number - 1);
+    previous = number;
+  }
+  return out;
 }
 
 // Phases: BEFORE (records replayed into section.totals) -> INSIDE (the

@@ -32,6 +32,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Record kinds.
@@ -82,8 +83,9 @@ class FM_Zelka {
   // false, daily unchanged, when record i is missing or has fewer than 12
   // fields. Otherwise every field of `daily` that the record does not supply
   // is set to 0 and the others are read (amounts through AmountFromDigits;
-  // a text that is no amount reads as 0); linkIndex is the index of the
-  // nearest earlier daily report, 0xFFFF when none.
+  // a text that is no amount reads as 0, which the report refuses first:
+  // DamagedRecordsText); linkIndex is the index of the nearest earlier daily
+  // report, 0xFFFF when none.
   bool ReadDailyRecord(int i, DailyTotalsRecord& daily) const;
   // false, rates unchanged, when record i has fewer than 8 fields.
   bool ReadVatRates(int i, uint16_t rates[7]) const;
@@ -105,7 +107,9 @@ class FM_Zelka {
 
   // Appends one complete report per section of the requested range to
   // `lines` (marker lines removed) and sets request.title. Empty on success,
-  // else the text to show; sections written before a failing walk stay.
+  // else the text to show; sections written before a failing walk stay,
+  // except after damage (DamagedRecordsText), whose text comes at once and
+  // whose lines are not to be used.
   // Sets the process-wide decimal separator to ','.
   wxString BuildReport(wxArrayString& lines, ReportRequest& request) const;
 
@@ -127,6 +131,30 @@ class FM_Zelka {
   // The RAM reset at index j is starred when, among the next 1999 records,
   // the first of kind 8, 4 or 1 is of kind 8.
   bool IsResetStarred(int j) const;
+
+  // Damage that would print as figures, looked for before a section is
+  // written: among records 0..last (every record a section reads, its replay
+  // from record 0 included), a daily report of twelve fields or more with an
+  // amount text that is no amount (read as 0,00 otherwise) or dated earlier
+  // than the daily report before it, and a VAT-rate record with a rate that
+  // is not packed BCD; the order of dates also over the next `lookAhead`
+  // daily reports after `last`. Empty when none is found, else the message
+  // for the user naming the first damaged record by its number and date
+  // (for dates out of order both daily reports).
+  wxString DamagedRecordsText(int last, int lookAhead) const;
+
+  // The daily reports a section holds (records sectionFirst..sectionLast up
+  // to a currency record): the numbers of the first and the last (field 0;
+  // a record without it counts by its position), -1 when none, and the
+  // numbers missing before each of them (after the daily report before it,
+  // or from 1), as ranges first..last. Reports answered as damaged by the
+  // register leave such gaps.
+  struct SectionNumbers {
+    int first = -1;
+    int last = -1;
+    std::vector<std::pair<int, int>> missing;
+  };
+  SectionNumbers NumbersOfSection(const ReportRequest& section) const;
 
  private:
   int RecordCount() const { return static_cast<int>(records->size()); }

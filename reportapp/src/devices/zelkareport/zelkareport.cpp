@@ -1,7 +1,10 @@
 // The periodic report from fiscal-memory records: the driver (BuildReport),
 // the section writer with its totals, the header and the footer. A run cuts
 // the range into sections at currency records; every section is a complete
-// report in the same lines. Widths are 40 columns.
+// report in the same lines. Widths are 40 columns. Before a section is
+// written, the records it reads are checked for damage that would print as
+// figures (DamagedRecordsText); damage ends the run with its message and no
+// report.
 #include "fmzelka.h"
 
 #include "bcd.h"
@@ -33,6 +36,27 @@ VatRates ToVatRates(const uint16_t rates[7]) {
 
 wxString Letter(int k) { return wxString(static_cast<wxChar>('A' + k)); }
 
+// "BRAK RAPORTÓW DOBOWYCH NR:" and the missing numbers ("8, 18, 30-32"),
+// as many to a line as fit the width.
+void WriteMissingNumbers(wxArrayString& lines, const FM_Zelka::SectionNumbers& numbers) {
+  if (numbers.missing.empty()) return;
+  lines.Add(wxString::FromUTF8("BRAK RAPORTÓW DOBOWYCH NR:"));
+  wxString line;
+  for (size_t k = 0; k < numbers.missing.size(); ++k) {
+    const auto& [first, last] = numbers.missing[k];
+    wxString piece = Count(first);
+    if (last != first) piece << "-" << Count(last);
+    if (k + 1 < numbers.missing.size()) piece << ",";
+    if (!line.empty() && line.length() + 1 + piece.length() > static_cast<size_t>(zelka::kWidth)) {
+      lines.Add(line);
+      line.clear();
+    }
+    if (!line.empty()) line << " ";
+    line << piece;
+  }
+  lines.Add(line);
+}
+
 }  // namespace
 
 wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) const {
@@ -49,6 +73,9 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
     section.totals = totals.get();
     const int walk = NextSection(request, section, error);
     if (walk == 0 && section.hasData == 1) {
+      // Damage reads as figures; the report stops before it prints one.
+      const wxString damage = DamagedRecordsText(section.sectionLast, request.kind == 1 ? 2 : 1);
+      if (!damage.empty()) return damage;
       WriteSection(lines, section, error);
       written = true;
     }
@@ -79,7 +106,16 @@ void FM_Zelka::WriteSection(wxArrayString& lines, ReportRequest& section, wxStri
   TrackVatRateChanges(ToVatRates(rates), history);
 
   WriteSectionRecords(lines, section, rates, sums, history);
-  if (detailed) WriteSummaryHeader(lines, section);
+  if (detailed) {
+    // The summary names the daily reports the section holds, as its header.
+    ReportRequest summary(section);
+    const SectionNumbers numbers = NumbersOfSection(section);
+    if (numbers.first != -1 && section.fromNumber != -1 && section.toNumber != -1) {
+      summary.fromNumber = numbers.first;
+      summary.toNumber = numbers.last;
+    }
+    WriteSummaryHeader(lines, summary);
+  }
   WriteTaxTotals(lines, sums, history);
   WriteSectionCounts(lines, section, sums);
   WriteReadOnlyMoment(lines);
@@ -311,8 +347,13 @@ void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& section) const {
   Pair(lines, "Od:", DateText(section.from));
   Pair(lines, "Do:", DateText(section.to));
   if (section.fromNumber != -1 && section.toNumber != -1) {
-    Pair(lines, "Od raportu:", Count(section.fromNumber));
-    Pair(lines, "Do raportu:", Count(section.toNumber));
+    // The numbers of the daily reports the section holds, which the daily
+    // blocks print; they differ from the positions of the range where the
+    // register left daily reports out as damaged.
+    const SectionNumbers numbers = NumbersOfSection(section);
+    Pair(lines, "Od raportu:", Count(numbers.first != -1 ? numbers.first : section.fromNumber));
+    Pair(lines, "Do raportu:", Count(numbers.last != -1 ? numbers.last : section.toNumber));
+    WriteMissingNumbers(lines, numbers);
   }
   if (section.fromNumber == 1 || fiscalDate.seconds >= section.from.seconds) {
     Pair(lines, "DATA FISKALIZACJI", DateText(fiscalDate));

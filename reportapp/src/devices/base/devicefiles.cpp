@@ -1,0 +1,218 @@
+// Texts, header files and kinds of the devices' data files (see
+// devicefiles.h).
+#include "devicefiles.h"
+
+#include "cp1250.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kMaxHeaderFileLength = 1024 * 1024;
+constexpr int64_t kImageUnit = 0x10000;
+constexpr int64_t kDumpHeaderLength = 128;
+
+bool AppendCodePoint(uint32_t c, std::wstring& out) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  out.push_back(static_cast<wchar_t>(c));
+  return true;
+}
+
+bool DecodeUtf8(const unsigned char* p, size_t n, std::wstring& out) {
+  for (size_t i = 0; i < n;) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    int more = 0;
+    uint32_t c = 0;
+    uint32_t lowest = 0;
+    if ((b & 0xE0) == 0xC0) {
+      more = 1;
+      c = b & 0x1F;
+      lowest = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      more = 2;
+      c = b & 0x0F;
+      lowest = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      more = 3;
+      c = b & 0x07;
+      lowest = 0x10000;
+    } else {
+      return false;
+    }
+    if (n - i <= static_cast<size_t>(more)) return false;
+    for (int k = 1; k <= more; ++k) {
+      const unsigned char t = p[i + static_cast<size_t>(k)];
+      if ((t & 0xC0) != 0x80) return false;
+      c = c << 6 | (t & 0x3F);
+    }
+    if (c < lowest || !AppendCodePoint(c, out)) return false;
+    i += static_cast<size_t>(more) + 1;
+  }
+  return true;
+}
+
+bool DecodeUtf16(const unsigned char* p, size_t n, bool bigEndian, std::wstring& out) {
+  if (n % 2 != 0) return false;
+  const auto unit = [&](size_t i) -> uint32_t {
+    return bigEndian ? (uint32_t{p[i]} << 8 | p[i + 1]) : (uint32_t{p[i + 1]} << 8 | p[i]);
+  };
+  for (size_t i = 0; i < n; i += 2) {
+    const uint32_t u = unit(i);
+    if (u >= 0xDC00 && u <= 0xDFFF) return false;
+    if (u < 0xD800 || u > 0xDBFF) {
+      out.push_back(static_cast<wchar_t>(u));
+      continue;
+    }
+    if (i + 3 >= n) return false;
+    const uint32_t low = unit(i + 2);
+    if (low < 0xDC00 || low > 0xDFFF) return false;
+    out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+    i += 2;
+  }
+  return true;
+}
+
+bool IsPrintable(wxUniChar c) {
+  const wxUniChar::value_type v = c.GetValue();
+  if (v == '\t') return true;
+  return v >= 0x20 && v != 0x7F && !(v >= 0x80 && v <= 0x9F);
+}
+
+// Every line of `text` (ended by CR LF, LF or CR, the last one possibly by
+// nothing) followed by "\n"; false, with `problem` set, for a text that is
+// no header.
+bool HeaderLines(const wxString& text, wxString& out, wxString& problem) {
+  wxString line;
+  size_t count = 0;
+  bool open = false;
+  const auto endLine = [&]() {
+    out << line << '\n';
+    line.clear();
+    open = false;
+    if (++count > kMaxHeaderLines) {
+      problem = wxString::Format(wxString::FromUTF8("ma więcej niż %zu wierszy"), kMaxHeaderLines);
+      return false;
+    }
+    return true;
+  };
+  for (size_t i = 0; i < text.length(); ++i) {
+    const wxUniChar c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.length() && text[i + 1] == '\n') ++i;
+      if (!endLine()) return false;
+      continue;
+    }
+    if (!IsPrintable(c)) {
+      problem = wxString::FromUTF8("zawiera znaki, które nie są tekstem");
+      return false;
+    }
+    if (line.length() >= kMaxHeaderLineLength) {
+      problem =
+          wxString::Format(wxString::FromUTF8("ma wiersz dłuższy niż %zu znaków"), kMaxHeaderLineLength);
+      return false;
+    }
+    line << c;
+    open = true;
+  }
+  return !open || endLine();
+}
+
+}  // namespace
+
+bool DecodeFileText(const char* bytes, size_t length, wxString& text) {
+  const auto* u = reinterpret_cast<const unsigned char*>(bytes);
+  std::wstring wide;
+  bool ok = false;
+  if (length >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+    ok = DecodeUtf8(u + 3, length - 3, wide);
+  else if (length >= 2 && u[0] == 0xFF && u[1] == 0xFE)
+    ok = DecodeUtf16(u + 2, length - 2, false, wide);
+  else if (length >= 2 && u[0] == 0xFE && u[1] == 0xFF)
+    ok = DecodeUtf16(u + 2, length - 2, true, wide);
+  else
+    ok = DecodeUtf8(u, length, wide);
+  if (!ok) return false;
+  text = wxString(wide.data(), wide.size());
+  return true;
+}
+
+HeaderFile ReadHeaderFile(const wxString& path, wxString& header, wxString& problem) {
+  wxLogNull quiet;
+  if (!wxFileName::Exists(path)) {
+    header.clear();
+    return HeaderFile::kAbsent;
+  }
+  if (!wxFileName::FileExists(path)) return HeaderFile::kUnreadable;
+  wxFile file;
+  if (!file.Open(path, wxFile::read)) return HeaderFile::kUnreadable;
+  const wxFileOffset length = file.Length();
+  if (length < 0 || length > kMaxHeaderFileLength) return HeaderFile::kUnreadable;
+  std::vector<char> bytes(static_cast<size_t>(length));
+  if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return HeaderFile::kUnreadable;
+  wxString text;
+  if (!DecodeFileText(bytes.data(), bytes.size(), text)) text = Cp1250ToString(bytes.data(), bytes.size());
+  wxString lines;
+  if (!HeaderLines(text, lines, problem)) return HeaderFile::kDamaged;
+  header = lines;
+  return HeaderFile::kRead;
+}
+
+wxString DamagedHeaderText(const wxString& path, const wxString& problem) {
+  return wxString::Format(wxString::FromUTF8("Plik nagłówka %s jest uszkodzony: %s."),
+                          wxFileName(path).GetFullName(), problem);
+}
+
+DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {
+  if (length == 0) return DataFileKind::kEmpty;
+  const auto* u = reinterpret_cast<const unsigned char*>(head.data());
+  if (head.size() >= 16) {
+    bool signature = true;
+    for (int i = 0; i < 16 && signature; ++i) signature = u[i] == 255 - i;
+    if (signature) return DataFileKind::kPlainImage;
+  }
+  if (length % kImageUnit == kDumpHeaderLength && length > kDumpHeaderLength)
+    return DataFileKind::kEncryptedImage;
+  // The head may end inside a character: up to three bytes of it are cut.
+  wxString text;
+  for (size_t cut = 0; cut < 4 && cut <= head.size(); ++cut) {
+    if (!DecodeFileText(head.data(), head.size() - cut, text)) continue;
+    text.MakeUpper();
+    text.Trim(false);
+    if (text.StartsWith("[INFO]") && text.Find("UNIQ") != wxNOT_FOUND) return DataFileKind::kRecordFile;
+    break;
+  }
+  return DataFileKind::kOther;
+}
+
+wxString EncryptedImageClassName(const std::string& head) {
+  wxString name;
+  for (size_t i = 16; i < 32 && i < head.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(head[i]);
+    if (c == 0) return name;
+    if (c < 0x20 || c > 0x7E) return wxString();
+    name << static_cast<wxChar>(c);
+  }
+  return wxString();
+}
+
+bool ReadFileHead(const wxString& path, size_t limit, std::string& head, int64_t& length) {
+  wxLogNull quiet;
+  wxFile file;
+  if (!wxFileName::FileExists(path) || !file.Open(path, wxFile::read)) return false;
+  const wxFileOffset size = file.Length();
+  if (size < 0) return false;
+  length = size;
+  head.assign(static_cast<size_t>(std::min<wxFileOffset>(size, static_cast<wxFileOffset>(limit))), '\0');
+  return head.empty() || file.Read(&head[0], head.size()) == static_cast<ssize_t>(head.size());
+}

@@ -1,0 +1,62 @@
+// What the devices' data files share when they are loaded: the text of a
+// file in the encodings the program accepts, the header file (.hdr) beside
+// a data file, and a guess at what a file that a device cannot take holds,
+// for the message that says so.
+//
+// A header file holds the device header: text lines, each ended by CR LF,
+// LF or CR (the last may lack one). A header file that is not such text is
+// damaged: a character that is not printable (a C0 control other than TAB,
+// DEL, a C1 control), a line of more than kMaxHeaderLineLength characters
+// or more than kMaxHeaderLines lines. No device header comes near the
+// bounds: the devices answer their headers in buffers of at most 4 KB.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr size_t kMaxHeaderLineLength = 4096;
+constexpr size_t kMaxHeaderLines = 256;
+
+// Text of a file: after a UTF-8 byte-order mark, or without one, strict
+// UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF); after a
+// UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian), UTF-16
+// with its surrogates paired. False, `text` unchanged, for bytes that are
+// not text in that encoding.
+[[nodiscard]] bool DecodeFileText(const char* bytes, size_t length, wxString& text);
+
+enum class HeaderFile {
+  kAbsent,      // no file at the path: the header is empty
+  kRead,        // the header is its lines, each followed by "\n"
+  kUnreadable,  // there but cannot be read (or longer than 1 MB): the header is left as it was
+  kDamaged,     // read, but not text of printable lines of bounded length
+};
+
+// Reads the header file at `path`: its text as DecodeFileText takes it, or,
+// when it is no such text, as Windows-1250. `header` changes only for
+// kAbsent and kRead; for kDamaged `problem` tells what is wrong with it.
+HeaderFile ReadHeaderFile(const wxString& path, wxString& header, wxString& problem);
+
+// The Polish text that names a damaged header file, with its problem.
+wxString DamagedHeaderText(const wxString& path, const wxString& problem);
+
+// What the start (up to its first 4 KB) of a data file of `length` bytes
+// looks like.
+enum class DataFileKind {
+  kEmpty,
+  kRecordFile,      // a record file of the record-reading registers ([INFO] ... UNIQ=)
+  kEncryptedImage,  // a dump of whole 64 KB units and its 128-byte header
+  kPlainImage,      // a memory image: the signature 255, 254, ... at its start
+  kOther,
+};
+DataFileKind GuessDataFileKind(const std::string& head, int64_t length);
+
+// The catalogue class name that an encrypted dump carries in bytes 16..31
+// (printable ASCII up to a zero byte); empty when there is none.
+wxString EncryptedImageClassName(const std::string& head);
+
+// Up to `limit` bytes from the start of the file at `path` and its length;
+// false when it cannot be read.
+bool ReadFileHead(const wxString& path, size_t limit, std::string& head, int64_t& length);
