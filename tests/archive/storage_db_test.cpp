@@ -163,12 +163,13 @@ TEST_F(ArchiveTest, DamagedRegistryFailsWithALogLine) {
   const std::string text = "GLOBAL: Blad tworzenia tabeli volumes:  ";
   std::vector<NKEStorageVolDesc> vols;
   wxArrayString regs;
-  EXPECT_EQ(NKEStorage::CheckExists("A", 1), 1002);
-  EXPECT_EQ(NKEStorage::EnumCashregs(&regs), 1002);
-  EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), 1002);
+  // A file that is not a database is a damaged one.
+  EXPECT_EQ(NKEStorage::CheckExists("A", 1), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::EnumCashregs(&regs), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), NKE_ARCHIVE_DAMAGED);
   EXPECT_EQ(NKEStorage::GetVolumePath("A", 1), "");
-  EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), 1002);
-  EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 1), 1002);
+  EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 1), NKE_ARCHIVE_DAMAGED);
   EXPECT_EQ(log_->Count(text, "NKEStorage::CreateMainTables"), 6) << log_->All();
   EXPECT_NE(log_->All().find("not a database"), std::string::npos) << log_->All();
 

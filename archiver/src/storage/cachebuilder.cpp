@@ -478,6 +478,8 @@ int CacheImport::RollBack(int result) {
     // Closing the connection below discards the transaction as well.
   }
   Close();
+  // A commit that failed may leave a super-journal that no journal names.
+  nkedb::RemoveOrphanSuperJournals(uniqnum_);
   return result;
 }
 
@@ -574,6 +576,9 @@ int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString&
     Message(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), created));
     return kNothingToImport;
   }
+  // An earlier add's failed commit may have left a super-journal that no
+  // journal names (the three were opened, and rolled back, by now).
+  nkedb::RemoveOrphanSuperJournals(uniqnum);
   // 2. The daily-report files.
   const std::vector<std::string> files = DayFilesInImportOrder(registerDir);
   if (files.empty()) return kNothingToImport;

@@ -209,9 +209,11 @@ class NKEStorage {
   // older registries. A registry without the table while registers hold
   // data was lost: NKE_ARCHIVE_DAMAGED (logged), nothing made. In read-only
   // use nothing is made: NKE_REGISTRY_CREATED for a registry without the
-  // table, NKE_OK for any other. NKE_OK, or NKE_DB_ERROR after logging
-  // "GLOBAL: Blad tworzenia tabeli volumes:  " (also when the file is not a
-  // database) or "GLOBAL: Blad tworzenia tabeli volumes (update):  ".
+  // table, NKE_OK for any other. A failure is NKE_DB_ERROR, or the code of
+  // its cause (nkedb::FailureCode: a file that is not a database is
+  // NKE_ARCHIVE_DAMAGED), logged "GLOBAL: Blad tworzenia tabeli volumes:  "
+  // (also when the file is not a database) or "GLOBAL: Blad tworzenia
+  // tabeli volumes (update):  ".
   [[nodiscard]] static int CreateMainTables(wxSQLite3Database& db);
 
   // Makes sure the cache database <unique number><extension> has its table
@@ -332,7 +334,7 @@ class NKEStorage {
   [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning(),
                                      DelVolumeFailure* failure = nullptr);
   // Deletes the register's registry rows, then removes its three cache
-  // database files (and their rollback journals, a failed commit's master
+  // database files (and their rollback journals, a failed commit's super-
   // journals, a database an add was making), ignoring a file that cannot
   // be removed; nothing else is removed. It holds the archive's lock
   // meanwhile. NKE_OK; NKE_ARCHIVE_BUSY (nothing deleted) or another lock

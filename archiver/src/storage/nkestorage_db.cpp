@@ -288,6 +288,24 @@ int CheckRegisterFiles(const wxString& uniqnum, wxString* file) {
   return NKE_OK;
 }
 
+void RemoveOrphanSuperJournals(const wxString& uniqnum) {
+  const wxString sq1 = NKEStorage::CacheFilePath(uniqnum, ".sq1");
+  if (sq1.empty()) return;
+  for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+    if (wxFileName::Exists(NKEStorage::CacheFilePath(uniqnum, extension) + "-journal")) return;
+  }
+  wxLogNull quiet;
+  wxDir dir(NKEStorage::GetCacheDir());
+  if (!dir.IsOpened()) return;
+  const wxString prefix = wxFileName(sq1).GetFullName() + "-mj";
+  wxArrayString orphans;
+  wxString name;
+  for (bool more = dir.GetFirst(&name, prefix + "*", wxDIR_FILES | wxDIR_HIDDEN); more;
+       more = dir.GetNext(&name))
+    orphans.Add(NKEStorage::GetCacheDir() + wxFILE_SEP_PATH + name);
+  for (const wxString& file : orphans) wxRemoveFile(file);
+}
+
 bool VolumeHasRows(const wxString& uniqnum, int volumeid) {
   const wxString path = NKEStorage::CacheFilePath(uniqnum, ".sq1");
   if (path.empty() || !wxFileExists(path)) return false;
@@ -417,7 +435,7 @@ int NKEStorage::CreateMainTables(wxSQLite3Database& db) {
     }
   } catch (const wxSQLite3Exception& e) {
     nkedb::LogWarning(kFunction, "GLOBAL: Blad tworzenia tabeli volumes:  " + e.GetMessage());
-    return NKE_DB_ERROR;
+    return nkedb::FailureCode(e, NKE_DB_ERROR);
   }
   if (IsReadOnly()) return NKE_OK;  // an older registry is read as it is
   // Registries of older versions lack the last two columns; their rows read
@@ -434,7 +452,7 @@ int NKEStorage::CreateMainTables(wxSQLite3Database& db) {
         db.ExecuteUpdate(upgrade[1]);
       } catch (const wxSQLite3Exception& e) {
         nkedb::LogWarning(kFunction, "GLOBAL: Blad tworzenia tabeli volumes (update):  " + e.GetMessage());
-        return NKE_DB_ERROR;
+        return nkedb::FailureCode(e, NKE_DB_ERROR);
       }
     }
   }

@@ -93,6 +93,14 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // volume (false when it does not exist). Throws wxSQLite3Exception.
 bool VolumeHasRows(const wxString& uniqnum, int volumeid);
 
+// Removes the super-journals ("<.sq1>-mj...") that a failed commit of the
+// register's three databases left behind, once none of the three has a
+// journal (which could name one: a super-journal is removed only when no
+// journal needs it). SQLite removes them itself after a commit or a
+// rollback it completes, but not after a commit that failed before the
+// journals named it. Only while the archive's lock is held.
+void RemoveOrphanSuperJournals(const wxString& uniqnum);
+
 // The code of a failed database operation: NKE_DISK_FULL, NKE_ARCHIVE_READ_ONLY
 // or NKE_ARCHIVE_DAMAGED when SQLite names that cause, else `fallback`.
 [[nodiscard]] int FailureCode(const wxSQLite3Exception& e, int fallback);

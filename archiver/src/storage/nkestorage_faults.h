@@ -38,6 +38,10 @@ int DayFilePauses();
 void FailWritesFrom(int n);
 // Writes counted since the last FailWritesFrom while it was armed.
 int DatabaseWrites();
+// Leaves out the syncs of the database files while set: a test that runs
+// many adds to fail each write in turn does not wait for the disk (what is
+// written, and in which order, stays the same).
+void SkipSyncs(bool skip);
 // Opens every database file whose path ends in `suffix` read-only, as
 // SQLite opens a file it may not write (its writes then fail with
 // SQLITE_READONLY); empty disarms.

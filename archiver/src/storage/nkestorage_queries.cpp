@@ -10,7 +10,6 @@
 #include "nkestorage_db.h"
 #include "rowreader.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -641,8 +640,8 @@ int NKEStorage::DelCashreg(const wxString& uniqnum) {
     // Only this register's files; a unique number that cannot name a file
     // has none. A database's rollback journal goes with it: a journal left
     // behind would be replayed into a new database of the same name. So do
-    // the master journals of a commit of the three that failed (named after
-    // .sq1, where the commit ran) and a database an add was making.
+    // a database an add was making and the super-journals of a commit of the
+    // three that failed (named after .sq1, where the commit ran).
     for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
       const wxString path = CacheFilePath(uniqnum, extension);
       if (path.empty()) break;
@@ -651,19 +650,7 @@ int NKEStorage::DelCashreg(const wxString& uniqnum) {
         if (wxFileExists(file)) wxRemoveFile(file);
       }
     }
-    const wxString sq1 = CacheFilePath(uniqnum, ".sq1");
-    if (!sq1.empty()) {
-      wxLogNull quiet;
-      wxDir dir(GetCacheDir());
-      const wxString prefix = wxFileName(sq1).GetFullName() + "-mj";
-      wxString name;
-      wxArrayString masters;
-      for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-           more = dir.GetNext(&name)) {
-        if (name.StartsWith(prefix)) masters.Add(GetCacheDir() + wxFILE_SEP_PATH + name);
-      }
-      for (const wxString& file : masters) wxRemoveFile(file);
-    }
+    nkedb::RemoveOrphanSuperJournals(uniqnum);
     return NKE_OK;
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;

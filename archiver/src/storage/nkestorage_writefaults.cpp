@@ -1,7 +1,7 @@
 // Write faults of the archive databases, for tests (see nkestorage_faults.h):
 // a VFS that passes every call on to SQLite's default one, except that it
-// can fail writes as a full disk fails them and open a database file
-// read-only as SQLite opens a file it may not write. It becomes the default
+// can fail writes as a full disk fails them, open a database file read-only
+// as SQLite opens a file it may not write, and leave out the syncs. It becomes the default
 // VFS when a fault is first armed; until then nothing of it is in the way.
 //
 // Layout of one open file: the FaultFile, then the default VFS's own file
@@ -23,6 +23,7 @@ namespace {
 
 std::atomic<int> g_failWritesFrom{0};
 std::atomic<int> g_writes{0};
+std::atomic<bool> g_skipSyncs{false};
 std::mutex g_readOnlyLock;
 std::string g_readOnlySuffix;
 
@@ -47,7 +48,10 @@ int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
   return RealMethods(f)->xWrite(Real(f), data, amount, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) { return RealMethods(f)->xTruncate(Real(f), size); }
-int Sync(sqlite3_file* f, int flags) { return RealMethods(f)->xSync(Real(f), flags); }
+int Sync(sqlite3_file* f, int flags) {
+  if (g_skipSyncs.load()) return SQLITE_OK;
+  return RealMethods(f)->xSync(Real(f), flags);
+}
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return RealMethods(f)->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return RealMethods(f)->xUnlock(Real(f), level); }
@@ -192,6 +196,11 @@ void FailWritesFrom(int n) {
 }
 
 int DatabaseWrites() { return g_writes.load(); }
+
+void SkipSyncs(bool skip) {
+  Install();
+  g_skipSyncs.store(skip);
+}
 
 void OpenReadOnly(const std::string& suffix) {
   Install();
