@@ -2,9 +2,37 @@
 #include "addprogress.h"
 
 #include "nkeprogressbar.h"
+#include "nkestorage.h"
 #include "prompt.h"
 
 #include <wx/app.h>
+
+namespace {
+
+// The cause of an add the archive refused or could not store, and what the
+// user can do, said after its code; empty for every other code (the add's
+// messages, which follow, say what happened where).
+wxString FailureAdvice(int code) {
+  // One literal per text, so that grepping a text finds this line.
+  // clang-format off
+  switch (code) {
+    case NKE_ARCHIVE_BUSY:
+      return wxString::FromUTF8("Archiwum jest zajęte przez inny program. Poczekaj, aż skończy, i dodaj nośnik ponownie.");
+    case NKE_VOLUME_LOADED:
+      return wxString::FromUTF8("Dane tego nośnika są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.");
+    case NKE_DISK_FULL:
+      return wxString::FromUTF8("Brak miejsca na dysku. Zwolnij miejsce na dysku i dodaj nośnik ponownie.");
+    case NKE_ARCHIVE_READ_ONLY:
+      return wxString::FromUTF8("Plik bazy danych archiwum jest tylko do odczytu. Sprawdź uprawnienia do katalogu cache i jego plików, a potem dodaj nośnik ponownie.");
+    case NKE_ARCHIVE_DAMAGED:
+      return wxString::FromUTF8("Plik bazy danych archiwum jest uszkodzony, pusty lub go brak. Przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.");
+    default:
+      return wxString();
+  }
+  // clang-format on
+}
+
+}  // namespace
 
 NKEProgressAddMonitor::NKEProgressAddMonitor(wxWindow* parent, Prompt& prompt, std::function<bool()> closing)
     : parent_(parent), prompt_(prompt), closing_(std::move(closing)) {}
@@ -46,11 +74,12 @@ void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const 
   wxString description;
   for (const wxString& message : outcome.messages) description += message + "\n";
   if (outcome.result != 0) {
+    const wxString advice = FailureAdvice(outcome.result);
     prompt.ShowError(
-        parent, wxString::Format(
-                    wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. Opis: "),
-                    outcome.result) +
-                    description);
+        parent,
+        wxString::Format(wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "),
+                         outcome.result) +
+            (advice.empty() ? wxString() : advice + " ") + wxString::FromUTF8("Opis: ") + description);
   } else {
     prompt.ShowWarning(
         parent, wxString::FromUTF8("Dodawanie nośnika zakończyło się z ostrzeżeniami. Opis: ") + description);

@@ -32,7 +32,9 @@ class NKEProgressAddMonitor : public NKEAddMonitor {
   // The outcome as the user is told it: nothing when the add succeeded
   // without messages; a failure ("Błąd", error icon) for a non-zero result,
   // else the warnings ("Ostrzeżenie", warning icon). Each message is
-  // followed by "\n".
+  // followed by "\n". A failure the archive refused or could not store
+  // (busy, loaded already, disk full, read-only, damaged) says after its
+  // code what the user can do.
   static void ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome);
 
  private:

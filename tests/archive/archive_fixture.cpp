@@ -1,6 +1,8 @@
 // Test archive helpers (see archive_fixture.h).
 #include "archive_fixture.h"
 
+#include "nkestorage_db.h"
+
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
@@ -56,6 +58,15 @@ void Insert(const wxString& path, const wxString& sql, const std::function<void(
   st.ExecuteUpdate();
 }
 
+// The register's three databases with their tables, made whatever the
+// registry says (the fixture registers loaded volumes before it adds their
+// rows, which an add never does).
+void MakeCacheFiles(const wxString& uniqnum) {
+  ASSERT_EQ(NKEStorage::CreateDBFile(uniqnum, ".sq1", nkedb::kCreateDocuments), 0);
+  ASSERT_EQ(NKEStorage::CreateDBFile(uniqnum, ".sq2", nkedb::kCreateItems), 0);
+  ASSERT_EQ(NKEStorage::CreateDBFile(uniqnum, ".sq3", nkedb::kCreateReports), 0);
+}
+
 }  // namespace
 
 void ArchiveTest::AddVolume(const Volume& v) {
@@ -79,7 +90,7 @@ void ArchiveTest::AddVolume(const Volume& v) {
 }
 
 void ArchiveTest::AddDocs(const std::string& uniqnum, const std::vector<Doc>& docs) {
-  ASSERT_EQ(NKEStorage::CreateCacheFiles(W(uniqnum)), 0);
+  MakeCacheFiles(W(uniqnum));
   for (const Doc& d : docs)
     Insert(NKEStorage::CacheFilePath(W(uniqnum), ".sq1"),
            "INSERT INTO cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
@@ -97,7 +108,7 @@ void ArchiveTest::AddDocs(const std::string& uniqnum, const std::vector<Doc>& do
 }
 
 void ArchiveTest::AddReports(const std::string& uniqnum, const std::vector<Report>& reports) {
-  ASSERT_EQ(NKEStorage::CreateCacheFiles(W(uniqnum)), 0);
+  MakeCacheFiles(W(uniqnum));
   for (const Report& r : reports)
     Insert(NKEStorage::CacheFilePath(W(uniqnum), ".sq3"),
            "INSERT INTO cache "
@@ -118,7 +129,7 @@ void ArchiveTest::AddReports(const std::string& uniqnum, const std::vector<Repor
 }
 
 void ArchiveTest::AddItems(const std::string& uniqnum, const std::vector<Item>& items) {
-  ASSERT_EQ(NKEStorage::CreateCacheFiles(W(uniqnum)), 0);
+  MakeCacheFiles(W(uniqnum));
   for (const Item& i : items)
     Insert(NKEStorage::CacheFilePath(W(uniqnum), ".sq2"),
            "INSERT INTO cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled) "

@@ -94,7 +94,7 @@ class ArchiveTest : public ::testing::Test {
   std::string CachePath(const std::string& name) const { return cacheDir_ + "/" + name; }
 
   // Rows written with wxSQLite3 and bound parameters. The register's cache
-  // databases are created with NKEStorage::CreateCacheFiles first; the
+  // databases are created with NKEStorage::CreateDBFile first; the
   // registry with NKEStorage::CheckExists.
   void AddVolume(const Volume& v);
   void AddDocs(const std::string& uniqnum, const std::vector<Doc>& docs);

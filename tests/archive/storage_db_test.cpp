@@ -163,12 +163,13 @@ TEST_F(ArchiveTest, DamagedRegistryFailsWithALogLine) {
   const std::string text = "GLOBAL: Blad tworzenia tabeli volumes:  ";
   std::vector<NKEStorageVolDesc> vols;
   wxArrayString regs;
-  EXPECT_EQ(NKEStorage::CheckExists("A", 1), 1002);
-  EXPECT_EQ(NKEStorage::EnumCashregs(&regs), 1002);
-  EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), 1002);
+  // A file that is not a database is a damaged one.
+  EXPECT_EQ(NKEStorage::CheckExists("A", 1), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::EnumCashregs(&regs), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::EnumVolumes("A", &vols, -1), NKE_ARCHIVE_DAMAGED);
   EXPECT_EQ(NKEStorage::GetVolumePath("A", 1), "");
-  EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), 1002);
-  EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 1), 1002);
+  EXPECT_EQ(NKEStorage::UpdateVolumePath("A", 1, "/x"), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::UpdateVolumeStatus("A", 1, 1), NKE_ARCHIVE_DAMAGED);
   EXPECT_EQ(log_->Count(text, "NKEStorage::CreateMainTables"), 6) << log_->All();
   EXPECT_NE(log_->All().find("not a database"), std::string::npos) << log_->All();
 
@@ -181,16 +182,23 @@ TEST_F(ArchiveTest, DamagedRegistryFailsWithALogLine) {
 TEST_F(ArchiveTest, DamagedOrTablelessCacheDatabaseFailsTheListQueries) {
   const wxDateTime day(1, wxDateTime::Feb, 2017);
   const std::string select = "GLOBAL: Blad kwerendy SELECT:  ";
+  const std::string open = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
   const struct {
     const char* name;
-    bool damaged;
-  } cases[] = {{"never imported: empty files are created", false}, {"damaged files", true}};
+    const char* content;  // null: no file
+    const std::string& logged;
+    const char* cause;
+  } cases[] = {
+      {"never imported: no file is created", nullptr, open, "unable to open"},
+      {"empty files", "", select, "no such table"},
+      {"damaged files", kCorrupt, select, "not a database"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log_->entries.clear();
     for (const char* ext : {".sq1", ".sq2", ".sq3"}) {
       if (wxFileExists(CachePath(std::string("R1") + ext))) wxRemoveFile(CachePath(std::string("R1") + ext));
-      if (c.damaged) testsupport::WriteFileText(CachePath(std::string("R1") + ext), kCorrupt);
+      if (c.content) testsupport::WriteFileText(CachePath(std::string("R1") + ext), c.content);
     }
     std::vector<NKEStorageDocDesc> docs;
     std::vector<NKEStorageItemDesc> items;
@@ -203,21 +211,29 @@ TEST_F(ArchiveTest, DamagedOrTablelessCacheDatabaseFailsTheListQueries) {
     EXPECT_EQ(NKEStorage::GetItemsList("R1", day, day, "X", 0, false, &items, true), 1002);
     EXPECT_EQ(NKEStorage::GetPairList("R1", day, day, "%", 0, 0, false, &pairs, true), 1002);
     EXPECT_EQ(count, -5);
-    EXPECT_EQ(log_->Count(select, "NKEStorage::GetDocumentList"), 1) << log_->All();
-    EXPECT_EQ(log_->Count(select, "NKEStorage::GetDocumentReportsList"), 1);
-    EXPECT_EQ(log_->Count(select, "NKEStorage::GetItemsList"), 1);
-    EXPECT_EQ(log_->Count(select, "NKEStorage::GetPairList"), 1);
-    EXPECT_NE(log_->All().find(c.damaged ? "not a database" : "no such table"), std::string::npos)
-        << log_->All();
+    EXPECT_EQ(log_->Count(c.logged, "NKEStorage::GetDocumentList"), 1) << log_->All();
+    EXPECT_EQ(log_->Count(c.logged, "NKEStorage::GetDocumentReportsList"), 1);
+    EXPECT_EQ(log_->Count(c.logged, "NKEStorage::GetItemsList"), 1);
+    EXPECT_EQ(log_->Count(c.logged, "NKEStorage::GetPairList"), 1);
+    EXPECT_NE(log_->All().find(c.cause), std::string::npos) << log_->All();
     for (const char* ext : {".sq1", ".sq2", ".sq3"})
-      EXPECT_TRUE(wxFileExists(CachePath(std::string("R1") + ext))) << ext;
+      EXPECT_EQ(wxFileExists(CachePath(std::string("R1") + ext)), c.content != nullptr) << ext;
   }
 
-  // Creating the tables of a damaged register fails, logged without the
-  // GLOBAL prefix.
+  // Nothing is made over a database that is not one: the register's files
+  // are damaged.
   log_->entries.clear();
-  EXPECT_EQ(NKEStorage::CreateCacheFiles("R1"), 1002);
-  EXPECT_EQ(log_->Count("Blad tworzenia tabeli cache:  ", "NKEStorage::CreateDBFile"), 1) << log_->All();
+  EXPECT_EQ(NKEStorage::CreateCacheFiles("R1"), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(log_->Count("GLOBAL: Uszkodzony plik bazy danych: " + CachePath("R1.sq1"),
+                        "NKEStorage::CreateCacheFiles"),
+            1)
+      << log_->All();
+  EXPECT_EQ(testsupport::ReadFileBytes(CachePath("R1.sq1")).size(), std::string(kCorrupt).size());
+  // The tables of a register never imported go into its empty files.
+  for (const char* ext : {".sq1", ".sq2", ".sq3"})
+    testsupport::WriteFileText(CachePath(std::string("R1") + ext), "");
+  EXPECT_EQ(NKEStorage::CreateCacheFiles("R1"), 0);
+  EXPECT_EQ(Sql("R1.sq3", "SELECT count(*) FROM cache;"), "0\n");
 }
 
 TEST_F(ArchiveTest, CacheFilesAreCreatedOnceAndLeftAlone) {
@@ -263,7 +279,10 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
   EXPECT_FALSE(wxFileExists(temp_ / "victim.sq2"));
   EXPECT_FALSE(wxFileExists(temp_ / "victim.sq3"));
   wxArrayString files;
-  EXPECT_EQ(wxDir::GetAllFiles(CacheDir(), &files), 1u);  // the registry only
+  wxDir::GetAllFiles(CacheDir(), &files);
+  files.Sort();
+  // The registry, and the lock the deletions held.
+  EXPECT_EQ(wxJoin(files, ' '), CachePath(NKEArchiveLock::kFileName) + " " + CachePath("registry.sq3"));
 }
 
 TEST_F(ArchiveTest, ApostrophesAndPolishLettersRoundTrip) {

@@ -9,7 +9,8 @@
 //     expected;
 //   - each error gives its message and exit code;
 //   - --out writes the same lines as a text file (CR LF) or a PDF file;
-//   - the documents report is the engine's text form of the chosen rows.
+//   - the documents report is the engine's text form of the chosen rows;
+//   - no command writes into the archive, whole or with a file lost.
 #include "archive_report_fixture.h"
 #include "golden_support.h"
 
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -285,7 +288,7 @@ TEST_F(ArchiveReportTool, EachErrorHasItsMessageAndExitCode) {
       {"a registry that is not a database",
        {"--install", broken, "periodic", u},
        4,
-       tool + "the archive's registry " + broken + "/cache/registry.sq3 cannot be read (code 1002)"},
+       tool + "the archive's registry " + broken + "/cache/registry.sq3 is damaged (code 1017)"},
       {"an output file that cannot be made",
        {"--install", install, "--out", other / "no/dir/r.txt", "periodic", u},
        5,
@@ -480,4 +483,131 @@ TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
   const ToolRun again = RunTool(args);
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_NE(again.out, "");
+}
+
+// --- The archive is only read ---------------------------------------------------
+
+namespace {
+
+// Every file of a directory, by name, with its bytes.
+std::map<std::string, std::string> Files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    files[entry.path().filename().string()] = ReadText(entry.path().string());
+  return files;
+}
+
+}  // namespace
+
+// Whatever it is asked, over a whole archive or one whose register database
+// or registry was lost, the tool leaves every file of the archive as it
+// was: it makes no table, no empty database, no journal. A lost file is
+// reported as damage with its code.
+TEST_F(ArchiveReportTool, EveryCommandLeavesTheArchiveAsItWas) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir other;
+  const std::string install = other / "install";
+  const std::string cache = install + "/cache";
+  const std::string u = uniqnum_;
+  const std::string out = other / "r.txt";
+  const std::vector<std::vector<std::string>> commands = {
+      {"registers"},
+      {"rows", u},
+      {"rows", u, "--list", "reports"},
+      {"--now", "2024-10-01 09:15:30", "periodic", u},
+      {"--out", out, "periodic", u},
+      {"documents", u, "--list", "reports", "--select", "0"},
+      {"goods", u, "--name", "%"},
+      {"sales", u, "--name", "%"},
+  };
+  const std::string tool = "merak_archive_report: ";
+  const std::string lost =
+      ": a database of the register is missing or empty while the archive holds its data "
+      "(code 1017)";
+  const struct {
+    const char* story;
+    std::function<void()> damage;
+    // One command's outcome in this state: its exit code and last line of
+    // standard error (empty: none).
+    std::vector<std::string> command;
+    int exitCode;
+    std::string message;
+  } states[] = {
+      {"a whole archive", [] {}, {"rows", u}, 0, ""},
+      {"the documents database deleted",
+       [&] { fs::remove(cache + "/" + u + ".sq1"); },
+       {"rows", u},
+       4,
+       tool + "the register's list cannot be read" + lost},
+      {"the reports database emptied",
+       [&] { testsupport::WriteFileText(cache + "/" + u + ".sq3", ""); },
+       {"periodic", u},
+       4,
+       tool + "the register's reports cannot be read" + lost},
+      {"the registry emptied",
+       [&] { testsupport::WriteFileText(cache + "/registry.sq3", ""); },
+       {"registers"},
+       4,
+       tool + "the archive's registry " + cache +
+           "/registry.sq3 is empty while registers' databases hold data (code 1017)"},
+      {"an empty registry and no register",
+       [&] {
+         for (const char* ext : {".sq1", ".sq2", ".sq3"}) fs::remove(cache + "/" + u + ext);
+         testsupport::WriteFileText(cache + "/registry.sq3", "");
+       },
+       {"registers"},
+       0,
+       ""},
+  };
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.story);
+    fs::remove_all(install);
+    fs::create_directories(install);
+    fs::copy(install_->Dir() + "/cache", cache, fs::copy_options::recursive);
+    s.damage();
+    const std::map<std::string, std::string> before = Files(cache);
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(command[0] + " " + command.back());
+      std::vector<std::string> args = {"--install", install};
+      args.insert(args.end(), command.begin(), command.end());
+      const ToolRun run = RunTool(args);
+      EXPECT_LE(run.exitCode, 5) << run.err;
+      if (command == s.command) {
+        EXPECT_EQ(run.exitCode, s.exitCode) << run.err;
+        const std::vector<std::string> err = SplitLines(run.err);
+        EXPECT_EQ(err.empty() ? "" : err.back(), s.message);
+      }
+      EXPECT_EQ(Files(cache), before);
+    }
+  }
+}
+
+// An output file inside the archive's directory is refused before anything
+// is read or written, however the path names it.
+TEST_F(ArchiveReportTool, OutputInsideTheArchiveIsRefused) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir other;
+  const std::string install = other / "install";
+  const std::string cache = install + "/cache";
+  fs::create_directories(install);
+  fs::copy(install_->Dir() + "/cache", cache, fs::copy_options::recursive);
+  fs::create_directory_symlink(cache, other / "link");
+  const std::map<std::string, std::string> before = Files(cache);
+  for (const std::string& target :
+       {cache + "/registry.sq3", cache + "/" + uniqnum_ + ".sq1", cache + "/new.txt",
+        install + "/x/../cache/r.pdf", other / "link/r.txt", cache}) {
+    SCOPED_TRACE(target);
+    const ToolRun run = RunTool({"--install", install, "--out", target, "periodic", uniqnum_});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(SplitLines(run.err)[0], "merak_archive_report: --out: " + target +
+                                          " lies inside the archive's directory " + cache +
+                                          ", which is only read");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Files(cache), before);
+  }
+  // Beside the archive is where a report goes.
+  const ToolRun beside = RunTool({"--install", install, "--out", install + "/r.txt", "periodic", uniqnum_});
+  EXPECT_EQ(beside.exitCode, 0) << beside.err;
+  EXPECT_TRUE(fs::exists(install + "/r.txt"));
+  EXPECT_EQ(Files(cache), before);
 }

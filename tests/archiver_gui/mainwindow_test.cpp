@@ -19,6 +19,8 @@
 #include <wx/treectrl.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,7 +57,10 @@ class MainWindowTest : public ::testing::Test {
     if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
     nkefault::PauseBeforeDayFile(0);
   }
-  void TearDown() override { nkefault::PauseBeforeDayFile(0); }
+  void TearDown() override {
+    nkefault::PauseBeforeDayFile(0);
+    nkefault::FailWritesFrom(0);
+  }
 
   // Adds `medium` (whose current volume is 2 of ABC1234567) with every
   // question answered Yes and no outcome box.
@@ -230,6 +235,62 @@ TEST_F(MainWindowTest, StoppedAddLeavesAPartlyLoadedVolumeThatCanBeReplaced) {
   EXPECT_EQ(Registry("volumeid,isclosed,iscached"), "1|1|0\n2|0|1\n");
   EXPECT_EQ(Count(".sq1"), "13\n");
   EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+}
+
+// An add the archive refuses or cannot store is a failure whose box names
+// its cause and what to do, before the add's own messages; nothing of the
+// medium is stored. A deletion while another program holds the archive is
+// refused with the storage's warning.
+TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
+  const std::string later = app.Medium("volume3", kVolume3);
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  AddBasic(medium);
+  const std::string loaded = Registry("volumeid,isclosed,iscached") + Count(".sq1");
+  std::unique_ptr<NKEArchiveLock> otherProgram;
+  const struct {
+    const char* story;
+    std::function<void()> begin, end;
+    const char* notice;
+  } cases[] = {
+      {"another program holds the archive",
+       [&] {
+         otherProgram = std::make_unique<NKEArchiveLock>();
+         ASSERT_EQ(otherProgram->Result(), NKE_OK);
+       },
+       [&] { otherProgram.reset(); },
+       u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Archiwum jest zajęte przez inny program. "
+       u8"Poczekaj, aż skończy, i dodaj nośnik ponownie. Opis: Archiwum jest zajęte: inny program właśnie "
+       u8"dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.\n"},
+      {"the disk is full", [] { nkefault::FailWritesFrom(1); }, [] { nkefault::FailWritesFrom(0); },
+       u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1015. Brak miejsca na dysku. Zwolnij miejsce "
+       u8"na dysku i dodaj nośnik ponownie. Opis: Błąd dodawania voluminu. Kod 1015: brak miejsca na dysku\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    c.begin();
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
+    app.prompt.ExpectNotice(c.notice);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    c.end();
+    app.prompt.ExpectAllAsked();
+    EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+    EXPECT_EQ(app.prompt.Asked().back().icon, PromptIcon::kError);
+    EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
+    EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+  }
+
+  otherProgram = std::make_unique<NKEArchiveLock>();
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
+  app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText());
+  app.prompt.ExpectNotice(u8"Operacja zakończona niepowodzeniem.");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  otherProgram.reset();
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
 }
 
 TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndClosesOnceTheThreadHasEnded) {

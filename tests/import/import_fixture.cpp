@@ -4,7 +4,9 @@
 #include "nkestorage.h"
 
 #include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace importtest {
@@ -50,6 +52,57 @@ std::string Snapshot(const Archive& archive, const std::string& uniqnum) {
   out += "volumes:\n";
   if (std::filesystem::exists(archive.File("registry.sq3")))
     out += Sql(archive.File("registry.sq3"), "SELECT * FROM volumes ORDER BY id;");
+  return out;
+}
+
+std::string Rows(const std::string& db, const std::string& sql) {
+  std::string out;
+  try {
+    wxSQLite3Database connection;
+    connection.Open(wxString::FromUTF8(db), wxString(), WXSQLITE_OPEN_READWRITE);
+    wxSQLite3ResultSet rs = connection.ExecuteQuery(wxString::FromUTF8(sql));
+    while (rs.NextRow()) {
+      for (int i = 0; i < rs.GetColumnCount(); ++i)
+        out += (i > 0 ? "|" : "") + rs.GetAsString(i).utf8_string();
+      out += "\n";
+    }
+  } catch (const wxSQLite3Exception& e) {
+    ADD_FAILURE() << db << ": " << sql << ": " << e.GetMessage().utf8_string();
+  }
+  return out;
+}
+
+std::string Content(const Archive& archive, const std::string& uniqnum) {
+  const struct {
+    const char* file;
+    const char* columns;
+  } tables[] = {
+      {".sq1", "volumeid,doctype,docnumber,data,filename,offset,length,cancelled"},
+      {".sq2", "volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled"},
+      {".sq3", "volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,rectxt"},
+  };
+  std::string out;
+  for (const auto& t : tables) {
+    const std::string file = archive.File(uniqnum + t.file);
+    out += std::string(t.file) + ":\n";
+    if (std::filesystem::exists(file))
+      out += Rows(file, std::string("SELECT ") + t.columns + " FROM cache ORDER BY " + t.columns + ";");
+  }
+  out += "volumes:\n";
+  if (std::filesystem::exists(archive.File("registry.sq3")))
+    out += Rows(archive.File("registry.sq3"),
+                "SELECT uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags FROM volumes "
+                "ORDER BY uniqnum,volumeid;");
+  return out;
+}
+
+std::string CacheFiles(const Archive& archive) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(archive.CacheDir()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& name : names) out += name + "\n";
   return out;
 }
 

@@ -50,6 +50,22 @@ std::string Sql(const std::string& db, const std::string& sql);
 // `volumes`, as text: equal exactly when the archives hold the same data.
 std::string Snapshot(const Archive& archive, const std::string& uniqnum);
 
+// The rows of `sql` on `db` as Sql gives them (columns joined by '|', NULL
+// as empty text, each row followed by "\n"), read in this process through
+// SQLite alone, for tests that read an archive many times. `db` must exist.
+std::string Rows(const std::string& db, const std::string& sql);
+
+// What the archive holds for the register without the row numbers and the
+// stored medium paths: every other column of the three cache databases and
+// of `volumes`, rows sorted (read with Rows). Equal when two archives hold
+// the same data, however their rows were numbered and wherever their media
+// were.
+std::string Content(const Archive& archive, const std::string& uniqnum);
+
+// The names of the files in the archive's cache directory, sorted, each
+// followed by "\n".
+std::string CacheFiles(const Archive& archive);
+
 // The generator's manifest of a medium written by mediumtest::Generate.
 std::string ManifestPath(const std::string& medium);
 

@@ -540,15 +540,20 @@ TEST_F(ImportTest, ContinuingMediumAndSecondAddOfTheSameMedium) {
                             "WHERE volumeid=3;")),
             Sorted(FromManifest(Medium("continuing")).documents));
 
-  // The same medium again, from another directory: the registered row keeps
-  // its path and state, and the documents are imported once more (the main
-  // window deletes a loaded volume before such an add).
+  // The same medium again, from another directory, not deleted first: its
+  // documents are in the archive already, so the add is refused and the
+  // archive stays as it was (the main window deletes a loaded volume, after
+  // asking, before such an add).
   const std::string copy = archive_.Temp() / "it's a copy";  // stored as it is
   fs::copy(Medium("basic"), copy, fs::copy_options::recursive);
-  EXPECT_EQ(Add(copy).result, 0);
-  EXPECT_EQ(Volumes("volumeid,isclosed,iscached,path"),
-            "1|1|0|\n2|2|1|" + basicPath + "\n3|0|1|" + fs::canonical(Medium("continuing")).string() + "\n");
-  EXPECT_EQ(Count("ABC1234567", ".sq1", " WHERE volumeid=2"), "26\n");
+  const std::string loaded = importtest::Snapshot(archive_, "ABC1234567");
+  const AddOutcome again = Add(copy);
+  EXPECT_EQ(again.result, NKE_VOLUME_LOADED);
+  EXPECT_EQ(
+      again.AllMessages(),
+      u8"Dane nośnika nr 2 kasy 'ABC1234567' są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go "
+      u8"ponownie. Kod: 1014");
+  EXPECT_EQ(importtest::Snapshot(archive_, "ABC1234567"), loaded);
 
   // Deleted first, as the main window does, the volume is loaded once.
   ASSERT_EQ(NKEStorage::DelVolume("ABC1234567", 2), NKE_OK);
@@ -610,12 +615,15 @@ TEST_F(ImportTest, FailedRegistryLookUpImportsNothing) {
 
 // ---- The cache databases cannot be had ----
 
-TEST_F(ImportTest, CacheDatabasesThatCannotBeCreatedLeaveTheVolumePartial) {
+// Nothing stored is a failed add, and the volume stays not loaded: no
+// volume reads as holding data in databases that are not there.
+TEST_F(ImportTest, CacheDatabasesThatCannotBeCreatedFailTheAddAndLoadNothing) {
   fs::create_directory(Db("ABC1234567", ".sq2"));  // a directory where the database should be
   const AddOutcome add = Add(Medium("basic"));
-  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.result, 1002);
   EXPECT_EQ(add.AllMessages(), u8"Nie można utworzyć plików bazy danych. Kod: 1002");
-  EXPECT_EQ(Volumes(), "1|1|0\n2|0|2\n");
+  EXPECT_EQ(Volumes(), "1|1|0\n2|0|0\n");
+  EXPECT_FALSE(fs::exists(Db("ABC1234567", ".sq2.new")));
 }
 
 // For N = 1, 2, ... the Nth database operation of the add fails, until an

@@ -3,7 +3,9 @@
 // A run: parse every option (usage errors come first and touch nothing),
 // find the archive (<install>/cache with its registry; never created here),
 // check the register against the archive's registers, build the report as
-// the window's command builds it, then write it. Nothing here asks: where
+// the window's command builds it, then write it. The archive is opened
+// read-only (NKEStorage::SetReadOnly): no run writes into it, and an output
+// file inside its directory is refused. Nothing here asks: where
 // the window would ask "use every visible row?", the tool's answer is Yes
 // when no --select was given, and the question is reported like the other
 // boxes.
@@ -12,6 +14,7 @@
 #include "clock.h"
 #include "documentsreport.h"
 #include "nkestorage.h"
+#include "nkestorage_db.h"
 #include "periodiccopy.h"
 #include "reportblocks.h"
 #include "reportfiles.h"
@@ -27,6 +30,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -268,6 +272,23 @@ bool CheckSelection(const ListRequest& request, size_t rows, Failure& failure) {
   return true;
 }
 
+// True when `path` names `dir` or an entry below it, however it is written
+// (relative, with "..", through symbolic links to the parts that exist).
+bool InsideDirectory(const std::string& path, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path base = fs::weakly_canonical(fs::absolute(dir, error), error);
+  if (error) return false;
+  const fs::path file = fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error) return false;
+  auto f = file.begin();
+  for (auto b = base.begin(); b != base.end(); ++b, ++f) {
+    if (b->empty() && std::next(b) == base.end()) break;  // a trailing separator
+    if (f == file.end() || *f != *b) return false;
+  }
+  return true;
+}
+
 // The archive of the installation directory, opened for reading: its
 // cache directory and registry must exist (the storage would create an
 // empty registry), and the registry must answer.
@@ -284,11 +305,23 @@ bool OpenArchive(const Options& options, wxArrayString& registers, Failure& fail
   }
   const int result = NKEStorage::EnumCashregs(&registers);
   if (result != NKE_OK) {
-    failure = {kArchiveUnreadable, "the archive's registry " + Utf8(NKEStorage::RegistryPath()) +
-                                       " cannot be read (code " + std::to_string(result) + ")"};
+    std::string what = " cannot be read";
+    if (result == NKE_ARCHIVE_DAMAGED)
+      what = nkedb::RegistryDamaged() ? " is empty while registers' databases hold data" : " is damaged";
+    failure = {kArchiveUnreadable, "the archive's registry " + Utf8(NKEStorage::RegistryPath()) + what +
+                                       " (code " + std::to_string(result) + ")"};
     return false;
   }
   return true;
+}
+
+// " (code N)" of a failed read, telling a database lost while the
+// archive holds data in it.
+std::string DamageNote(int code) {
+  return std::string(code == NKE_ARCHIVE_DAMAGED ? ": a database of the register is missing or empty while "
+                                                   "the archive holds its data"
+                                                 : "") +
+         " (code " + std::to_string(code) + ")";
 }
 
 bool CheckRegister(const wxArrayString& registers, const std::string& uniqnum, Failure& failure) {
@@ -353,9 +386,7 @@ int RunPeriodic(const Options& options, const ListRequest& list, const wxString&
                                                         list.numberFrom, list.numberTo, list.useNumbers,
                                                         list.kind, list.volume, false, &rows, &count);
   if (listed != NKE_OK)
-    return Report(
-        {kArchiveUnreadable, "the register's reports cannot be read (code " + std::to_string(listed) + ")"},
-        run);
+    return Report({kArchiveUnreadable, "the register's reports cannot be read" + DamageNote(listed)}, run);
   Failure failure;
   if (!CheckSelection(list, rows.size(), failure)) return Report(failure, run);
   const CopyReportQuestion yes = [&run](const wxString& caption, const wxString& text) {
@@ -382,9 +413,7 @@ int RunDocuments(const Options& options, const ListRequest& list, bool reportsLi
                   : NKEStorage::GetDocumentList(uniqnum, list.dateFrom, list.dateTo, list.useDates, list.kind,
                                                 list.volume, false, &request.rows, &count);
   if (listed != NKE_OK)
-    return Report(
-        {kArchiveUnreadable, "the register's list cannot be read (code " + std::to_string(listed) + ")"},
-        run);
+    return Report({kArchiveUnreadable, "the register's list cannot be read" + DamageNote(listed)}, run);
   Failure failure;
   if (!CheckSelection(list, request.rows.size(), failure)) return Report(failure, run);
   if (list.allRows) {
@@ -577,9 +606,7 @@ int RunRows(const ListRequest& list, bool reportsList, const wxString& uniqnum, 
                   : NKEStorage::GetDocumentList(uniqnum, list.dateFrom, list.dateTo, list.useDates, list.kind,
                                                 list.volume, false, &rows, &count);
   if (listed != NKE_OK)
-    return Report(
-        {kArchiveUnreadable, "the register's list cannot be read (code " + std::to_string(listed) + ")"},
-        run);
+    return Report({kArchiveUnreadable, "the register's list cannot be read" + DamageNote(listed)}, run);
   const NKEDocTypes kinds;
   for (size_t i = 0; i < rows.size(); ++i) {
     const NKEStorageDocDesc& row = rows[i];
@@ -597,6 +624,14 @@ struct ClockGuard {
   ~ClockGuard() {
     if (set) ClockReset();
   }
+};
+
+// The storage reads the archive read-only for the run.
+struct ReadOnlyGuard {
+  ReadOnlyGuard() { NKEStorage::SetReadOnly(true); }
+  ~ReadOnlyGuard() { NKEStorage::SetReadOnly(false); }
+  ReadOnlyGuard(const ReadOnlyGuard&) = delete;
+  ReadOnlyGuard& operator=(const ReadOnlyGuard&) = delete;
 };
 
 }  // namespace
@@ -640,7 +675,8 @@ std::string ArchiveReportUsage() {
          "  --install DIR      the installation directory (default: .); its archive\n"
          "                     is DIR/cache, which is only read\n"
          "  --out FILE         write FILE instead of standard output: a PDF file when\n"
-         "                     its extension is .pdf, else a text file (CR LF)\n"
+         "                     its extension is .pdf, else a text file (CR LF); a file\n"
+         "                     inside DIR/cache is refused\n"
          "  --now TIME         the time the report prints as now:\n"
          "                     \"YYYY-MM-DD HH:MM[:SS]\" (default: the clock)\n"
          "  --dates FROM:TO    list only rows dated FROM to TO (YYYY-MM-DD, inclusive)\n"
@@ -660,7 +696,8 @@ std::string ArchiveReportUsage() {
          "\n"
          "The report's messages go to standard error as \"<caption>: <text>\".\n"
          "Exit status: 0 report written; 1 the report ended with its message and no\n"
-         "report; 2 usage (unknown option, malformed date, range, number or row);\n"
+         "report; 2 usage (unknown option, malformed date, range, number or row, an\n"
+         "output file inside the archive);\n"
          "3 the register is not in the archive; 4 no archive or it cannot be read;\n"
          "5 the output file could not be written.\n";
 }
@@ -731,9 +768,15 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
     clock.set = true;
   }
 
+  const std::string cacheDir = options.install + "/cache";
+  if (!options.out.empty() && InsideDirectory(options.out, cacheDir))
+    return fail({kUsageError, "--out: " + options.out + " lies inside the archive's directory " + cacheDir +
+                                  ", which is only read"});
+
   std::unique_ptr<LogTargetSwap> quiet;
   if (!options.verbose) quiet = std::make_unique<LogTargetSwap>(new DiscardLog);
 
+  const ReadOnlyGuard readOnly;
   wxArrayString registers;
   if (!OpenArchive(options, registers, failure)) return fail(failure);
   if (command == "registers") {

@@ -5,15 +5,19 @@
 // tool for checking the archive from outside and for timing an add; the
 // programs themselves take no arguments.
 //
-// Usage: import_driver [--stop-at-file K] INSTALL_DIR MEDIUM_DIR
+// Usage: import_driver [--stop-at-file K] [--pause-before-file MS]
+//                      INSTALL_DIR MEDIUM_DIR
 //   INSTALL_DIR  the installation directory; its "cache" directory must
 //                exist (the archive is never created elsewhere)
 //   MEDIUM_DIR   the directory holding the medium's identity file
 //   --stop-at-file K  asks the add to stop before the daily-report file with
 //                index K (from 0), as the progress window's stop button does
+//   --pause-before-file MS  waits MS milliseconds before each daily-report
+//                file, holding the archive meanwhile (to meet another add)
 // Output (UTF-8): "result N", then every message on a line of its own.
 // Exit status: 0 the add succeeded (result 0), 1 it failed, 2 usage.
 #include "nkestorage.h"
+#include "nkestorage_faults.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -30,20 +34,26 @@ int main(int argc, char** argv) {
   wxLog::SetActiveTarget(new wxLogStderr);
 
   int stopAt = -1;
+  int pauseMs = 0;
   int arg = 1;
-  if (arg + 1 < argc && std::strcmp(argv[arg], "--stop-at-file") == 0) {
+  while (arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0) {
+    const bool stop = std::strcmp(argv[arg], "--stop-at-file") == 0;
+    if (!stop && std::strcmp(argv[arg], "--pause-before-file") != 0) break;
     char* end = nullptr;
-    stopAt = static_cast<int>(std::strtol(argv[arg + 1], &end, 10));
-    if (!end || *end != '\0' || stopAt < 0) {
-      std::fprintf(stderr, "import_driver: --stop-at-file needs a number from 0\n");
+    const long value = std::strtol(argv[arg + 1], &end, 10);
+    if (!end || *end != '\0' || value < 0 || value > 3600000) {
+      std::fprintf(stderr, "import_driver: %s needs a number from 0\n", argv[arg]);
       return 2;
     }
+    (stop ? stopAt : pauseMs) = static_cast<int>(value);
     arg += 2;
   }
   if (argc - arg != 2) {
-    std::fprintf(stderr, "usage: import_driver [--stop-at-file K] INSTALL_DIR MEDIUM_DIR\n");
+    std::fprintf(stderr,
+                 "usage: import_driver [--stop-at-file K] [--pause-before-file MS] INSTALL_DIR MEDIUM_DIR\n");
     return 2;
   }
+  nkefault::PauseBeforeDayFile(pauseMs);
   const wxString cacheDir = wxString::FromUTF8(argv[arg]) + wxFILE_SEP_PATH + "cache";
   if (!wxFileName::DirExists(cacheDir)) {
     std::fprintf(stderr, "import_driver: no directory %s\n", cacheDir.utf8_str().data());

@@ -140,25 +140,39 @@ class StoredNames {
 // parameter.
 class CacheImport {
  public:
-  CacheImport(const wxString& uniqnum, int volumeid, int deviceCode,
+  // The volume's report numbers: when `fixed`, a numbered daily-report file
+  // outside first..last belongs to another volume.
+  struct Range {
+    bool fixed = false;
+    int first = 0;
+    int last = 0;
+  };
+
+  CacheImport(const wxString& uniqnum, int volumeid, int deviceCode, Range range,
               std::function<void(const wxString&)> message)
-      : uniqnum_(uniqnum), volumeid_(volumeid), deviceCode_(deviceCode), message_(std::move(message)) {}
+      : uniqnum_(uniqnum),
+        volumeid_(volumeid),
+        deviceCode_(deviceCode),
+        range_(range),
+        message_(std::move(message)) {}
   ~CacheImport() { Close(); }
   CacheImport(const CacheImport&) = delete;
   CacheImport& operator=(const CacheImport&) = delete;
 
-  // Opens .sq1 with .sq2 and .sq3 attached, begins the transaction and
-  // prepares the inserts. NKE_OK, or NKE_DB_ERROR with a message (the
-  // connection is closed again).
+  // Opens .sq1 with .sq2 and .sq3 attached, begins the transaction,
+  // prepares the inserts and reads which daily reports the register's other
+  // volumes hold. NKE_OK, or NKE_DB_ERROR (or the code of its cause,
+  // nkedb::FailureCode) with a message (the connection is closed again).
   [[nodiscard]] int Open();
   // Verifies, decodes and writes one daily-report file; a file that fails
-  // is counted as rejected and reported, a copy of a file already imported
-  // is skipped and reported. After a failed row the files are
-  // still verified and decoded, but nothing more is written.
+  // is counted as rejected and reported; a copy of a file already imported,
+  // and a file of another volume, are skipped and reported. After a failed
+  // row the files are still verified and decoded, but nothing more is
+  // written.
   void ImportFile(const std::string& native);
   // Commits the three files together: NKE_OK, kSomeFilesRejected (with the
-  // count's message) or NKE_STATEMENT_ERROR; after a failed row, rolls back
-  // and returns NKE_STATEMENT_ERROR.
+  // count's message) or NKE_STATEMENT_ERROR (or the code of its cause);
+  // after a failed row, rolls back and returns that row's code.
   [[nodiscard]] int Commit(int listed);
   // Rolls the three files back together and returns `result`.
   [[nodiscard]] int RollBack(int result);
@@ -168,10 +182,18 @@ class CacheImport {
   // True when the file is a copy of one imported before under the number
   // of its name: it is skipped with a message.
   [[nodiscard]] bool ReportImportedBefore(const std::string& native);
+  // True when the daily report of the file's number belongs to another
+  // volume: the archive holds it under another volume of the register, or
+  // it lies outside the volume's fixed range. It is skipped with a message.
+  [[nodiscard]] bool ReportOfAnotherVolume(const std::string& native);
+  // Reads the numbers of the daily-report files whose documents the
+  // register's other volumes hold into heldElsewhere_.
+  void ReadNumbersHeldElsewhere();
   [[nodiscard]] bool Decodes(const std::string& native, documentFileDecoder& decoder);
-  // The rows of every document of the file; false (result 1004, message)
-  // when a row cannot be written.
-  [[nodiscard]] bool WriteRows(const std::string& native, const documentFileDecoder& decoder);
+  // The rows of every document of the file: NKE_OK, or the code of a row
+  // that cannot be written (NKE_STATEMENT_ERROR, or its cause's) with a
+  // message.
+  [[nodiscard]] int WriteRows(const std::string& native, const documentFileDecoder& decoder);
   void WriteDocumentRow(const decodedDocument& doc, const char* data);
   void WriteSaleLineRows(const decodedDocument& doc, const char* data);
   void WriteReportRow(const decodedDocument& doc, const char* data);
@@ -180,13 +202,17 @@ class CacheImport {
   const wxString uniqnum_;
   const int volumeid_;
   const int deviceCode_;
+  const Range range_;
   const std::function<void(const wxString&)> message_;
   wxSQLite3Database db_;
   wxSQLite3Statement documents_;
   wxSQLite3Statement items_;
   wxSQLite3Statement reports_;
-  int result_ = NKE_OK;  // NKE_STATEMENT_ERROR once a row failed
+  int result_ = NKE_OK;  // the code of a row that failed
   int rejected_ = 0;
+  // Daily-report file number -> the other volume whose rows come from a
+  // file of that number.
+  std::map<uint32_t, int> heldElsewhere_;
   // The files imported so far under each report number that a file's name
   // gives by its leading digits (native path, shown path).
   std::map<uint32_t, std::vector<std::string>> imported_;
@@ -218,20 +244,40 @@ int CacheImport::Open() {
     documents_.Bind(1, volumeid_);
     items_.Bind(1, volumeid_);
     reports_.Bind(1, volumeid_);
+    ReadNumbersHeldElsewhere();
   } catch (const wxSQLite3Exception& e) {
     // Closing the connection discards a transaction that was begun.
     Close();
-    message_(wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d. "),
-                              static_cast<int>(NKE_DB_ERROR)) +
+    const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
+    message_(wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d. "), code) +
              e.GetMessage());
-    return NKE_DB_ERROR;
+    return code;
   }
   return NKE_OK;
+}
+
+void CacheImport::ReadNumbersHeldElsewhere() {
+  // One row per file of another volume: `filename` is
+  // "<directory>\<file name>", and the name's leading digits give the
+  // number its signature carries.
+  wxSQLite3Statement st =
+      db_.PrepareStatement("SELECT DISTINCT volumeid,filename FROM main.cache WHERE volumeid<>?;");
+  st.Bind(1, volumeid_);
+  wxSQLite3ResultSet rs = st.ExecuteQuery();
+  while (rs.NextRow()) {
+    const wxString stored = rs.GetString(1, wxString());
+    const size_t cut = stored.find_last_of("\\/");
+    const std::string name = (cut == wxString::npos ? stored : stored.substr(cut + 1)).utf8_string();
+    bool numbered = false;
+    const uint32_t number = nkemedium::DayFileNumber(name, &numbered);
+    if (numbered) heldElsewhere_.emplace(number, rs.GetInt(0, 0));
+  }
 }
 
 void CacheImport::ImportFile(const std::string& native) {
   const wxString path = nkemedium::TextPath(native);
   if (!SignatureVerifies(native, path)) return;
+  if (ReportOfAnotherVolume(native)) return;
   if (ReportImportedBefore(native)) return;
   documentFileDecoder decoder;
   if (!Decodes(native, decoder)) return;
@@ -239,7 +285,33 @@ void CacheImport::ImportFile(const std::string& native) {
   const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
   if (numbered) imported_[number].push_back(native);
   if (result_ != NKE_OK) return;  // a failed row: the rest is only checked
-  if (!WriteRows(native, decoder)) result_ = NKE_STATEMENT_ERROR;
+  result_ = WriteRows(native, decoder);
+}
+
+bool CacheImport::ReportOfAnotherVolume(const std::string& native) {
+  // The digest of a daily-report file covers its bytes, the unique number
+  // and its own number, not the volume: the signed files of an earlier
+  // medium copied onto this one verify as well.
+  bool numbered = false;
+  const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
+  if (!numbered) return false;
+  const auto held = heldElsewhere_.find(number);
+  if (held != heldElsewhere_.end()) {
+    message_(
+        wxString::FromUTF8("Pominięto plik ") + nkemedium::ShownPath(native) +
+        wxString::Format(wxString::FromUTF8(": raport dobowy nr %u jest już w archiwum z nośnika nr %d."),
+                         number, held->second));
+    return true;
+  }
+  const long long n = number;
+  if (range_.fixed && (n < range_.first || n > range_.last)) {
+    message_(wxString::FromUTF8("Pominięto plik ") + nkemedium::ShownPath(native) +
+             wxString::Format(wxString::FromUTF8(": raport dobowy nr %u nie należy do nośnika nr %d "
+                                                 "(raporty dobowe od %d do %d)."),
+                              number, volumeid_, range_.first, range_.last));
+    return true;
+  }
+  return false;
 }
 
 bool CacheImport::SignatureVerifies(const std::string& native, const wxString& path) {
@@ -286,7 +358,7 @@ bool CacheImport::Decodes(const std::string& native, documentFileDecoder& decode
   return false;
 }
 
-bool CacheImport::WriteRows(const std::string& native, const documentFileDecoder& decoder) {
+int CacheImport::WriteRows(const std::string& native, const documentFileDecoder& decoder) {
   // "<directory holding the file>\<file name>", converted to UTF-8 once for
   // all its rows.
   const fs::path file(native);
@@ -302,7 +374,7 @@ bool CacheImport::WriteRows(const std::string& native, const documentFileDecoder
     reports_.Bind(6, filenameUtf8.data());
   } catch (const wxSQLite3Exception& e) {
     message_(failureText + e.GetMessage());
-    return false;
+    return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
   }
   for (const decodedDocument& doc : decoder.documents) {
     // The device's own clock by calendar arithmetic: the text the device
@@ -318,10 +390,10 @@ bool CacheImport::WriteRows(const std::string& native, const documentFileDecoder
       WriteReportRow(doc, data);
     } catch (const wxSQLite3Exception& e) {
       message_(failureText + e.GetMessage());
-      return false;
+      return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
     }
   }
-  return true;
+  return NKE_OK;
 }
 
 void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data) {
@@ -390,7 +462,7 @@ int CacheImport::Commit(int listed) {
     db_.Commit();
   } catch (const wxSQLite3Exception& e) {
     message_(kUpdateText + e.GetMessage());
-    return RollBack(NKE_STATEMENT_ERROR);
+    return RollBack(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
   }
   Close();
   if (rejected_ == 0) return NKE_OK;
@@ -406,6 +478,8 @@ int CacheImport::RollBack(int result) {
     // Closing the connection below discards the transaction as well.
   }
   Close();
+  // A commit that failed may leave a super-journal that no journal names.
+  nkedb::RemoveOrphanSuperJournals(uniqnum_);
   return result;
 }
 
@@ -460,7 +534,7 @@ int NKEStorage::UpdateVolumeCacheStatus(const wxString& uniqnum, int volumeid, i
       st.ExecuteUpdate();
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(kFunction, kUpdateText + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
+      return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
     }
     return NKE_OK;
   } catch (const std::bad_alloc&) {
@@ -494,19 +568,23 @@ wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString
 
 int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
                                     int deviceCode) {
-  cacheNotCreated_ = false;
+  cacheNotCreated_ = 0;
   // 1. The databases and their tables.
   const int created = NKEStorage::CreateCacheFiles(uniqnum);
   if (created != NKE_OK) {
-    cacheNotCreated_ = true;
+    cacheNotCreated_ = created;
     Message(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), created));
     return kNothingToImport;
   }
+  // An earlier add's failed commit may have left a super-journal that no
+  // journal names (the three were opened, and rolled back, by now).
+  nkedb::RemoveOrphanSuperJournals(uniqnum);
   // 2. The daily-report files.
   const std::vector<std::string> files = DayFilesInImportOrder(registerDir);
   if (files.empty()) return kNothingToImport;
   // 3. One connection, one transaction, three prepared inserts.
-  CacheImport import(uniqnum, volumeid, deviceCode, [this](const wxString& text) { Message(text); });
+  CacheImport import(uniqnum, volumeid, deviceCode, {range_.fixed, range_.first, range_.last},
+                     [this](const wxString& text) { Message(text); });
   const int opened = import.Open();
   if (opened != NKE_OK) return opened;
   // 4. Each file after the stop check.

@@ -24,10 +24,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class wxSQLite3Database;
 class NKEStorageAddThread;
+class ExclusiveFileLock;
 
 // Result codes of the storage (codes above 998 are failures).
 enum NKEStorageResult : int {
@@ -57,6 +59,44 @@ enum NKEStorageResult : int {
   NKE_MEDIUM_FILE_ERROR = 1005,
   // The signature verifies under neither built-in key.
   NKE_MEDIUM_BAD_SIGNATURE = 1012,
+  // Another add or deletion holds the installation's archive (NKEArchiveLock).
+  NKE_ARCHIVE_BUSY = 1013,
+  // The documents of the volume being added are in the archive already.
+  NKE_VOLUME_LOADED = 1014,
+  // A write to an archive database failed for want of room on the disk.
+  NKE_DISK_FULL = 1015,
+  // An archive database or the cache directory may not be written.
+  NKE_ARCHIVE_READ_ONLY = 1016,
+  // An archive database is damaged, or is missing or empty while the
+  // archive holds data in it (see nkedb::CheckRegisterFiles).
+  NKE_ARCHIVE_DAMAGED = 1017,
+};
+
+// Changes to one installation's archive (an add, deleting a volume or a
+// cash register) run one at a time: each holds an exclusive lock on
+// <cache dir>/archive.lock for its whole run, and one that finds the lock
+// held is refused with NKE_ARCHIVE_BUSY; it never waits. Readers take no
+// lock: SQLite's own locks keep what they read consistent. The lock is
+// released when the object goes, or when its process ends however it ends.
+class NKEArchiveLock {
+ public:
+  static constexpr const char* kFileName = "archive.lock";
+
+  // Takes the lock of the current cache directory.
+  NKEArchiveLock();
+  ~NKEArchiveLock();
+  NKEArchiveLock(const NKEArchiveLock&) = delete;
+  NKEArchiveLock& operator=(const NKEArchiveLock&) = delete;
+
+  // NKE_OK when held, and also when there is no cache directory (there is
+  // no archive to guard, and every database open fails); NKE_ARCHIVE_BUSY;
+  // NKE_ARCHIVE_READ_ONLY when the lock file may not be created;
+  // NKE_DB_ERROR for any other failure.
+  [[nodiscard]] int Result() const { return result_; }
+
+ private:
+  std::unique_ptr<ExclusiveFileLock> lock_;
+  int result_ = NKE_OK;
 };
 
 class NKEStorage {
@@ -146,8 +186,13 @@ class NKEStorage {
   //   registry.sq3               table `volumes`: every registered volume
   //   <unique number>.sq1/.sq2/.sq3  table `cache`: documents, sale lines,
   //                              reports of one cash register
-  // Opening a file that does not exist creates it, empty; a missing cache
-  // directory makes every open fail (it is never created here). A unique
+  // The registry is created on first use; a register's cache databases are
+  // created (each complete with its table, or not at all) only by an add,
+  // never by a query or a deletion, and never over a file that is missing or
+  // empty while the registry says the register holds data: that file is
+  // damaged (NKE_ARCHIVE_DAMAGED), and deleting the register is the way on.
+  // A missing cache directory makes every open fail (it is never created
+  // here). A unique
   // number names a file only when IsSafeUniqueNumber accepts it; any other
   // makes the open of its database fail. Every connection waits up to
   // kBusyTimeoutMs for another connection's lock. Failures are logged as
@@ -159,6 +204,16 @@ class NKEStorage {
   // point it at a temporary directory); it is read on every open.
   static void SetCacheDir(const wxString& dir);
   static wxString GetCacheDir();
+  // Read-only use of the archive (a tool that only reports): every database
+  // is opened read-only, nothing is created, no table is made or upgraded; a
+  // registry without table `volumes` answers as an empty one. Off by
+  // default; set it before any database operation runs.
+  static void SetReadOnly(bool readOnly);
+  static bool IsReadOnly();
+  // The reason of a failure code of the archive (NKE_ARCHIVE_BUSY to
+  // NKE_ARCHIVE_DAMAGED) as the add's messages state it, in Polish, without
+  // a full stop; empty for any other code.
+  static wxString FailureReason(int code);
   static wxString RegistryPath();
   // <cache dir>/<unique number><extension>; empty when the unique number
   // may not name a file.
@@ -166,20 +221,30 @@ class NKEStorage {
 
   // Makes sure the open registry has a current table `volumes`: creates it
   // (result NKE_REGISTRY_CREATED) or adds the columns `flags` and `path` of
-  // older registries. NKE_OK, or NKE_DB_ERROR after logging
-  // "GLOBAL: Blad tworzenia tabeli volumes:  " (also when the file is not a
-  // database) or "GLOBAL: Blad tworzenia tabeli volumes (update):  ".
+  // older registries. A registry without the table while registers hold
+  // data was lost: NKE_ARCHIVE_DAMAGED (logged), nothing made. In read-only
+  // use nothing is made: NKE_REGISTRY_CREATED for a registry without the
+  // table, NKE_OK for any other. A failure is NKE_DB_ERROR, or the code of
+  // its cause (nkedb::FailureCode: a file that is not a database is
+  // NKE_ARCHIVE_DAMAGED), logged "GLOBAL: Blad tworzenia tabeli volumes:  "
+  // (also when the file is not a database) or "GLOBAL: Blad tworzenia
+  // tabeli volumes (update):  ".
   [[nodiscard]] static int CreateMainTables(wxSQLite3Database& db);
 
-  // Opens the cache database <unique number><extension> and creates its
-  // table `cache` with `createStatement` when it has none (an existing table
-  // is not checked). NKE_OK; NKE_DB_ERROR when the open fails (not logged)
-  // or the CREATE TABLE fails (logged "Blad tworzenia tabeli cache:  ");
-  // NKE_OUT_OF_MEMORY.
+  // Makes sure the cache database <unique number><extension> has its table
+  // `cache`: an existing file without one gets it made with
+  // `createStatement` (an existing table is not checked); a file that does
+  // not exist is made, table and all, under the name <file>.new and renamed
+  // into its place, so no half-made file is ever left where it belongs.
+  // NKE_OK; NKE_DB_ERROR when the open fails (not logged) or the CREATE
+  // TABLE fails (logged "Blad tworzenia tabeli cache:  "), or the code of its
+  // cause (nkedb::FailureCode); NKE_OUT_OF_MEMORY.
   [[nodiscard]] static int CreateDBFile(const wxString& uniqnum, const wxString& extension,
                                         const wxString& createStatement);
   // CreateDBFile for .sq1, .sq2 and .sq3 in this order with their tables;
-  // the first result that is not NKE_OK.
+  // the first result that is not NKE_OK. Nothing is made when one of the
+  // three is damaged, or lost while the registry says the register holds
+  // data: NKE_ARCHIVE_DAMAGED (logged; see nkedb::CheckRegisterFiles).
   [[nodiscard]] static int CreateCacheFiles(const wxString& uniqnum);
 
   // ---- Registry look-ups and updates ----
@@ -252,6 +317,9 @@ class NKEStorage {
   using Warning = std::function<void(const wxString& title, const wxString& text)>;
   static wxString DelVolumeWarningTitle();
   static wxString DelVolumeWarningText();
+  // The warning of a deletion refused because another add or deletion
+  // holds the archive (title DelVolumeWarningTitle).
+  static wxString ArchiveBusyText();
 
   // Which failure a volume deletion met.
   enum class DelVolumeFailure {
@@ -265,8 +333,12 @@ class NKEStorage {
   };
 
   // Deletes the volume's rows from the register's three cache databases (a
-  // database without table `cache` counts as done; a register whose unique
-  // number cannot name a file has none), then its registry row: NKE_OK.
+  // database that does not exist or has no table `cache` counts as done; a
+  // register whose unique number cannot name a file has none), then its
+  // registry row: NKE_OK. It holds the archive's lock meanwhile: when
+  // another add or deletion has it, `warn` is called with
+  // ArchiveBusyText() and the result is NKE_ARCHIVE_BUSY, nothing deleted
+  // (another lock failure: its code).
   // The registry row cannot be deleted: NKE_VOLUME_NOT_DELETED. A cache
   // database could not be cleared: `warn` is called (when set), the
   // volume's iscached becomes 2 and the result is NKE_VOLUME_NOT_DELETED.
@@ -277,10 +349,12 @@ class NKEStorage {
   [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning(),
                                      DelVolumeFailure* failure = nullptr);
   // Deletes the register's registry rows, then removes its three cache
-  // database files (and their rollback journals), ignoring a file that
-  // cannot be removed; nothing else is removed. NKE_OK; NKE_DB_ERROR when
-  // the registry cannot be opened or its rows deleted (logged);
-  // NKE_OUT_OF_MEMORY.
+  // database files (and their rollback journals, a failed commit's super-
+  // journals, a database an add was making), ignoring a file that cannot
+  // be removed; nothing else is removed. It holds the archive's lock
+  // meanwhile. NKE_OK; NKE_ARCHIVE_BUSY (nothing deleted) or another lock
+  // failure; NKE_DB_ERROR when the registry cannot be opened or its rows
+  // deleted (logged); NKE_OUT_OF_MEMORY.
   [[nodiscard]] static int DelCashreg(const wxString& uniqnum);
 
   // ---- Adding a medium (nkestorage_add.cpp, cachebuilder.cpp) ----

@@ -58,6 +58,41 @@ wxString ShortRecordMessage(const char* fileName, VolumeField field) {
   return wxString::FromUTF8("Błąd w pliku pliku ") + fileName + " " + tag + " ";
 }
 
+// Inserts `volume` into table `volumes` of the open registry (a counted
+// fault point). Throws wxSQLite3Exception.
+void InsertVolume(wxSQLite3Database& db, const NKEStorageVolDesc& volume) {
+  nkefault::DatabaseOperation();
+  wxSQLite3Statement st = db.PrepareStatement(
+      "INSERT INTO volumes (uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags,path) "
+      "VALUES (?,?,?,?,?,?,?,?,?,?);");
+  st.Bind(1, volume.uniqnum);
+  st.Bind(2, volume.volumeid);
+  st.Bind(3, volume.numfrom);
+  st.Bind(4, volume.numto);
+  st.Bind(5, nkedb::DateText(volume.datefrom));
+  st.Bind(6, nkedb::DateText(volume.dateto));
+  st.Bind(7, volume.isclosed);
+  st.Bind(8, volume.iscached);
+  st.Bind(9, volume.flags);
+  st.Bind(10, volume.path);
+  st.ExecuteUpdate();
+}
+
+// ": <reason>" of a failure code that has one, else nothing.
+wxString ReasonSuffix(int code) {
+  const wxString reason = NKEStorage::FailureReason(code);
+  return reason.empty() ? wxString() : ": " + reason;
+}
+
+// Rolls back the open transaction of `db`, if any; a failure of the
+// rollback changes nothing (closing the connection discards it as well).
+void RollBackQuietly(wxSQLite3Database& db) {
+  try {
+    if (db.IsOpen() && !db.GetAutoCommit()) db.Rollback();
+  } catch (const wxSQLite3Exception&) {
+  }
+}
+
 // The fields of a volume record after its volume number.
 void SetVolumeFields(const nkemedium::VolumeRecord& record, NKEStorageVolDesc& volume) {
   volume.isclosed = record.state;
@@ -153,24 +188,10 @@ int NKEStorage::AddVolumeToIndex(const NKEStorageVolDesc& volume) {
     const int tables = nkedb::OpenRegistryForAdd(db);
     if (tables != NKE_OK && tables != NKE_REGISTRY_CREATED) return tables;
     try {
-      nkefault::DatabaseOperation();
-      wxSQLite3Statement st = db.PrepareStatement(
-          "INSERT INTO volumes (uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags,path) "
-          "VALUES (?,?,?,?,?,?,?,?,?,?);");
-      st.Bind(1, volume.uniqnum);
-      st.Bind(2, volume.volumeid);
-      st.Bind(3, volume.numfrom);
-      st.Bind(4, volume.numto);
-      st.Bind(5, nkedb::DateText(volume.datefrom));
-      st.Bind(6, nkedb::DateText(volume.dateto));
-      st.Bind(7, volume.isclosed);
-      st.Bind(8, volume.iscached);
-      st.Bind(9, volume.flags);
-      st.Bind(10, volume.path);
-      st.ExecuteUpdate();
+      InsertVolume(db, volume);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
+      return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
     }
     return NKE_OK;
   } catch (const std::bad_alloc&) {
@@ -239,6 +260,10 @@ bool NKEStorageAddThread::WaitUntilEnded(int milliseconds) {
 
 void NKEStorageAddThread::RunImport() {
   result_ = NKE_OK;
+  // The archive is this add's alone from here to the end: another add or
+  // deletion, in this program or another, is refused meanwhile.
+  const NKEArchiveLock lock;
+  if ((result_ = LockResult(lock.Result())) != NKE_OK) return;
   MediumFacts medium;
   NKEStorageVolDesc current;
   std::vector<NKEStorageVolDesc> volumes;
@@ -248,8 +273,60 @@ void NKEStorageAddThread::RunImport() {
   if ((result_ = CheckDayFilesPresent(medium, current)) != NKE_OK) return;
   if ((result_ = ReadEarlierVolumes(medium, volumes)) != NKE_OK) return;
   AppendCurrentVolume(medium, current, volumes);
+  if ((result_ = CheckArchive(medium)) != NKE_OK) return;
   if ((result_ = RegisterVolumes(volumes)) != NKE_OK) return;
-  result_ = ImportDayFiles(medium);
+  result_ = ImportDayFiles(medium, current);
+}
+
+int NKEStorageAddThread::LockResult(int locked) {
+  if (locked == NKE_OK) return NKE_OK;
+  if (locked == NKE_ARCHIVE_BUSY) return Fail(NKEStorage::ArchiveBusyText(), locked);
+  return Fail(wxString::FromUTF8("Nie można zapisywać w katalogu archiwum ") +
+                  nkemedium::ShownText(NKEStorage::GetCacheDir()) + ReasonSuffix(locked) +
+                  wxString::Format(". Kod: %d", locked),
+              locked);
+}
+
+int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
+  // A registry lost while registers hold data: registering into a new one
+  // would forget every volume.
+  wxArrayString registers;
+  if (nkedb::RegistryDamaged(&registers)) {
+    // One literal per message, so that grepping the message finds this line.
+    // clang-format off
+    return Fail(wxString::FromUTF8("Plik rejestru nośników ") + nkemedium::ShownText(NKEStorage::RegistryPath()) + wxString::FromUTF8(" jest pusty lub go brak, a archiwum zawiera dane kas: ") + nkemedium::ShownText(wxJoin(registers, ',', '\0')) + wxString::FromUTF8(". Rejestr nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń pliki baz danych tych kas z katalogu archiwum, aby zacząć archiwum od nowa.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)), NKE_ARCHIVE_DAMAGED);
+    // clang-format on
+  }
+  // A register's database lost or damaged: nothing is made over it.
+  wxString file;
+  const int files = nkedb::CheckRegisterFiles(medium.uniqnum, &file);
+  if (files == NKE_ARCHIVE_DAMAGED) {
+    // clang-format off
+    return Fail(wxString::FromUTF8("Plik bazy danych ") + nkemedium::ShownText(file) + wxString::FromUTF8(" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.") + wxString::Format(" Kod: %d", files), files);
+    // clang-format on
+  }
+  if (files != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
+  // The volume's documents already in the archive (another program added
+  // the medium since the caller looked, or the caller did not delete it
+  // first): loading them again would store every document twice.
+  int iscached = 0;
+  if (NKEStorage::CheckExists(medium.uniqnum, medium.currentVolume, &iscached) != NKE_FOUND) return NKE_OK;
+  bool loaded = iscached == 1;
+  if (!loaded) {
+    try {
+      loaded = nkedb::VolumeHasRows(medium.uniqnum, medium.currentVolume);
+    } catch (const wxSQLite3Exception& e) {
+      const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
+      return Fail(wxString::FromUTF8("Nie można odczytać bazy danych ") +
+                      nkemedium::ShownText(NKEStorage::CacheFilePath(medium.uniqnum, ".sq1")) +
+                      ReasonSuffix(code) + wxString::Format(". Kod: %d", code),
+                  code);
+    }
+  }
+  if (!loaded) return NKE_OK;
+  // clang-format off
+  return Fail(wxString::Format(wxString::FromUTF8("Dane nośnika nr %d kasy '"), medium.currentVolume) + nkemedium::ShownText(medium.uniqnum) + wxString::FromUTF8("' są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_VOLUME_LOADED)), NKE_VOLUME_LOADED);
+  // clang-format on
 }
 
 int NKEStorageAddThread::Fail(const wxString& message, int code) {
@@ -375,50 +452,145 @@ int NKEStorageAddThread::RegisterVolumes(const std::vector<NKEStorageVolDesc>& v
   return lookupFailure_;
 }
 
-int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium) {
+int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStorageVolDesc& current) {
+  // The databases first: the volume is marked only once they exist with
+  // their tables, so an add that cannot make them leaves no volume that
+  // reads as holding data in files that are not there.
+  int rc = NKEStorage::CreateCacheFiles(medium.uniqnum);
+  if (rc != NKE_OK)
+    return Fail(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), rc) +
+                    ReasonSuffix(rc),
+                rc);
   // The volume reads as partial until its rows are committed and it is
   // marked complete, so an add that ends between the two (a failed update,
   // a crash) never leaves rows under a volume that reads as not loaded,
   // which a later add would load a second time.
-  int rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 2);
-  if (rc != NKE_OK) return rc;
+  rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 2);
+  if (rc != NKE_OK)
+    return Fail(
+        wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + ReasonSuffix(rc) +
+            wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc),
+        rc);
+  range_.fixed = current.isclosed != 0;
+  range_.first = current.numfrom;
+  range_.last = current.numto;
   const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags);
   const bool complete = built == NKE_OK || (built == kNothingToImport && !cacheNotCreated_);
-  if (complete) rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);
-  if (rc != NKE_OK) return rc;
-  if (built != kStopped) return NKE_OK;  // the import's problems are in its messages
+  if (complete) {
+    rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);
+    if (rc != NKE_OK)
+      // clang-format off
+      return Fail(wxString::FromUTF8("Dane nośnika zostały zapisane, ale nie można zapisać jego stanu w rejestrze nośników") + ReasonSuffix(rc) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), rc), rc);
+    // clang-format on
+    return NKE_OK;
+  }
+  // Files of the medium rejected: the rest is stored, and the messages say
+  // which were not.
+  if (built == kSomeFilesRejected) return NKE_OK;
   // One literal per message, so that grepping the message finds this line.
   // clang-format off
-  return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
+  if (built == kStopped)
+    return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
+  // Nothing was stored: the archive's databases could not be had or written.
+  const int code = built == kNothingToImport ? cacheNotCreated_ : built;
+  return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + ReasonSuffix(code) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), code), code);
   // clang-format on
 }
 
 int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes) {
-  for (const NKEStorageVolDesc& volume : volumes) {
-    int storedClosed = 0;
-    const int exists = NKEStorage::CheckExists(volume.uniqnum, volume.volumeid, nullptr, &storedClosed);
-    if (exists > 998) {
-      lookupFailure_ = exists;
-      Message(wxString::Format(
-          wxString::FromUTF8("Ostrzeżenie: Błąd kwerendy sprawdzającej istnienie voluminu. Kod %d"), exists));
-      return NKE_OK;
+  static const char* const kFunction = "NKEStorageAddThread::AddVolumeList";
+  // A failed look-up stops the registration with a message; the add then
+  // ends with its code before anything is imported.
+  const auto lookupFailed = [this](int code) {
+    lookupFailure_ = code;
+    Message(
+        wxString::Format(
+            wxString::FromUTF8("Ostrzeżenie: Błąd kwerendy sprawdzającej istnienie voluminu. Kod %d"), code) +
+        ReasonSuffix(code));
+    return NKE_OK;
+  };
+  try {
+    wxSQLite3Database db;
+    const int tables = nkedb::OpenRegistryForAdd(db);
+    if (tables != NKE_OK && tables != NKE_REGISTRY_CREATED) return lookupFailed(tables);
+    // One write transaction for every look-up and insert: no other
+    // connection can register a volume between this one's look-up and its
+    // insert, and the volumes are registered together or not at all.
+    try {
+      nkefault::DatabaseOperation();
+      db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy SELECT:  " + e.GetMessage());
+      return lookupFailed(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
     }
-    if (exists == 0) {
-      const int rc = NKEStorage::AddVolumeToIndex(volume);
-      if (rc > 998)
-        return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), rc), rc);
-      continue;
+    for (const NKEStorageVolDesc& volume : volumes) {
+      int rows = 0, storedClosed = 0, storedFrom = 0;
+      try {
+        nkefault::DatabaseOperation();
+        wxSQLite3Statement st =
+            db.PrepareStatement("SELECT isclosed,numfrom FROM volumes WHERE uniqnum=? AND volumeid=?;");
+        st.Bind(1, volume.uniqnum);
+        st.Bind(2, volume.volumeid);
+        wxSQLite3ResultSet rs = st.ExecuteQuery();
+        while (rs.NextRow()) {
+          if (rows++ > 0) continue;
+          storedClosed = rs.GetInt("isclosed", 0);
+          storedFrom = rs.GetInt("numfrom", 0);
+        }
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy SELECT:  " + e.GetMessage());
+        RollBackQuietly(db);
+        return lookupFailed(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
+      }
+      if (rows == 0) {
+        try {
+          InsertVolume(db, volume);
+        } catch (const wxSQLite3Exception& e) {
+          nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
+          RollBackQuietly(db);
+          const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+          return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), code) +
+                          ReasonSuffix(code),
+                      code);
+        }
+        continue;
+      }
+      // Registered: the row stays, except that a volume the medium reports
+      // as closed after a failure takes that state when its only row has the
+      // same first report.
+      if (volume.isclosed != 2 || storedClosed == 2 || rows != 1 || storedFrom != volume.numfrom) continue;
+      try {
+        nkefault::DatabaseOperation();
+        wxSQLite3Statement st =
+            db.PrepareStatement("UPDATE volumes SET isclosed=? WHERE uniqnum=? AND volumeid=?;");
+        st.Bind(1, 2);
+        st.Bind(2, volume.uniqnum);
+        st.Bind(3, volume.volumeid);
+        st.ExecuteUpdate();
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy UPDATE:  " + e.GetMessage());
+        RollBackQuietly(db);
+        const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+        return Fail(wxString::Format(wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"), code) +
+                        ReasonSuffix(code),
+                    code);
+      }
     }
-    // Registered: the row stays, except that a volume the medium reports as
-    // closed after a failure takes that state when its first report matches.
-    if (volume.isclosed != 2 || storedClosed == 2) continue;
-    std::vector<NKEStorageVolDesc> stored;
-    if (NKEStorage::EnumVolumes(volume.uniqnum, &stored, volume.volumeid) != NKE_OK || stored.size() != 1 ||
-        stored[0].numfrom != volume.numfrom)
-      continue;
-    const int rc = NKEStorage::UpdateVolumeStatus(volume.uniqnum, volume.volumeid, 2);
-    if (rc != NKE_OK)
-      return Fail(wxString::Format(wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"), rc), rc);
+    try {
+      nkefault::DatabaseOperation();
+      db.Commit();
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
+      RollBackQuietly(db);
+      const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+      return Fail(
+          wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), code) + ReasonSuffix(code),
+          code);
+    }
+    return NKE_OK;
+  } catch (const std::bad_alloc&) {
+    return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"),
+                                 static_cast<int>(NKE_OUT_OF_MEMORY)),
+                NKE_OUT_OF_MEMORY);
   }
-  return NKE_OK;
 }

@@ -6,8 +6,11 @@
 //   - CREATED: no system thread yet; both flags false.
 //   - RUNNING: `running` is set by NKEStorage::StartAdd before the system
 //     thread starts and cleared by the thread as its last step. The thread
-//     checks the medium, registers its volumes and builds the cache; a stop
-//     request is read before each daily-report file.
+//     takes the archive's lock (NKEArchiveLock; an add that finds it held
+//     ends with NKE_ARCHIVE_BUSY), checks the medium and the archive,
+//     registers its volumes and builds the cache, and lets the lock go
+//     before `running` clears; a stop request is read before each
+//     daily-report file.
 //   - ENDED: `running` is false; the result and the messages are final and
 //     are read by the GUI thread only after it has joined the thread.
 // Inside the cache building: DATABASES CREATED -> FILES LISTED -> ONE OPEN
@@ -133,11 +136,19 @@ class NKEStorageAddThread : public wxThread {
   // The current volume, added from this directory, comes last.
   void AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,
                            std::vector<NKEStorageVolDesc>& volumes) const;
+  // The add's message of a lock that could not be had.
+  [[nodiscard]] int LockResult(int locked);
+  // Before anything is written: the registry is not lost, the register's
+  // databases are not lost or damaged, and the volume's documents are not
+  // in the archive already.
+  [[nodiscard]] int CheckArchive(const MediumFacts& medium);
   // AddVolumeList; a failed look-up also ends the add here.
   [[nodiscard]] int RegisterVolumes(const std::vector<NKEStorageVolDesc>& volumes);
-  // BuildCache between marking the volume partial and, when the import
-  // went through, complete.
-  [[nodiscard]] int ImportDayFiles(const MediumFacts& medium);
+  // The cache databases made, then BuildCache between marking the volume
+  // partial and, when the import went through, complete. An import that
+  // stored nothing for a cause of the archive's (a database that cannot be
+  // had or written) ends the add with that cause's code.
+  [[nodiscard]] int ImportDayFiles(const MediumFacts& medium, const NKEStorageVolDesc& current);
 
   void Message(const wxString& text) { messages_.Add(text); }
   // Message(message), then `code`.
@@ -154,9 +165,18 @@ class NKEStorageAddThread : public wxThread {
   NKEAddFileHook hook_;
   wxArrayString messages_;
   int result_ = 0;
-  // Set by BuildCache when kNothingToImport means the cache databases could
-  // not be created (the volume is then not complete).
-  bool cacheNotCreated_ = false;
+  // Set by BuildCache to the code of CreateCacheFiles when kNothingToImport
+  // means the cache databases could not be created (the volume is then not
+  // complete); 0 otherwise.
+  int cacheNotCreated_ = 0;
+  // The report numbers of the current volume: fixed by its signed record
+  // once the volume is closed; a daily-report file outside them belongs to
+  // another volume.
+  struct NumberRange {
+    bool fixed = false;
+    int first = 0;
+    int last = 0;
+  } range_;
   // Set by AddVolumeList to the code of a failed registry look-up.
   int lookupFailure_ = 0;
   bool started_ = false;

@@ -6,16 +6,25 @@
 // 60000 ms (failure: 1002), CreateMainTables first for the registry look-ups
 // and updates, the statements inside a catch of wxSQLite3Exception, and the
 // object destroyed (the file closed) before the operation returns.
+#include "filelock.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_faults.h"
+#include "nkestorage_mediumfiles.h"
 #include "uniquenumber.h"
 
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <unistd.h>
 
 namespace nkedb {
 
@@ -37,15 +46,18 @@ const char* const kCreateReports =
 const char* const kItemsSchema = "items";
 const char* const kReportsSchema = "reports";
 
-void Open(wxSQLite3Database& db, const wxString& path) {
-  db.Open(path, wxString());
+void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
+  int flags = WXSQLITE_OPEN_READWRITE;
+  if (mode == OpenMode::kCreate) flags |= WXSQLITE_OPEN_CREATE;
+  if (NKEStorage::IsReadOnly()) flags = WXSQLITE_OPEN_READONLY;
+  db.Open(path, wxString(), flags);
   db.SetBusyTimeout(NKEStorage::kBusyTimeoutMs);
 }
 
-void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension) {
+void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension, OpenMode mode) {
   const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
   if (path.empty()) throw wxSQLite3Exception(WXSQLITE_ERROR, "the unique number cannot name a database file");
-  Open(db, path);
+  Open(db, path, mode);
 }
 
 void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum) {
@@ -155,6 +167,156 @@ wxDateTime DateTimeReader::Read(const char* text, size_t length) {
 
 void ThrowDatabaseError(int code, const wxString& message) { throw wxSQLite3Exception(code, message); }
 
+int FailureCode(const wxSQLite3Exception& e, int fallback) {
+  // SQLite's primary result codes (the library's header cannot stand beside
+  // wxSQLite3's).
+  constexpr int kReadOnly = 8, kCorrupt = 11, kFull = 13, kNotADatabase = 26;
+  switch (e.GetErrorCode()) {
+    case kFull:
+      return NKE_DISK_FULL;
+    case kReadOnly:
+      return NKE_ARCHIVE_READ_ONLY;
+    case kCorrupt:
+    case kNotADatabase:
+      return NKE_ARCHIVE_DAMAGED;
+    default:
+      return fallback;
+  }
+}
+
+wxArrayString RegistersWithData() {
+  wxArrayString registers;
+  const wxString dirPath = NKEStorage::GetCacheDir();
+  wxLogNull quiet;
+  wxDir dir(dirPath);
+  if (!dir.IsOpened()) return registers;
+  wxString name;
+  for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+       more = dir.GetNext(&name)) {
+    const wxString extension = name.AfterLast('.');
+    const wxString uniqnum = name.BeforeLast('.');
+    if ((extension != "sq1" && extension != "sq2" && extension != "sq3") ||
+        !NKEStorage::IsSafeUniqueNumber(uniqnum) || registers.Index(uniqnum) != wxNOT_FOUND)
+      continue;
+    const wxString path = dirPath + wxFILE_SEP_PATH + name;
+    if (wxFileName::GetSize(path) == 0) continue;
+    bool holds = true;  // a file that cannot be read as a database: its content cannot be told
+    try {
+      wxSQLite3Database db;
+      db.Open(path, wxString(), WXSQLITE_OPEN_READONLY);
+      holds = db.TableExists("cache") && !db.ExecuteQuery("SELECT 1 FROM cache LIMIT 1;").Eof();
+    } catch (const wxSQLite3Exception&) {
+    }
+    if (holds) registers.Add(uniqnum);
+  }
+  registers.Sort();
+  return registers;
+}
+
+bool RegistryDamaged(wxArrayString* registers) {
+  const wxString path = NKEStorage::RegistryPath();
+  if (wxFileExists(path)) {
+    try {
+      wxSQLite3Database db;
+      Open(db, path, OpenMode::kExisting);
+      if (db.TableExists("volumes")) return false;
+    } catch (const wxSQLite3Exception&) {
+      return false;  // not the lost registry: a failure of its own, reported where it is used
+    }
+  }
+  const wxArrayString holding = RegistersWithData();
+  if (registers) *registers = holding;
+  return !holding.empty();
+}
+
+int RegisterHoldsData(const wxString& uniqnum) {
+  const wxString path = NKEStorage::RegistryPath();
+  if (!wxFileExists(path)) return 0;
+  try {
+    wxSQLite3Database db;
+    try {
+      Open(db, path, OpenMode::kExisting);
+    } catch (const wxSQLite3Exception&) {
+      return NKE_DB_ERROR;
+    }
+    try {
+      if (!db.TableExists("volumes")) return 0;
+      wxSQLite3Statement st =
+          db.PrepareStatement("SELECT count(*) FROM volumes WHERE uniqnum=? AND iscached<>0;");
+      st.Bind(1, uniqnum);
+      wxSQLite3ResultSet rs = st.ExecuteQuery();
+      return !rs.Eof() && rs.GetInt(0, 0) > 0 ? 1 : 0;
+    } catch (const wxSQLite3Exception& e) {
+      LogWarning("nkedb::RegisterHoldsData", "GLOBAL: Blad kwerendy SELECT:  " + e.GetMessage());
+      return NKE_STATEMENT_ERROR;
+    }
+  } catch (const std::bad_alloc&) {
+    return NKE_OUT_OF_MEMORY;
+  }
+}
+
+int CheckRegisterFiles(const wxString& uniqnum, wxString* file) {
+  // A unique number that cannot name a file has no files: its opens fail
+  // with their own code.
+  if (!NKEStorage::IsSafeUniqueNumber(uniqnum)) return NKE_OK;
+  int holds = -1;  // asked of the registry once a file is missing or empty
+  for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+    const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
+    bool lost = !wxFileName::Exists(path) || (wxFileExists(path) && wxFileName::GetSize(path) == 0);
+    if (!lost && wxFileExists(path)) {
+      try {
+        wxSQLite3Database db;
+        Open(db, path, OpenMode::kExisting);
+        lost = !db.TableExists("cache");
+      } catch (const wxSQLite3Exception& e) {
+        if (FailureCode(e, NKE_OK) == NKE_ARCHIVE_DAMAGED) {
+          if (file) *file = path;
+          return NKE_ARCHIVE_DAMAGED;
+        }
+        // Any other failure is met again, with its own code, where the
+        // file is opened to be written.
+      }
+    }
+    if (!lost) continue;
+    if (holds < 0) holds = RegisterHoldsData(uniqnum);
+    if (holds > 998) return holds;
+    if (holds == 1) {
+      if (file) *file = path;
+      return NKE_ARCHIVE_DAMAGED;
+    }
+  }
+  return NKE_OK;
+}
+
+void RemoveOrphanSuperJournals(const wxString& uniqnum) {
+  const wxString sq1 = NKEStorage::CacheFilePath(uniqnum, ".sq1");
+  if (sq1.empty()) return;
+  for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+    if (wxFileName::Exists(NKEStorage::CacheFilePath(uniqnum, extension) + "-journal")) return;
+  }
+  wxLogNull quiet;
+  wxDir dir(NKEStorage::GetCacheDir());
+  if (!dir.IsOpened()) return;
+  const wxString prefix = wxFileName(sq1).GetFullName() + "-mj";
+  wxArrayString orphans;
+  wxString name;
+  for (bool more = dir.GetFirst(&name, prefix + "*", wxDIR_FILES | wxDIR_HIDDEN); more;
+       more = dir.GetNext(&name))
+    orphans.Add(NKEStorage::GetCacheDir() + wxFILE_SEP_PATH + name);
+  for (const wxString& file : orphans) wxRemoveFile(file);
+}
+
+bool VolumeHasRows(const wxString& uniqnum, int volumeid) {
+  const wxString path = NKEStorage::CacheFilePath(uniqnum, ".sq1");
+  if (path.empty() || !wxFileExists(path)) return false;
+  wxSQLite3Database db;
+  OpenCache(db, uniqnum, ".sq1", OpenMode::kExisting);
+  if (!db.TableExists("cache")) return false;
+  wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM cache WHERE volumeid=? LIMIT 1;");
+  st.Bind(1, volumeid);
+  return !st.ExecuteQuery().Eof();
+}
+
 }  // namespace nkedb
 
 namespace {
@@ -165,7 +327,75 @@ wxString& CacheDirStorage() {
   return dir;
 }
 
+std::atomic<bool> g_readOnly{false};
+
+// The log line of a registry that was lost while the archive holds data.
+void LogLostRegistry(const char* function, const wxArrayString& registers) {
+  nkedb::LogWarning(function,
+                    "GLOBAL: Brak tabeli volumes w pliku rejestru, a katalog archiwum zawiera dane kas: " +
+                        wxJoin(registers, ',', '\0'));
+}
+
+// Removes a database file and its rollback journal when they exist.
+void RemoveDatabaseFile(const wxString& path) {
+  wxLogNull quiet;
+  for (const wxString& file : {path, path + "-journal"}) {
+    if (wxFileExists(file)) wxRemoveFile(file);
+  }
+}
+
+// Makes a rename in `dir` durable: a file created and renamed into its
+// place is there after a power failure as well.
+void SyncDirectory(const wxString& dir) {
+  const std::string native = nkemedium::NativePath(dir);
+  if (native.empty()) return;
+  const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
+
+NKEArchiveLock::NKEArchiveLock() : lock_(new ExclusiveFileLock) {
+  const wxString dir = NKEStorage::GetCacheDir();
+  if (!wxDirExists(dir)) return;  // no archive to guard
+  int error = 0;
+  switch (lock_->TryLock(nkemedium::NativePath(dir + wxFILE_SEP_PATH + kFileName), &error)) {
+    case ExclusiveFileLock::Outcome::kHeld:
+      result_ = NKE_OK;
+      break;
+    case ExclusiveFileLock::Outcome::kBusy:
+      result_ = NKE_ARCHIVE_BUSY;
+      break;
+    case ExclusiveFileLock::Outcome::kFailed:
+      result_ = (error == EACCES || error == EPERM || error == EROFS) ? NKE_ARCHIVE_READ_ONLY : NKE_DB_ERROR;
+      break;
+  }
+}
+
+NKEArchiveLock::~NKEArchiveLock() = default;
+
+void NKEStorage::SetReadOnly(bool readOnly) { g_readOnly.store(readOnly); }
+
+bool NKEStorage::IsReadOnly() { return g_readOnly.load(); }
+
+wxString NKEStorage::FailureReason(int code) {
+  switch (code) {
+    case NKE_ARCHIVE_BUSY:
+      return wxString::FromUTF8("archiwum jest zajęte: inny program dodaje lub usuwa nośnik");
+    case NKE_VOLUME_LOADED:
+      return wxString::FromUTF8("dane tego nośnika są już w archiwum");
+    case NKE_DISK_FULL:
+      return wxString::FromUTF8("brak miejsca na dysku");
+    case NKE_ARCHIVE_READ_ONLY:
+      return wxString::FromUTF8("plik bazy danych archiwum jest tylko do odczytu");
+    case NKE_ARCHIVE_DAMAGED:
+      return wxString::FromUTF8("plik bazy danych archiwum jest uszkodzony");
+    default:
+      return wxString();
+  }
+}
 
 void NKEStorage::SetCacheDir(const wxString& dir) {
   std::lock_guard<std::mutex> lock(g_cacheDirLock);
@@ -192,13 +422,22 @@ int NKEStorage::CreateMainTables(wxSQLite3Database& db) {
   static const char* const kFunction = "NKEStorage::CreateMainTables";
   try {
     if (!db.TableExists("volumes")) {
+      // A registry without its table while registers hold data was lost: a
+      // new one would forget every volume.
+      const wxArrayString registers = nkedb::RegistersWithData();
+      if (!registers.empty()) {
+        LogLostRegistry(kFunction, registers);
+        return NKE_ARCHIVE_DAMAGED;
+      }
+      if (IsReadOnly()) return NKE_REGISTRY_CREATED;  // empty, and left as it is
       db.ExecuteUpdate(nkedb::kCreateVolumes);
       return NKE_REGISTRY_CREATED;
     }
   } catch (const wxSQLite3Exception& e) {
     nkedb::LogWarning(kFunction, "GLOBAL: Blad tworzenia tabeli volumes:  " + e.GetMessage());
-    return NKE_DB_ERROR;
+    return nkedb::FailureCode(e, NKE_DB_ERROR);
   }
+  if (IsReadOnly()) return NKE_OK;  // an older registry is read as it is
   // Registries of older versions lack the last two columns; their rows read
   // NULL there.
   static const char* const kUpgrades[][2] = {
@@ -213,17 +452,31 @@ int NKEStorage::CreateMainTables(wxSQLite3Database& db) {
         db.ExecuteUpdate(upgrade[1]);
       } catch (const wxSQLite3Exception& e) {
         nkedb::LogWarning(kFunction, "GLOBAL: Blad tworzenia tabeli volumes (update):  " + e.GetMessage());
-        return NKE_DB_ERROR;
+        return nkedb::FailureCode(e, NKE_DB_ERROR);
       }
     }
   }
   return NKE_OK;
 }
 
+int nkedb::OpenRegistry(wxSQLite3Database& db, const char* function) {
+  // A registry that is gone while registers hold data is not made anew.
+  if (!wxFileExists(NKEStorage::RegistryPath())) {
+    const wxArrayString registers = RegistersWithData();
+    if (!registers.empty()) {
+      LogLostRegistry(function, registers);
+      return NKE_ARCHIVE_DAMAGED;
+    }
+  }
+  Open(db, NKEStorage::RegistryPath());
+  return NKE_OK;
+}
+
 int nkedb::OpenRegistryForAdd(wxSQLite3Database& db) {
   try {
     nkefault::DatabaseOperation();
-    Open(db, NKEStorage::RegistryPath());
+    const int opened = OpenRegistry(db, "nkedb::OpenRegistryForAdd");
+    if (opened != NKE_OK) return opened;
   } catch (const wxSQLite3Exception&) {
     return NKE_DB_ERROR;
   }
@@ -232,26 +485,72 @@ int nkedb::OpenRegistryForAdd(wxSQLite3Database& db) {
 
 int NKEStorage::CreateDBFile(const wxString& uniqnum, const wxString& extension,
                              const wxString& createStatement) {
+  static const char* const kFunction = "NKEStorage::CreateDBFile";
+  const char* const kCreateText = "Blad tworzenia tabeli cache:  ";
   try {
-    wxSQLite3Database db;
-    try {
-      nkedb::OpenCache(db, uniqnum, extension);
-    } catch (const wxSQLite3Exception&) {
-      return NKE_DB_ERROR;
+    const wxString path = CacheFilePath(uniqnum, extension);
+    if (path.empty()) return NKE_DB_ERROR;
+    if (wxFileName::Exists(path)) {
+      // An existing file keeps its table; one without gets it.
+      wxSQLite3Database db;
+      try {
+        nkedb::Open(db, path, nkedb::OpenMode::kExisting);
+      } catch (const wxSQLite3Exception&) {
+        return NKE_DB_ERROR;
+      }
+      try {
+        if (!db.TableExists("cache")) db.ExecuteUpdate(createStatement);
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kFunction, kCreateText + e.GetMessage());
+        return nkedb::FailureCode(e, NKE_DB_ERROR);
+      }
+      return NKE_OK;
     }
-    try {
-      if (!db.TableExists("cache")) db.ExecuteUpdate(createStatement);
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning("NKEStorage::CreateDBFile", "Blad tworzenia tabeli cache:  " + e.GetMessage());
-      return NKE_DB_ERROR;
+    if (IsReadOnly()) return NKE_DB_ERROR;
+    // A new database is made complete, table and all, under a name of its
+    // own and then renamed into its place: a failed or killed add leaves no
+    // empty or half-made file where the register's database belongs. A
+    // file of that name left by a killed add is made afresh.
+    const wxString made = path + ".new";
+    RemoveDatabaseFile(made);
+    int rc = NKE_OK;
+    {
+      wxSQLite3Database db;
+      try {
+        nkedb::Open(db, made, nkedb::OpenMode::kCreate);
+      } catch (const wxSQLite3Exception& e) {
+        rc = nkedb::FailureCode(e, NKE_DB_ERROR);
+      }
+      if (rc == NKE_OK) {
+        try {
+          db.ExecuteUpdate(createStatement);
+        } catch (const wxSQLite3Exception& e) {
+          nkedb::LogWarning(kFunction, kCreateText + e.GetMessage());
+          rc = nkedb::FailureCode(e, NKE_DB_ERROR);
+        }
+      }
     }
-    return NKE_OK;
+    if (rc == NKE_OK) {
+      if (std::rename(nkemedium::NativePath(made).c_str(), nkemedium::NativePath(path).c_str()) != 0)
+        rc = (errno == EACCES || errno == EPERM || errno == EROFS) ? NKE_ARCHIVE_READ_ONLY : NKE_DB_ERROR;
+      else
+        SyncDirectory(GetCacheDir());
+    }
+    if (rc != NKE_OK) RemoveDatabaseFile(made);
+    return rc;
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;
   }
 }
 
 int NKEStorage::CreateCacheFiles(const wxString& uniqnum) {
+  // Nothing is made over a register's database that is damaged, or lost
+  // while the registry says the register holds data.
+  wxString damaged;
+  const int checked = nkedb::CheckRegisterFiles(uniqnum, &damaged);
+  if (checked == NKE_ARCHIVE_DAMAGED)
+    nkedb::LogWarning("NKEStorage::CreateCacheFiles", "GLOBAL: Uszkodzony plik bazy danych: " + damaged);
+  if (checked != NKE_OK) return checked;
   const struct {
     const char* extension;
     const char* create;

@@ -13,11 +13,13 @@
 //     filename, offset, length, recdata, rectxt
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/longlong.h>
 #include <wx/string.h>
 
 class wxDateTime;
 class wxSQLite3Database;
+class wxSQLite3Exception;
 
 namespace nkedb {
 
@@ -30,24 +32,78 @@ extern const char* const kCreateReports;
 extern const char* const kItemsSchema;    // "items"
 extern const char* const kReportsSchema;  // "reports"
 
-// Opens (creating when absent) the database file `path` with an empty key
-// and the busy time-out. Throws wxSQLite3Exception.
-void Open(wxSQLite3Database& db, const wxString& path);
+// How a database file is opened: kCreate makes a file that does not exist
+// (the registry), kExisting fails on one (a register's cache databases,
+// which only an add creates). In read-only use (NKEStorage::SetReadOnly)
+// both open the file read-only and create nothing.
+enum class OpenMode { kCreate, kExisting };
+
+// Opens the database file `path` with an empty key and the busy time-out.
+// Throws wxSQLite3Exception.
+void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode = OpenMode::kCreate);
 
 // Opens the register's cache database <uniqnum><extension>. Throws
 // wxSQLite3Exception, also when the unique number may not name a file.
-void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension);
+void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension,
+               OpenMode mode = OpenMode::kExisting);
 
 // Opens the register's .sq1 as the main database and attaches .sq2 and .sq3
 // under kItemsSchema and kReportsSchema on the same connection, so that one
 // transaction spans the three files and commits them together or not at all.
-// Throws wxSQLite3Exception.
+// The three files must exist. Throws wxSQLite3Exception.
 void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum);
+
+// Opens the registry (creating it when absent) unless it is missing while
+// registers hold data (see RegistryDamaged): NKE_OK, or NKE_ARCHIVE_DAMAGED,
+// logged for `function`. Throws wxSQLite3Exception when the open fails.
+[[nodiscard]] int OpenRegistry(wxSQLite3Database& db, const char* function);
 
 // Opens the registry for a step of an add (a counted fault point) and makes
 // sure of its table: NKE_OK, NKE_REGISTRY_CREATED (empty registry), NKE_DB_ERROR
-// when it does not open (not logged) or the code of CreateMainTables.
+// when it does not open (not logged), NKE_ARCHIVE_DAMAGED (see
+// RegistryDamaged) or the code of CreateMainTables.
 [[nodiscard]] int OpenRegistryForAdd(wxSQLite3Database& db);
+
+// ---- Damage: a file that is missing or empty while the archive holds data
+// in it. Nothing is ever created over such a file. ----
+
+// The registers whose cache databases in the cache directory hold data: a
+// file <unique number>.sq1/.sq2/.sq3 with a row in table `cache`, or one
+// that is not empty and cannot be read as a database (its content cannot be
+// told). Sorted, each once.
+wxArrayString RegistersWithData();
+// True when the registry is missing or has no table `volumes` while
+// RegistersWithData names a register: the registry was lost (emptied by a
+// crashed backup tool, deleted), and a new one would forget every volume.
+// `registers` (when not null) receives the registers that hold data.
+bool RegistryDamaged(wxArrayString* registers = nullptr);
+
+// 1 when the registry holds a volume of the register whose documents were
+// loaded (iscached 1 or 2), 0 when not; a registry failure code.
+[[nodiscard]] int RegisterHoldsData(const wxString& uniqnum);
+
+// Checks the register's three cache databases before an add writes to
+// them: NKE_OK; NKE_ARCHIVE_DAMAGED when one cannot be read as a database,
+// or is missing, empty or without table `cache` while RegisterHoldsData
+// says the register holds data (`file`, when not null, receives its path);
+// a registry failure code.
+[[nodiscard]] int CheckRegisterFiles(const wxString& uniqnum, wxString* file = nullptr);
+
+// True when the documents database of the register holds a row of the
+// volume (false when it does not exist). Throws wxSQLite3Exception.
+bool VolumeHasRows(const wxString& uniqnum, int volumeid);
+
+// Removes the super-journals ("<.sq1>-mj...") that a failed commit of the
+// register's three databases left behind, once none of the three has a
+// journal (which could name one: a super-journal is removed only when no
+// journal needs it). SQLite removes them itself after a commit or a
+// rollback it completes, but not after a commit that failed before the
+// journals named it. Only while the archive's lock is held.
+void RemoveOrphanSuperJournals(const wxString& uniqnum);
+
+// The code of a failed database operation: NKE_DISK_FULL, NKE_ARCHIVE_READ_ONLY
+// or NKE_ARCHIVE_DAMAGED when SQLite names that cause, else `fallback`.
+[[nodiscard]] int FailureCode(const wxSQLite3Exception& e, int fallback);
 
 // A warning log record whose function is `function` (e.g.
 // "NKEStorage::CheckExists").

@@ -5,9 +5,16 @@
 // and the import can be slowed down before each daily-report file, so that
 // a test (a window's too) can stop an add while it imports. Disarmed, a
 // fault point costs one atomic load.
+//
+// Below SQLite, the writes of the database files can be made to fail as a
+// full disk fails them, and a database file can be opened as one that may
+// not be written (nkestorage_writefaults.cpp): SQLite then meets the failure
+// itself, with its own journals and rollback. These take effect for the
+// connections opened after the first of them is armed.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace nkefault {
 
@@ -24,6 +31,21 @@ void PauseBeforeDayFile(int milliseconds);
 // Pauses begun since the last PauseBeforeDayFile: once it is 1, the import
 // waits before its first file.
 int DayFilePauses();
+
+// Makes the `n`th write to a database file (journals included) counted
+// from now (n >= 1), and every later one, fail with SQLITE_FULL, as on a
+// full disk; 0 disarms.
+void FailWritesFrom(int n);
+// Writes counted since the last FailWritesFrom while it was armed.
+int DatabaseWrites();
+// Leaves out the syncs of the database files while set: a test that runs
+// many adds to fail each write in turn does not wait for the disk (what is
+// written, and in which order, stays the same).
+void SkipSyncs(bool skip);
+// Opens every database file whose path ends in `suffix` read-only, as
+// SQLite opens a file it may not write (its writes then fail with
+// SQLITE_READONLY); empty disarms.
+void OpenReadOnly(const std::string& suffix);
 
 // Counts one database operation and throws wxSQLite3Exception when it is
 // the armed one.

@@ -11,6 +11,7 @@
 #include "rowreader.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
@@ -33,11 +34,13 @@ const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
 const char* const kDeleteText = "GLOBAL: Blad kwerendy DELETE:  ";
 
 // Opens the registry and makes sure of its table. NKE_OK (go on),
-// NKE_REGISTRY_CREATED (empty registry) or a failure code. An open failure
-// is logged only with `logOpenFailure`.
+// NKE_REGISTRY_CREATED (empty registry) or a failure code (NKE_ARCHIVE_DAMAGED
+// for a registry lost while registers hold data). An open failure is logged
+// only with `logOpenFailure`.
 int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailure) {
   try {
-    nkedb::Open(db, NKEStorage::RegistryPath());
+    const int opened = nkedb::OpenRegistry(db, function);
+    if (opened != NKE_OK) return opened;
   } catch (const wxSQLite3Exception& e) {
     if (logOpenFailure) nkedb::LogWarning(function, OpenRegistryText() + e.GetMessage());
     return NKE_DB_ERROR;
@@ -79,25 +82,35 @@ class CacheConnection : public wxSQLite3Database {
   void* Handle() { return GetDatabaseHandle(); }
 };
 
+// The code of a list query whose database is missing or has no table
+// `cache`: NKE_ARCHIVE_DAMAGED when the registry says the register holds
+// data (the file was lost), else NKE_DB_ERROR (never imported).
+int LostCacheCode(const wxString& uniqnum) {
+  return nkedb::RegisterHoldsData(uniqnum) == 1 ? NKE_ARCHIVE_DAMAGED : NKE_DB_ERROR;
+}
+
 // Runs the list query `statements` on the cache database <uniqnum><extension>
-// for `function`. Returns NKE_DB_ERROR when the database does not open or a
-// statement fails (both logged), NKE_OUT_OF_MEMORY, else what the
+// for `function`. A database that does not exist is not created. Returns
+// NKE_DB_ERROR when the database does not open or a statement fails (both
+// logged), NKE_ARCHIVE_DAMAGED instead when the database is missing or has
+// no table while the register holds data, NKE_OUT_OF_MEMORY, else what the
 // statements return.
 [[nodiscard]] int WithCache(const char* function, const wxString& uniqnum, const char* extension,
                             const std::function<int(CacheConnection&)>& statements) {
   try {
     CacheConnection db;
     try {
-      nkedb::OpenCache(db, uniqnum, extension);
+      nkedb::OpenCache(db, uniqnum, extension, nkedb::OpenMode::kExisting);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kOpenDatabaseText + e.GetMessage());
-      return NKE_DB_ERROR;
+      const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
+      return !path.empty() && !wxFileName::Exists(path) ? LostCacheCode(uniqnum) : NKE_DB_ERROR;
     }
     try {
       return statements(db);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kSelectText + e.GetMessage());
-      return NKE_DB_ERROR;
+      return e.GetMessage().Find("no such table") != wxNOT_FOUND ? LostCacheCode(uniqnum) : NKE_DB_ERROR;
     }
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;
@@ -509,6 +522,13 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
 
 wxString NKEStorage::DelVolumeWarningTitle() { return wxString::FromUTF8("Ostrzeżenie"); }
 
+wxString NKEStorage::ArchiveBusyText() {
+  // One literal, so that grepping the text finds this line.
+  // clang-format off
+  return wxString::FromUTF8("Archiwum jest zajęte: inny program właśnie dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.");
+  // clang-format on
+}
+
 wxString NKEStorage::DelVolumeWarningText() {
   // One literal, so that grepping the text finds this line.
   // clang-format off
@@ -523,14 +543,23 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
   DelVolumeFailure& met = failure ? *failure : unused;
   met = DelVolumeFailure::kNone;
   try {
+    // No deletion in the middle of another program's add or deletion.
+    const NKEArchiveLock lock;
+    if (lock.Result() != NKE_OK) {
+      if (lock.Result() == NKE_ARCHIVE_BUSY && warn) warn(DelVolumeWarningTitle(), ArchiveBusyText());
+      return lock.Result();
+    }
     // 1. The volume's rows of the three cache databases. A register whose
-    // unique number cannot name a file has no cache databases.
+    // unique number cannot name a file has no cache databases; one that does
+    // not exist has no rows, and is not created.
     int failures = 0;
     if (IsSafeUniqueNumber(uniqnum)) {
+      const bool cacheDirExists = wxDirExists(GetCacheDir());
       for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+        if (cacheDirExists && !wxFileName::Exists(CacheFilePath(uniqnum, extension))) continue;
         wxSQLite3Database db;
         try {
-          nkedb::OpenCache(db, uniqnum, extension);
+          nkedb::OpenCache(db, uniqnum, extension, nkedb::OpenMode::kExisting);
         } catch (const wxSQLite3Exception& e) {
           nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
           ++failures;
@@ -589,6 +618,8 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
 int NKEStorage::DelCashreg(const wxString& uniqnum) {
   static const char* const kFunction = "NKEStorage::DelCashreg";
   try {
+    const NKEArchiveLock lock;
+    if (lock.Result() != NKE_OK) return lock.Result();
     {
       wxSQLite3Database registry;
       try {
@@ -608,14 +639,18 @@ int NKEStorage::DelCashreg(const wxString& uniqnum) {
     }
     // Only this register's files; a unique number that cannot name a file
     // has none. A database's rollback journal goes with it: a journal left
-    // behind would be replayed into a new database of the same name.
+    // behind would be replayed into a new database of the same name. So do
+    // a database an add was making and the super-journals of a commit of the
+    // three that failed (named after .sq1, where the commit ran).
     for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
       const wxString path = CacheFilePath(uniqnum, extension);
       if (path.empty()) break;
       wxLogNull quiet;
-      if (wxFileExists(path)) wxRemoveFile(path);
-      if (wxFileExists(path + "-journal")) wxRemoveFile(path + "-journal");
+      for (const wxString& file : {path, path + "-journal", path + ".new", path + ".new-journal"}) {
+        if (wxFileExists(file)) wxRemoveFile(file);
+      }
     }
+    nkedb::RemoveOrphanSuperJournals(uniqnum);
     return NKE_OK;
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;

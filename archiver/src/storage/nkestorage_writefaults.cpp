@@ -1,0 +1,211 @@
+// Write faults of the archive databases, for tests (see nkestorage_faults.h):
+// a VFS that passes every call on to SQLite's default one, except that it
+// can fail writes as a full disk fails them, open a database file read-only
+// as SQLite opens a file it may not write, and leave out the syncs. It becomes the default
+// VFS when a fault is first armed; until then nothing of it is in the way.
+//
+// Layout of one open file: the FaultFile, then the default VFS's own file
+// object (szOsFile of that VFS), in the one allocation SQLite makes.
+//
+// This file includes SQLite's own header, which cannot stand beside
+// wxSQLite3's.
+#include "nkestorage_faults.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+namespace nkefault {
+
+namespace {
+
+std::atomic<int> g_failWritesFrom{0};
+std::atomic<int> g_writes{0};
+std::atomic<bool> g_skipSyncs{false};
+std::mutex g_readOnlyLock;
+std::string g_readOnlySuffix;
+
+sqlite3_vfs* g_real = nullptr;
+sqlite3_vfs g_vfs;
+
+struct FaultFile {
+  sqlite3_file base;
+  sqlite3_file* real;
+};
+
+sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
+const sqlite3_io_methods* RealMethods(sqlite3_file* file) { return Real(file)->pMethods; }
+
+int Close(sqlite3_file* f) { return RealMethods(f)->xClose(Real(f)); }
+int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+  return RealMethods(f)->xRead(Real(f), out, amount, offset);
+}
+int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+  const int from = g_failWritesFrom.load();
+  if (from > 0 && ++g_writes >= from) return SQLITE_FULL;
+  return RealMethods(f)->xWrite(Real(f), data, amount, offset);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return RealMethods(f)->xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) {
+  if (g_skipSyncs.load()) return SQLITE_OK;
+  return RealMethods(f)->xSync(Real(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int level) { return RealMethods(f)->xLock(Real(f), level); }
+int Unlock(sqlite3_file* f, int level) { return RealMethods(f)->xUnlock(Real(f), level); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return RealMethods(f)->xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return RealMethods(f)->xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return RealMethods(f)->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return RealMethods(f)->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
+  return RealMethods(f)->xShmMap(Real(f), page, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
+  return RealMethods(f)->xShmLock(Real(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) {
+  if (RealMethods(f)->iVersion >= 2) RealMethods(f)->xShmBarrier(Real(f));
+}
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+  if (RealMethods(f)->iVersion < 2) return SQLITE_OK;
+  return RealMethods(f)->xShmUnmap(Real(f), deleteFlag);
+}
+int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+  if (RealMethods(f)->iVersion < 3) {
+    *out = nullptr;
+    return SQLITE_OK;
+  }
+  return RealMethods(f)->xFetch(Real(f), offset, amount, out);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
+  if (RealMethods(f)->iVersion < 3) return SQLITE_OK;
+  return RealMethods(f)->xUnfetch(Real(f), offset, p);
+}
+
+const sqlite3_io_methods kMethods = {
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
+};
+
+bool EndsWith(const char* name, const std::string& suffix) {
+  const std::string text(name);
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+  FaultFile* own = reinterpret_cast<FaultFile*>(file);
+  own->base.pMethods = nullptr;
+  own->real = reinterpret_cast<sqlite3_file*>(own + 1);
+  if (name != nullptr && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+    std::lock_guard<std::mutex> lock(g_readOnlyLock);
+    if (!g_readOnlySuffix.empty() && EndsWith(name, g_readOnlySuffix))
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
+  const int rc = g_real->xOpen(g_real, name, own->real, flags, outFlags);
+  if (own->real->pMethods != nullptr) own->base.pMethods = &kMethods;
+  return rc;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) { return g_real->xDelete(g_real, name, syncDir); }
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return g_real->xAccess(g_real, name, flags, out);
+}
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  return g_real->xFullPathname(g_real, name, size, out);
+}
+void* DlOpen(sqlite3_vfs*, const char* name) { return g_real->xDlOpen(g_real, name); }
+void DlError(sqlite3_vfs*, int size, char* out) { g_real->xDlError(g_real, size, out); }
+void (*DlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
+  return g_real->xDlSym(g_real, handle, symbol);
+}
+void DlClose(sqlite3_vfs*, void* handle) { g_real->xDlClose(g_real, handle); }
+int Randomness(sqlite3_vfs*, int size, char* out) { return g_real->xRandomness(g_real, size, out); }
+int Sleep(sqlite3_vfs*, int microseconds) { return g_real->xSleep(g_real, microseconds); }
+int CurrentTime(sqlite3_vfs*, double* out) { return g_real->xCurrentTime(g_real, out); }
+int GetLastError(sqlite3_vfs*, int size, char* out) { return g_real->xGetLastError(g_real, size, out); }
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_real->xCurrentTimeInt64(g_real, out); }
+int SetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
+  return g_real->xSetSystemCall(g_real, name, call);
+}
+sqlite3_syscall_ptr GetSystemCall(sqlite3_vfs*, const char* name) {
+  return g_real->xGetSystemCall(g_real, name);
+}
+const char* NextSystemCall(sqlite3_vfs*, const char* name) { return g_real->xNextSystemCall(g_real, name); }
+
+// Puts the fault VFS in front of the default one, once.
+void Install() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_initialize();
+    g_real = sqlite3_vfs_find(nullptr);
+    g_vfs = sqlite3_vfs();
+    g_vfs.iVersion = g_real->iVersion < 3 ? g_real->iVersion : 3;
+    g_vfs.szOsFile = static_cast<int>(sizeof(FaultFile)) + g_real->szOsFile;
+    g_vfs.mxPathname = g_real->mxPathname;
+    g_vfs.zName = "merak-write-faults";
+    g_vfs.xOpen = Open;
+    g_vfs.xDelete = Delete;
+    g_vfs.xAccess = Access;
+    g_vfs.xFullPathname = FullPathname;
+    g_vfs.xDlOpen = DlOpen;
+    g_vfs.xDlError = DlError;
+    g_vfs.xDlSym = DlSym;
+    g_vfs.xDlClose = DlClose;
+    g_vfs.xRandomness = Randomness;
+    g_vfs.xSleep = Sleep;
+    g_vfs.xCurrentTime = CurrentTime;
+    g_vfs.xGetLastError = GetLastError;
+    if (g_vfs.iVersion >= 2) g_vfs.xCurrentTimeInt64 = CurrentTimeInt64;
+    if (g_vfs.iVersion >= 3) {
+      g_vfs.xSetSystemCall = SetSystemCall;
+      g_vfs.xGetSystemCall = GetSystemCall;
+      g_vfs.xNextSystemCall = NextSystemCall;
+    }
+    sqlite3_vfs_register(&g_vfs, 1);
+  });
+}
+
+}  // namespace
+
+void FailWritesFrom(int n) {
+  Install();
+  g_writes.store(0);
+  g_failWritesFrom.store(n > 0 ? n : 0);
+}
+
+int DatabaseWrites() { return g_writes.load(); }
+
+void SkipSyncs(bool skip) {
+  Install();
+  g_skipSyncs.store(skip);
+}
+
+void OpenReadOnly(const std::string& suffix) {
+  Install();
+  std::lock_guard<std::mutex> lock(g_readOnlyLock);
+  g_readOnlySuffix = suffix;
+}
+
+}  // namespace nkefault

@@ -1,0 +1,38 @@
+// An exclusive lock on a file, the stand-in for LockFileEx: one holder at a
+// time, across processes and between holders in one process. Each holder
+// opens the file itself and the lock belongs to that open file (flock), so
+// two holders in one process exclude each other as two processes do. The
+// lock is released by Unlock, by destruction, or when the holding process
+// ends, however it ends: a killed holder leaves no stale lock.
+//
+// The lock file is never written and never removed (removing it would let a
+// second holder lock a new file of the same name while the first still
+// holds the old one). It must not be a file that anything else opens and
+// closes: a database file's own locks would be lost with such a close.
+#pragma once
+
+#include <string>
+
+class ExclusiveFileLock {
+ public:
+  enum class Outcome {
+    kHeld,    // this object holds the lock
+    kBusy,    // another holder has it
+    kFailed,  // the file cannot be opened or created (see `error`)
+  };
+
+  ExclusiveFileLock() = default;
+  ~ExclusiveFileLock();
+  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+  // Takes the lock on `path`, creating the file when it is absent; never
+  // waits. A lock already held by this object is released first. `error`
+  // (when not null) receives the system's error number of kFailed.
+  Outcome TryLock(const std::string& path, int* error = nullptr);
+  void Unlock();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};

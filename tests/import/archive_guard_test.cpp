@@ -1,0 +1,291 @@
+// One installation's archive changed from more than one place: adds and
+// deletions at once in threads of one program and in separate programs (the
+// import driver), an add of a medium whose documents another add stored
+// meanwhile, and daily-report files of another volume copied onto a medium.
+// Every archive is compared with one that a single clean add filled.
+#include "import_fixture.h"
+#include "medium_fixture.h"
+#include "nkestorage.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+namespace fs = std::filesystem;
+using importtest::Add;
+using importtest::AddOutcome;
+using importtest::Archive;
+using importtest::Content;
+using importtest::Snapshot;
+
+namespace {
+
+// Register MRG0000001: volume 1, closed, daily reports 1 to 3.
+const char* const kEarlier = R"({
+ "unique_number": "MRG0000001", "device_code": 0, "start_date": "2024-01-01",
+ "current_volume": {"number": 1, "state": 1}, "history_file": false,
+ "days": [
+  {"number": 1, "documents": [
+   {"kind": "receipt", "items": [{"name": "Chleb", "vat": "C", "price": "4.20"}]}, {"kind": "daily_report"}]},
+  {"number": 2, "documents": [
+   {"kind": "receipt", "items": [{"name": "Mleko", "vat": "C", "qty": "2", "price": "3.49"}]},
+   {"kind": "daily_report"}]},
+  {"number": 3, "documents": [
+   {"kind": "receipt", "items": [{"name": "Kawa", "vat": "A", "price": "15.99"}]}, {"kind": "daily_report"}]}]})";
+
+// Volume 2 of the same register, daily reports 4 and 5, open or closed
+// (closed without end.sig, which the copied files would not match).
+std::string Later(bool closed) {
+  return std::string(R"({
+ "unique_number": "MRG0000001", "device_code": 0, "start_date": "2024-01-04", "first_document_number": 100,
+ "current_volume": {"number": 2, "state": )") +
+         (closed ? "1}, \"end_sig\": false," : "0},") + R"(
+ "history": [{"number": 1, "state": 1, "numfrom": 1, "datefrom": "2024-01-01 08:00",
+              "numto": 3, "dateto": "2024-01-03 21:00"}],
+ "days": [
+  {"number": 4, "documents": [
+   {"kind": "receipt", "items": [{"name": "Woda", "vat": "A", "qty": "6", "price": "1.99"}]},
+   {"kind": "daily_report"}]},
+  {"number": 5, "documents": [
+   {"kind": "receipt", "items": [{"name": "Ser", "vat": "C", "price": "6.49"}]}, {"kind": "daily_report"}]}]})";
+}
+
+struct Media {
+  testsupport::TempDir dir;
+  std::string error;
+  std::string Path(const std::string& name) const { return dir / name; }
+  Media() {
+    error = mediumtest::GenerateAll({
+        {Path("basic"), "basic.json", {}},
+        {Path("earlier"), kEarlier, {}},
+        {Path("later"), Later(false), {}},
+        {Path("later_merged"), Later(false), {}},
+        {Path("later_closed"), Later(true), {}},
+        {Path("later_closed_merged"), Later(true), {}},
+    });
+    if (!error.empty()) return;
+    // A user's merge of backup folders: the earlier medium's signed
+    // daily-report files copied onto a later medium, beside its own and in
+    // a folder of their own.
+    const fs::path from = Path("earlier") + "/MRG0000001";
+    for (const char* later : {"later_merged", "later_closed_merged"}) {
+      const fs::path to = Path(later) + "/MRG0000001";
+      for (const char* name : {"0001.day", "0001.sig", "0002.day", "0002.sig", "0003.day", "0003.sig"})
+        fs::copy_file(from / name, to / name);
+      fs::create_directory(to / "stare");
+      for (const char* name : {"0002.day", "0002.sig"}) fs::copy_file(from / name, to / "stare" / name);
+    }
+  }
+};
+
+const Media& TheMedia() {
+  static const Media media;
+  return media;
+}
+
+std::string BusyText() { return NKEStorage::ArchiveBusyText().utf8_string(); }
+
+class ArchiveGuardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    ASSERT_EQ(TheMedia().error, "");
+  }
+  std::string Medium(const std::string& name) const { return TheMedia().Path(name); }
+
+  // The archive one clean add of each of `media` leaves, as Snapshot shows
+  // it.
+  std::string SingleAdds(const std::vector<std::string>& media, const std::string& uniqnum) const {
+    Archive archive;
+    for (const std::string& medium : media) EXPECT_EQ(Add(Medium(medium)).result, 0) << medium;
+    return Snapshot(archive, uniqnum);
+  }
+};
+
+// Runs the import driver; its exit status and output.
+struct DriverRun {
+  int status = -1;
+  std::string out;
+  std::string FirstLine() const { return out.substr(0, out.find('\n')); }
+};
+
+DriverRun RunDriver(const std::string& install, const std::string& medium, const std::string& options = "") {
+  DriverRun run;
+  run.status = testsupport::RunCommand(
+      std::string(MERAK_IMPORT_DRIVER) + " " + options + " '" + install + "' '" + medium + "' 2>&1",
+      &run.out);
+  return run;
+}
+
+}  // namespace
+
+// While one add holds the archive, another add of the same medium and every
+// deletion are refused and change nothing; the first add then stores the
+// medium once. An add of it after that (a second driver, or a window that
+// looked before the first add stored it) finds its documents in and is
+// refused too.
+TEST_F(ArchiveGuardTest, AddOrDeletionWhileAnotherAddRunsIsRefused) {
+  const std::string single = SingleAdds({"basic"}, "ABC1234567");
+  Archive archive;
+  std::promise<void> atFirstFile;
+  std::promise<void> goOn;
+  const std::shared_future<void> released = goOn.get_future().share();
+  NKEStorage first;
+  ASSERT_EQ(first.StartAdd(wxString::FromUTF8(Medium("basic")),
+                           [&](int index, int) {
+                             if (index != 0) return;
+                             atFirstFile.set_value();
+                             released.wait();
+                           }),
+            NKE_OK);
+  // The first add waits before its first daily-report file until the
+  // checks below are done; a bound keeps a broken add from hanging the test.
+  const bool reached =
+      atFirstFile.get_future().wait_for(std::chrono::minutes(5)) == std::future_status::ready;
+  if (reached) {
+    const AddOutcome second = Add(Medium("basic"));
+    EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
+    EXPECT_EQ(second.AllMessages(), BusyText());
+    std::vector<std::string> warnings;
+    const NKEStorage::Warning warn = [&](const wxString& title, const wxString& text) {
+      warnings.push_back(title.utf8_string() + ": " + text.utf8_string());
+    };
+    EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 2, warn), NKE_ARCHIVE_BUSY);
+    EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 1, warn), NKE_ARCHIVE_BUSY);
+    EXPECT_EQ(NKEStorage::DelCashreg("ABC1234567"), NKE_ARCHIVE_BUSY);
+    EXPECT_EQ(warnings, std::vector<std::string>(2, u8"Ostrzeżenie: " + BusyText()));
+  }
+  goOn.set_value();
+  ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";
+  // Finishing an add that still runs would stop it.
+  while (!first.WaitForAdd(1000)) {
+  }
+  wxArrayString messages;
+  EXPECT_EQ(first.FinishAdd(&messages), 0);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+
+  const AddOutcome again = Add(Medium("basic"));
+  EXPECT_EQ(again.result, NKE_VOLUME_LOADED);
+  EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+  // With the archive free again a deletion goes through.
+  EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 2), NKE_OK);
+  EXPECT_EQ(importtest::Sql(archive.File("ABC1234567.sq1"), "SELECT count(*) FROM cache;"), "0\n");
+}
+
+// Two import drivers started together on one installation: whichever way
+// they meet, one stores the medium and the other is refused (busy, or the
+// documents already in), and the archive is exactly what one add makes.
+TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
+  std::string single;
+  {
+    Archive reference;
+    const DriverRun run = RunDriver(reference.Temp().path(), Medium("basic"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    single = Snapshot(reference, "ABC1234567");
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    Archive archive;
+    DriverRun runs[2];
+    std::thread a([&] { runs[0] = RunDriver(archive.Temp().path(), Medium("basic")); });
+    std::thread b([&] { runs[1] = RunDriver(archive.Temp().path(), Medium("basic")); });
+    a.join();
+    b.join();
+    const int winner = runs[0].status == 0 ? 0 : 1;
+    const DriverRun& other = runs[1 - winner];
+    EXPECT_EQ(runs[winner].out, "result 0\n");
+    EXPECT_EQ(other.status, 1);
+    EXPECT_TRUE(other.FirstLine() == "result 1013" || other.FirstLine() == "result 1014") << other.out;
+    EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+  }
+
+  // One driver holds the archive (it waits before each daily-report file)
+  // while the other starts: the other is refused as busy.
+  Archive archive;
+  std::atomic<bool> firstEnded{false};
+  DriverRun first;
+  std::thread holder([&] {
+    first = RunDriver(archive.Temp().path(), Medium("basic"), "--pause-before-file 1500");
+    firstEnded = true;
+  });
+  // The first add holds the archive once it has made the register's
+  // databases (the lock itself is not probed: a probe holding it for a
+  // moment could refuse the first add).
+  bool held = false;
+  for (int tries = 0; tries < 30000 && !held && !firstEnded; ++tries) {
+    held = fs::exists(archive.File("ABC1234567.sq1"));
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const DriverRun second = RunDriver(archive.Temp().path(), Medium("basic"));
+  const bool overlapped = held && !firstEnded;
+  holder.join();
+  EXPECT_EQ(first.out, "result 0\n");
+  EXPECT_EQ(second.status, 1);
+  // Had the first ended before the second began, the second would have
+  // found the documents in instead (a machine too slow to meet it).
+  if (overlapped) {
+    EXPECT_EQ(second.out, "result 1013\n" + BusyText() + "\n");
+  } else {
+    EXPECT_EQ(second.FirstLine(), "result 1014");
+  }
+  EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+}
+
+// The digest of a daily-report file does not cover the volume, so an
+// earlier medium's signed files copied onto a later one verify. They are
+// skipped, each with its message, when the archive holds their reports
+// under the earlier volume, or when they lie outside the range of a closed
+// volume; the archive then holds what the later medium alone gives.
+TEST_F(ArchiveGuardTest, DayFilesOfAnotherVolumeCopiedOntoAMediumAreSkipped) {
+  const auto heldMessage = [&](const std::string& medium, const std::string& file, int number) {
+    return u8"Pominięto plik " + Medium(medium) + "/MRG0000001/" + file + ": raport dobowy nr " +
+           std::to_string(number) + u8" jest już w archiwum z nośnika nr 1.";
+  };
+  const auto outsideMessage = [&](const std::string& medium, const std::string& file, int number) {
+    return u8"Pominięto plik " + Medium(medium) + "/MRG0000001/" + file + ": raport dobowy nr " +
+           std::to_string(number) + u8" nie należy do nośnika nr 2 (raporty dobowe od 4 do 5).";
+  };
+  const struct {
+    const char* story;
+    std::vector<std::string> first;  // added before the medium
+    std::string medium;
+    std::string plain;  // the same medium without the copies
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"an open medium, the earlier one in the archive",
+       {"earlier"},
+       "later_merged",
+       "later",
+       {heldMessage("later_merged", "0001.day", 1), heldMessage("later_merged", "0002.day", 2),
+        heldMessage("later_merged", "0003.day", 3), heldMessage("later_merged", "stare/0002.day", 2)}},
+      {"a closed medium, the earlier one not in the archive",
+       {},
+       "later_closed_merged",
+       "later_closed",
+       {outsideMessage("later_closed_merged", "0001.day", 1),
+        outsideMessage("later_closed_merged", "0002.day", 2),
+        outsideMessage("later_closed_merged", "0003.day", 3),
+        outsideMessage("later_closed_merged", "stare/0002.day", 2)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    std::string expected;
+    {
+      Archive reference;
+      for (const std::string& medium : c.first) ASSERT_EQ(Add(Medium(medium)).result, 0);
+      ASSERT_EQ(Add(Medium(c.plain)).result, 0);
+      expected = Content(reference, "MRG0000001");
+    }
+    Archive archive;
+    for (const std::string& medium : c.first) ASSERT_EQ(Add(Medium(medium)).result, 0);
+    const AddOutcome add = Add(Medium(c.medium));
+    EXPECT_EQ(add.result, 0);
+    EXPECT_EQ(add.messages, c.messages);
+    EXPECT_EQ(Content(archive, "MRG0000001"), expected);
+  }
+}

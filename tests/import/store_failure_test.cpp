@@ -1,0 +1,310 @@
+// Adds that cannot store: a disk that fills at any write of the add, a
+// database that may not be written, a database that is damaged, and a
+// database or the registry that was lost (emptied or deleted) while the
+// archive holds data in it. Each is a failed add with its code and reason,
+// stores all of its rows or none, leaves no file behind that the next open
+// would not clean, and never makes a lost file anew.
+#include "import_fixture.h"
+#include "medium_fixture.h"
+#include "nkestorage.h"
+#include "nkestorage_faults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+using importtest::Add;
+using importtest::AddOutcome;
+using importtest::Archive;
+using importtest::CacheFiles;
+using importtest::Content;
+using importtest::Sql;
+
+namespace {
+
+// Volume 3 of the register of basic.json; its history reports volume 2 as
+// closed after a failure.
+const char* const kContinuing = R"({
+ "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
+ "first_document_number": 200, "first_receipt_number": 50,
+ "current_volume": {"number": 3, "state": 0},
+ "history": [
+  {"number": 1, "state": 1, "numfrom": 1, "datefrom": "2023-01-02 08:00", "numto": 40, "dateto": "2024-02-29 21:00"},
+  {"number": 2, "state": 2, "numfrom": 41, "datefrom": "2024-03-01 08:00", "numto": 43, "dateto": "2024-03-04 21:00"}],
+ "days": [
+  {"number": 44, "documents": [
+   {"kind": "receipt", "items": [{"name": "Kefir", "vat": "C", "price": "2.99"}]},
+   {"kind": "daily_report"}]},
+  {"number": 45, "documents": [
+   {"kind": "receipt", "items": [{"name": "Bu\u0142ka", "vat": "C", "qty": "4", "price": "0.60"}]},
+   {"kind": "daily_report"}]}]})";
+
+struct Media {
+  testsupport::TempDir dir;
+  std::string error;
+  std::string Path(const std::string& name) const { return dir / name; }
+  Media() {
+    error =
+        mediumtest::GenerateAll({{Path("basic"), "basic.json", {}}, {Path("continuing"), kContinuing, {}}});
+  }
+};
+
+const Media& TheMedia() {
+  static const Media media;
+  return media;
+}
+
+const char* const kRegister = "ABC1234567";
+
+class StoreFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    ASSERT_EQ(TheMedia().error, "");
+  }
+  void TearDown() override {
+    nkefault::FailWritesFrom(0);
+    nkefault::OpenReadOnly("");
+    nkefault::SkipSyncs(false);
+  }
+  std::string Medium(const std::string& name) const { return TheMedia().Path(name); }
+  // Rows of `volume` in the three cache databases, "<sq1>|<sq2>|<sq3>", "-"
+  // for a database that is not there.
+  static std::string VolumeRows(const Archive& archive, int volume) {
+    std::string out;
+    for (const char* ext : {".sq1", ".sq2", ".sq3"}) {
+      const std::string file = archive.File(kRegister + std::string(ext));
+      std::string n = "-\n";
+      if (fs::exists(file))
+        n = importtest::Rows(file,
+                             "SELECT count(*) FROM cache WHERE volumeid=" + std::to_string(volume) + ";");
+      n.pop_back();
+      out += (out.empty() ? "" : "|") + n;
+    }
+    return out;
+  }
+  static void Restore(const Archive& archive, const std::string& saved) {
+    fs::remove_all(archive.CacheDir());
+    fs::copy(saved, archive.CacheDir(), fs::copy_options::recursive);
+  }
+};
+
+std::string Bytes(const std::string& path) {
+  if (!fs::exists(path)) return "<none>";
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// For N = 1, 2, ... the disk is full from the Nth write of the add on, until
+// an add runs through. Each failed add ends with the disk-full code and its
+// reason; the three databases hold all of the medium's rows or none; no
+// half-made database is left; and once there is room again the next add
+// (after deleting a volume whose rows are in but which reads partial, as the
+// window does) gives exactly the archive of a clean add, with no other file
+// beside it.
+TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
+  const struct {
+    const char* story;
+    std::vector<std::string> first;
+    std::string medium;
+    int volume;
+  } cases[] = {
+      {"the register's first medium", {}, "basic", 2},
+      {"a later medium of the register", {"basic"}, "continuing", 3},
+  };
+  // Each write is failed in turn, so the adds are many: the disk is not
+  // waited for.
+  nkefault::SkipSyncs(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    std::string expected, expectedFiles, allRows;
+    {
+      Archive reference;
+      for (const std::string& medium : c.first) ASSERT_EQ(Add(Medium(medium)).result, 0);
+      ASSERT_EQ(Add(Medium(c.medium)).result, 0);
+      expected = Content(reference, kRegister);
+      expectedFiles = CacheFiles(reference);
+      allRows = VolumeRows(reference, c.volume);
+    }
+    Archive archive;
+    for (const std::string& medium : c.first) ASSERT_EQ(Add(Medium(medium)).result, 0);
+    const std::string saved = archive.Temp() / "saved";
+    fs::copy(archive.CacheDir(), saved, fs::copy_options::recursive);
+    int n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE(n);
+      Restore(archive, saved);
+      nkefault::FailWritesFrom(n);
+      const AddOutcome add = Add(Medium(c.medium));
+      const bool fired = nkefault::DatabaseWrites() >= n;
+      nkefault::FailWritesFrom(0);
+      if (!fired) {
+        EXPECT_EQ(add.result, 0);
+        EXPECT_EQ(add.AllMessages(), "");
+        break;
+      }
+      EXPECT_EQ(add.result, NKE_DISK_FULL);
+      EXPECT_NE(add.AllMessages().find("brak miejsca na dysku"), std::string::npos) << add.AllMessages();
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
+        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
+      // All of the medium's rows in the three databases, or none.
+      const std::string rows = VolumeRows(archive, c.volume);
+      if (rows == allRows) {
+        EXPECT_EQ(NKEStorage::DelVolume(kRegister, c.volume), NKE_OK);
+      } else {
+        EXPECT_EQ(rows.find_first_of("123456789"), std::string::npos) << rows;
+      }
+      const AddOutcome next = Add(Medium(c.medium));
+      EXPECT_EQ(next.result, 0) << next.AllMessages();
+      EXPECT_EQ(Content(archive, kRegister), expected);
+      EXPECT_EQ(CacheFiles(archive), expectedFiles);
+      ASSERT_LT(n, 1000);
+    }
+    EXPECT_GT(n, 1) << "no write of the add failed";
+  }
+}
+
+// A database the program may not write: the add fails with the read-only
+// code and says so, and nothing of the medium is stored.
+TEST_F(StoreFailureTest, DatabaseThatMayNotBeWrittenFailsTheAdd) {
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"ABC1234567.sq2",
+       u8"Dane tego nośnika nie zostały zapisane: plik bazy danych archiwum jest tylko do odczytu. Nośnik ma "
+       u8"status DANE CZĘŚCIOWE. Kod: 1016"},
+      {"registry.sq3",
+       u8"Błąd aktualizacji statusu voluminu. Kod 1016: plik bazy danych archiwum jest tylko do odczytu"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Archive archive;
+    ASSERT_EQ(Add(Medium("basic")).result, 0);
+    const std::string rows = VolumeRows(archive, 2);
+    nkefault::OpenReadOnly(std::string("/") + c.file);
+    const AddOutcome add = Add(Medium("continuing"));
+    nkefault::OpenReadOnly("");
+    EXPECT_EQ(add.result, NKE_ARCHIVE_READ_ONLY);
+    EXPECT_EQ(add.messages.back(), c.message) << add.AllMessages();
+    EXPECT_EQ(VolumeRows(archive, 3), "0|0|0");
+    EXPECT_EQ(VolumeRows(archive, 2), rows);
+    EXPECT_NE(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=3;"), "1\n");
+  }
+}
+
+// A register database that is no database: the add fails with the damage
+// code before it registers anything, and the file stays as it is.
+TEST_F(StoreFailureTest, DamagedDatabaseFailsTheAddAndStaysAsItIs) {
+  Archive archive;
+  ASSERT_EQ(Add(Medium("basic")).result, 0);
+  const std::string sq3 = archive.File("ABC1234567.sq3");
+  testsupport::WriteFileText(sq3, std::string(4096, 'x'));
+  const auto state = [&] {
+    return Sql(archive.File("ABC1234567.sq1"), "SELECT * FROM cache;") +
+           Sql(archive.File("registry.sq3"), "SELECT * FROM volumes;");
+  };
+  const std::string before = state();
+  const AddOutcome add = Add(Medium("continuing"));
+  EXPECT_EQ(add.result, NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(
+      add.AllMessages(),
+      u8"Plik bazy danych " + sq3 +
+          u8" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie "
+          u8"utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki "
+          u8"ponownie. Kod: 1017");
+  EXPECT_EQ(Bytes(sq3), std::string(4096, 'x'));
+  EXPECT_EQ(state(), before);
+}
+
+// A register database or the registry emptied (a crashed backup tool) or
+// deleted while the archive holds data: the add and the lists over it say
+// so with the damage code, and nothing makes the file anew. Deleting the
+// register (or, for the registry, its databases) is the way on: then the
+// medium is added as into a new archive.
+TEST_F(StoreFailureTest, LostDatabaseIsDamageAndIsNotMadeAnew) {
+  std::string single;
+  {
+    Archive reference;
+    ASSERT_EQ(Add(Medium("basic")).result, 0);
+    single = Content(reference, kRegister);
+  }
+  const wxDateTime day(1, wxDateTime::Mar, 2024);
+  const struct {
+    const char* story;
+    const char* file;
+    bool deleted;  // else emptied
+  } cases[] = {
+      {"the documents database emptied", "ABC1234567.sq1", false},
+      {"the sale-lines database deleted", "ABC1234567.sq2", true},
+      {"the registry emptied", "registry.sq3", false},
+      {"the registry deleted", "registry.sq3", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Archive archive;
+    ASSERT_EQ(Add(Medium("basic")).result, 0);
+    const std::string lost = archive.File(c.file);
+    if (c.deleted)
+      fs::remove(lost);
+    else
+      testsupport::WriteFileText(lost, "");
+    const bool registry = std::string(c.file) == "registry.sq3";
+    std::map<std::string, std::string> others;
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
+      others[entry.path().string()] = Bytes(entry.path().string());
+
+    const AddOutcome add = Add(Medium("continuing"));
+    EXPECT_EQ(add.result, NKE_ARCHIVE_DAMAGED);
+    const std::string message =
+        registry
+            ? u8"Plik rejestru nośników " + lost +
+                  u8" jest pusty lub go brak, a archiwum zawiera dane kas: ABC1234567. Rejestr nie zostanie "
+                  u8"utworzony od nowa: przywróć go z kopii zapasowej albo usuń pliki baz danych tych kas z "
+                  u8"katalogu archiwum, aby zacząć archiwum od nowa. Kod: 1017"
+            : u8"Plik bazy danych " + lost +
+                  u8" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie "
+                  u8"utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej "
+                  u8"nośniki ponownie. Kod: 1017";
+    EXPECT_EQ(add.AllMessages(), message);
+
+    // The lists over the lost file say so too.
+    std::vector<NKEStorageDocDesc> docs;
+    std::vector<NKEStoragePairDesc> pairs;
+    wxArrayString registers;
+    std::vector<NKEStorageVolDesc> volumes;
+    int count = 0;
+    if (registry) {
+      EXPECT_EQ(NKEStorage::EnumCashregs(&registers), NKE_ARCHIVE_DAMAGED);
+      EXPECT_EQ(NKEStorage::EnumVolumes(kRegister, &volumes), NKE_ARCHIVE_DAMAGED);
+      EXPECT_EQ(NKEStorage::CheckExists(kRegister, 2), NKE_ARCHIVE_DAMAGED);
+    } else if (std::string(c.file) == "ABC1234567.sq1") {
+      EXPECT_EQ(NKEStorage::GetDocumentList(kRegister, day, day, false, -1, -1, true, &docs, &count),
+                NKE_ARCHIVE_DAMAGED);
+    } else {
+      EXPECT_EQ(NKEStorage::GetPairList(kRegister, day, day, "%", 0, 1, false, &pairs, false),
+                NKE_ARCHIVE_DAMAGED);
+    }
+    // Nothing was made anew or changed.
+    std::map<std::string, std::string> now;
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
+      now[entry.path().string()] = Bytes(entry.path().string());
+    EXPECT_EQ(now, others);
+
+    if (registry) {
+      for (const char* ext : {".sq1", ".sq2", ".sq3"}) fs::remove(archive.File(kRegister + std::string(ext)));
+    } else {
+      ASSERT_EQ(NKEStorage::EnumVolumes(kRegister, &volumes), NKE_OK);
+      for (const NKEStorageVolDesc& volume : volumes)
+        EXPECT_EQ(NKEStorage::DelVolume(kRegister, volume.volumeid), NKE_OK);
+      EXPECT_EQ(NKEStorage::DelCashreg(kRegister), NKE_OK);
+    }
+    const AddOutcome again = Add(Medium("basic"));
+    EXPECT_EQ(again.result, 0) << again.AllMessages();
+    EXPECT_EQ(Content(archive, kRegister), single);
+  }
+}
