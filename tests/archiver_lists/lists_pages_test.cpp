@@ -986,15 +986,22 @@ TEST_F(LargeListTest, TheFrameShowsItIsBusyWhileTheRowsAreFetched) {
   bar->SetStatusText("gotowe");
   guitest::Pump(50);
   wxListCtrl* list = frame_->Control<wxListCtrl>(ID_DOCUMENTS_LIST);
+  // Rows shown before: the daily reports.
+  frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetStringSelection("Raport dobowy");
+  guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
+  guitest::Pump(50);
+  ASSERT_GT(list->GetItemCount(), 0);
+  frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetSelection(0);
   {
     FramePaints watch(frame_, list, prompt_);
     prompt_.ExpectQuestion(true, LargeListQuestion(100001));
     guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
     prompt_.ExpectAllAsked();
     // The question came without the busy cursor. While the rows were
-    // counted, the status bar and the emptied list were painted busy; once
-    // the question was answered, and before the rows were fetched, the
-    // whole frame was (where the box stood, the window shows itself again).
+    // counted, the status bar and the emptied list (no old row left on the
+    // screen) were painted busy; once the question was answered, and before
+    // the rows were fetched, the whole frame was (where the box stood, the
+    // window shows itself again).
     using Painted = FramePaints::Painted;
     EXPECT_EQ(prompt_.busyAtQuestion, std::vector<bool>{false});
     EXPECT_TRUE(watch.BusyAfter(Painted::kStatusBar, 0));

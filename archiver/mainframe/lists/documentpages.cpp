@@ -160,7 +160,7 @@ void DocumentPages::RefreshDocumentList() {
   int count = 0;
   int code = NKE_OK;
   {
-    ListBusy busy(parent, documentsList_, context_.prompt->TakeShown());
+    ListBusy busy(parent, context_.prompt->TakeShown());
     std::vector<NKEStorageDocDesc> scratch;
     code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
                                        documents_.useDates, documents_.kind, documents_.volumeid, true,
@@ -172,7 +172,7 @@ void DocumentPages::RefreshDocumentList() {
     return;
 
   {
-    ListBusy busy(parent, documentsList_, context_.prompt->TakeShown());
+    ListBusy busy(parent, context_.prompt->TakeShown());
     code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
                                        documents_.useDates, documents_.kind, documents_.volumeid, false,
                                        &documents_.rows, &count);
@@ -232,7 +232,7 @@ void DocumentPages::RefreshReportList() {
   int count = 0;
   int code = NKE_OK;
   {
-    ListBusy busy(parent, reportsList_, context_.prompt->TakeShown());
+    ListBusy busy(parent, context_.prompt->TakeShown());
     code = NKEStorage::GetDocumentReportsList(reports_.uniqnum, reports_.dateFrom, reports_.dateTo,
                                               reports_.useDates, reports_.numberFrom, reports_.numberTo,
                                               reports_.useNumbers, reports_.kind, reports_.volumeid, false,
@@ -281,7 +281,9 @@ void DocumentPages::ShowReportDetails() {
     ClearDailyReportPage();
     ClearRamResetPage();
     ClearRateChangePage();
-    reportText_->Clear();
+    // Clearing the text lays the control out again, even when it is empty
+    // (every refill of the list comes here).
+    if (!reportText_->IsEmpty()) reportText_->Clear();
     SelectDetailPage(choosePage_);
   } else {
     reportText_->Freeze();

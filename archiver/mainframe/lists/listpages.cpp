@@ -57,18 +57,19 @@ wxString BoxNotingPrompt::AskDirectory(wxWindow* parent, const wxString& message
 
 wxString ListBusyText() { return wxString::FromUTF8("Pobieranie danych, proszę czekać..."); }
 
-ListBusy::ListBusy(wxWindow* frame, wxWindow* list, bool afterBox) {
+ListBusy::ListBusy(wxWindow* frame, bool afterBox) {
+  // Where a box stood the frame has nothing to paint until the event loop
+  // hears of it.
+  if (afterBox) frame->Refresh();
   const wxFrame* top = dynamic_cast<const wxFrame*>(frame);
   statusBar_ = top ? top->GetStatusBar() : nullptr;
   if (statusBar_) {
     previousText_ = statusBar_->GetStatusText();
-    statusBar_->SetStatusText(ListBusyText());  // painted at once
+    statusBar_->SetStatusText(ListBusyText());
   }
-  // The event loop paints nothing until the query has ended: paint now
-  // (nothing happens for a window not on the screen).
-  wxWindow* painted = afterBox ? frame : list;
-  painted->Refresh();
-  painted->Update();
+  // Paints whatever is to be painted in the frame's window (nothing happens
+  // for a frame not on the screen).
+  frame->Update();
 }
 
 ListBusy::~ListBusy() {

@@ -132,14 +132,14 @@ bool NamesCashRegister(const NKEStorageVolDesc& node);
 
 // The frame's busy state while a list query runs on the GUI thread: while an
 // object lives, the busy cursor and the status bar's text ListBusyText()
-// (the text it had comes back at the end). Made, it paints `list` (emptied
-// for the query) at once, and the whole frame when `afterBox` (a box closed
-// since the event loop last ran: the frame is painted where the box stood,
-// which the event loop would do only once the query has ended). Ended
+// (the text it had comes back at the end). Made, it paints at once what the
+// event loop would paint only once the query has ended: the status text, a
+// list emptied for the query, and, when `afterBox` (a box closed since the
+// event loop last ran), the whole frame, where the box stood too. Ended
 // before any box is shown (a box would take the busy cursor).
 class ListBusy {
  public:
-  ListBusy(wxWindow* frame, wxWindow* list, bool afterBox);
+  ListBusy(wxWindow* frame, bool afterBox);
   ~ListBusy();
   ListBusy(const ListBusy&) = delete;
   ListBusy& operator=(const ListBusy&) = delete;

@@ -115,7 +115,7 @@ bool SalesPage::QueryGoodsSummary() {
 
   int code = NKE_OK;
   {
-    ListBusy busy(parent, goodsList_, context_.prompt->TakeShown());
+    ListBusy busy(parent, context_.prompt->TakeShown());
     code = NKEStorage::GetPairList(state_.uniqnum, state_.dateFrom, state_.dateTo, state_.nameFilter,
                                    state_.rate, state_.searchKind, state_.includeCancelled, &state_.goods,
                                    useDates_ != 0);
@@ -160,7 +160,7 @@ void SalesPage::QuerySaleLines(const wxArrayInt& selection) {
   for (int index : selection) {
     if (index < 0 || static_cast<size_t>(index) >= state_.goods.size()) continue;
     const NKEStoragePairDesc& goods = state_.goods[index];
-    if (!busy) busy.emplace(context_.frame, saleLinesList_, context_.prompt->TakeShown());
+    if (!busy) busy.emplace(context_.frame, context_.prompt->TakeShown());
     const int code =
         NKEStorage::GetItemsList(state_.uniqnum, state_.dateFrom, state_.dateTo, goods.towar, goods.stawka,
                                  state_.includeCancelled, &state_.saleLines, useDates_ != 0);
