@@ -8,6 +8,7 @@
 #include "guibuild.h"
 #include "guiids.h"
 #include "guilayout.h"
+#include "rowlistctrl.h"
 #include "uitext.h"
 
 #include <wx/button.h>
@@ -59,9 +60,10 @@ wxChoice* NewEmptyChoice(wxWindow* parent, wxWindowID id) {
   return choice;
 }
 
+// A list of the pages: virtual (rowlistctrl.h), its rows drawn from the
+// records the main window holds.
 wxListCtrl* NewList(wxWindow* parent, wxWindowID id, long extraStyle) {
-  return new wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
-                        wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_STATIC | extraStyle);
+  return new RowListCtrl(parent, id, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_STATIC | extraStyle);
 }
 
 wxSpinCtrl* NewNumberSpin(wxWindow* parent, wxWindowID id) {

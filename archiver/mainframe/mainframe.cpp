@@ -223,9 +223,9 @@ void NKEMainFrame::OnPeriodicReport(wxCommandEvent&) {
 }
 
 int NKEMainFrame::RowOfItem(const wxListCtrl* list, long item, const DocumentListState& state) {
+  // The lists are virtual: item i is row i.
   if (item < 0 || item >= list->GetItemCount()) return -1;
-  const long row = static_cast<long>(list->GetItemData(item));
-  return row >= 0 && row < static_cast<long>(state.rows.size()) ? static_cast<int>(row) : -1;
+  return item < static_cast<long>(state.rows.size()) ? static_cast<int>(item) : -1;
 }
 
 int NKEMainFrame::FocusedRow(const wxListCtrl* list, const DocumentListState& state, bool warn) {
@@ -270,20 +270,7 @@ void NKEMainFrame::OnReportReports(wxCommandEvent&) {
   ReportListRows(m_lists.documents.SelectedReportRows(), m_lists.reportList);
 }
 
-void NKEMainFrame::ClearPageLists() {
-  for (wxListCtrl* list : {m_saleLinesList, m_goodsList, m_documentsList, m_reportsList}) {
-    list->Freeze();
-    list->DeleteAllItems();
-    list->Thaw();
-  }
-  // The rows behind the lists go with them (the report commands read them),
-  // and the details of a report that was selected.
-  m_lists.salesQuery.saleLines.clear();
-  m_lists.salesQuery.goods.clear();
-  m_lists.documentList.rows.clear();
-  m_lists.reportList.rows.clear();
-  m_lists.documents.ShowReportDetails();
-}
+void NKEMainFrame::ClearPageLists() { m_lists.ClearLists(); }
 
 void NKEMainFrame::RefreshMediaTree() {
   bool cleared = false;
@@ -357,7 +344,7 @@ void NKEMainFrame::OnReportRangeKindSelected(wxCommandEvent&) { m_lists.document
 
 void NKEMainFrame::OnFilterReports(wxCommandEvent&) { m_lists.documents.FilterReports(); }
 
-void NKEMainFrame::OnReportSelected(wxListEvent&) { m_lists.documents.ShowReportDetails(); }
+void NKEMainFrame::OnReportSelected(wxListEvent&) { m_lists.documents.ReportSelectionChanged(); }
 
 NKEStorageVolDesc NKEMainFrame::GetSelectedVolume() const {
   const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree);

@@ -151,12 +151,12 @@ class NKEMainFrame : public MainFrame {
   void SetIcons();
   // Writes the layout and flushes the configuration.
   void SaveLayout();
-  // Empties the sale-line, goods, documents and reports lists with their
-  // rows, and the report details.
+  // Empties the sale-line, goods, documents and reports lists and releases
+  // their rows.
   void ClearPageLists();
   void Notify(wxEventType type);
-  // The row of `state` behind item `item` of `list` (its item data), or -1
-  // for no item or data outside the rows.
+  // The row of `state` behind item `item` of `list` (the same index), or
+  // -1 for no item or an index outside the rows.
   static int RowOfItem(const wxListCtrl* list, long item, const DocumentListState& state);
   // The row of the item that has the focus in `list`; -1 when none, after
   // the warning "Wybierz pozycję na liście" when `warn`.

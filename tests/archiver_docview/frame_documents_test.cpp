@@ -86,7 +86,10 @@ TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetItemCount(), 5);
   // Item i shows row i: the documents list keeps the storage's order.
-  for (long item = 0; item < 5; ++item) ASSERT_EQ(list->GetItemData(item), static_cast<wxUIntPtr>(item));
+  for (long item = 0; item < 5; ++item) {
+    ASSERT_EQ(list->GetItemText(item, 1), frame->GetDocTypes().GetTypeName(rows[item].doctype));
+    ASSERT_EQ(list->GetItemText(item, 2), wxString::Format("%d", rows[item].docnumber));
+  }
 
   // No focused row: the warning, no view.
   for (long item = 0; item < 5; ++item)

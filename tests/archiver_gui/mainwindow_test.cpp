@@ -365,13 +365,19 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
   EXPECT_EQ(Count(".sq1"), "13\n");
 
-  // Rows in the four lists of the pages, which a deletion empties.
+  // Rows in the four lists of the pages, which a deletion empties: the
+  // register activated fills the documents and the reports, the goods of
+  // rate A and the sale lines of the first of them.
   const std::vector<int> lists = {ID_SALE_LINES_LIST, ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST};
-  for (int id : lists) {
-    wxListCtrl* list = wxDynamicCast(frame->FindWindow(id), wxListCtrl);
-    if (list->GetColumnCount() == 0) list->AppendColumn("x");
-    list->InsertItem(0, "row");
-  }
+  app.Tree()->SelectItem(Node("ABC1234567"));
+  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), Node("ABC1234567"));
+  app.Tree()->GetEventHandler()->ProcessEvent(activated);
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  wxDynamicCast(frame->FindWindow(ID_GOODS_LIST), wxListCtrl)
+      ->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  guitest::Click(app.Button(ID_REFRESH_SALE_LINES));
+  for (int id : lists) ASSERT_GT(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
+  app.Tree()->SelectItem(Node("ABC1234567", volume2));
 
   EXPECT_EQ(Info(), u8"Nr 2|41-43|2024-03-01 - 2024-03-04|Otwarty|Załadowany");
   app.prompt.ExpectQuestion(true, kAskVolume);
@@ -384,6 +390,12 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   EXPECT_EQ(Registry("volumeid"), "1\n");
   for (const char* ext : {".sq1", ".sq2", ".sq3"}) EXPECT_EQ(Count(ext), "0\n") << ext;
   for (int id : lists) EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
+  // The rows behind them are gone too: nothing of the deleted volume is
+  // left to print.
+  EXPECT_TRUE(frame->Lists().documentList.rows.empty());
+  EXPECT_TRUE(frame->Lists().reportList.rows.empty());
+  EXPECT_TRUE(frame->Lists().salesQuery.goods.empty());
+  EXPECT_TRUE(frame->Lists().salesQuery.saleLines.empty());
 
   app.Tree()->SelectItem(Node("ABC1234567"));
   app.prompt.ExpectQuestion(true,

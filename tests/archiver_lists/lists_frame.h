@@ -65,5 +65,5 @@ class ListsFrame : public MainFrame {
   void OnUseDocumentDatesClicked(wxCommandEvent&) override { documents.UpdateDocumentDatesState(); }
   void OnReportRangeKindSelected(wxCommandEvent&) override { documents.UpdateReportRangeState(); }
   void OnFilterReports(wxCommandEvent&) override { documents.FilterReports(); }
-  void OnReportSelected(wxListEvent&) override { documents.ShowReportDetails(); }
+  void OnReportSelected(wxListEvent&) override { documents.ReportSelectionChanged(); }
 };

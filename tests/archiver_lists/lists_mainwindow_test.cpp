@@ -72,10 +72,12 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   EXPECT_EQ(frame->Lists().salesQuery.uniqnum, "ABC1234567");
   EXPECT_TRUE(app.prompt.Asked().empty());
 
-  // "Raportuj" of the goods list: the selected goods through the report
-  // options to a text file.
+  // "Raportuj" of the goods list: the selected goods (the first and the
+  // last of three) through the report options to a text file.
   wxListCtrl* goods = Control<wxListCtrl>(frame, ID_GOODS_LIST);
+  ASSERT_EQ(goods->GetItemCount(), 3);
   goods->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  goods->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   const std::string report = app.Path("towary.txt");
   app.prompt.ExpectFileToSave(wxString::FromUTF8(report));
   app.prompt.ExpectNotice("Plik zapisany.");
@@ -87,8 +89,9 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   app.prompt.ExpectAllAsked();
   std::ifstream in(report, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string firstGoods = goods->GetItemText(0).utf8_string();
-  EXPECT_NE(text.find(firstGoods), std::string::npos) << text;
+  EXPECT_NE(text.find(goods->GetItemText(0).utf8_string()), std::string::npos) << text;
+  EXPECT_EQ(text.find(goods->GetItemText(1).utf8_string()), std::string::npos) << text;
+  EXPECT_NE(text.find(goods->GetItemText(2).utf8_string()), std::string::npos) << text;
 }
 
 }  // namespace

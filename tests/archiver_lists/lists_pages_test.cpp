@@ -2,8 +2,10 @@
 // generated media: every filter of pages "Dokumenty", "Raporty" and
 // "Sprzedaż" lists exactly the manifests' rows, the range check's questions
 // and completeness flag over the registered volumes, the Polish name search
-// in either letter case, the report text, the sale-line view, and the
-// question before loading more than 100000 rows.
+// in either letter case, the report text, the sale-line view, the question
+// before loading more than 100000 rows, and the frame's busy state while the
+// rows are fetched. The lists are virtual: what they show is read through
+// the control, which draws it from the pages' records.
 #include "gui_support.h"
 #include "import_fixture.h"
 #include "lists_fixture.h"
@@ -15,6 +17,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 
 #include <filesystem>
@@ -65,9 +69,11 @@ std::vector<std::string> Rows(wxListCtrl* list) {
   return rows;
 }
 
-// Item data of every row: row i must carry i.
-void ExpectItemDataIsRowIndex(wxListCtrl* list) {
-  for (long i = 0; i < list->GetItemCount(); ++i) EXPECT_EQ(list->GetItemData(i), i);
+// The list draws the page's records and holds no copy: it is virtual, and
+// item i being row i, it shows exactly as many rows as there are records.
+void ExpectListShowsTheRecords(wxListCtrl* list, size_t records) {
+  EXPECT_TRUE(list->HasFlag(wxLC_VIRTUAL));
+  EXPECT_EQ(static_cast<size_t>(list->GetItemCount()), records);
 }
 
 std::string Minutes(const std::string& time) { return time.substr(0, 16); }
@@ -157,7 +163,7 @@ TEST_F(ListPagesTest, DocumentFiltersListTheManifestsDocuments) {
                      std::to_string(d->volume));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(Rows(list), rows);
-    ExpectItemDataIsRowIndex(list);
+    ExpectListShowsTheRecords(list, frame_->documentList.rows.size());
     ASSERT_EQ(frame_->documentList.rows.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
       // The cancelled receipt is drawn on its own background; no other row is.
@@ -398,7 +404,7 @@ TEST_F(ListPagesTest, ReportFiltersListTheManifestsReports) {
     ASSERT_FALSE(rows.empty());
     std::vector<std::string> shown = Rows(list);
     EXPECT_EQ(shown, rows);
-    ExpectItemDataIsRowIndex(list);
+    ExpectListShowsTheRecords(list, frame_->reportList.rows.size());
     EXPECT_EQ(frame_->reportList.useNumbers, f.rangeKind == 2);
     EXPECT_EQ(frame_->reportList.useDates, f.rangeKind == 1);
   }
@@ -480,6 +486,30 @@ TEST_F(ListPagesTest, SelectedReportShowsItsPrintedText) {
   guitest::Pump(10);
   EXPECT_EQ(text->GetValue(), "");
   EXPECT_EQ(details->GetSelection(), 3);
+}
+
+TEST_F(ListPagesTest, ReportDetailsFollowARangeSelectedAfterTheFocusEvent) {
+  frame_->selected = RegisterNode("LST1234567");
+  frame_->ShowPage(2);
+  frame_->Control<wxChoice>(ID_REPORT_KIND)->SetStringSelection("Raport dobowy");
+  Click(ID_FILTER_REPORTS);
+  wxListCtrl* list = frame_->Control<wxListCtrl>(ID_REPORTS_LIST);
+  ASSERT_EQ(list->GetItemCount(), 3);
+  wxRichTextCtrl* text = frame_->Control<wxRichTextCtrl>(ID_REPORT_TEXT);
+  list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  guitest::Pump(10);
+  ASSERT_NE(text->GetValue().Find("RAPORT"), wxNOT_FOUND);
+
+  // A shift-click on row 0: the list sends the focus event first, then
+  // selects rows 0 to 2 and sends no event for them.
+  wxListEvent focused(wxEVT_LIST_ITEM_FOCUSED, ID_REPORTS_LIST);
+  focused.SetEventObject(list);
+  focused.m_itemIndex = 0;
+  list->GetEventHandler()->ProcessEvent(focused);
+  list->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  guitest::Pump(10);
+  EXPECT_EQ(frame_->documents.SelectedReportRows().size(), 3u);
+  EXPECT_EQ(text->GetValue(), "");
 }
 
 // ---- Medium choices, enabled states and the tree ----
@@ -651,7 +681,7 @@ TEST_F(ListPagesTest, GoodsSummaryByRateAndByNameInEitherLetterCase) {
     }
     Click(ID_REFRESH_GOODS);
     EXPECT_EQ(Rows(goods), ExpectedGoods(q));
-    ExpectItemDataIsRowIndex(goods);
+    ExpectListShowsTheRecords(goods, frame_->salesQuery.goods.size());
     EXPECT_EQ(frame_->salesQuery.nameFilter.utf8_string(), q.filter);
     EXPECT_EQ(frame_->salesQuery.searchKind, q.searchKind);
     EXPECT_EQ(frame_->salesUseDates, q.from ? 1 : 0);
@@ -688,13 +718,25 @@ TEST_F(ListPagesTest, GoodsSortedByTheClickedColumn) {
   Click(ID_REFRESH_GOODS);
   wxListCtrl* goods = frame_->Control<wxListCtrl>(ID_GOODS_LIST);
   ASSERT_EQ(Rows(goods), (std::vector<std::string>{u8"CHLEB ŻYTNI|C|3", u8"ŻUREK ŚLĄSKI|B|2"}));
+  // The sale lines of the selected, focused first row.
+  goods->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                      wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  Click(ID_REFRESH_SALE_LINES);
+  wxListCtrl* lines = frame_->Control<wxListCtrl>(ID_SALE_LINES_LIST);
+  const std::vector<std::string> saleLines = Rows(lines);
+  ASSERT_EQ(saleLines.size(), 3u);
   wxListEvent click(wxEVT_LIST_COL_CLICK, ID_GOODS_LIST);
   click.SetEventObject(goods);
   click.m_col = 1;
   goods->GetEventHandler()->ProcessEvent(click);
   EXPECT_EQ(Rows(goods), (std::vector<std::string>{u8"ŻUREK ŚLĄSKI|B|2", u8"CHLEB ŻYTNI|C|3"}));
+  // Refilled, the goods have no selection and no focus (a selection kept
+  // would now stand on another name); the sale lines stay.
+  EXPECT_TRUE(frame_->sales.SelectedGoodsRows().empty());
+  EXPECT_EQ(goods->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), -1);
+  EXPECT_EQ(Rows(lines), saleLines);
   EXPECT_EQ(frame_->salesQuery.goods[0].stawka, 1);
-  ExpectItemDataIsRowIndex(goods);
+  ExpectListShowsTheRecords(goods, frame_->salesQuery.goods.size());
   click.m_col = 0;
   goods->GetEventHandler()->ProcessEvent(click);
   EXPECT_EQ(Rows(goods).back(), u8"ŻUREK ŚLĄSKI|B|2");
@@ -745,7 +787,7 @@ TEST_F(ListPagesTest, SaleLinesOfTheSelectedGoods) {
                    SaleLineText(wxString::FromUTF8(item->text)).utf8_string() + "|" +
                    std::to_string(item->volume) + "|" + Upper(item->name) + "|" + item->text);
   EXPECT_EQ(Rows(lines), rows);
-  ExpectItemDataIsRowIndex(lines);
+  ExpectListShowsTheRecords(lines, frame_->salesQuery.saleLines.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const wxColour background = lines->GetItemBackgroundColour(static_cast<long>(i));
     EXPECT_EQ(background == wxColour(255, 196, 196), expected[i]->cancelled) << i;
@@ -807,6 +849,72 @@ TEST_F(ListPagesTest, SaleLineViewShowsTheLineInTheDialog) {
 
 // ---- More than 100000 rows ----
 
+// The recording prompt that also notes, at each question, whether the busy
+// cursor was on.
+class WatchingPrompt : public RecordingPrompt {
+ public:
+  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
+                PromptIcon icon) override {
+    busyAtQuestion.push_back(wxIsBusy());
+    return RecordingPrompt::AskYesNo(parent, message, caption, icon);
+  }
+  std::vector<bool> busyAtQuestion;
+};
+
+// Every paint, while it lives, of the status bar, of the row area of a
+// list and of the media tree (which only a repaint of the whole frame
+// paints during a query): what was painted, the status text, whether the
+// busy cursor was on, the list's rows and how many questions had been asked.
+class FramePaints : public wxEventFilter {
+ public:
+  enum class Painted { kStatusBar, kList, kTree };
+  struct Paint {
+    Painted what;
+    wxString text;
+    bool busy;
+    int rows;
+    size_t questions;
+  };
+  FramePaints(wxFrame* frame, wxListCtrl* list, const RecordingPrompt& prompt)
+      : bar_(frame->GetStatusBar()),
+        list_(list),
+        tree_(FindFrameControl<wxWindow>(frame, ID_MEDIA_TREE)),
+        prompt_(prompt) {
+    wxEvtHandler::AddFilter(this);
+  }
+  ~FramePaints() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (event.GetEventType() != wxEVT_PAINT || !window) return Event_Skip;
+    Painted what;
+    if (window == bar_)
+      what = Painted::kStatusBar;
+    else if (window->GetParent() == list_)
+      what = Painted::kList;
+    else if (window == tree_)
+      what = Painted::kTree;
+    else
+      return Event_Skip;
+    paints.push_back(
+        {what, bar_->GetStatusText(), wxIsBusy(), list_->GetItemCount(), prompt_.Asked().size()});
+    return Event_Skip;
+  }
+  // A paint of `what` while the status bar showed the busy text, the busy
+  // cursor on and the list empty, after `questions` questions.
+  bool BusyAfter(Painted what, size_t questions) const {
+    return std::any_of(paints.begin(), paints.end(), [&](const Paint& p) {
+      return p.what == what && p.text == ListBusyText() && p.busy && p.rows == 0 && p.questions == questions;
+    });
+  }
+  std::vector<Paint> paints;
+
+ private:
+  wxStatusBar* bar_;
+  wxListCtrl* list_;
+  wxWindow* tree_;
+  const RecordingPrompt& prompt_;
+};
+
 class LargeListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -844,7 +952,7 @@ class LargeListTest : public ::testing::Test {
   }
 
   testsupport::TempDir dir_;
-  RecordingPrompt prompt_;
+  WatchingPrompt prompt_;
   ListsFrame* frame_ = nullptr;
 };
 
@@ -852,6 +960,13 @@ TEST_F(LargeListTest, MoreThan100000DocumentsAskFirst) {
   AddRows(".sq1", 100001 - Present(".sq1"));
   frame_->ShowPage(1);
   wxListCtrl* list = frame_->Control<wxListCtrl>(ID_DOCUMENTS_LIST);
+  // The daily reports alone need no question; the list shows them.
+  frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetStringSelection("Raport dobowy");
+  guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
+  ASSERT_TRUE(prompt_.Asked().empty());
+  ASSERT_GT(list->GetItemCount(), 0);
+  // Every document: the question; "Nie" leaves the list empty.
+  frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetSelection(0);
   prompt_.ExpectQuestion(false, LargeListQuestion(100001));
   guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
   ASSERT_EQ(prompt_.Asked().size(), 1u);
@@ -859,6 +974,50 @@ TEST_F(LargeListTest, MoreThan100000DocumentsAskFirst) {
   EXPECT_EQ(prompt_.Asked()[0].icon, PromptIcon::kQuestion);
   EXPECT_EQ(list->GetItemCount(), 0);
   EXPECT_TRUE(frame_->documentList.rows.empty());
+  EXPECT_EQ(prompt_.busyAtQuestion, std::vector<bool>{false});
+}
+
+TEST_F(LargeListTest, TheFrameShowsItIsBusyWhileTheRowsAreFetched) {
+  AddRows(".sq1", 100001 - Present(".sq1"));
+  frame_->Show();
+  frame_->ShowPage(1);
+  guitest::Pump(300);
+  wxStatusBar* bar = frame_->GetStatusBar();
+  bar->SetStatusText("gotowe");
+  guitest::Pump(50);
+  wxListCtrl* list = frame_->Control<wxListCtrl>(ID_DOCUMENTS_LIST);
+  // Rows shown before: the daily reports.
+  frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetStringSelection("Raport dobowy");
+  guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
+  guitest::Pump(50);
+  ASSERT_GT(list->GetItemCount(), 0);
+  frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetSelection(0);
+  {
+    FramePaints watch(frame_, list, prompt_);
+    prompt_.ExpectQuestion(true, LargeListQuestion(100001));
+    guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
+    prompt_.ExpectAllAsked();
+    // The question came without the busy cursor. While the rows were
+    // counted, the status bar and the emptied list (no old row left on the
+    // screen) were painted busy; once the question was answered, and before
+    // the rows were fetched, the whole frame was (where the box stood, the
+    // window shows itself again).
+    using Painted = FramePaints::Painted;
+    EXPECT_EQ(prompt_.busyAtQuestion, std::vector<bool>{false});
+    EXPECT_TRUE(watch.BusyAfter(Painted::kStatusBar, 0));
+    EXPECT_TRUE(watch.BusyAfter(Painted::kList, 0));
+    EXPECT_FALSE(watch.BusyAfter(Painted::kTree, 0));  // no box before: the list alone
+    EXPECT_TRUE(watch.BusyAfter(Painted::kStatusBar, 1));
+    EXPECT_TRUE(watch.BusyAfter(Painted::kTree, 1));
+  }
+  // Done: the cursor and the status text as they were, every row shown.
+  EXPECT_FALSE(wxIsBusy());
+  EXPECT_EQ(bar->GetStatusText(), "gotowe");
+  ASSERT_EQ(list->GetItemCount(), 100001);
+  ASSERT_EQ(frame_->documentList.rows.size(), 100001u);
+  const NKEStorageDocDesc& last = frame_->documentList.rows.back();
+  EXPECT_EQ(list->GetItemText(100000, 2), wxString::Format("%d", last.docnumber));
+  EXPECT_EQ(list->GetItemText(100000, 0), RowDateText(last.data));
 }
 
 TEST_F(LargeListTest, SaleLinesAddingUpToMoreThan100000AskFirst) {

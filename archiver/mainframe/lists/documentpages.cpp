@@ -41,11 +41,27 @@ void AddColumn(wxListCtrl* list, const wxString& heading, wxListColumnFormat for
   list->AppendColumn(heading, format, width);
 }
 
+bool IsCancelled(const NKEStorageDocDesc& row) { return row.cancelled != 0; }
+
 }  // namespace
 
 DocumentPages::DocumentPages(const ListPagesContext& context, DocumentListState& documents,
                              DocumentListState& reports)
-    : context_(context), documents_(documents), reports_(reports) {
+    : context_(context),
+      documents_(documents),
+      reports_(reports),
+      documentRows_(
+          documents.rows,
+          [types = context.docTypes](const NKEStorageDocDesc& row, long column) {
+            return DocumentCellText(*types, row, column);
+          },
+          IsCancelled),
+      reportRows_(
+          reports.rows,
+          [types = context.docTypes](const NKEStorageDocDesc& row, long column) {
+            return ReportCellText(*types, row, column);
+          },
+          IsCancelled) {
   assert(context_.frame && context_.prompt && context_.docTypes && context_.selectedVolume);
   wxWindow* frame = context_.frame;
   notebook_ = FindFrameControl<wxAuiNotebook>(frame, ID_NOTEBOOK);
@@ -56,7 +72,8 @@ DocumentPages::DocumentPages(const ListPagesContext& context, DocumentListState&
   documentDateFrom_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_DOCUMENT_DATE_FROM);
   documentDateTo_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_DOCUMENT_DATE_TO);
   documentUseDates_ = FindFrameControl<wxCheckBox>(frame, ID_DOCUMENT_USE_DATES);
-  documentsList_ = FindFrameControl<wxListCtrl>(frame, ID_DOCUMENTS_LIST);
+  documentsList_ = FindFrameControl<RowListCtrl>(frame, ID_DOCUMENTS_LIST);
+  documentsList_->SetRowSource(&documentRows_);
   reportKind_ = FindFrameControl<wxChoice>(frame, ID_REPORT_KIND);
   rangeKind_ = FindFrameControl<wxRadioBox>(frame, ID_RANGE_KIND);
   reportDateFrom_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_REPORT_DATE_FROM);
@@ -64,7 +81,8 @@ DocumentPages::DocumentPages(const ListPagesContext& context, DocumentListState&
   numberFrom_ = FindFrameControl<wxSpinCtrl>(frame, ID_NUMBER_FROM);
   numberTo_ = FindFrameControl<wxSpinCtrl>(frame, ID_NUMBER_TO);
   reportMedium_ = FindFrameControl<wxChoice>(frame, ID_REPORT_MEDIUM);
-  reportsList_ = FindFrameControl<wxListCtrl>(frame, ID_REPORTS_LIST);
+  reportsList_ = FindFrameControl<RowListCtrl>(frame, ID_REPORTS_LIST);
+  reportsList_->SetRowSource(&reportRows_);
   detailDate_ = FindFrameControl<wxTextCtrl>(frame, ID_DETAIL_DATE);
   detailNumber_ = FindFrameControl<wxTextCtrl>(frame, ID_DETAIL_NUMBER);
   detailMedium_ = FindFrameControl<wxTextCtrl>(frame, ID_DETAIL_MEDIUM);
@@ -131,40 +149,36 @@ void DocumentPages::RefreshDocumentList() {
   documentDateFrom_->SetValue(documents_.dateFrom);
   documentDateTo_->SetValue(documents_.dateTo);
 
-  documentsList_->Freeze();
-  documentsList_->DeleteAllItems();
+  // The list is emptied (and its rows let go) before the query, so the old
+  // rows and the new ones are never held together.
+  ClearDocumentList();
   documents_.uniqnum = node.uniqnum;
   documents_.kind = context_.docTypes->GetTypeId(documentKind_->GetStringSelection());
   documents_.useDates = useDates;
   documents_.volumeid = VolumeFromChoiceText(documentMedium_->GetStringSelection());
-  documents_.rows.clear();
 
   int count = 0;
-  std::vector<NKEStorageDocDesc> scratch;
-  int code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
-                                         documents_.useDates, documents_.kind, documents_.volumeid, true,
-                                         &scratch, &count);
+  int code = NKE_OK;
+  {
+    ListBusy busy(parent, context_.prompt->TakeShown());
+    std::vector<NKEStorageDocDesc> scratch;
+    code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
+                                       documents_.useDates, documents_.kind, documents_.volumeid, true,
+                                       &scratch, &count);
+  }
   if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
   if (count > kLargeListLimit &&
-      !prompt().AskYesNo(parent, LargeListQuestion(count), LargeListCaption(), PromptIcon::kQuestion)) {
-    documentsList_->Thaw();
+      !prompt().AskYesNo(parent, LargeListQuestion(count), LargeListCaption(), PromptIcon::kQuestion))
     return;
-  }
 
-  code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
-                                     documents_.useDates, documents_.kind, documents_.volumeid, false,
-                                     &documents_.rows, &count);
-  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
-  for (size_t i = 0; i < documents_.rows.size(); ++i) {
-    const NKEStorageDocDesc& row = documents_.rows[i];
-    const long item = documentsList_->InsertItem(documentsList_->GetItemCount(), RowDateText(row.data));
-    documentsList_->SetItem(item, 1, context_.docTypes->GetTypeName(row.doctype));
-    documentsList_->SetItem(item, 2, wxString::Format("%d", row.docnumber));
-    documentsList_->SetItem(item, 3, wxString::Format("%d", row.volumeid));
-    documentsList_->SetItemData(item, static_cast<long>(i));
-    if (row.cancelled != 0) documentsList_->SetItemBackgroundColour(item, CancelledRowColour());
+  {
+    ListBusy busy(parent, context_.prompt->TakeShown());
+    code = NKEStorage::GetDocumentList(documents_.uniqnum, documents_.dateFrom, documents_.dateTo,
+                                       documents_.useDates, documents_.kind, documents_.volumeid, false,
+                                       &documents_.rows, &count);
   }
-  documentsList_->Thaw();
+  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  ShowListRows(documentsList_, documents_.rows.size());
 }
 
 void DocumentPages::RefreshReportList() {
@@ -208,37 +222,53 @@ void DocumentPages::RefreshReportList() {
   numberFrom_->SetValue(reports_.numberFrom);
   numberTo_->SetValue(reports_.numberTo);
 
-  reportsList_->Freeze();
-  reportsList_->DeleteAllItems();
+  EmptyReportList();
   reports_.uniqnum = node.uniqnum;
   reports_.kind = kind;
   reports_.useDates = rangeKind == kRangeDates;
   reports_.volumeid = VolumeFromChoiceText(reportMedium_->GetStringSelection());
   reports_.useNumbers = rangeKind == kRangeNumbers;
-  reports_.rows.clear();
 
   int count = 0;
-  const int code = NKEStorage::GetDocumentReportsList(reports_.uniqnum, reports_.dateFrom, reports_.dateTo,
-                                                      reports_.useDates, reports_.numberFrom,
-                                                      reports_.numberTo, reports_.useNumbers, reports_.kind,
-                                                      reports_.volumeid, false, &reports_.rows, &count);
-  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
-  for (size_t i = 0; i < reports_.rows.size(); ++i) {
-    const NKEStorageDocDesc& row = reports_.rows[i];
-    const long item = reportsList_->InsertItem(reportsList_->GetItemCount(), RowDateText(row.data));
-    reportsList_->SetItem(item, 1, ReportKindText(*context_.docTypes, row));
-    reportsList_->SetItem(item, 2, wxString::Format("%d", row.docnumber));
-    reportsList_->SetItem(item, 3, wxString::Format("%d", row.volumeid));
-    reportsList_->SetItem(item, 4, ReportCurrencyText(row));
-    reportsList_->SetItemData(item, static_cast<long>(i));
-    if (row.cancelled != 0) reportsList_->SetItemBackgroundColour(item, CancelledRowColour());
+  int code = NKE_OK;
+  {
+    ListBusy busy(parent, context_.prompt->TakeShown());
+    code = NKEStorage::GetDocumentReportsList(reports_.uniqnum, reports_.dateFrom, reports_.dateTo,
+                                              reports_.useDates, reports_.numberFrom, reports_.numberTo,
+                                              reports_.useNumbers, reports_.kind, reports_.volumeid, false,
+                                              &reports_.rows, &count);
   }
-  reportsList_->Thaw();
+  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  ShowListRows(reportsList_, reports_.rows.size());
+}
+
+void DocumentPages::ClearDocumentList() {
+  ShowListRows(documentsList_, 0);
+  ReleaseRows(documents_.rows);
+}
+
+void DocumentPages::EmptyReportList() {
+  ShowListRows(reportsList_, 0);
+  ReleaseRows(reports_.rows);
+}
+
+void DocumentPages::ClearReportList() {
+  EmptyReportList();
+  ShowReportDetails();
 }
 
 void DocumentPages::FilterReports() {
   RefreshReportList();
   ShowReportDetails();
+}
+
+void DocumentPages::ReportSelectionChanged() {
+  if (detailsPending_) return;
+  detailsPending_ = true;
+  context_.frame->CallAfter([this] {
+    detailsPending_ = false;
+    ShowReportDetails();
+  });
 }
 
 void DocumentPages::ShowReportDetails() {
@@ -251,7 +281,9 @@ void DocumentPages::ShowReportDetails() {
     ClearDailyReportPage();
     ClearRamResetPage();
     ClearRateChangePage();
-    reportText_->Clear();
+    // Clearing the text lays the control out again, even when it is empty
+    // (every refill of the list comes here).
+    if (!reportText_->IsEmpty()) reportText_->Clear();
     SelectDetailPage(choosePage_);
   } else {
     reportText_->Freeze();
@@ -351,6 +383,6 @@ void DocumentPages::ActivateNode(const NKEStorageVolDesc& node) {
   RefreshReportList();
 }
 
-wxArrayInt DocumentPages::SelectedDocumentRows() const { return SelectedItemData(documentsList_); }
+wxArrayInt DocumentPages::SelectedDocumentRows() const { return SelectedListRows(documentsList_); }
 
-wxArrayInt DocumentPages::SelectedReportRows() const { return SelectedItemData(reportsList_); }
+wxArrayInt DocumentPages::SelectedReportRows() const { return SelectedListRows(reportsList_); }

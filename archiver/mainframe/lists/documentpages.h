@@ -10,17 +10,19 @@
 // against the register's volumes; see rangecheck.h). A refresh that stops
 // before its query leaves its list and rows as they were; one refused at
 // the question before loading more than kLargeListLimit documents leaves
-// both empty. Lists are frozen while they are refilled.
+// both empty. The lists are virtual: they draw the rows from the states'
+// records, item i being row i, and hold nothing else. The frame is busy
+// (listpages.h) while a query runs.
 #pragma once
 
 #include "liststate.h"
 #include "listpages.h"
 
+class RowListCtrl;
 class wxAuiNotebook;
 class wxCheckBox;
 class wxChoice;
 class wxDatePickerCtrl;
-class wxListCtrl;
 class wxNotebook;
 class wxRadioBox;
 class wxRichTextCtrl;
@@ -43,8 +45,18 @@ class DocumentPages {
   void RefreshDocumentList();
   void RefreshReportList();
 
+  // Empty the list and release its rows (the rows of a medium deleted or
+  // added); the reports list also empties the details.
+  void ClearDocumentList();
+  void ClearReportList();
+
   // Button "Filtruj" of page "Raporty": the list, then the details.
   void FilterReports();
+  // The selection of the reports list changed (or its focus moved): the
+  // details once the event that changed it is done. The list may select a
+  // range of rows after the event it sends, and sends none for the rows a
+  // range adds.
+  void ReportSelectionChanged();
   // The details of the selected report: with exactly one row selected its
   // printed text; with none page "Wybierz" and empty fields.
   void ShowReportDetails();
@@ -74,10 +86,15 @@ class DocumentPages {
  private:
   Prompt& prompt() const { return *context_.prompt; }
   wxChoice* CurrentMediumChoice() const;
+  // The reports list empty and its rows let go; the details stay.
+  void EmptyReportList();
 
   ListPagesContext context_;
   DocumentListState& documents_;
   DocumentListState& reports_;
+  RecordRowSource<NKEStorageDocDesc> documentRows_;
+  RecordRowSource<NKEStorageDocDesc> reportRows_;
+  bool detailsPending_ = false;  // ReportSelectionChanged waits for its turn
 
   wxAuiNotebook* notebook_;
   wxWindow* documentsPage_;
@@ -88,7 +105,7 @@ class DocumentPages {
   wxDatePickerCtrl* documentDateFrom_;
   wxDatePickerCtrl* documentDateTo_;
   wxCheckBox* documentUseDates_;
-  wxListCtrl* documentsList_;
+  RowListCtrl* documentsList_;
   // Page "Raporty".
   wxChoice* reportKind_;
   wxRadioBox* rangeKind_;
@@ -97,7 +114,7 @@ class DocumentPages {
   wxSpinCtrl* numberFrom_;
   wxSpinCtrl* numberTo_;
   wxChoice* reportMedium_;
-  wxListCtrl* reportsList_;
+  RowListCtrl* reportsList_;
   wxTextCtrl* detailDate_;
   wxTextCtrl* detailNumber_;
   wxTextCtrl* detailMedium_;

@@ -3,7 +3,7 @@
 
 namespace {
 
-ListPagesContext Context(wxWindow* frame, Prompt& prompt, const NKEDocTypes& docTypes,
+ListPagesContext Context(wxWindow* frame, BoxNotingPrompt& prompt, const NKEDocTypes& docTypes,
                          const std::function<NKEStorageVolDesc()>& selectedVolume) {
   ListPagesContext context;
   context.frame = frame;
@@ -17,10 +17,18 @@ ListPagesContext Context(wxWindow* frame, Prompt& prompt, const NKEDocTypes& doc
 
 ListPageSet::ListPageSet(wxWindow* frame, Prompt& prompt, const NKEDocTypes& docTypes,
                          const std::function<NKEStorageVolDesc()>& selectedVolume)
-    : documents(Context(frame, prompt, docTypes, selectedVolume), documentList, reportList),
-      sales(Context(frame, prompt, docTypes, selectedVolume), salesQuery, salesUseDates) {}
+    : prompt_(prompt),
+      documents(Context(frame, prompt_, docTypes, selectedVolume), documentList, reportList),
+      sales(Context(frame, prompt_, docTypes, selectedVolume), salesQuery, salesUseDates) {}
 
 void ListPageSet::Setup() {
   sales.Setup();
   documents.Setup();
+}
+
+void ListPageSet::ClearLists() {
+  sales.ClearSaleLinesList();
+  sales.ClearGoodsList();
+  documents.ClearDocumentList();
+  documents.ClearReportList();
 }

@@ -13,6 +13,9 @@
 #include <functional>
 
 class ListPageSet {
+  // The pages' prompt (listpages.h), before the pages that use it.
+  BoxNotingPrompt prompt_;
+
  public:
   // `frame` (the generated main window or a window derived from it),
   // `prompt` and `docTypes` outlive the object; `selectedVolume` gives the
@@ -26,6 +29,9 @@ class ListPageSet {
   // of the four lists, the "Rodzaj" choices, the enabled states of the
   // filters and the empty report details.
   void Setup();
+  // Empties the four lists and releases their rows (the sale lines, the
+  // goods, the documents, the reports; the report details with them).
+  void ClearLists();
 
   DocumentListState documentList;  // page "Dokumenty"
   DocumentListState reportList;    // page "Raporty"

@@ -15,13 +15,14 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include <optional>
+
 namespace {
 
 // Search kinds of radio box 1015.
 constexpr int kByRate = 0;
 
-// Column of the sale lines that holds the line's full text (0 pixels wide).
-constexpr int kFullLineColumn = 6;
+bool IsCancelled(const NKEStorageItemDesc& line) { return line.cancelled != 0; }
 
 void ShowInPreview(wxWindow* parent, const wxString& text) {
   NKEPreviewPozycja* dialog = new NKEPreviewPozycja(parent);
@@ -32,7 +33,12 @@ void ShowInPreview(wxWindow* parent, const wxString& text) {
 }  // namespace
 
 SalesPage::SalesPage(const ListPagesContext& context, SalesQueryState& state, int& useDates)
-    : context_(context), state_(state), useDates_(useDates), lineViewer_(ShowInPreview) {
+    : context_(context),
+      state_(state),
+      useDates_(useDates),
+      lineViewer_(ShowInPreview),
+      goodsRows_(state.goods, GoodsCellText),
+      saleLineRows_(state.saleLines, SaleLineCellText, IsCancelled) {
   assert(context_.frame && context_.prompt && context_.docTypes && context_.selectedVolume);
   wxWindow* frame = context_.frame;
   searchKind_ = FindFrameControl<wxRadioBox>(frame, ID_SEARCH_KIND);
@@ -42,8 +48,10 @@ SalesPage::SalesPage(const ListPagesContext& context, SalesQueryState& state, in
   dateTo_ = FindFrameControl<wxDatePickerCtrl>(frame, ID_SALES_DATE_TO);
   useDatesCheck_ = FindFrameControl<wxCheckBox>(frame, ID_SALES_USE_DATES);
   includeCancelled_ = FindFrameControl<wxCheckBox>(frame, ID_INCLUDE_CANCELLED);
-  goodsList_ = FindFrameControl<wxListCtrl>(frame, ID_GOODS_LIST);
-  saleLinesList_ = FindFrameControl<wxListCtrl>(frame, ID_SALE_LINES_LIST);
+  goodsList_ = FindFrameControl<RowListCtrl>(frame, ID_GOODS_LIST);
+  goodsList_->SetRowSource(&goodsRows_);
+  saleLinesList_ = FindFrameControl<RowListCtrl>(frame, ID_SALE_LINES_LIST);
+  saleLinesList_->SetRowSource(&saleLineRows_);
 }
 
 void SalesPage::Setup() {
@@ -100,35 +108,25 @@ bool SalesPage::QueryGoodsSummary() {
   state_.searchKind = searchKind;
   state_.nameFilter = goodsFilter_->GetValue();
   state_.rate = vatRate_->GetSelection();
-  state_.goods.clear();
   useDates_ = useDates ? 1 : 0;
+  // Both lists are emptied (and their rows let go) before the query.
+  ClearGoodsList();
+  ClearSaleLinesList();
 
-  const int code =
-      NKEStorage::GetPairList(state_.uniqnum, state_.dateFrom, state_.dateTo, state_.nameFilter, state_.rate,
-                              state_.searchKind, state_.includeCancelled, &state_.goods, useDates_ != 0);
+  int code = NKE_OK;
+  {
+    ListBusy busy(parent, context_.prompt->TakeShown());
+    code = NKEStorage::GetPairList(state_.uniqnum, state_.dateFrom, state_.dateTo, state_.nameFilter,
+                                   state_.rate, state_.searchKind, state_.includeCancelled, &state_.goods,
+                                   useDates_ != 0);
+    SortGoods(state_.goods, 0);
+  }
   if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
-  SortGoods(state_.goods, 0);
   FillGoodsSummaryList();
-
-  saleLinesList_->Freeze();
-  saleLinesList_->DeleteAllItems();
-  saleLinesList_->Thaw();
-  state_.saleLines.clear();
   return true;
 }
 
-void SalesPage::FillGoodsSummaryList() {
-  goodsList_->Freeze();
-  goodsList_->DeleteAllItems();
-  for (size_t i = 0; i < state_.goods.size(); ++i) {
-    const NKEStoragePairDesc& goods = state_.goods[i];
-    const long item = goodsList_->InsertItem(goodsList_->GetItemCount(), goods.towar);
-    goodsList_->SetItem(item, 1, RateLetter(goods.stawka));
-    goodsList_->SetItem(item, 2, wxString::Format("%d", goods.ilosc));
-    goodsList_->SetItemData(item, static_cast<long>(i));
-  }
-  goodsList_->Thaw();
-}
+void SalesPage::FillGoodsSummaryList() { ShowListRows(goodsList_, state_.goods.size()); }
 
 void SalesPage::SortGoodsSummary(int column) { SortGoods(state_.goods, column); }
 
@@ -157,35 +155,40 @@ void SalesPage::RefreshSaleLines() {
 }
 
 void SalesPage::QuerySaleLines(const wxArrayInt& selection) {
-  saleLinesList_->Freeze();
-  saleLinesList_->DeleteAllItems();
-  state_.saleLines.clear();
+  ClearSaleLinesList();
+  std::optional<ListBusy> busy;
   for (int index : selection) {
     if (index < 0 || static_cast<size_t>(index) >= state_.goods.size()) continue;
     const NKEStoragePairDesc& goods = state_.goods[index];
+    if (!busy) busy.emplace(context_.frame, context_.prompt->TakeShown());
     const int code =
         NKEStorage::GetItemsList(state_.uniqnum, state_.dateFrom, state_.dateTo, goods.towar, goods.stawka,
                                  state_.includeCancelled, &state_.saleLines, useDates_ != 0);
-    if (code != NKE_OK) prompt().ShowError(context_.frame, FetchErrorText(code));
+    if (code != NKE_OK) {
+      busy.reset();
+      prompt().ShowError(context_.frame, FetchErrorText(code));
+    }
   }
-  for (size_t i = 0; i < state_.saleLines.size(); ++i) {
-    const NKEStorageItemDesc& line = state_.saleLines[i];
-    const long item = saleLinesList_->InsertItem(saleLinesList_->GetItemCount(), RowDateText(line.data));
-    saleLinesList_->SetItem(item, 1, ReceiptNumberText(line));
-    saleLinesList_->SetItem(item, 2, RateLetter(line.stawka));
-    saleLinesList_->SetItem(item, 3, SaleLineText(line.parline));
-    saleLinesList_->SetItem(item, 4, wxString::Format("%d", line.volumeid));
-    saleLinesList_->SetItem(item, 5, line.towar);
-    saleLinesList_->SetItem(item, kFullLineColumn, line.parline);
-    saleLinesList_->SetItemData(item, static_cast<long>(i));
-    if (line.cancelled != 0) saleLinesList_->SetItemBackgroundColour(item, CancelledRowColour());
-  }
-  saleLinesList_->Thaw();
+  busy.reset();
+  ShowListRows(saleLinesList_, state_.saleLines.size());
 }
 
 void SalesPage::SaleLineActivated(long item) {
-  if (item < 0 || item >= saleLinesList_->GetItemCount()) return;
-  lineViewer_(context_.frame, saleLinesList_->GetItemText(item, kFullLineColumn));
+  if (item < 0 || item >= saleLinesList_->GetItemCount() ||
+      static_cast<size_t>(item) >= state_.saleLines.size())
+    return;
+  // The full printed lines (column "Linia-NF").
+  lineViewer_(context_.frame, state_.saleLines[static_cast<size_t>(item)].parline);
+}
+
+void SalesPage::ClearGoodsList() {
+  ShowListRows(goodsList_, 0);
+  ReleaseRows(state_.goods);
+}
+
+void SalesPage::ClearSaleLinesList() {
+  ShowListRows(saleLinesList_, 0);
+  ReleaseRows(state_.saleLines);
 }
 
 void SalesPage::UpdateSalesFilterState() {
@@ -195,6 +198,6 @@ void SalesPage::UpdateSalesFilterState() {
   vatRate_->Enable(searchKind_->GetSelection() == kByRate);
 }
 
-wxArrayInt SalesPage::SelectedGoodsRows() const { return SelectedItemData(goodsList_); }
+wxArrayInt SalesPage::SelectedGoodsRows() const { return SelectedListRows(goodsList_); }
 
-wxArrayInt SalesPage::SelectedSaleLineRows() const { return SelectedItemData(saleLinesList_); }
+wxArrayInt SalesPage::SelectedSaleLineRows() const { return SelectedListRows(saleLinesList_); }

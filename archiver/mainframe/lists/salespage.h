@@ -14,7 +14,9 @@
 // they were, except that the state's dates and completeness flag may hold
 // the new check's values. A goods query replaces the goods and empties the
 // sale lines; a sale-line query replaces the sale lines; sorting reorders the
-// goods in place. Lists are frozen while they are refilled.
+// goods in place. The lists are virtual: they draw the rows from the state's
+// records, item i being row i, and hold nothing else. The frame is busy
+// (listpages.h) while a query runs.
 #pragma once
 
 #include "liststate.h"
@@ -22,10 +24,10 @@
 
 #include <functional>
 
+class RowListCtrl;
 class wxCheckBox;
 class wxChoice;
 class wxDatePickerCtrl;
-class wxListCtrl;
 class wxRadioBox;
 class wxTextCtrl;
 
@@ -62,6 +64,11 @@ class SalesPage {
   void SaleLineActivated(long item);
   void UpdateSalesFilterState();
 
+  // Empty the list and release its rows (the rows of a medium deleted or
+  // added).
+  void ClearGoodsList();
+  void ClearSaleLinesList();
+
   // The selected rows as indexes into the goods or the sale lines.
   wxArrayInt SelectedGoodsRows() const;
   wxArrayInt SelectedSaleLineRows() const;
@@ -76,6 +83,8 @@ class SalesPage {
   SalesQueryState& state_;
   int& useDates_;
   LineViewer lineViewer_;
+  RecordRowSource<NKEStoragePairDesc> goodsRows_;
+  RecordRowSource<NKEStorageItemDesc> saleLineRows_;
 
   wxRadioBox* searchKind_;
   wxChoice* vatRate_;
@@ -84,6 +93,6 @@ class SalesPage {
   wxDatePickerCtrl* dateTo_;
   wxCheckBox* useDatesCheck_;
   wxCheckBox* includeCancelled_;
-  wxListCtrl* goodsList_;
-  wxListCtrl* saleLinesList_;
+  RowListCtrl* goodsList_;
+  RowListCtrl* saleLinesList_;
 };

@@ -94,6 +94,66 @@ wxString ReportCurrencyText(const NKEStorageDocDesc& row) {
   return summary.currency;
 }
 
+wxString DocumentCellText(const NKEDocTypes& types, const NKEStorageDocDesc& row, long column) {
+  switch (column) {
+    case 0:
+      return RowDateText(row.data);
+    case 1:
+      return types.GetTypeName(row.doctype);
+    case 2:
+      return wxString::Format("%d", row.docnumber);
+    case 3:
+      return wxString::Format("%d", row.volumeid);
+    default:
+      return wxString();
+  }
+}
+
+wxString ReportCellText(const NKEDocTypes& types, const NKEStorageDocDesc& row, long column) {
+  switch (column) {
+    case 1:
+      return ReportKindText(types, row);
+    case 4:
+      return ReportCurrencyText(row);
+    default:
+      return DocumentCellText(types, row, column);
+  }
+}
+
+wxString GoodsCellText(const NKEStoragePairDesc& goods, long column) {
+  switch (column) {
+    case 0:
+      return goods.towar;
+    case 1:
+      return RateLetter(goods.stawka);
+    case 2:
+      return wxString::Format("%d", goods.ilosc);
+    default:
+      return wxString();
+  }
+}
+
+wxString SaleLineCellText(const NKEStorageItemDesc& line, long column) {
+  switch (column) {
+    case 0:
+      return RowDateText(line.data);
+    case 1:
+      return ReceiptNumberText(line);
+    case 2:
+      return RateLetter(line.stawka);
+    case 3:
+      return SaleLineText(line.parline);
+    case 4:
+      return wxString::Format("%d", line.volumeid);
+    case 5:
+      return line.towar;
+    case 6:
+      return line.parline;
+    default:
+      return wxString();
+  }
+}
+
 void SortGoods(std::vector<NKEStoragePairDesc>& goods, int column) {
   switch (column) {
     case 0:

@@ -52,6 +52,20 @@ wxString ReportKindText(const NKEDocTypes& types, const NKEStorageDocDesc& row);
 // other report.
 wxString ReportCurrencyText(const NKEStorageDocDesc& row);
 
+// The cells of the main window's four lists, by column as the lists are
+// set up; empty for a column a list does not have.
+//   documents:  0 date text, 1 type name, 2 number, 3 volume
+//   reports:    0 date text, 1 ReportKindText, 2 number, 3 volume,
+//               4 ReportCurrencyText
+//   goods:      0 name, 1 rate letter, 2 count of sale lines
+//   sale lines: 0 date text, 1 ReceiptNumberText, 2 rate letter,
+//               3 SaleLineText, 4 volume, 5 name, 6 the printed lines
+//               unchanged
+wxString DocumentCellText(const NKEDocTypes& types, const NKEStorageDocDesc& row, long column);
+wxString ReportCellText(const NKEDocTypes& types, const NKEStorageDocDesc& row, long column);
+wxString GoodsCellText(const NKEStoragePairDesc& goods, long column);
+wxString SaleLineCellText(const NKEStorageItemDesc& line, long column);
+
 // Sorts the goods summary ascending by one column, in place: 0 by name
 // (character codes one by one, a name before the longer names it starts; no
 // locale collation, so letters with diacritics follow Z), 1 by rate, 2 by

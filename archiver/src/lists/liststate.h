@@ -1,8 +1,8 @@
 // The state of the main window's lists: the rows each list shows and the
 // query that produced them. The windows refill a state on every refresh and
 // the report commands read it, so a report always works on the rows the user
-// sees: row i of a list view shows element i of its vector and carries i as
-// its item data.
+// sees: item i of a list view is element i of its vector (the lists are
+// virtual and draw their rows from these vectors; they hold no copy).
 #pragma once
 
 #include "nkestorage_records.h"
