@@ -107,27 +107,27 @@ done
 
 begin "empty brand: DUNMAR, layout from dunmarnke.cfg" empty-brand
 make_caps '{"version":"1.0","brand":"","devices":[]}'
-printf '[LAYOUT]\nWINPOSX=10\nWINPOSY=20\nWINSIZEX=1100\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
-expect_main_window "DUNMAR Kolmaris" 1100x700
+printf '[LAYOUT]\nWINPOSX=10\nWINPOSY=20\nWINSIZEX=1200\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
+expect_main_window "DUNMAR Kolmaris" 1200x700
 
 begin "mixed-case brand: title Xyz, layout from xyznke.cfg only" mixed-brand
 make_caps '{"brand":"Xyz","version":"2.0"}'
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1120\nWINSIZEY=720\n' > "$dir/xyznke.cfg"
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1100\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
-expect_main_window "Xyz Kolmaris" 1120x720
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1220\nWINSIZEY=720\n' > "$dir/xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1200\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
+expect_main_window "Xyz Kolmaris" 1220x720
 
 polish=$(printf '\xc5\x81\xc3\x93D\xc5\xb9')        # "ŁÓDŹ"
 polish_lower=$(printf '\xc5\x82\xc3\xb3d\xc5\xba')  # "łódź"
 begin "Polish brand decoded from UTF-8" polish-brand
 make_caps "{\"version\":\"1\",\"brand\":\"$polish\"}"
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1130\nWINSIZEY=730\n' > "$dir/${polish_lower}nke.cfg"
-expect_main_window "$polish Kolmaris" 1130x730
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1230\nWINSIZEY=730\n' > "$dir/${polish_lower}nke.cfg"
+expect_main_window "$polish Kolmaris" 1230x730
 
 begin "brand with a path separator: the configuration stays in the working directory" slash-brand
 make_caps '{"version":"1","brand":"../Xyz"}'
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1140\nWINSIZEY=740\n' > "$dir/.._xyznke.cfg"
-printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1100\nWINSIZEY=700\n' > "$work/xyznke.cfg"
-expect_main_window "../Xyz Kolmaris" 1140x740
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1240\nWINSIZEY=740\n' > "$dir/.._xyznke.cfg"
+printf '[LAYOUT]\nWINPOSX=0\nWINPOSY=0\nWINSIZEX=1200\nWINSIZEY=700\n' > "$work/xyznke.cfg"
+expect_main_window "../Xyz Kolmaris" 1240x740
 rm -f "$work/xyznke.cfg"
 
 begin "unusable stored layout: the default size" bad-layout
