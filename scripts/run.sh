@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and starts the programs on the demo
-# installation that the build assembles in build/stage.
+# installation that the build assembles in build/stage, in a Polish session
+# (pl_PL.UTF-8).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -10,6 +11,11 @@ cd build/stage
 if [ -d demo_medium ] && [ -x ./merak_kolmaris ]; then
   echo "Archiver: \"Dodaj\" adds the demo medium (choose $(pwd)/demo_medium/dunmar.dat)."
 fi
+# The programs run in a Polish session, as on a Polish desktop: the toolkit's
+# own texts (file selectors, print dialogs, calendars) and date forms follow
+# it. install-deps.sh has made sure the system has the locale.
+export LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8
+unset LANGUAGE
 # The programs take their heap in transparent huge pages where the kernel
 # offers them on request: a full periodic report or a long list touches tens
 # of megabytes of fresh memory, and on a virtual machine faulting it in page

@@ -4,6 +4,7 @@
 #include "capsfile.h"
 #include "cp1250.h"
 #include "mainframe.h"
+#include "sessionlocale.h"
 #include "signedfile.h"
 
 #include <wx/filesys.h>
@@ -66,6 +67,11 @@ bool DunmarNKEApp::OnInit() {
   // into message boxes of the toolkit's own.
   logFile = fopen(kLogFileName, "w");
   delete wxLog::SetActiveTarget(new wxLogStderr(logFile));
+
+  // The toolkit's own texts (file selectors, print dialog and preview,
+  // calendars) and date forms follow the session's locale; the archiver
+  // chooses no language of its own, and starts as well without it.
+  (void)UseSessionLocale();
 
   // Image handlers, and the memory file system of the document view.
   wxInitAllImageHandlers();

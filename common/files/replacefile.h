@@ -1,12 +1,17 @@
 // Writing a file that the program rewrites: the new content goes to a
 // temporary file beside the target, which is then renamed over it, so a
-// failed write never loses the earlier file.
+// failed write never loses the earlier file. The file in place keeps the
+// permission bits the target had; a new target gets those of any newly
+// created file (0666 less the umask), so a report saved for others stays
+// readable by them.
 //
 // Test seam: SetReplaceFileFault makes a chosen step fail as a real failure
 // would (file-permission bits do not stop a test run as root).
 #pragma once
 
 #include <wx/string.h>
+
+class wxFile;
 
 #include <functional>
 #include <string>
@@ -23,6 +28,13 @@ enum class ReplaceFileStatus {
 [[nodiscard]] ReplaceFileStatus ReplaceFile(const wxString& path, const std::string& bytes);
 // The same, true for kOk.
 [[nodiscard]] bool ReplaceFileContents(const wxString& path, const std::string& bytes);
+
+// A new, empty file to be renamed over `target` once written: `prefix`
+// (usually target + ".") followed by six random letters and digits, created
+// exclusively and open for writing in `file`. Its permission bits are those
+// of `target` when it exists, otherwise those of a newly created file. The
+// path, or "" when no file could be made (nothing is left behind).
+wxString CreateReplacementFile(const wxString& target, const wxString& prefix, wxFile* file);
 
 // The steps of ReplaceFile, in order.
 enum class ReplaceFileStep { kCreate, kWrite, kRename };

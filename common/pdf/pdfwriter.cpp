@@ -5,6 +5,7 @@
 #include "pdfwriter.h"
 
 #include <hpdf.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -14,6 +15,7 @@
 #include <cassert>
 
 #include "cp1250.h"
+#include "replacefile.h"
 
 namespace {
 
@@ -453,8 +455,13 @@ PdfStatus PdfWriter::SaveAsFile(const wxString& path) {
   Close();
   if (error_ != PdfStatus::kOk) return error_;
   wxLogNull quiet;
-  // Rendered into a temporary file beside the target, then renamed over it.
-  const wxString temp = wxFileName::CreateTempFileName(path + ".");
+  // Rendered into a temporary file beside the target (with the target's
+  // permission bits, see CreateReplacementFile), then renamed over it.
+  wxString temp;
+  {
+    wxFile file;
+    temp = CreateReplacementFile(path, path + ".", &file);
+  }
   if (temp.empty()) {
     Fail(PdfStatus::kWriteFailed, path);
     return PdfStatus::kWriteFailed;

@@ -24,6 +24,11 @@ fi
 
 window_timeout=30
 run_timeout=60
+# Files the program writes are checked for the mode a user's usual umask
+# gives them.
+umask 022
+# The session's locale variables of a run ("" keeps the test's own).
+session=""
 fatal_title=$(printf 'B\xc5\x82\xc4\x85d krytyczny')  # "Błąd krytyczny"
 failures=0
 work=$(mktemp -d "${TMPDIR:-/tmp}/merak-start-XXXXXX")
@@ -59,7 +64,8 @@ press_return() {
 # exit code and $size to the window's size ("" when it never appeared). The
 # main window ($2 = ask) asks before it closes and is answered Yes.
 run_closing() {
-  (cd "$dir" && exec timeout -k 5 "$run_timeout" "$prog") > "$dir/program.out" 2>&1 &
+  # shellcheck disable=SC2086  # $session is a list of NAME=value words
+  (cd "$dir" && exec env $session timeout -k 5 "$run_timeout" "$prog") > "$dir/program.out" 2>&1 &
   local pid=$!
   local mode=close
   [ "${2:-}" = ask ] && mode=delete
@@ -104,11 +110,17 @@ for layout_key in SPLIT1 SPLIT2 SPLIT3 WINPOSX WINPOSY WINSIZEX WINSIZEY; do
   grep -q "^$layout_key=" "$dir/dunmarnke.cfg" 2>/dev/null || fail "$layout_key not in dunmarnke.cfg"
 done
 [ -n "$size" ] && { grep -q "^WINSIZEX=${size%x*}$" "$dir/dunmarnke.cfg" || fail "WINSIZEX is not ${size%x*}"; }
+# A new configuration file is readable by others, as any new file.
+[ "$(stat -c %a "$dir/dunmarnke.cfg" 2>/dev/null)" = 644 ] ||
+  fail "new dunmarnke.cfg has mode $(stat -c %a "$dir/dunmarnke.cfg" 2>/dev/null), expected 644"
 
-begin "empty brand: DUNMAR, layout from dunmarnke.cfg" empty-brand
+begin "empty brand: DUNMAR, layout from dunmarnke.cfg, its mode kept" empty-brand
 make_caps '{"version":"1.0","brand":"","devices":[]}'
 printf '[LAYOUT]\nWINPOSX=10\nWINPOSY=20\nWINSIZEX=1200\nWINSIZEY=700\n' > "$dir/dunmarnke.cfg"
+chmod 640 "$dir/dunmarnke.cfg"
 expect_main_window "DUNMAR Kolmaris" 1200x700
+grep -q "^SPLIT1=" "$dir/dunmarnke.cfg" || fail "dunmarnke.cfg not written on closing"
+[ "$(stat -c %a "$dir/dunmarnke.cfg")" = 640 ] || fail "dunmarnke.cfg has mode $(stat -c %a "$dir/dunmarnke.cfg"), expected 640"
 
 begin "mixed-case brand: title Xyz, layout from xyznke.cfg only" mixed-brand
 make_caps '{"brand":"Xyz","version":"2.0"}'
@@ -145,6 +157,25 @@ mkdir "$dir/applog.log"
 run_closing "DUNMAR Kolmaris" ask
 [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
 [ "$failures" = "$before" ] && echo "ok - $case"
+
+# ---- the session's locale ---------------------------------------------------
+
+# As scripts/run.sh starts it, and in the same session on a system that
+# lacks the Polish locale (LOCPATH names a directory without locales): the
+# program starts alike and logs nothing about the locale.
+no_locales="$work/no-locales"
+mkdir -p "$no_locales"
+for variant in "Polish session:" "Polish session without the Polish locale:LOCPATH=$no_locales"; do
+  begin "${variant%%:*}" "session-$(echo "${variant%%:*}" | tr ' ' '-')"
+  cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
+  session="LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 LANGUAGE= ${variant#*:}"
+  run_closing "DUNMAR Kolmaris" ask
+  session=""
+  [ "$rc" = 0 ] || fail "exit code $rc, expected 0"
+  check_log_fresh
+  if grep -qi "locale" "$dir/applog.log" 2>/dev/null; then fail "the log names the locale: $(cat "$dir/applog.log")"; fi
+  [ "$failures" = "$before" ] && echo "ok - $case"
+done
 
 # ---- a signature check that fails: exit code 18 ----------------------------
 

@@ -11,7 +11,8 @@
 // "close" sends it again until the window is gone; "delete" sends it once
 // and returns, for a window that asks before it closes. Exit status 0 when
 // the window was found (and, for "close", closed), 1 on time-out (the titles
-// seen are printed to stderr), 2 on a usage or display error.
+// seen are printed to stderr), 2 on a usage error or when the display cannot
+// be opened before the time-out.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -95,7 +96,13 @@ int main(int argc, char** argv) {
   }
   const std::string wanted = argv[2];
   const double deadline = Now() + atof(argv[3]);
+  // A connection is tried again until the deadline: an X server refuses
+  // connections for a moment while it resets after its last client left.
   Display* d = XOpenDisplay(nullptr);
+  while (d == nullptr && Now() < deadline) {
+    usleep(100 * 1000);
+    d = XOpenDisplay(nullptr);
+  }
   if (d == nullptr) {
     fprintf(stderr, "merak_xwin: cannot open the display\n");
     return 2;

@@ -378,7 +378,7 @@ TEST(DecoderMedia, LookBackReachesIntoTheEarlierDocumentOnlyInAWholeFileDecode) 
 // (those completed before the damage; the one in progress is dropped).
 TEST(DecoderMedia, DamageSwitchesEndDecodingWithTheirCodes) {
   // Day 7 of mixed.json: receipts at 15, 614 and 934 (a bitmap at 944), the
-  // daily report at 1350 with its summary at 1975 and its time stamp at 2111.
+  // daily report at 1350 with its summary at 2729 and its time stamp at 2865.
   struct Case {
     const char* damage;
     int code;
@@ -386,7 +386,7 @@ TEST(DecoderMedia, DamageSwitchesEndDecodingWithTheirCodes) {
   };
   const Case cases[] = {
       {"cut-stream:7", 2005, 3},             // inside the last time stamp
-      {"cut-stream:7:2000", 2013, 3},        // inside the summary's rates
+      {"cut-stream:7:2754", 2013, 3},        // inside the summary's rates
       {"cut-stream:7:1353", 2007, 3},        // inside the daily report's 'D' time
       {"unknown-record:7", 1006, 0},         // 'I' before the second document
       {"unknown-record:7:0x80:3", 1006, 2},  // 0x80 before the daily report

@@ -193,4 +193,35 @@ TEST(ReportPdf, MissingFontFailsAndKeepsTheEarlierFile) {
   EXPECT_EQ(Listing(dir), "raport.pdf");
 }
 
+// Text and PDF reports saved for another account are readable by it: a new
+// file gets the mode the umask gives any new file, a replaced one keeps its
+// own.
+TEST(ReportFiles, ModeOfTheSavedFile) {
+  const struct {
+    const char* story;
+    int existing;  // -1: no file there before
+    int expected;
+  } cases[] = {{"new file under umask 022", -1, 0644}, {"replaced file keeps 0640", 0640, 0640}};
+  for (const auto& c : cases) {
+    for (const char* name : {"raport.txt", "raport.pdf"}) {
+      SCOPED_TRACE(std::string(c.story) + ", " + name);
+      TempDir dir;
+      const std::string path = dir / name;
+      if (c.existing >= 0) {
+        testsupport::WriteFileText(path, "earlier");
+        testsupport::SetFileMode(path, c.existing);
+      }
+      testsupport::UmaskScope mask(022);
+      const wxString target = wxString::FromUTF8(path);
+      const ReportFileResult result = wxString(name).EndsWith(".pdf")
+                                          ? WriteReportPdf(Lines({"RAPORT"}), target, "T", false)
+                                          : WriteReportText(Lines({"RAPORT"}), target);
+      ASSERT_TRUE(result.ok()) << ReportFileMessage(result);
+      EXPECT_NE(ReadBytes(path), "earlier");
+      EXPECT_EQ(testsupport::FileMode(path), c.expected);
+      EXPECT_EQ(Listing(dir), name);
+    }
+  }
+}
+
 }  // namespace

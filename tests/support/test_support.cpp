@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -80,5 +81,18 @@ int RunCommand(const std::string& command, std::string* output) {
   int status = pclose(p);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int FileMode(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+void SetFileMode(const std::string& path, int mode) {
+  if (chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) throw std::runtime_error("cannot chmod " + path);
+}
+
+UmaskScope::UmaskScope(int mask) : previous_(static_cast<int>(umask(static_cast<mode_t>(mask)))) {}
+UmaskScope::~UmaskScope() { umask(static_cast<mode_t>(previous_)); }
 
 }  // namespace testsupport

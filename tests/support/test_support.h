@@ -38,4 +38,21 @@ void WriteFileText(const std::string& path, const std::string& text);
 // Runs a shell command, returns its exit status (-1 when it did not exit).
 int RunCommand(const std::string& command, std::string* output = nullptr);
 
+// The permission bits of a file (stat's mode & 07777), -1 when it cannot be
+// read; and setting them.
+int FileMode(const std::string& path);
+void SetFileMode(const std::string& path, int mode);
+
+// The process's umask set to `mask` while the object lives.
+class UmaskScope {
+ public:
+  explicit UmaskScope(int mask);
+  ~UmaskScope();
+  UmaskScope(const UmaskScope&) = delete;
+  UmaskScope& operator=(const UmaskScope&) = delete;
+
+ private:
+  int previous_;
+};
+
 }  // namespace testsupport

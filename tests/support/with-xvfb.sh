@@ -7,12 +7,15 @@
 # (started once the server is up, stopped by process id), for tests of how
 # windows fare under a window manager: where it places them, which one has
 # the keyboard focus.
+# It never resets (-noreset): by default an X server resets whenever its
+# last client leaves, as it does between the cases of a script test, and a
+# connection made during the reset fails.
 set -u
 numfile=$(mktemp "${TMPDIR:-/tmp}/with-xvfb-XXXXXX")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
 pid=$!
 display=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do  # up to 30 s on a loaded machine
   # The number counts once its line is complete.
   if [ "$(wc -l < "$numfile")" -ge 1 ]; then
     display=":$(head -n 1 "$numfile")"

@@ -26,6 +26,8 @@ fi
 
 window_timeout=30
 run_timeout=60
+# The session's locale variables of a run ("" keeps the test's own).
+session=""
 fatal_title=$(printf 'B\xc5\x82\xc4\x85d krytyczny')  # "Błąd krytyczny"
 failures=0
 work=$(mktemp -d "${TMPDIR:-/tmp}/merak-uwt-start-XXXXXX")
@@ -46,7 +48,8 @@ new_install() {
 }
 
 start() {  # [arguments]
-  (cd "$dir" && exec timeout -k 5 "$run_timeout" "$prog" "$@") > "$dir/program.out" 2>&1 &
+  # shellcheck disable=SC2086  # $session is a list of NAME=value words
+  (cd "$dir" && exec env $session timeout -k 5 "$run_timeout" "$prog" "$@") > "$dir/program.out" 2>&1 &
   pid=$!
 }
 
@@ -160,6 +163,21 @@ begin "malformed dump key: the program starts" bad-dump-key
 make_jz caps '{"version":"1.0","brand":"Xyz","devices":["MURVA_QT"],"dumpKey":"not a key"}'
 start
 expect_main_dialog "Xyz UWT"
+
+# ---- the session's locale ---------------------------------------------------
+
+# As scripts/run.sh starts it, and in the same session on a system that
+# lacks the Polish locale (LOCPATH names a directory without locales): the
+# program starts alike, with no box about the locale.
+no_locales="$work/no-locales"
+mkdir -p "$no_locales"
+for variant in "Polish session:" "Polish session without the Polish locale:LOCPATH=$no_locales"; do
+  begin "${variant%%:*}" "session-$(echo "${variant%%:*}" | tr ' ' '-')"
+  session="LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8 LANGUAGE= ${variant#*:}"
+  start
+  session=""
+  expect_main_dialog "DUNMAR UWT"
+done
 
 # ---- a signature check that fails: exit code 18 ----------------------------
 

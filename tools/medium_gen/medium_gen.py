@@ -181,6 +181,47 @@ def centre(text, width=40):
     return " " * ((width - len(text)) // 2) + text if len(text) < width else text
 
 
+SEPARATOR = "- " * 20  # the printers' 40-column separator line
+
+
+def vat_of_gross(gross, code):
+    """The VAT inside a VAT-inclusive gross amount at a rate code, rounded
+    half up to the grosz; exempt, unused and 0 % rates hold none."""
+    if code in (0, 0xEEEE, 0xFFFF):
+        return 0
+    hundredths = int("%04x" % code)
+    if gross < 0:
+        return -vat_of_gross(-gross, code)
+    q, r = divmod(gross * hundredths, 10000 + hundredths)
+    return q + (1 if 2 * r >= 10000 + hundredths else 0)
+
+
+# Device codes whose registers print a fiscal printer's daily report (title
+# "RAPORT FISKALNY" / "DOBOWY", sales part, cumulative totalizers, unique
+# number); every other code prints a cash register's (rate lines, sums,
+# item count, SHA-1 lines).
+FISCAL_PRINTER_CODES = frozenset(list(range(12, 27)) + list(range(28, 35)) + [38])
+BASE32_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUV"
+
+
+def printed_unique_number(un, device_code):
+    """The unique number as a register of the code prints it: the text before
+    the first '.', which printers of the codes from 12 up (but 256) hold as a
+    base-32 number and print as a decimal of at least 10 digits, preceded by
+    the second '.'-separated part and a blank when there is one."""
+    parts = un.split(".")
+    text = parts[0]
+    if device_code > 11 and device_code != 256:
+        value = 0
+        for ch in text.upper():
+            digit = BASE32_DIGITS.find(ch)
+            value = value * 32 + max(digit, 0)
+        text = "%010d" % value
+    if len(parts) >= 2:
+        text = parts[1] + " " + text
+    return text
+
+
 # ---------------------------------------------------------------- stream
 
 class Stream:
@@ -341,7 +382,8 @@ class DayBuilder:
         self.recent = []  # printed lines since the last item, oldest first
         self.last_line = ""
         self.day_sales = {"receipt": [0] * 7, "invoice": [0] * 7, "receipts": 0, "invoices": 0,
-                          "cancelled": 0, "cancelled_amount": 0}
+                          "cancelled": 0, "cancelled_amount": 0, "items": 0}
+        self.ram_resets = []  # (reset number, time) of the RAM resets of this day
 
     # document bookkeeping
     def open_doc(self, kind, seconds, number, name, cont=False):
@@ -565,6 +607,7 @@ class DayBuilder:
             for i in range(7):
                 self.day_sales[key][i] += per_rate[i]
             self.day_sales[key + "s"] += 1
+            self.day_sales["items"] += len(d.get("items", []))
 
     def admin(self, d, lines, name):
         seconds = self.m.next_time(d, self.day)
@@ -597,8 +640,9 @@ class DayBuilder:
 
     def ram_reset(self, d):
         self.m.ram_reset_counter += 1
-        self.admin(d, [centre("NIEFISKALNY"), centre("ZEROWANIE RAM"), "Zerowanie nr %d" % self.m.ram_reset_counter],
-                   "ram_reset")
+        seconds = self.admin(d, [centre("NIEFISKALNY"), centre("ZEROWANIE RAM"),
+                                 "Zerowanie nr %d" % self.m.ram_reset_counter], "ram_reset")
+        self.ram_resets.append((self.m.ram_reset_counter, seconds))
         self.stamp("B", self.m.next_time({}, self.day, step=10))
 
     def currency_change(self, d):
@@ -653,20 +697,9 @@ class DayBuilder:
             px = {"TO": list(zeros), "CO": 0, "CC": 0, "CA": 0}
         else:
             px = {"TO": px["TO"], "CO": 0, "CC": 0, "CA": 0}
-        lines = [ESC + "!" + "RAPORT DOBOWY", fit("Raport dobowy nr", "%04d" % report_no)]
-        for i, c in enumerate(self.m.rates):
-            p = rate_percent(c)
-            if p is not None:
-                lines.append(fit("PTU %s" % RATE_LETTERS[i], "SP.ZW.PTU" if p == "zw" else p + " %"))
-        for i in range(7):
-            if bi["TO"][i]:
-                lines.append(fit("SPRZEDAŻ OPODATKOWANA %s" % RATE_LETTERS[i], money(bi["TO"][i])))
-        lines.append(fit("ŁĄCZNA NALEŻNOŚĆ %s" % self.m.currency, money(sum(bi["TO"]) + sum(fv["TO"]))))
-        lines.append(fit("ILOŚĆ PARAGONÓW", str(bi["CO"])))
-        lines.append(fit("ILOŚĆ PARAGONÓW ANULOWANYCH", str(bi["CC"])))
-        lines.append(fit("KWOTA PARAGONÓW ANULOWANYCH", money(bi["CA"])))
-        lines.extend(d.get("extra_lines", []))
-        if printed is not None:
+        if printed is None:
+            lines = self.report_printout(report_no, seconds, number, bi, fv) + list(d.get("extra_lines", []))
+        else:
             # The whole printout as given: no header, no generated lines.
             lines = list(printed)
         for line in lines:
@@ -689,6 +722,73 @@ class DayBuilder:
                 summary["X1"], summary["X2"] = s["X1"], s["X2"]
         self.cur["summary"] = summary if layout is not None else None
         self.stamp("B", self.m.next_time({}, self.day, step=10))
+
+    def report_printout(self, report_no, seconds, print_no, bi, fv):
+        """The lines a register prints for a daily report after its header,
+        in the style of its family (FISCAL_PRINTER_CODES), from the totals
+        its summary carries: the sales per rate of receipts and, where the
+        summary holds invoices, of invoices, with their VAT at the rates in
+        force, the day's totals (their sum is the summary's), the day's RAM
+        resets and the counters."""
+        fiscal_printer = self.m.device_code in FISCAL_PRINTER_CODES
+        rates = self.m.rates
+        when = EPOCH + datetime.timedelta(seconds=seconds)
+        rate_lines = []
+        for i, code in enumerate(rates):
+            p = rate_percent(code)
+            if p is not None:
+                rate_lines.append(fit("PTU %s" % RATE_LETTERS[i], "SP.ZW.PTU" if p == "zw" else p + " %"))
+        sales = []
+        vat_total = 0
+        for block, suffix in ((bi, ""), (fv, " FV")):
+            for i, gross in enumerate(block["TO"]):
+                if not gross:
+                    continue
+                letter = RATE_LETTERS[i] + suffix
+                if rates[i] == 0xEEEE:
+                    sales.append(fit(("SPRZEDAŻ ZWOLNIONA %s" if fiscal_printer else "SPRZEDAŻ ZWOLN. %s") % letter,
+                                     money(gross)))
+                    continue
+                vat = vat_of_gross(gross, rates[i])
+                vat_total += vat
+                p = rate_percent(rates[i])
+                sales.append(fit(("SPRZEDAŻ OPODATKOWANA %s" if fiscal_printer else "SPRZEDAŻ OPODATK. %s") % letter,
+                                 money(gross)))
+                vat_label = "KWOTA PTU %s" % letter
+                if fiscal_printer and not suffix and p is not None:
+                    vat_label += " %s %%" % p
+                sales.append(fit(vat_label, money(vat)))
+        sales.append(fit("ŁĄCZNA KWOTA PTU", money(vat_total)))
+        sales.append(fit("ŁĄCZNA NALEŻNOŚĆ %s" % self.m.currency, money(sum(bi["TO"]) + sum(fv["TO"]))))
+        for number, at in self.ram_resets:
+            sales.append("ZEROWANIE RAM")
+            sales.append("%04d %s" % (number & 0xFFFF, time_text(at)[:16]))
+        counts = [fit("ILOŚĆ PARAGONÓW", str(bi["CO"]))]
+        if fiscal_printer or bi["CC"]:
+            counts.append(fit("ILOŚĆ PARAGONÓW ANULOWANYCH", str(bi["CC"])))
+            counts.append(fit("KWOTA PARAGONÓW ANULOWANYCH", money(bi["CA"])))
+        if fv["CO"]:
+            counts.append(fit("ILOŚĆ FAKTUR", str(fv["CO"])))
+        for i in range(7):
+            self.m.totalizers[i] += bi["TO"][i] + fv["TO"][i]
+        totalizers = [SEPARATOR, centre("TOTALIZERY NARASTAJĄCE")]
+        totalizers += [fit("SUMA %s" % RATE_LETTERS[i], money(t)) for i, t in enumerate(self.m.totalizers)
+                       if rates[i] != 0xFFFF or t]
+        totalizers.append(SEPARATOR)
+        digest = hashlib.sha1(bytes(self.s.buf)).hexdigest().upper()  # the day's documents so far
+        if fiscal_printer:
+            return ([fit(when.strftime("%Y-%m-%d %H:%M"), "wydr. %04d" % print_no),
+                     centre("RAPORT FISKALNY"), centre("DOBOWY"), fit("RAPORT DOBOWY nr", "%04d" % report_no),
+                     SEPARATOR] + rate_lines + [SEPARATOR] + sales + [SEPARATOR] + counts + totalizers +
+                    [fit("Kasa nr 1", "Kasjer: Kierownik"), SEPARATOR,
+                     fit("#%04d" % print_no, when.strftime("%H:%M")),
+                     centre("PL " + printed_unique_number(self.m.unique_number, self.m.device_code)),
+                     digest, centre("KOPIA ELEKTRONICZNA")])
+        return ([fit(when.strftime("%Y-%m-%d"), when.strftime("%H:%M")), centre("RAPORT FISKALNY"),
+                 centre("RAPORT DOBOWY"), fit("Raport dobowy nr", "%04d" % report_no)] + rate_lines +
+                [SEPARATOR] + sales + counts + [fit("ILOŚĆ POZYCJI", str(self.day_sales["items"]))] + totalizers +
+                ["SHA-1 DANYCH DOBOWYCH:", digest, fit("#%04d  KASA 01" % print_no, when.strftime("%H:%M")),
+                 centre(printed_unique_number(self.m.unique_number, self.m.device_code))])
 
     def build(self):
         for line in self.day.get("leading_lines", []):
@@ -747,6 +847,8 @@ class Medium:
         self.doc_number = int(desc.get("first_document_number", 1)) - 1
         self.receipt_number = int(desc.get("first_receipt_number", 1)) - 1
         self.ram_reset_counter = int(desc.get("ram_resets_before", 0))
+        self.unique_number = ""
+        self.totalizers = [0] * 7  # gross sales per rate of the medium's daily reports so far
         self.clock = None
         self.header_lines = desc.get("header_lines", [centre("Sklep Testowy"), centre("ul. Prosta 1, 00-001 Warszawa"),
                                                       centre("NIP 526-025-02-74")])
@@ -940,6 +1042,7 @@ class Writer:
         medium = Medium(desc)
         # The device code a reader sees: the identity file's, or -1 without one.
         medium.device_code = (desc.get("device_code") or 0) if flag_word else -1
+        medium.unique_number = un
         manifest = {"unique_number": un, "device_code": medium.device_code, "flag_word": flag_word,
                     "identity_file": identity_name, "summary_layout": summary_layout(medium.device_code)}
         if unsafe_unique_number(un):

@@ -3,6 +3,7 @@
 
 #include "cp1250.h"
 #include "devicefiles.h"
+#include "replacefile.h"
 #include "uniquenumber.h"
 
 #include <mbedtls/aes.h>
@@ -53,7 +54,7 @@ signed char WriteReplacing(const wxString& path, const void* bytes, size_t lengt
   wxFileName target(path);
   wxFile file;
   const wxString temp =
-      wxFileName::CreateTempFileName(target.GetPathWithSep() + "." + target.GetFullName(), &file);
+      CreateReplacementFile(path, target.GetPathWithSep() + "." + target.GetFullName(), &file);
   if (temp.empty() || !file.IsOpened()) return kImageSaveCannotCreate;
   signed char result = kImageSaveOk;
   if (length > 0 && file.Write(bytes, length) != length) result = kImageSaveShortWrite;

@@ -1,0 +1,20 @@
+// The desktop session's locale for the toolkit (see sessionlocale.h).
+#include "sessionlocale.h"
+
+#include <wx/log.h>
+#include <wx/translation.h>
+#include <wx/uilocale.h>
+
+#include <clocale>
+
+bool UseSessionLocale() {
+  wxLogNull quiet;
+  if (!wxUILocale::UseDefault()) return false;
+  // The language of the toolkit's catalogue comes from the same session
+  // variables; the translations object is the toolkit's to delete.
+  wxTranslations* translations = new wxTranslations;
+  wxTranslations::Set(translations);
+  (void)translations->AddStdCatalog();
+  std::setlocale(LC_NUMERIC, "C");
+  return true;
+}

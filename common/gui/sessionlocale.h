@@ -1,0 +1,15 @@
+// The locale of the desktop session, for a program that chooses no
+// language of its own: the toolkit's texts (file selectors, print dialog,
+// print preview, calendars) and its date forms follow the session's
+// LANG / LC_* / LANGUAGE as every other program of the desktop does, with
+// the toolkit's message catalogue in that language. Where the system lacks
+// the session's locale nothing changes (the C locale, the toolkit's English
+// texts), silently: no log message, no box.
+//
+// In either case the C library's number conversions stay in the C locale:
+// numbers that a program writes with printf-style formatting into HTML,
+// PDF or report text never get a decimal comma.
+#pragma once
+
+// Returns whether the session's locale was taken.
+bool UseSessionLocale();
