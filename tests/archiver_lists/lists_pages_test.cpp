@@ -853,10 +853,11 @@ TEST_F(ListPagesTest, SaleLineViewShowsTheLineInTheDialog) {
 // cursor was on.
 class WatchingPrompt : public RecordingPrompt {
  public:
-  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
-                PromptIcon icon) override {
+  using RecordingPrompt::AskYesNo;
+  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon,
+                PromptDefault defaultButton) override {
     busyAtQuestion.push_back(wxIsBusy());
-    return RecordingPrompt::AskYesNo(parent, message, caption, icon);
+    return RecordingPrompt::AskYesNo(parent, message, caption, icon, defaultButton);
   }
   std::vector<bool> busyAtQuestion;
 };

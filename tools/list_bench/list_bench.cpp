@@ -76,7 +76,10 @@ class BenchApp : public wxApp {
 // Answers Yes to every question; notices go to stderr (none is expected).
 class YesPrompt : public Prompt {
  public:
-  bool AskYesNo(wxWindow*, const wxString&, const wxString&, PromptIcon) override { return true; }
+  using Prompt::AskYesNo;
+  bool AskYesNo(wxWindow*, const wxString&, const wxString&, PromptIcon, PromptDefault) override {
+    return true;
+  }
   void Tell(wxWindow*, const wxString& message, const wxString&, PromptIcon) override {
     std::fprintf(stderr, "list_bench: notice: %s\n", message.utf8_str().data());
     ++notices;

@@ -24,9 +24,9 @@ wxColour CancelledRowColour() { return wxColour(255, 196, 196); }
 bool NamesCashRegister(const NKEStorageVolDesc& node) { return node.volumeid != -1 || node.nodekind == 0; }
 
 bool BoxNotingPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption,
-                               PromptIcon icon) {
+                               PromptIcon icon, PromptDefault defaultButton) {
   shown_ = true;
-  return prompt_.AskYesNo(parent, message, caption, icon);
+  return prompt_.AskYesNo(parent, message, caption, icon, defaultButton);
 }
 
 void BoxNotingPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption,

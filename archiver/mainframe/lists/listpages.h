@@ -39,7 +39,9 @@ class BoxNotingPrompt : public Prompt {
     return shown;
   }
 
-  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
+  using Prompt::AskYesNo;
+  bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon,
+                PromptDefault defaultButton) override;
   void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& defaultExt,
