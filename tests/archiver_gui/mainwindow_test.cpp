@@ -446,10 +446,11 @@ TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow)
   ASSERT_GT(list(ID_REPORTS_LIST)->GetItemCount(), 0);
   ASSERT_FALSE(frame->Lists().documentList.rows.empty());
   ASSERT_FALSE(frame->Lists().reportList.rows.empty());
-  for (int id : {ID_SALE_LINES_LIST, ID_GOODS_LIST}) {
-    if (list(id)->GetColumnCount() == 0) list(id)->AppendColumn("x");
-    list(id)->InsertItem(0, "row");
-  }
+  // The goods of rate A and the sale lines of the first of them.
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  list(ID_GOODS_LIST)->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  guitest::Click(app.Button(ID_REFRESH_SALE_LINES));
+  for (int id : {ID_SALE_LINES_LIST, ID_GOODS_LIST}) ASSERT_GT(list(id)->GetItemCount(), 0) << id;
   // A report selected: its details show its printed text.
   list(ID_REPORTS_LIST)->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   frame->Lists().documents.ShowReportDetails();
