@@ -2,6 +2,7 @@
 #include "mainframe.h"
 
 #include "bcd.h"
+#include "documentpages.h"
 #include "documentsreportcommand.h"
 #include "guiids.h"
 #include "mediatree.h"
@@ -20,6 +21,7 @@
 #include <wx/iconbndl.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -32,6 +34,8 @@ namespace {
 // a 1280x1024 screen.
 const wxSize kCreatedSize(1240, 700);
 constexpr int kMarginMm = 15;
+// A daily report's printed text, as the report details show it.
+constexpr int kReportColumns = 40;
 
 // The stored default medium directory; a relative one (the staged demo
 // installation's "demo_medium") is taken from the installation directory,
@@ -111,6 +115,9 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
+  if (!m_config.HasEntry("/LAYOUT/SPLIT3"))
+    nkelayout::FitReportsSash(m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
+                              kReportColumns);
   nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
   m_layoutRestored = true;
 }

@@ -5,6 +5,8 @@
 
 #include <wx/confbase.h>
 #include <wx/display.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 #include <wx/toplevel.h>
 
@@ -19,6 +21,10 @@ constexpr long kLimit = 16000;
 // reach and drag the window.
 constexpr int kTitleBarHeight = 20;
 constexpr int kTitleBarVisibleWidth = 100;
+// A control's border, and the margin a rich-text control keeps on either
+// side of its text, in pixels.
+constexpr int kControlBorder = 2;
+constexpr int kTextMargin = 5;
 
 long ReadSide(const wxConfigBase& config, const char* key, long fallback) {
   long value = fallback;
@@ -82,6 +88,23 @@ void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSpl
   RestoreSash(config, "/LAYOUT/SPLIT1", media);
   RestoreSash(config, "/LAYOUT/SPLIT2", sales);
   RestoreSash(config, "/LAYOUT/SPLIT3", reports);
+}
+
+void FitReportsSash(wxSplitterWindow* reports, const wxListCtrl* list, const wxWindow* details,
+                    const wxFont& font, int detailColumns) {
+  // A vertical scroll bar and the control's borders beside the columns and
+  // beside the text, and the room around each control inside its pane.
+  const int frame = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) + 2 * kControlBorder;
+  int columns = frame + reports->GetWindow1()->GetSize().x - list->GetSize().x;
+  for (int i = 0; i < list->GetColumnCount(); ++i) columns += list->GetColumnWidth(i);
+  int textWidth = 0;
+  details->GetTextExtent(wxString('0', static_cast<size_t>(detailColumns)), &textWidth, nullptr, nullptr,
+                         nullptr, &font);
+  const int detailsWidth =
+      textWidth + frame + 2 * kTextMargin + reports->GetWindow2()->GetSize().x - details->GetSize().x;
+  const int widest = reports->GetClientSize().x - reports->GetSashSize() - detailsWidth;
+  const int sash = std::min(columns, widest);
+  if (sash > reports->GetSashPosition()) reports->SetSashPosition(sash, true);
 }
 
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,

@@ -12,7 +12,10 @@
 #include <wx/gdicmn.h>
 
 class wxConfigBase;
+class wxFont;
+class wxListCtrl;
 class wxSplitterWindow;
+class wxWindow;
 class wxTopLevelWindow;
 
 namespace nkelayout {
@@ -41,6 +44,13 @@ bool TitleBarOnAScreen(const wxRect& rect);
 // redrawing it.
 void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
                       wxSplitterWindow* reports);
+
+// The reports splitter's sash (list left, details right) placed so that the
+// list shows all its columns, as far as `details` keeps the room for a
+// printout of `detailColumns` characters of `font`; never left of where it
+// is. For a first start, when no position was stored.
+void FitReportsSash(wxSplitterWindow* reports, const wxListCtrl* list, const wxWindow* details,
+                    const wxFont& font, int detailColumns);
 
 // Writes the three sash positions, then the window's position and size.
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,

@@ -7,6 +7,7 @@
 // its opening size with the demo medium added: every text of the media
 // panel, every list header and the widest value each column shows whole
 // (screenshots in screenshots/).
+#include "documentpages.h"
 #include "gui_support.h"
 #include "guiids.h"
 #include "installed_frame.h"
@@ -26,6 +27,7 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/bookctrl.h>
 #include <wx/splitter.h>
 #include <wx/stopwatch.h>
@@ -474,6 +476,15 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
     }
   }
 
+  // Each list shows all its columns: the reports list beside the report
+  // details too.
+  for (int id : {ID_GOODS_LIST, ID_SALE_LINES_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST}) {
+    wxListCtrl* list = wxDynamicCast(frame->FindWindow(id), wxListCtrl);
+    int columnsWidth = 0;
+    for (int i = 0; i < list->GetColumnCount(); ++i) columnsWidth += list->GetColumnWidth(i);
+    EXPECT_LE(columnsWidth, list->GetSize().x) << "list " << id;
+  }
+
   // Screenshots of the three pages with their lists filled.
   wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
   tree->SelectItem(nodes.front());
@@ -489,6 +500,21 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
     guitest::Pump(200);
     Shoot(frame, pages[page].second);
   }
+
+  // A daily report's printed text shows beside the reports list, its
+  // 40 columns unwrapped.
+  wxListCtrl* reports = wxDynamicCast(frame->FindWindow(ID_REPORTS_LIST), wxListCtrl);
+  ASSERT_GT(reports->GetItemCount(), 0);
+  reports->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  guitest::Pump(300);
+  wxRichTextCtrl* details = wxDynamicCast(frame->FindWindow(ID_REPORT_TEXT), wxRichTextCtrl);
+  ASSERT_FALSE(details->GetValue().empty());
+  int printout = 0;
+  const wxFont font = ReportDetailsFont();
+  details->GetTextExtent(wxString('0', 40), &printout, nullptr, nullptr, nullptr, &font);
+  EXPECT_LE(printout, details->GetClientSize().x) << "the printout's 40 columns beside the list";
+  Shoot(frame, "opening_size_report_details");
 }
 
 }  // namespace

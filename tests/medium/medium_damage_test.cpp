@@ -256,10 +256,9 @@ namespace {
 // The staged installation carries a demo medium that this build accepts.
 TEST(DemoMedium, StagedMediumVerifies) {
 #if MERAK_MEDIUM_TEST_KEYS
-  EXPECT_EQ(
-      mediumtest::Outcome(testsupport::StageDir() + "/demo_medium"),
-      "id=0 un=DEM1234567 vol=2 flag=1 code=20 end=- history=0 days=0 | 0251.day=0 0252.day=0 0253.day=0 "
-      "0254.day=0 0255.day=0");
+  EXPECT_EQ(mediumtest::Outcome(testsupport::StageDir() + "/demo_medium"),
+            "id=0 un=14PC0MI vol=2 flag=1 code=20 end=- history=0 days=0 | 0251.day=0 0252.day=0 0253.day=0 "
+            "0254.day=0 0255.day=0");
 #else
   GTEST_SKIP() << "maker's medium keys built in: no demo medium";
 #endif

@@ -290,7 +290,7 @@ void DocumentPages::ShowReportDetails() {
     reportText_->Clear();
     const int index = selected.size() == 1 ? selected[0] : -1;
     if (index >= 0 && static_cast<size_t>(index) < reports_.rows.size()) {
-      reportText_->SetFont(wxFont(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+      reportText_->SetFont(ReportDetailsFont());
       for (const ReportTextLine& line : ReportTextLines(reports_.rows[index].rectxt)) {
         if (line.bold) reportText_->BeginBold();
         reportText_->WriteText(line.text);
@@ -386,3 +386,7 @@ void DocumentPages::ActivateNode(const NKEStorageVolDesc& node) {
 wxArrayInt DocumentPages::SelectedDocumentRows() const { return SelectedListRows(documentsList_); }
 
 wxArrayInt DocumentPages::SelectedReportRows() const { return SelectedListRows(reportsList_); }
+
+wxFont ReportDetailsFont() {
+  return wxFont(10, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+}

@@ -15,6 +15,8 @@
 // (listpages.h) while a query runs.
 #pragma once
 
+#include <wx/font.h>
+
 #include "liststate.h"
 #include "listpages.h"
 
@@ -28,6 +30,9 @@ class wxRadioBox;
 class wxRichTextCtrl;
 class wxSpinCtrl;
 class wxTextCtrl;
+
+// The font of a report's printed text in the report details.
+wxFont ReportDetailsFont();
 
 class DocumentPages {
  public:
