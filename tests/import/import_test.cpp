@@ -25,26 +25,10 @@ namespace fs = std::filesystem;
 using importtest::Add;
 using importtest::AddOutcome;
 using importtest::Archive;
+using importtest::kContinuing;
 using importtest::Sql;
 
 namespace {
-
-// A continuation of basic.json: volume 3 of the same register, whose history
-// reports volume 2 (days 41 to 43) as closed after a failure.
-const char* const kContinuing = R"({
- "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
- "first_document_number": 200, "first_receipt_number": 50,
- "current_volume": {"number": 3, "state": 0},
- "history": [
-  {"number": 1, "state": 1, "numfrom": 1, "datefrom": "2023-01-02 08:00", "numto": 40, "dateto": "2024-02-29 21:00"},
-  {"number": 2, "state": 2, "numfrom": 41, "datefrom": "2024-03-01 08:00", "numto": 43, "dateto": "2024-03-04 21:00"}],
- "days": [
-  {"number": 44, "documents": [
-   {"kind": "receipt", "items": [{"name": "Kefir", "vat": "C", "price": "2.99"}]},
-   {"kind": "daily_report"}]},
-  {"number": 45, "documents": [
-   {"kind": "receipt", "items": [{"name": "Bu\u0142ka", "vat": "C", "qty": "4", "price": "0.60"}]},
-   {"kind": "daily_report"}]}]})";
 
 // A closed medium without end.sig.
 const char* const kClosedNoEnd = R"({

@@ -20,26 +20,10 @@ using importtest::AddOutcome;
 using importtest::Archive;
 using importtest::CacheFiles;
 using importtest::Content;
+using importtest::kContinuing;
 using importtest::Sql;
 
 namespace {
-
-// Volume 3 of the register of basic.json; its history reports volume 2 as
-// closed after a failure.
-const char* const kContinuing = R"({
- "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
- "first_document_number": 200, "first_receipt_number": 50,
- "current_volume": {"number": 3, "state": 0},
- "history": [
-  {"number": 1, "state": 1, "numfrom": 1, "datefrom": "2023-01-02 08:00", "numto": 40, "dateto": "2024-02-29 21:00"},
-  {"number": 2, "state": 2, "numfrom": 41, "datefrom": "2024-03-01 08:00", "numto": 43, "dateto": "2024-03-04 21:00"}],
- "days": [
-  {"number": 44, "documents": [
-   {"kind": "receipt", "items": [{"name": "Kefir", "vat": "C", "price": "2.99"}]},
-   {"kind": "daily_report"}]},
-  {"number": 45, "documents": [
-   {"kind": "receipt", "items": [{"name": "Bu\u0142ka", "vat": "C", "qty": "4", "price": "0.60"}]},
-   {"kind": "daily_report"}]}]})";
 
 struct Media {
   testsupport::TempDir dir;

@@ -18,6 +18,7 @@
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_mediumfiles.h"
+#include "pairedruns.h"
 
 #include <mbedtls/sha1.h>
 #include <wx/init.h>
@@ -36,9 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::Median;
+using bench::Seconds;
 
 struct TableFigures {
   long long rows = 0;
@@ -55,12 +55,6 @@ TableFigures Measure(const wxString& db, const char* textColumns[], int count) {
   f.rows = rs.GetInt64(0).GetValue();
   for (int i = 0; i < count; ++i) f.textLengths.push_back(static_cast<int>(rs.GetDouble(i + 1)));
   return f;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 wxString Text(int length, char fill) { return wxString(static_cast<size_t>(length > 0 ? length : 0), fill); }

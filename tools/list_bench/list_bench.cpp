@@ -29,6 +29,7 @@
 #include "listpageset.h"
 #include "mainframe.h"
 #include "nkestorage.h"
+#include "pairedruns.h"
 #include "prompt.h"
 
 #include <wx/app.h>
@@ -56,17 +57,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::Seconds;
 
 class BenchApp : public wxApp {
  public:
@@ -148,47 +140,9 @@ size_t RecordsSize(const std::vector<NKEStorageDocDesc>& rows) {
   return bytes;
 }
 
-struct Figures {
-  long rows = 0;
-  double list = 0;
-  double query = 0;
-  double ratio = 0;
-};
-
-// Warm-up pair, then `runs` pairs of the list command (until painted) and
-// the query alone; both return their row count, -1 on a failure. `release`
-// runs after each of the two, untimed, so each starts with the memory the
-// other let go.
-bool Pairs(int runs, const std::function<long()>& command, const std::function<long()>& query,
-           const std::function<void()>& release, Figures& out) {
-  std::vector<double> a, b, r;
-  for (int i = 0; i <= runs; ++i) {
-    Clock::time_point t = Clock::now();
-    const long rowsA = command();
-    const double sa = Seconds(t);
-    release();
-    t = Clock::now();
-    const long rowsB = query();
-    const double sb = Seconds(t);
-    release();
-    if (rowsA < 0 || rowsB < 0 || rowsA != rowsB) {
-      std::fprintf(stderr, "list_bench: rows %ld (list) and %ld (query)\n", rowsA, rowsB);
-      return false;
-    }
-    out.rows = rowsA;
-    if (i == 0) continue;  // warm-up
-    a.push_back(sa);
-    b.push_back(sb);
-    r.push_back(sa / sb);
-  }
-  out.list = Median(a);
-  out.query = Median(b);
-  out.ratio = Median(r);
-  return true;
-}
-
-void Print(const char* name, const Figures& f) {
-  std::printf("%-12s %9ld rows  list %8.3f s  query %8.3f s  ratio %.2f\n", name, f.rows, f.list, f.query,
+// The list command (until painted) against the query alone.
+void Print(const char* name, const bench::PairFigures& f) {
+  std::printf("%-12s %9ld rows  list %8.3f s  query %8.3f s  ratio %.2f\n", name, f.rows, f.work, f.floor,
               f.ratio);
   std::fflush(stdout);
 }
@@ -344,26 +298,26 @@ int Run(int argc, char** argv) {
         rows.size(), Megabytes(own), Megabytes(before), Megabytes(after), Megabytes(after - before),
         (after - before) / own);
   }
-  Figures f;
+  bench::PairFigures f;
   if (ok && chosen("documents")) {
     bench.ShowPage(1);
-    ok = Pairs(
-        runs, [&] { return bench.DocumentsCommand(); }, [&] { return bench.DocumentsQuery(); },
+    ok = bench::RunPairs(
+        "list_bench", runs, [&] { return bench.DocumentsCommand(); }, [&] { return bench.DocumentsQuery(); },
         [&] { bench.Release(); }, f);
     if (ok) Print("documents", f);
   }
   if (ok && chosen("reports")) {
     bench.ShowPage(2);
-    ok = Pairs(
-        runs, [&] { return bench.ReportsCommand(); }, [&] { return bench.ReportsQuery(); },
+    ok = bench::RunPairs(
+        "list_bench", runs, [&] { return bench.ReportsCommand(); }, [&] { return bench.ReportsQuery(); },
         [&] { bench.Release(); }, f);
     if (ok) Print("reports", f);
   }
   if (ok && chosen("sales")) {
     bench.ShowPage(0);
     ok = bench.SelectMostFrequentGoods() &&
-         Pairs(
-             runs, [&] { return bench.SalesCommand(); }, [&] { return bench.SalesQuery(); },
+         bench::RunPairs(
+             "list_bench", runs, [&] { return bench.SalesCommand(); }, [&] { return bench.SalesQuery(); },
              [&] { bench.Release(); }, f);
     if (ok) Print("sale lines", f);
   }

@@ -19,6 +19,7 @@
 //     goods summary   GetPairList of every name (pattern "%")
 // Exit status 0, 1 when a step fails.
 #include "nkestorage.h"
+#include "pairedruns.h"
 
 #include <sqlite3.h>
 #include <wx/init.h>
@@ -33,17 +34,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Clock;
+using bench::Median;
+using bench::Seconds;
 
 // A value bound to a statement: a text, or an integer when `text` is unset.
 struct Value {
@@ -98,47 +91,10 @@ long RunPlain(const PlainQuery& q) {
   return rows;
 }
 
-struct Figures {
-  long rows = 0;
-  double storage = 0;
-  double plain = 0;
-  double ratio = 0;
-};
-
-// Warm-up pair, then `runs` pairs; false when either side fails or the row
-// counts differ. `release` runs after each pair, untimed: it drops the rows
-// the storage loaded (freeing them is their holder's business when it lets
-// them go, not the query's).
-bool Pairs(int runs, const std::function<long()>& storage, const std::function<void()>& release,
-           const PlainQuery& plain, Figures& out) {
-  std::vector<double> a, b, r;
-  for (int i = 0; i <= runs; ++i) {
-    Clock::time_point t = Clock::now();
-    const long rowsA = storage();
-    const double sa = Seconds(t);
-    t = Clock::now();
-    const long rowsB = RunPlain(plain);
-    const double sb = Seconds(t);
-    release();
-    if (rowsA < 0 || rowsB < 0 || rowsA != rowsB) {
-      std::fprintf(stderr, "query_bench: rows %ld (storage) and %ld (SQLite)\n", rowsA, rowsB);
-      return false;
-    }
-    out.rows = rowsA;
-    if (i == 0) continue;  // warm-up
-    a.push_back(sa);
-    b.push_back(sb);
-    r.push_back(sa / sb);
-  }
-  out.storage = Median(a);
-  out.plain = Median(b);
-  out.ratio = Median(r);
-  return true;
-}
-
-void Print(const char* name, const Figures& f) {
-  std::printf("%-15s %9ld rows  storage %8.3f s  SQLite %8.3f s  ratio %.2f\n", name, f.rows, f.storage,
-              f.plain, f.ratio);
+// The storage's query against the same SQL through the SQLite library.
+void Print(const char* name, const bench::PairFigures& f) {
+  std::printf("%-15s %9ld rows  storage %8.3f s  SQLite %8.3f s  ratio %.2f\n", name, f.rows, f.work, f.floor,
+              f.ratio);
 }
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
@@ -162,9 +118,9 @@ double RecordsAlone(int runs, const std::vector<Row>& rows) {
 
 // The records line below a query's figures: making its rows alone, and the
 // storage's time over the SQL's and the records' together.
-void PrintRecords(double records, const Figures& f) {
+void PrintRecords(double records, const bench::PairFigures& f) {
   std::printf("%-15s records alone %8.3f s  storage / (SQLite + records) %.2f\n", "", records,
-              f.storage / (f.plain + records));
+              f.work / (f.floor + records));
 }
 
 }  // namespace
@@ -229,22 +185,23 @@ int main(int argc, char** argv) {
               Utf8(uniqnum).c_str(), first.c_str(), last.c_str(), runs, name.c_str(), rate);
 
   bool ok = true;
-  Figures f;
+  bench::PairFigures f;
   // The storage's statements, as it builds them.
   const PlainQuery documentList{
       documents,
       "SELECT * FROM cache  WHERE  date(data) <= ? AND date(data) >= ?  ORDER BY data;",
       {Text(last), Text(first)}};
   std::vector<NKEStorageDocDesc> documentRows;
-  ok = ok && (!chosen("documents") ||
-              Pairs(
-                  runs,
-                  [&] {
-                    const int rc = NKEStorage::GetDocumentList(uniqnum, from, to, true, -1, -1, false,
-                                                               &documentRows, nullptr);
-                    return rc == NKE_OK ? static_cast<long>(documentRows.size()) : -1L;
-                  },
-                  [&] { std::vector<NKEStorageDocDesc>().swap(documentRows); }, documentList, f));
+  ok = ok &&
+       (!chosen("documents") || bench::RunPairs(
+                                    "query_bench", runs,
+                                    [&] {
+                                      const int rc = NKEStorage::GetDocumentList(
+                                          uniqnum, from, to, true, -1, -1, false, &documentRows, nullptr);
+                                      return rc == NKE_OK ? static_cast<long>(documentRows.size()) : -1L;
+                                    },
+                                    [&] { return RunPlain(documentList); },
+                                    [&] { std::vector<NKEStorageDocDesc>().swap(documentRows); }, f));
   if (ok && chosen("documents")) {
     Print("document list", f);
     ok =
@@ -258,15 +215,15 @@ int main(int argc, char** argv) {
                              {Integer(rate), Text(name)}};
   const wxString wxName = wxString::FromUTF8(name.c_str());
   std::vector<NKEStorageItemDesc> itemRows;
-  ok = ok &&
-       (!chosen("sales") || Pairs(
-                                runs,
-                                [&] {
-                                  const int rc = NKEStorage::GetItemsList(uniqnum, from, to, wxName, rate,
-                                                                          true, &itemRows, false);
-                                  return rc == NKE_OK ? static_cast<long>(itemRows.size()) : -1L;
-                                },
-                                [&] { std::vector<NKEStorageItemDesc>().swap(itemRows); }, saleLines, f));
+  ok = ok && (!chosen("sales") || bench::RunPairs(
+                                      "query_bench", runs,
+                                      [&] {
+                                        const int rc = NKEStorage::GetItemsList(uniqnum, from, to, wxName,
+                                                                                rate, true, &itemRows, false);
+                                        return rc == NKE_OK ? static_cast<long>(itemRows.size()) : -1L;
+                                      },
+                                      [&] { return RunPlain(saleLines); },
+                                      [&] { std::vector<NKEStorageItemDesc>().swap(itemRows); }, f));
   if (ok && chosen("sales")) {
     Print("sale lines", f);
     ok = NKEStorage::GetItemsList(uniqnum, from, to, wxName, rate, true, &itemRows, false) == NKE_OK;
@@ -279,15 +236,15 @@ int main(int argc, char** argv) {
       "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1  AND towar like ?  GROUP BY towar,stawka;",
       {Text("%")}};
   std::vector<NKEStoragePairDesc> pairRows;
-  ok = ok &&
-       (!chosen("goods") || Pairs(
-                                runs,
-                                [&] {
-                                  const int rc = NKEStorage::GetPairList(uniqnum, from, to, "%", 0, 1, true,
-                                                                         &pairRows, false);
-                                  return rc == NKE_OK ? static_cast<long>(pairRows.size()) : -1L;
-                                },
-                                [&] { std::vector<NKEStoragePairDesc>().swap(pairRows); }, goodsSummary, f));
+  ok = ok && (!chosen("goods") || bench::RunPairs(
+                                      "query_bench", runs,
+                                      [&] {
+                                        const int rc = NKEStorage::GetPairList(uniqnum, from, to, "%", 0, 1,
+                                                                               true, &pairRows, false);
+                                        return rc == NKE_OK ? static_cast<long>(pairRows.size()) : -1L;
+                                      },
+                                      [&] { return RunPlain(goodsSummary); },
+                                      [&] { std::vector<NKEStoragePairDesc>().swap(pairRows); }, f));
   if (ok && chosen("goods")) Print("goods summary", f);
   return ok ? 0 : 1;
 }

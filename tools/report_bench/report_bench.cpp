@@ -10,6 +10,7 @@
 //   array. RUNS pairs (default 7) after one warm-up pair; prints the lines,
 //   the medians of both times and the median of the pairs' ratios (report
 //   time / floor time). Exit status 0, 1 when the report cannot be built.
+#include "pairedruns.h"
 #include "reportrunner.h"
 #include "reportutils.h"
 
@@ -23,15 +24,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-}  // namespace
+using bench::Median;
 
 int main(int argc, char** argv) {
   wxInitializer init;
