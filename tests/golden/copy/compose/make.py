@@ -4,7 +4,9 @@
 For each case: writes the medium descriptions and the request, generates the
 media with tools/medium_gen, checks the manifests against what the case
 meant (report numbers, times, rates and currency of every summary, the
-printed lines), works out the archive's volumes and reports list from the
+printed lines; for a medium whose register prints its daily reports itself,
+the printout worked out from the recorded sales and the summary's totals),
+works out the archive's volumes and reports list from the
 manifests, and writes the expected lines and messages of the paper
 calculation (engine.py).
 
@@ -16,6 +18,7 @@ Usage: make.py [--check] [--dump] [--keys DIR]
 
 import argparse
 import datetime as dt
+import hashlib
 import json
 import os
 import subprocess
@@ -27,7 +30,10 @@ sys.path.insert(0, HERE)
 
 import archive  # noqa: E402
 import engine  # noqa: E402
+import printouts  # noqa: E402
 import scenarios  # noqa: E402
+from media import PrintingMedium  # noqa: E402
+from textlib import uniqnum_display  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
 GEN = os.path.join(ROOT, "..", "..", "..", "tools", "medium_gen", "medium_gen.py")
@@ -50,9 +56,10 @@ def generate(descs, keys, work):
     return out
 
 
-def check_media(name, builders, manifests):
-    for b, m in zip(builders, manifests):
-        if b.expected is None:
+def check_media(name, builders, manifests, work):
+    for k, (b, m) in enumerate(zip(builders, manifests)):
+        if isinstance(b, PrintingMedium):
+            check_printouts(name, b, m, os.path.join(work, "m%d" % k))
             continue
         given = {}
         for day in b.desc["days"]:
@@ -74,6 +81,41 @@ def check_media(name, builders, manifests):
                 assert s["time_text"] == when.strftime("%Y-%m-%d %H:%M:%S"), (name, s["number"], "time")
 
 
+def check_printouts(name, b, manifest, medium_dir):
+    """Every daily report of a medium whose register prints them itself: its
+    printed lines are the cash register's printout of the day the builder
+    recorded, and its summary carries that day's number, time, rates,
+    currency and receipts. The line after the SHA-1 title is the digest of
+    the day file's records before the report's own lines (its opening record
+    and header lines included), read from the medium written."""
+    uniq_text = uniqnum_display(manifest["unique_number"], manifest["device_code"])
+    header = b.desc["header_lines"]
+    seen = []
+    for f in manifest["files"]:
+        if f["role"] != "day":
+            continue
+        with open(os.path.join(medium_dir, f["path"]), "rb") as fh:
+            data = fh.read()
+        for d in f["documents"]:
+            if d["kind"] != "daily_report":
+                continue
+            s = d["summary"]
+            want = b.reports[s["number"]]
+            seen.append(s["number"])
+            offsets = [at for _code, at in f["records"] if at >= d["start"]]
+            own_lines_at = offsets[1 + len(header)]
+            digest_text = hashlib.sha1(data[:own_lines_at]).hexdigest().upper()
+            lines = printouts.cash_register_report(header, want, digest_text, uniq_text)
+            assert d["text_lines"] == lines, (name, s["number"], "printed lines", d["text_lines"], lines)
+            assert s["rates"] == want["rates"] and s["currency"] == want["currency"], (name, s["number"], "rates")
+            assert s["time_text"] == want["when"].strftime("%Y-%m-%d %H:%M:%S"), (name, s["number"], "time")
+            bi = s["BI"]
+            assert (bi["TO"], bi["CO"], bi["CC"], bi["CA"]) == (want["sales"], want["receipts"], 0, 0), \
+                (name, s["number"], "receipts")
+            assert not any(s["FV"]["TO"]) and s["FV"]["CO"] == 0, (name, s["number"], "invoices")
+    assert sorted(seen) == sorted(b.reports), (name, "daily reports", seen)
+
+
 def run_case(fn, keys, check, dump):
     name, builders, request = fn()
     folder = os.path.join(ROOT, name)
@@ -86,7 +128,7 @@ def run_case(fn, keys, check, dump):
     files["request.json"] = dump_json(request)
     with tempfile.TemporaryDirectory() as work:
         manifests = generate([b.desc for b in builders], keys, work)
-    check_media(name, builders, manifests)
+        check_media(name, builders, manifests, work)
     volumes, rows, uniqnum = archive.register(manifests)
     listed = archive.list_rows(rows, request)
     notes = []

@@ -1,8 +1,9 @@
 """Printed daily reports for the golden media, in two styles: a fiscal
 printer's (title "RAPORT FISKALNY" / "DOBOWY", sales part, cumulative
 totalizers, passages, unique number) and a cash register's (rate lines,
-sums, item count, SHA-1 lines). The lines are what the device printed; the
-report copies some of them. Amounts are grosze."""
+sums, item count, SHA-1 lines), and the cash register's printout of a day's
+recorded sales. The lines are what the device printed; the report copies
+some of them. Amounts are grosze."""
 
 import hashlib
 
@@ -166,4 +167,58 @@ def register_daily(number, when, rates, bi, fv, counts, items, uniqnum, currency
     lines.append(digest("register", number))
     lines.append(fit("#%04d  KASA 01" % number, when.strftime("%H:%M")))
     lines.append(c40(uniqnum))
+    return lines
+
+
+def cash_register_report(header, report, digest_text, uniq_text):
+    """What a cash register prints for its daily report from the day it
+    recorded (media.PrintingMedium's report: number, time, print number,
+    rates and currency in force, receipts' gross per rate, receipt and item
+    counts, the day's RAM resets, totals since the medium began), under the
+    header it prints on every document: date and time, the two title lines,
+    the number line, every rate in force, a separator, per rate sold the
+    gross ("SPRZEDAŻ OPODATK." or, exempt, "SPRZEDAŻ ZWOLN.") and the VAT in
+    it (0,00 at 0 %), the day's VAT and gross, each RAM reset as its own line
+    and a line with its number and time, the receipt count, the item count, the
+    totalizers of every rate in force or with sales, the SHA-1 of the day's
+    data (digest_text), the print number and time, the unique number."""
+    when = report["when"]
+    rates = report["rates"]
+    lines = list(header)
+    lines.append(fit(when.strftime("%Y-%m-%d"), when.strftime("%H:%M")))
+    lines.append(c40("RAPORT FISKALNY"))
+    lines.append(c40("RAPORT DOBOWY"))
+    lines.append(fit("Raport dobowy nr", "%04d" % report["number"]))
+    for i, r in enumerate(rates):
+        if r != 0xFFFF:
+            lines.append(fit("PTU " + LETTERS[i], "SP.ZW.PTU" if r == 0xEEEE else rate_text(r) + " %"))
+    lines.append(SEP40)
+    vat_total = 0
+    for i, gross in enumerate(report["sales"]):
+        if not gross:
+            continue
+        if rates[i] == 0xEEEE:
+            lines.append(fit("SPRZEDAŻ ZWOLN. " + LETTERS[i], money(gross)))
+            continue
+        vat = vat_of_gross(gross, rates[i])
+        vat_total += vat
+        lines.append(fit("SPRZEDAŻ OPODATK. " + LETTERS[i], money(gross)))
+        lines.append(fit("KWOTA PTU " + LETTERS[i], money(vat)))
+    lines.append(fit("ŁĄCZNA KWOTA PTU", money(vat_total)))
+    lines.append(fit("ŁĄCZNA NALEŻNOŚĆ " + report["currency"], money(sum(report["sales"]))))
+    for number, at in report["resets"]:
+        lines.append("ZEROWANIE RAM")
+        lines.append("%04d %s" % (number, at))
+    lines.append(fit("ILOŚĆ PARAGONÓW", "%d" % report["receipts"]))
+    lines.append(fit("ILOŚĆ POZYCJI", "%d" % report["items"]))
+    lines.append(SEP40)
+    lines.append(c40("TOTALIZERY NARASTAJĄCE"))
+    for i, total in enumerate(report["totalizers"]):
+        if rates[i] != 0xFFFF or total:
+            lines.append(fit("SUMA " + LETTERS[i], money(total)))
+    lines.append(SEP40)
+    lines.append("SHA-1 DANYCH DOBOWYCH:")
+    lines.append(digest_text)
+    lines.append(fit("#%04d  KASA 01" % report["print_number"], when.strftime("%H:%M")))
+    lines.append(c40(uniq_text))
     return lines

@@ -2,7 +2,7 @@
 the selection. Each function returns (name, [medium builders], request).
 Amounts are grosze; letters A to G."""
 
-from media import DescribedMedium, MediumBuilder
+from media import MediumBuilder, PrintingMedium
 from printouts import ESC, SEP40, c40, digest, fiscal_daily, fit, register_daily
 from textlib import uniqnum_display
 
@@ -340,34 +340,24 @@ def second_undecodable():
     return "second_undecodable", [m], request()
 
 
-# ---------------------------------------------- printouts of the generator
+# ---------------------------------------------- printouts of the register
 
 
 def driver_smoke():
-    """Daily reports printed by the generator itself: its header lines, its
-    double-width title and summary lines, then the description's extra
-    lines. The calculation reads the manifest's printed text as it reads
-    the written printouts of the other cases."""
-    m = DescribedMedium({
-        "unique_number": "SMK0000001", "device_code": 0, "start_date": "2024-05-06",
-        "first_document_number": 1, "first_receipt_number": 1,
-        "rates": {"A": "23", "B": "8", "C": "5", "D": "0", "E": "zw"},
-        "header_lines": ["   SKLEP PROBNY", "   NIP 777-000-11-22"],
-        "current_volume": {"number": 1, "state": 0, "datefrom": "2024-05-06 08:00"},
-        "days": [
-            {"number": 1, "date": "2024-05-06", "documents": [
-                {"kind": "receipt", "time": "2024-05-06 09:00",
-                 "items": [{"name": "Chleb", "vat": "C", "price": "4.20"},
-                           {"name": "Piwo", "vat": "A", "price": "4.92"}]},
-                {"kind": "daily_report", "time": "2024-05-06 21:00",
-                 "extra_lines": ["- - - - - - - - - - - - - - - - - - - - ", "ILOŚĆ POZYCJI                          2",
-                                 "ZEROWANIE RAM", "1", "SHA-1: 0A1B2C3D", "4E5F6071", "koniec wydruku"]}]},
-            {"number": 2, "date": "2024-05-07", "documents": [
-                {"kind": "receipt", "time": "2024-05-07 10:00",
-                 "items": [{"name": "Gazeta", "vat": "B", "price": "3.24"}]},
-                {"kind": "daily_report", "time": "2024-05-07 21:00",
-                 "extra_lines": ["- - - - - - - - - - - - - - - - - - - - ", "ILOŚĆ POZYCJI                          1",
-                                 "SHA-1: 11223344", "55667788", "koniec wydruku"]}]}]})
+    """Daily reports that the generator prints as the cash register does
+    (no printed_lines): a RAM reset and a receipt on the first day, a
+    receipt on the second. make.py works out each printout from the sales
+    (printouts.cash_register_report) and checks the manifest against it."""
+    m = PrintingMedium("SMK0000001", 0, {"A": "23", "B": "8", "C": "5", "D": "0", "E": "zw"},
+                       ["   SKLEP PROBNY", "   NIP 777-000-11-22"], "2024-05-06",
+                       {"number": 1, "state": 0, "datefrom": "2024-05-06 08:00"})
+    m.day(1, "2024-05-06")
+    m.ram_reset("2024-05-06 08:30")
+    m.receipt("2024-05-06 09:00", [("Chleb", "C", 420), ("Piwo", "A", 492)])
+    m.daily("2024-05-06 21:00")
+    m.day(2, "2024-05-07")
+    m.receipt("2024-05-07 10:00", [("Gazeta", "B", 324)])
+    m.daily("2024-05-07 21:00")
     return "driver_smoke", [m], {"list": dict(ALL), "select": "all", "now": "2024-06-10 12:34:56"}
 
 
