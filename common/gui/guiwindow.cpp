@@ -13,9 +13,12 @@
 
 namespace {
 
-// How long after Show the window manager's own placement is undone, and
-// how often the window is looked at meanwhile.
+// How long after the window is first found mapped the window manager's own
+// placement is undone, and how often the window is looked at meanwhile. A
+// busy machine can map a window well after Show: the watch waits up to
+// kMappingWaitMs for that.
 constexpr long kPlacementWindowMs = 1500;
+constexpr long kMappingWaitMs = 10000;
 constexpr int kPlacementCheckMs = 50;
 // Below this size the toolkit has not yet learnt the window's real size
 // (under a window manager it knows it only once the window is mapped);
@@ -25,15 +28,18 @@ constexpr int kKnownSize = 50;
 // (its size may still change once just after it is mapped).
 constexpr int kSettledChecks = 3;
 
-// WATCHING from Show(true) until the window has been found in place
-// kSettledChecks times in a row, or kPlacementWindowMs later, or
-// Show(false); then IDLE. While WATCHING, each check moves a window that is
-// not where `place` puts it back there.
+// WAITING from Show(true) until the window is found mapped at its known
+// size (IDLE when that takes over kMappingWaitMs); then WATCHING until it has
+// been found in place kSettledChecks times in a row, or kPlacementWindowMs
+// after it was found mapped; then IDLE. Show(false) makes it IDLE. While
+// WATCHING, each check moves a window that is not where `place` puts it back
+// there.
 struct PlacementWatch {
   std::function<wxPoint(wxTopLevelWindow*)> place;
   int settledChecks = 0;
   wxTimer timer;
   wxLongLong shownAt;
+  wxLongLong mappedAt;  // 0 while WAITING
 };
 
 // `rect` moved just enough for its top-left corner to lie on the display
@@ -64,12 +70,17 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
   watch->timer.Bind(wxEVT_TIMER, [window, weak](wxTimerEvent&) {
     const std::shared_ptr<PlacementWatch> watch = weak.lock();
     if (!watch) return;
-    if (wxGetUTCTimeMillis() - watch->shownAt > kPlacementWindowMs) {
+    const wxLongLong now = wxGetUTCTimeMillis();
+    const wxSize size = window->GetSize();
+    if (!window->IsShownOnScreen() || size.x < kKnownSize || size.y < kKnownSize) {
+      if (watch->mappedAt == 0 && now - watch->shownAt > kMappingWaitMs) watch->timer.Stop();
+      return;
+    }
+    if (watch->mappedAt == 0) watch->mappedAt = now;
+    if (now - watch->mappedAt > kPlacementWindowMs) {
       watch->timer.Stop();
       return;
     }
-    const wxSize size = window->GetSize();
-    if (!window->IsShownOnScreen() || size.x < kKnownSize || size.y < kKnownSize) return;
     const wxPoint wanted = watch->place(window);
     if (window->GetPosition() != wanted) {
       watch->settledChecks = 0;
@@ -85,6 +96,7 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
       return;
     }
     watch->shownAt = wxGetUTCTimeMillis();
+    watch->mappedAt = 0;
     watch->settledChecks = 0;
     watch->timer.Start(kPlacementCheckMs);
   });

@@ -35,6 +35,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,6 +50,14 @@ const char kClosing[] = u8"Czy chcesz zakończyć pracę?";
 
 // Lets the window manager place, map and activate what was shown.
 void Settle() { guitest::Pump(400); }
+
+// Pumps until `placed` holds of `window`'s rectangle (bounded: a busy
+// machine maps and places a window late), then settles.
+void SettleUntil(wxTopLevelWindow* window, const std::function<bool(const wxRect&)>& placed) {
+  wxStopWatch watch;
+  while (!placed(window->GetRect()) && watch.Time() < 5000) guitest::Pump(50);
+  Settle();
+}
 
 // Waits (bounded) until `window` has the keyboard: the window manager
 // activates a window it has just mapped.
@@ -89,6 +98,17 @@ void ExpectCentredIn(const wxRect& inner, const wxRect& outer, const char* what)
   EXPECT_NEAR(Centre(inner).y, Centre(outer).y, 4);
 }
 
+bool CentredIn(const wxRect& inner, const wxRect& outer) {
+  return outer.Contains(inner) && std::abs(Centre(inner).x - Centre(outer).x) <= 4 &&
+         std::abs(Centre(inner).y - Centre(outer).y) <= 4;
+}
+
+// Settles `frame` once the window manager has mapped it and the program
+// has centred it on the screen.
+void SettleCentred(wxTopLevelWindow* frame) {
+  SettleUntil(frame, [frame](const wxRect& rect) { return CentredIn(rect, wxDisplay(frame).GetClientArea()); });
+}
+
 // Into this test's build directory (the fixture's working directory is the
 // temporary installation).
 void Shoot(wxWindow* window, const char* name) {
@@ -103,9 +123,9 @@ class WindowManagerTest : public ::testing::Test {
   // that a dialog centred on the screen is told from one centred on it.
   NKEMainFrame* OpenOffCentre() {
     NKEMainFrame* frame = app.Open();
-    Settle();
+    SettleCentred(frame);
     frame->Move(60, 40);
-    Settle();
+    SettleUntil(frame, [](const wxRect& rect) { return rect.GetPosition() == wxPoint(60, 40); });
     EXPECT_EQ(frame->GetPosition(), wxPoint(60, 40)) << "the window manager did not take the move";
     return frame;
   }
@@ -120,13 +140,14 @@ class WindowManagerTest : public ::testing::Test {
 // dropped for the centre, the stored size kept.
 TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
   NKEMainFrame* frame = app.Open();
-  Settle();
+  SettleCentred(frame);
   const wxRect screen = wxDisplay(frame).GetClientArea();
   ExpectCentredIn(frame->GetRect(), screen, "first start");
 
-  frame->SetSize(wxRect(150, 120, 1200, 720));
-  Settle();
-  ASSERT_EQ(frame->GetRect(), wxRect(150, 120, 1200, 720));
+  const wxRect closedAt(150, 120, 1200, 720);
+  frame->SetSize(closedAt);
+  SettleUntil(frame, [closedAt](const wxRect& rect) { return rect == closedAt; });
+  ASSERT_EQ(frame->GetRect(), closedAt);
   app.prompt.ExpectQuestion(true, kClosing);
   ASSERT_TRUE(guitest::RequestClose(frame));
   ASSERT_TRUE(app.WaitUntilClosed());
@@ -135,8 +156,8 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
     EXPECT_NE(config.find(line), std::string::npos) << line << " in\n" << config;
 
   frame = app.Open();
-  Settle();
-  EXPECT_EQ(frame->GetRect(), wxRect(150, 120, 1200, 720));
+  SettleUntil(frame, [closedAt](const wxRect& rect) { return rect == closedAt; });
+  EXPECT_EQ(frame->GetRect(), closedAt);
   app.prompt.ExpectQuestion(true, kClosing);
   ASSERT_TRUE(guitest::RequestClose(frame));
   ASSERT_TRUE(app.WaitUntilClosed());
@@ -147,7 +168,7 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
     WriteText(app.ConfigPath(), "[LAYOUT]\nWINPOSX=" + std::to_string(x) + "\nWINPOSY=" + std::to_string(y) +
                                     "\nWINSIZEX=1200\nWINSIZEY=720\n");
     frame = app.Open();
-    Settle();
+    SettleCentred(frame);
     EXPECT_EQ(frame->GetSize(), wxSize(1200, 720));
     ExpectCentredIn(frame->GetRect(), screen, "stored place on no screen");
     frame->Destroy();
@@ -211,6 +232,7 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
     wxRect rect;
     const int code = guitest::ShowModalDoing(dialog, [&] {
       active = WaitActive(dialog);
+      SettleUntil(dialog, [frame](const wxRect& at) { return CentredIn(at, frame->GetRect()); });
       rect = dialog->GetRect();
       Press(WXK_ESCAPE);
       openAfterEscape = dialog->IsModal();
@@ -232,7 +254,7 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
   // The progress window is shown without a modal loop.
   NKEProgressBar* progress = new NKEProgressBar(frame);
   progress->Show();
-  Settle();
+  SettleUntil(progress, [frame](const wxRect& at) { return CentredIn(at, frame->GetRect()); });
   ExpectCentredIn(progress->GetRect(), frame->GetRect(), "Wykonywanie...");
   progress->Hide();
   progress->Destroy();
