@@ -106,7 +106,8 @@ bool CentredIn(const wxRect& inner, const wxRect& outer) {
 // Settles `frame` once the window manager has mapped it and the program
 // has centred it on the screen.
 void SettleCentred(wxTopLevelWindow* frame) {
-  SettleUntil(frame, [frame](const wxRect& rect) { return CentredIn(rect, wxDisplay(frame).GetClientArea()); });
+  SettleUntil(frame,
+              [frame](const wxRect& rect) { return CentredIn(rect, wxDisplay(frame).GetClientArea()); });
 }
 
 // Into this test's build directory (the fixture's working directory is the
