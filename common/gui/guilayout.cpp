@@ -18,6 +18,14 @@ void GrowToBestSize(wxTopLevelWindow* window) {
   const wxSize current = window->GetSize();
   const wxSize best = window->GetBestSize();
   const wxSize wanted(std::max(current.x, best.x), std::max(current.y, best.y));
-  if (wanted != current) window->SetSize(wanted);
+  if (window->HasFlag(wxRESIZE_BORDER)) {
+    // Sized by its client area: a window the user can resize keeps the size
+    // it is given, decorations included, once the window manager has added
+    // them, so its content would lose their width and height.
+    window->SetClientSize(window->WindowToClientSize(wanted));
+  } else if (wanted != current) {
+    // GTK sizes a window the user cannot resize to its content itself.
+    window->SetSize(wanted);
+  }
   window->Layout();
 }

@@ -15,5 +15,6 @@ class wxWindow;
 void SetDesignMinSize(wxWindow* control, const wxSize& designMin);
 
 // Makes the window at least as large as its sizer's best size, keeping any
-// larger size it was given, and lays it out again.
+// larger size it was given, and lays it out again. A resizable window keeps
+// that size as its client area when the window manager adds decorations.
 void GrowToBestSize(wxTopLevelWindow* window);

@@ -104,10 +104,13 @@ bool CentredIn(const wxRect& inner, const wxRect& outer) {
 }
 
 // Settles `frame` once the window manager has mapped it and the program
-// has centred it on the screen.
+// has centred it on the screen, and until the program has stopped keeping
+// it there (for a while after mapping it moves the window back to its
+// place, so a move made earlier would be undone).
 void SettleCentred(wxTopLevelWindow* frame) {
   SettleUntil(frame,
               [frame](const wxRect& rect) { return CentredIn(rect, wxDisplay(frame).GetClientArea()); });
+  guitest::Pump(1600);
 }
 
 // Into this test's build directory (the fixture's working directory is the

@@ -2,11 +2,13 @@
 #include "maindialog.h"
 
 #include "guilayout.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -274,13 +276,19 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   m_mainSizer->Add(bottomRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDialogMargin);
 
   SetSizer(m_mainSizer);
-  // The given size, or what the controls need where that is more.
-  const wxSize needed = ClientToWindowSize(m_mainSizer->GetMinSize());
-  const wxSize fixed(std::max(size.x, needed.x), std::max(size.y, needed.y));
-  SetSizeHints(fixed, fixed);
-  SetSize(fixed);
+  // The given size, or what the controls need where that is more, fixed as
+  // a client size: fixed as a window size, the window manager's decorations
+  // would take their room from the controls.
+  const wxSize given = WindowToClientSize(size);
+  const wxSize needed = m_mainSizer->GetMinSize();
+  const wxSize fixed(std::max(given.x, needed.x), std::max(given.y, needed.y));
+  SetSizeHints(wxDefaultSize, wxDefaultSize);
+  SetMinClientSize(fixed);
+  SetMaxClientSize(fixed);
+  SetClientSize(fixed);
   Layout();
   Centre(wxBOTH);
+  KeepPlacementWhenShown(this);
 
   Connect(wxEVT_CLOSE_WINDOW, wxCloseEventHandler(MainDialog::OnClose));
   Connect(wxEVT_INIT_DIALOG, wxInitDialogEventHandler(MainDialog::OnInitDialog));

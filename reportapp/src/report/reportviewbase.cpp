@@ -2,6 +2,7 @@
 #include "reportviewbase.h"
 
 #include "guilayout.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 #include <wx/font.h>
@@ -62,6 +63,7 @@ PreviewReport::PreviewReport(wxWindow* parent, wxWindowID id, const wxString& ti
   // The given size, or what the controls need where that is more.
   GrowToBestSize(this);
   Centre(wxBOTH);
+  KeepPlacementWhenShown(this);
 
   m_findButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(PreviewReport::OnFindClicked),
                         nullptr, this);

@@ -1,0 +1,108 @@
+// The program's windows under a window manager (openbox on the test's own
+// Xvfb): once the manager has framed them, the main dialog and the report
+// view show every control whole, and they open centred (the main dialog on
+// the screen, the report view on the main dialog).
+#include "reportview.h"
+#include "uwt_fixture.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace uwttest;
+
+void Pump(int ms) {
+  wxStopWatch watch;
+  while (watch.Time() < ms) {
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessIdle();
+    wxMilliSleep(10);
+  }
+}
+
+// Pumps until the window manager has framed `window` (its outer size then
+// holds the decorations) and a little longer, bounded. Returns whether it
+// was framed.
+bool WaitFramed(wxTopLevelWindow* window) {
+  wxStopWatch watch;
+  while (watch.Time() < 5000 && (!window->IsShownOnScreen() || window->GetSize() == window->GetClientSize()))
+    Pump(50);
+  Pump(600);
+  return window->GetSize() != window->GetClientSize();
+}
+
+void Descendants(wxWindow* window, std::vector<wxWindow*>& out) {
+  for (wxWindow* child : window->GetChildren()) {
+    out.push_back(child);
+    Descendants(child, out);
+  }
+}
+
+// Every control `top` shows lies whole inside the client area of each
+// window it is in, up to `top` itself.
+void ExpectEveryControlWhole(wxTopLevelWindow* top) {
+  std::vector<wxWindow*> windows;
+  Descendants(top, windows);
+  ASSERT_FALSE(windows.empty());
+  for (wxWindow* w : windows) {
+    if (!w->IsShownOnScreen()) continue;
+    SCOPED_TRACE(std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " \"" +
+                 std::string(w->GetLabel().utf8_str()) + "\"");
+    for (wxWindow* parent = w->GetParent();; parent = parent->GetParent()) {
+      const wxRect inside(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
+      EXPECT_TRUE(inside.Contains(w->GetScreenRect()))
+          << "cut by " << parent->GetName() << ": " << w->GetScreenRect().x << "," << w->GetScreenRect().y
+          << " " << w->GetScreenRect().width << "x" << w->GetScreenRect().height << " in " << inside.x << ","
+          << inside.y << " " << inside.width << "x" << inside.height;
+      if (parent == top) break;
+    }
+  }
+}
+
+// `inner`'s centre lies on `outer`'s (a few pixels of rounding and
+// decoration allowed).
+void ExpectCentredOn(const wxRect& inner, const wxRect& outer) {
+  EXPECT_LE(std::abs((inner.x + inner.width / 2) - (outer.x + outer.width / 2)), 4)
+      << inner.x << "," << inner.y << " " << inner.width << "x" << inner.height;
+  EXPECT_LE(std::abs((inner.y + inner.height / 2) - (outer.y + outer.height / 2)), 12)
+      << inner.x << "," << inner.y << " " << inner.width << "x" << inner.height;
+}
+
+}  // namespace
+
+TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  TestMainDialog* dialog = new TestMainDialog(prompt);
+  dialog->Show();
+  ASSERT_TRUE(WaitFramed(dialog)) << "the window manager did not frame the dialog";
+  {
+    SCOPED_TRACE("main dialog");
+    ExpectEveryControlWhole(dialog);
+    ExpectCentredOn(dialog->GetRect(), wxDisplay(dialog).GetClientArea());
+  }
+
+  wxArrayString lines;
+  for (int i = 0; i < 200; ++i) lines.Add(wxString::Format("SPRZEDAZ OPODATK. PTU A %16d,00", i));
+  dunmarro::DunmarROPreviewReport* view = new dunmarro::DunmarROPreviewReport(dialog, prompt);
+  view->SetLines(&lines);
+  view->Show();
+  ASSERT_TRUE(WaitFramed(view)) << "the window manager did not frame the report view";
+  {
+    SCOPED_TRACE("report view");
+    ExpectEveryControlWhole(view);
+    ExpectCentredOn(view->GetRect(), dialog->GetRect());
+  }
+  view->Destroy();
+  dialog->Destroy();
+  Pump(100);
+}
