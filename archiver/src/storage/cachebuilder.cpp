@@ -568,16 +568,9 @@ wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString
 
 int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
                                     int deviceCode) {
-  cacheNotCreated_ = 0;
-  // 1. The databases and their tables.
-  const int created = NKEStorage::CreateCacheFiles(uniqnum);
-  if (created != NKE_OK) {
-    cacheNotCreated_ = created;
-    Message(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), created));
-    return kNothingToImport;
-  }
-  // An earlier add's failed commit may have left a super-journal that no
-  // journal names (the three were opened, and rolled back, by now).
+  // 1. The databases and their tables were made by the caller. An earlier
+  // add's failed commit may have left a super-journal that no journal names
+  // (the three were opened, and rolled back, by now).
   nkedb::RemoveOrphanSuperJournals(uniqnum);
   // 2. The daily-report files.
   const std::vector<std::string> files = DayFilesInImportOrder(registerDir);

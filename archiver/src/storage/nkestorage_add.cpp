@@ -475,7 +475,7 @@ int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStor
   range_.first = current.numfrom;
   range_.last = current.numto;
   const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags);
-  const bool complete = built == NKE_OK || (built == kNothingToImport && !cacheNotCreated_);
+  const bool complete = built == NKE_OK || built == kNothingToImport;
   if (complete) {
     rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);
     if (rc != NKE_OK)
@@ -492,8 +492,7 @@ int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStor
   if (built == kStopped)
     return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
   // Nothing was stored: the archive's databases could not be had or written.
-  const int code = built == kNothingToImport ? cacheNotCreated_ : built;
-  return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + ReasonSuffix(code) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), code), code);
+  return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + ReasonSuffix(built) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), built), built);
   // clang-format on
 }
 
