@@ -471,10 +471,8 @@ int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStor
         wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + ReasonSuffix(rc) +
             wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc),
         rc);
-  range_.fixed = current.isclosed != 0;
-  range_.first = current.numfrom;
-  range_.last = current.numto;
-  const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags);
+  const NumberRange range{current.isclosed != 0, current.numfrom, current.numto};
+  const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags, range);
   const bool complete = built == NKE_OK || built == kNothingToImport;
   if (complete) {
     rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);

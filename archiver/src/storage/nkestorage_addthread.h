@@ -81,13 +81,24 @@ class NKEStorageAddThread : public wxThread {
   // imports anything).
   [[nodiscard]] int AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes);
 
+  // The report numbers of a volume: fixed by its signed record once the
+  // volume is closed; a daily-report file outside them belongs to another
+  // volume.
+  struct NumberRange {
+    bool fixed = false;
+    int first = 0;
+    int last = 0;
+  };
+
   // Imports every daily-report file below `registerDir` into the register's
   // three cache databases, which must exist with their tables
-  // (NKEStorage::CreateCacheFiles), in one transaction. NKE_OK, kNothingToImport,
-  // kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR, kStopped or
-  // NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave rows.
+  // (NKEStorage::CreateCacheFiles), in one transaction; a numbered file
+  // outside a fixed `range` is skipped with a message. NKE_OK,
+  // kNothingToImport, kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR,
+  // kStopped or NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave
+  // rows.
   [[nodiscard]] int BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
-                               int deviceCode);
+                               int deviceCode, const NumberRange& range);
 
   bool IsRunning() const { return running_.load(); }
   // Waits up to `milliseconds` for `running` to clear; true when it has.
@@ -166,14 +177,6 @@ class NKEStorageAddThread : public wxThread {
   NKEAddFileHook hook_;
   wxArrayString messages_;
   int result_ = 0;
-  // The report numbers of the current volume: fixed by its signed record
-  // once the volume is closed; a daily-report file outside them belongs to
-  // another volume.
-  struct NumberRange {
-    bool fixed = false;
-    int first = 0;
-    int last = 0;
-  } range_;
   // Set by AddVolumeList to the code of a failed registry look-up.
   int lookupFailure_ = 0;
   bool started_ = false;
