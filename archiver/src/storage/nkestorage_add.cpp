@@ -398,14 +398,13 @@ int NKEStorageAddThread::ReadEarlierVolumes(const MediumFacts& medium,
   // The file is streamed: its records are checked and its signature
   // verified before anything is kept of it, so a long damaged or hostile
   // file costs reading time only, never memory.
-  // A file longer than the format allows is refused as its signature check
-  // refuses it, before a record of it is read.
+  // A file longer than the format allows is not read record by record: its
+  // signature check refuses it by its length (NKE_MEDIUM_FILE_ERROR).
   const bool tooLong =
       nkemedium::MediumFile(nkemedium::NativePath(path)).Size() > NKEStorage::kMaxVolumeFileSize;
   int rc = tooLong ? NKE_OK : ReadHistoryRecords(path, [](const nkemedium::VolumeRecord&) {});
   if (rc != NKE_OK) return rc;
-  rc = tooLong ? NKE_MEDIUM_FILE_ERROR
-               : NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
+  rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
   if (rc != NKE_OK)
     return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu history.dat. Kod: %d "), rc), rc);
   return ReadHistoryRecords(path, [&](const nkemedium::VolumeRecord& record) {
