@@ -495,6 +495,7 @@ int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStor
 
 int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes) {
   static const char* const kFunction = "NKEStorageAddThread::AddVolumeList";
+  const wxString kAddFailed = wxString::FromUTF8("Błąd dodawania voluminu. Kod %d");
   // A failed look-up stops the registration with a message; the add then
   // ends with its code before anything is imported.
   const auto lookupFailed = [this](int code) {
@@ -509,6 +510,15 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
     wxSQLite3Database db;
     const int tables = nkedb::OpenRegistryForAdd(db);
     if (tables != NKE_OK && tables != NKE_REGISTRY_CREATED) return lookupFailed(tables);
+    // A failed write of the registration: logged as `logged`, everything
+    // rolled back, and the add ends with the code of its cause and
+    // `message` with that code.
+    const auto writeFailed = [&](const wxSQLite3Exception& e, const char* logged, const wxString& message) {
+      nkedb::LogWarning(kFunction, logged + e.GetMessage());
+      RollBackQuietly(db);
+      const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+      return Fail(wxString::Format(message, code) + ReasonSuffix(code), code);
+    };
     // One write transaction for every look-up and insert: no other
     // connection can register a volume between this one's look-up and its
     // insert, and the volumes are registered together or not at all.
@@ -542,12 +552,7 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         try {
           InsertVolume(db, volume);
         } catch (const wxSQLite3Exception& e) {
-          nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
-          RollBackQuietly(db);
-          const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-          return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), code) +
-                          ReasonSuffix(code),
-                      code);
+          return writeFailed(e, "GLOBAL: Blad kwerendy INSERT:  ", kAddFailed);
         }
         continue;
       }
@@ -564,29 +569,18 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         st.Bind(3, volume.volumeid);
         st.ExecuteUpdate();
       } catch (const wxSQLite3Exception& e) {
-        nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy UPDATE:  " + e.GetMessage());
-        RollBackQuietly(db);
-        const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-        return Fail(wxString::Format(wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"), code) +
-                        ReasonSuffix(code),
-                    code);
+        return writeFailed(e, "GLOBAL: Blad kwerendy UPDATE:  ",
+                           wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"));
       }
     }
     try {
       nkefault::DatabaseOperation();
       db.Commit();
     } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
-      RollBackQuietly(db);
-      const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-      return Fail(
-          wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), code) + ReasonSuffix(code),
-          code);
+      return writeFailed(e, "GLOBAL: Blad kwerendy INSERT:  ", kAddFailed);
     }
     return NKE_OK;
   } catch (const std::bad_alloc&) {
-    return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"),
-                                 static_cast<int>(NKE_OUT_OF_MEMORY)),
-                NKE_OUT_OF_MEMORY);
+    return Fail(wxString::Format(kAddFailed, static_cast<int>(NKE_OUT_OF_MEMORY)), NKE_OUT_OF_MEMORY);
   }
 }
