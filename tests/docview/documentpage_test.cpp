@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -212,12 +211,9 @@ TEST(DocumentPage, DayFilesThatDoNotVerifyAreRefused) {
   medium.Write("0003.day", s);
   medium.Write("0004.day", s);
   // 0001: the amount edited after signing.
-  std::vector<uint8_t> edited = testsupport::ReadFileBytes(medium.DayFile("0001.day"));
-  const std::string amount = "175,58";
-  const auto at = std::search(edited.begin(), edited.end(), amount.begin(), amount.end());
-  ASSERT_NE(at, edited.end());
-  std::copy_n("999,99", amount.size(), at);
-  testsupport::WriteFileBytes(medium.DayFile("0001.day"), edited);
+  testsupport::WriteFileBytes(
+      medium.DayFile("0001.day"),
+      docviewtest::Edited(testsupport::ReadFileBytes(medium.DayFile("0001.day")), "175,58", "999,99"));
   // 0002: its signature file removed; 0003: signed as another number's file.
   std::filesystem::remove(medium.DayFile("0002.sig"));
   std::filesystem::copy_file(medium.DayFile("0004.sig"), medium.DayFile("0003.sig"),

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -202,12 +201,7 @@ TEST_F(DocumentsReportMedia, ADayFileChangedAfterTheImportIsRefused) {
   const wxString file = NKEStorage::DocumentFilePath(shop_->mediumPath, "DOC1234567\\0007.day");
   const std::string path = file.utf8_string();
   const std::vector<uint8_t> original = testsupport::ReadFileBytes(path);
-  std::vector<uint8_t> edited = original;
-  const std::string total = "11,18";
-  const auto at = std::search(edited.begin(), edited.end(), total.begin(), total.end());
-  ASSERT_NE(at, edited.end());
-  std::copy_n("99,99", total.size(), at);
-  testsupport::WriteFileBytes(path, edited);
+  testsupport::WriteFileBytes(path, docviewtest::Edited(original, "11,18", "99,99"));
   const DocumentsReportResult refused = BuildDocumentsReport(
       Request({docviewtest::kNextDayReceipt, docviewtest::kReceiptWithQr}), At(shop_->mediumPath));
   testsupport::WriteFileBytes(path, original);
@@ -371,11 +365,9 @@ TEST(DocumentsReport, EachDayFileIsVerifiedOnceWhileItIsUnchanged) {
        0},
       {"the file replaced by an edited copy",
        [](StreamMedium& m) {
-         std::vector<uint8_t> bytes = testsupport::ReadFileBytes(m.DayFile("0001.day"));
-         const std::string amount = "175,58";
-         std::copy_n("999,99", amount.size(),
-                     std::search(bytes.begin(), bytes.end(), amount.begin(), amount.end()));
-         testsupport::WriteFileBytes(m.DayFile("0001.new"), bytes);
+         testsupport::WriteFileBytes(
+             m.DayFile("0001.new"),
+             docviewtest::Edited(testsupport::ReadFileBytes(m.DayFile("0001.day")), "175,58", "999,99"));
          std::filesystem::rename(m.DayFile("0001.new"), m.DayFile("0001.day"));
        },
        DocumentsReportResult::kReadError, 1012},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,16 @@ std::unique_ptr<ShopArchive> MakeShopArchive() {
     return nullptr;
   }
   return shop;
+}
+
+std::vector<uint8_t> Edited(std::vector<uint8_t> bytes, const std::string& from, const std::string& to) {
+  const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+  if (at == bytes.end() || to.size() != from.size()) {
+    ADD_FAILURE() << "cannot change \"" << from << "\" to \"" << to << "\"";
+    return bytes;
+  }
+  std::copy(to.begin(), to.end(), at);
+  return bytes;
 }
 
 void StreamMedium::Write(const std::string& name, const StreamBuilder& stream) {

@@ -66,6 +66,11 @@ std::unique_ptr<ShopArchive> MakeShopArchive();
 // Rows of the shop: the list order (by date and time).
 enum ShopRow { kReceiptWithQr = 0, kInvoice = 1, kReceiptWith128 = 2, kDailyReport = 3, kNextDayReceipt = 4 };
 
+// `bytes` of a day file edited after it was signed: the first run of `from`
+// changed to `to` (of the same length). A test failure, and `bytes` as they
+// were, when `from` is not there.
+std::vector<uint8_t> Edited(std::vector<uint8_t> bytes, const std::string& from, const std::string& to);
+
 // The day files of StreamMedium verify only under the build's test keys.
 #define SKIP_WITHOUT_MEDIUM_TEST_KEYS() \
   if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys"

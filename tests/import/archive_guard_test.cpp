@@ -54,10 +54,7 @@ std::string Later(bool closed) {
    {"kind": "receipt", "items": [{"name": "Ser", "vat": "C", "price": "6.49"}]}, {"kind": "daily_report"}]}]})";
 }
 
-struct Media {
-  testsupport::TempDir dir;
-  std::string error;
-  std::string Path(const std::string& name) const { return dir / name; }
+struct Media : importtest::GeneratedMedia {
   Media() {
     error = mediumtest::GenerateAll({
         {Path("basic"), "basic.json", {}},

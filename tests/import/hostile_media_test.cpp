@@ -27,10 +27,7 @@ using importtest::Sql;
 namespace {
 
 // Every medium of the tests, written in one generator run.
-struct Media {
-  testsupport::TempDir dir;
-  std::string error;
-  std::string Path(const std::string& name) const { return dir / name; }
+struct Media : importtest::GeneratedMedia {
   Media() {
     const auto named = [](const std::string& uniqnum) {
       return R"({"unique_number": ")" + uniqnum + R"(", "history_file": false,

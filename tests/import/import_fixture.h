@@ -31,6 +31,15 @@ inline const char* const kContinuing = R"({
    {"kind": "receipt", "items": [{"name": "Bu\u0142ka", "vat": "C", "qty": "4", "price": "0.60"}]},
    {"kind": "daily_report"}]}]})";
 
+// The media of one test program, written once by one generator run into a
+// temporary directory: the program's own media derive from it and set
+// `error` in their constructor from mediumtest::GenerateAll.
+struct GeneratedMedia {
+  testsupport::TempDir dir;
+  std::string error;  // the generator's error text, empty on success
+  std::string Path(const std::string& name) const { return dir / name; }
+};
+
 // A fresh archive: <temp>/cache, set as the storage's cache directory for
 // the object's lifetime.
 class Archive {

@@ -89,10 +89,7 @@ std::string ShortCurrent(int state, int length) {
 }
 
 // Every medium of the tests, written in one generator run.
-struct Media {
-  testsupport::TempDir dir;
-  std::string error;
-  std::string Path(const std::string& name) const { return dir / name; }
+struct Media : importtest::GeneratedMedia {
   Media() {
     std::vector<mediumtest::Job> jobs = {
         {Path("basic"), "basic.json", {}},

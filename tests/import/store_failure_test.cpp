@@ -25,10 +25,7 @@ using importtest::Sql;
 
 namespace {
 
-struct Media {
-  testsupport::TempDir dir;
-  std::string error;
-  std::string Path(const std::string& name) const { return dir / name; }
+struct Media : importtest::GeneratedMedia {
   Media() {
     error =
         mediumtest::GenerateAll({{Path("basic"), "basic.json", {}}, {Path("continuing"), kContinuing, {}}});

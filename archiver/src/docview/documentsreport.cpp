@@ -113,21 +113,14 @@ DocumentsReportResult BuildDocumentsReport(const DocumentsReportRequest& request
 
     const StoredDocument stored =
         ReadStoredDocument(mediumPath, row, request.uniqnum, result.deviceCode, checks);
-    if (!stored.refusal.empty()) {
-      result.outcome = DocumentsReportResult::kReadError;
-      result.readResult = stored.result;
-      result.message = stored.refusal;
-      result.report = ReportDocument();
-      return result;
-    }
     if (stored.found) {
       DocumentAdder adder(report, stored, result.deviceCode, request.printGraphics);
       for (const documentLine& line : stored.document.lines) adder.Add(line);
     }
-    if (stored.result != 0) {
+    if (stored.result != 0) {  // a refused day file too: it has no document
       result.outcome = DocumentsReportResult::kReadError;
       result.readResult = stored.result;
-      result.message = DocumentReadErrorText(stored.result);
+      result.message = stored.refusal.empty() ? DocumentReadErrorText(stored.result) : stored.refusal;
       result.report = ReportDocument();
       return result;
     }

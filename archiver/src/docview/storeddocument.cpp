@@ -6,8 +6,8 @@
 #include "cp1250.h"
 #include "filedecoder.h"
 #include "nkestorage.h"
+#include "nkestorage_mediumfiles.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/tokenzr.h>
@@ -15,19 +15,17 @@
 #include <algorithm>
 #include <cerrno>
 
-// A day file open for reading by offset. Only a regular file opens (a link
-// to one too), without blocking: a FIFO, a device or anything else in its
-// place is a file that cannot be opened, and is not opened at all.
+// A day file open for reading by offset. Only a regular file opens
+// (nkemedium::OpenRegularFile): anything else in its place is a file that
+// cannot be opened, and is not opened at all.
 class StoredDayFile {
  public:
   static std::shared_ptr<const StoredDayFile> Open(const wxString& path) {
-    const wxCharBuffer name = path.fn_str();
-    struct stat named {};
-    if (!name.data() || ::stat(name.data(), &named) != 0 || !S_ISREG(named.st_mode)) return nullptr;
-    const int fd = ::open(name.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    const int fd = nkemedium::OpenRegularFile(nkemedium::NativePath(path), &opened);
     if (fd < 0) return nullptr;
     std::shared_ptr<StoredDayFile> file(new StoredDayFile(fd));
-    if (::fstat(fd, &file->st_) != 0 || !S_ISREG(file->st_.st_mode)) return nullptr;
+    file->st_ = opened;
     return file;
   }
   ~StoredDayFile() { ::close(fd_); }

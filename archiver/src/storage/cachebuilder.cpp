@@ -140,15 +140,9 @@ class StoredNames {
 // parameter.
 class CacheImport {
  public:
-  // The volume's report numbers: when `fixed`, a numbered daily-report file
-  // outside first..last belongs to another volume.
-  struct Range {
-    bool fixed = false;
-    int first = 0;
-    int last = 0;
-  };
-
-  CacheImport(const wxString& uniqnum, int volumeid, int deviceCode, Range range,
+  // `range`: the volume's report numbers; when fixed, a numbered
+  // daily-report file outside them belongs to another volume.
+  CacheImport(const wxString& uniqnum, int volumeid, int deviceCode, NKEStorageAddThread::NumberRange range,
               std::function<void(const wxString&)> message)
       : uniqnum_(uniqnum),
         volumeid_(volumeid),
@@ -202,7 +196,7 @@ class CacheImport {
   const wxString uniqnum_;
   const int volumeid_;
   const int deviceCode_;
-  const Range range_;
+  const NKEStorageAddThread::NumberRange range_;
   const std::function<void(const wxString&)> message_;
   wxSQLite3Database db_;
   wxSQLite3Statement documents_;
@@ -567,24 +561,16 @@ wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString
 }
 
 int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
-                                    int deviceCode) {
-  cacheNotCreated_ = 0;
-  // 1. The databases and their tables.
-  const int created = NKEStorage::CreateCacheFiles(uniqnum);
-  if (created != NKE_OK) {
-    cacheNotCreated_ = created;
-    Message(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), created));
-    return kNothingToImport;
-  }
-  // An earlier add's failed commit may have left a super-journal that no
-  // journal names (the three were opened, and rolled back, by now).
+                                    int deviceCode, const NumberRange& range) {
+  // 1. The databases and their tables were made by the caller. An earlier
+  // add's failed commit may have left a super-journal that no journal names
+  // (the three were opened, and rolled back, by now).
   nkedb::RemoveOrphanSuperJournals(uniqnum);
   // 2. The daily-report files.
   const std::vector<std::string> files = DayFilesInImportOrder(registerDir);
   if (files.empty()) return kNothingToImport;
   // 3. One connection, one transaction, three prepared inserts.
-  CacheImport import(uniqnum, volumeid, deviceCode, {range_.fixed, range_.first, range_.last},
-                     [this](const wxString& text) { Message(text); });
+  CacheImport import(uniqnum, volumeid, deviceCode, range, [this](const wxString& text) { Message(text); });
   const int opened = import.Open();
   if (opened != NKE_OK) return opened;
   // 4. Each file after the stop check.

@@ -398,14 +398,13 @@ int NKEStorageAddThread::ReadEarlierVolumes(const MediumFacts& medium,
   // The file is streamed: its records are checked and its signature
   // verified before anything is kept of it, so a long damaged or hostile
   // file costs reading time only, never memory.
-  // A file longer than the format allows is refused as its signature check
-  // refuses it, before a record of it is read.
+  // A file longer than the format allows is not read record by record: its
+  // signature check refuses it by its length (NKE_MEDIUM_FILE_ERROR).
   const bool tooLong =
       nkemedium::MediumFile(nkemedium::NativePath(path)).Size() > NKEStorage::kMaxVolumeFileSize;
   int rc = tooLong ? NKE_OK : ReadHistoryRecords(path, [](const nkemedium::VolumeRecord&) {});
   if (rc != NKE_OK) return rc;
-  rc = tooLong ? NKE_MEDIUM_FILE_ERROR
-               : NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
+  rc = NKEStorage::CheckFileSignature(path, medium.uniqnum, medium.currentVolume);
   if (rc != NKE_OK)
     return Fail(wxString::Format(wxString::FromUTF8("Błąd podpisu history.dat. Kod: %d "), rc), rc);
   return ReadHistoryRecords(path, [&](const nkemedium::VolumeRecord& record) {
@@ -471,11 +470,9 @@ int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStor
         wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + ReasonSuffix(rc) +
             wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc),
         rc);
-  range_.fixed = current.isclosed != 0;
-  range_.first = current.numfrom;
-  range_.last = current.numto;
-  const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags);
-  const bool complete = built == NKE_OK || (built == kNothingToImport && !cacheNotCreated_);
+  const NumberRange range{current.isclosed != 0, current.numfrom, current.numto};
+  const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags, range);
+  const bool complete = built == NKE_OK || built == kNothingToImport;
   if (complete) {
     rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);
     if (rc != NKE_OK)
@@ -492,13 +489,13 @@ int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStor
   if (built == kStopped)
     return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
   // Nothing was stored: the archive's databases could not be had or written.
-  const int code = built == kNothingToImport ? cacheNotCreated_ : built;
-  return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + ReasonSuffix(code) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), code), code);
+  return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + ReasonSuffix(built) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), built), built);
   // clang-format on
 }
 
 int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes) {
   static const char* const kFunction = "NKEStorageAddThread::AddVolumeList";
+  const wxString kAddFailed = wxString::FromUTF8("Błąd dodawania voluminu. Kod %d");
   // A failed look-up stops the registration with a message; the add then
   // ends with its code before anything is imported.
   const auto lookupFailed = [this](int code) {
@@ -513,6 +510,15 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
     wxSQLite3Database db;
     const int tables = nkedb::OpenRegistryForAdd(db);
     if (tables != NKE_OK && tables != NKE_REGISTRY_CREATED) return lookupFailed(tables);
+    // A failed write of the registration: logged as `logged`, everything
+    // rolled back, and the add ends with the code of its cause and
+    // `message` with that code.
+    const auto writeFailed = [&](const wxSQLite3Exception& e, const char* logged, const wxString& message) {
+      nkedb::LogWarning(kFunction, logged + e.GetMessage());
+      RollBackQuietly(db);
+      const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+      return Fail(wxString::Format(message, code) + ReasonSuffix(code), code);
+    };
     // One write transaction for every look-up and insert: no other
     // connection can register a volume between this one's look-up and its
     // insert, and the volumes are registered together or not at all.
@@ -546,12 +552,7 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         try {
           InsertVolume(db, volume);
         } catch (const wxSQLite3Exception& e) {
-          nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
-          RollBackQuietly(db);
-          const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-          return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), code) +
-                          ReasonSuffix(code),
-                      code);
+          return writeFailed(e, "GLOBAL: Blad kwerendy INSERT:  ", kAddFailed);
         }
         continue;
       }
@@ -568,29 +569,18 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         st.Bind(3, volume.volumeid);
         st.ExecuteUpdate();
       } catch (const wxSQLite3Exception& e) {
-        nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy UPDATE:  " + e.GetMessage());
-        RollBackQuietly(db);
-        const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-        return Fail(wxString::Format(wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"), code) +
-                        ReasonSuffix(code),
-                    code);
+        return writeFailed(e, "GLOBAL: Blad kwerendy UPDATE:  ",
+                           wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"));
       }
     }
     try {
       nkefault::DatabaseOperation();
       db.Commit();
     } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy INSERT:  " + e.GetMessage());
-      RollBackQuietly(db);
-      const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-      return Fail(
-          wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"), code) + ReasonSuffix(code),
-          code);
+      return writeFailed(e, "GLOBAL: Blad kwerendy INSERT:  ", kAddFailed);
     }
     return NKE_OK;
   } catch (const std::bad_alloc&) {
-    return Fail(wxString::Format(wxString::FromUTF8("Błąd dodawania voluminu. Kod %d"),
-                                 static_cast<int>(NKE_OUT_OF_MEMORY)),
-                NKE_OUT_OF_MEMORY);
+    return Fail(wxString::Format(kAddFailed, static_cast<int>(NKE_OUT_OF_MEMORY)), NKE_OUT_OF_MEMORY);
   }
 }

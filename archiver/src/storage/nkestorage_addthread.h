@@ -44,7 +44,7 @@ class NKEStorageAddThread : public wxThread {
  public:
   // Results of BuildCache besides the storage's codes (NKE_OK, 1002, 1004,
   // 1999).
-  static constexpr int kNothingToImport = 2;  // no daily-report file, or no cache databases
+  static constexpr int kNothingToImport = 2;  // no daily-report file
   static constexpr int kSomeFilesRejected = 3;
   static constexpr int kStopped = 1011;
 
@@ -81,12 +81,24 @@ class NKEStorageAddThread : public wxThread {
   // imports anything).
   [[nodiscard]] int AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes);
 
+  // The report numbers of a volume: fixed by its signed record once the
+  // volume is closed; a daily-report file outside them belongs to another
+  // volume.
+  struct NumberRange {
+    bool fixed = false;
+    int first = 0;
+    int last = 0;
+  };
+
   // Imports every daily-report file below `registerDir` into the register's
-  // three cache databases in one transaction. NKE_OK, kNothingToImport,
-  // kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR, kStopped or
-  // NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave rows.
+  // three cache databases, which must exist with their tables
+  // (NKEStorage::CreateCacheFiles), in one transaction; a numbered file
+  // outside a fixed `range` is skipped with a message. NKE_OK,
+  // kNothingToImport, kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR,
+  // kStopped or NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave
+  // rows.
   [[nodiscard]] int BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
-                               int deviceCode);
+                               int deviceCode, const NumberRange& range);
 
   bool IsRunning() const { return running_.load(); }
   // Waits up to `milliseconds` for `running` to clear; true when it has.
@@ -165,18 +177,6 @@ class NKEStorageAddThread : public wxThread {
   NKEAddFileHook hook_;
   wxArrayString messages_;
   int result_ = 0;
-  // Set by BuildCache to the code of CreateCacheFiles when kNothingToImport
-  // means the cache databases could not be created (the volume is then not
-  // complete); 0 otherwise.
-  int cacheNotCreated_ = 0;
-  // The report numbers of the current volume: fixed by its signed record
-  // once the volume is closed; a daily-report file outside them belongs to
-  // another volume.
-  struct NumberRange {
-    bool fixed = false;
-    int first = 0;
-    int last = 0;
-  } range_;
   // Set by AddVolumeList to the code of a failed registry look-up.
   int lookupFailure_ = 0;
   bool started_ = false;

@@ -306,6 +306,13 @@ void RemoveOrphanSuperJournals(const wxString& uniqnum) {
   for (const wxString& file : orphans) wxRemoveFile(file);
 }
 
+void RemoveDatabaseFile(const wxString& path) {
+  wxLogNull quiet;
+  for (const wxString& file : {path, path + "-journal"}) {
+    if (wxFileExists(file)) wxRemoveFile(file);
+  }
+}
+
 bool VolumeHasRows(const wxString& uniqnum, int volumeid) {
   const wxString path = NKEStorage::CacheFilePath(uniqnum, ".sq1");
   if (path.empty() || !wxFileExists(path)) return false;
@@ -334,14 +341,6 @@ void LogLostRegistry(const char* function, const wxArrayString& registers) {
   nkedb::LogWarning(function,
                     "GLOBAL: Brak tabeli volumes w pliku rejestru, a katalog archiwum zawiera dane kas: " +
                         wxJoin(registers, ',', '\0'));
-}
-
-// Removes a database file and its rollback journal when they exist.
-void RemoveDatabaseFile(const wxString& path) {
-  wxLogNull quiet;
-  for (const wxString& file : {path, path + "-journal"}) {
-    if (wxFileExists(file)) wxRemoveFile(file);
-  }
 }
 
 // Makes a rename in `dir` durable: a file created and renamed into its
@@ -512,7 +511,7 @@ int NKEStorage::CreateDBFile(const wxString& uniqnum, const wxString& extension,
     // empty or half-made file where the register's database belongs. A
     // file of that name left by a killed add is made afresh.
     const wxString made = path + ".new";
-    RemoveDatabaseFile(made);
+    nkedb::RemoveDatabaseFile(made);
     int rc = NKE_OK;
     {
       wxSQLite3Database db;
@@ -536,7 +535,7 @@ int NKEStorage::CreateDBFile(const wxString& uniqnum, const wxString& extension,
       else
         SyncDirectory(GetCacheDir());
     }
-    if (rc != NKE_OK) RemoveDatabaseFile(made);
+    if (rc != NKE_OK) nkedb::RemoveDatabaseFile(made);
     return rc;
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;

@@ -89,6 +89,11 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // a registry failure code.
 [[nodiscard]] int CheckRegisterFiles(const wxString& uniqnum, wxString* file = nullptr);
 
+// Removes the database file `path` and its rollback journal when they
+// exist (a journal left behind would be replayed into a new database of the
+// same name); a file that cannot be removed is left.
+void RemoveDatabaseFile(const wxString& path);
+
 // True when the documents database of the register holds a row of the
 // volume (false when it does not exist). Throws wxSQLite3Exception.
 bool VolumeHasRows(const wxString& uniqnum, int volumeid);

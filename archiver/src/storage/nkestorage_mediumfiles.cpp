@@ -190,24 +190,31 @@ uint32_t DayFileNumber(const std::string& name, bool* hasDigits) {
   return value;
 }
 
-MediumFile::MediumFile(const std::string& nativePath) {
-  // A medium may put anything in a file's place: opening a FIFO blocks until
-  // a writer comes, a device is read without end, and opening some devices
-  // does something of its own. So only a regular file is opened (a link is
-  // followed to it), without blocking, and the opened file is checked again
-  // in case the name was replaced in between. A link loop fails to resolve.
-  if (nativePath.empty()) return;
+int OpenRegularFile(const std::string& nativePath, struct stat* opened) {
+  // Opening a FIFO blocks until a writer comes, a device is read without
+  // end, and opening some devices does something of its own. So the name
+  // must stat as a regular file, it is opened without blocking, and the
+  // opened file is checked again in case the name was replaced in between.
+  // A link loop fails to resolve.
+  if (nativePath.empty()) return -1;
   struct stat named {};
-  if (::stat(nativePath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+  if (::stat(nativePath.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return -1;
   const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat opened {};
+  if (fd < 0) return -1;
+  struct stat status {};
   const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || flags < 0 ||
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
       ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    return;
+    return -1;
   }
+  if (opened) *opened = status;
+  return fd;
+}
+
+MediumFile::MediumFile(const std::string& nativePath) {
+  const int fd = OpenRegularFile(nativePath);
+  if (fd < 0) return;
   f_ = ::fdopen(fd, "rb");
   if (!f_) ::close(fd);
 }

@@ -1,5 +1,5 @@
 // Listing, naming and reading of medium files, shared by the storage
-// sources.
+// sources and the reading of archived documents from their medium.
 //
 // Paths are kept as native byte strings (the file-name encoding of the
 // system) while the medium is walked, so that a name that does not convert
@@ -16,6 +16,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct stat;
 
 namespace nkemedium {
 
@@ -77,8 +79,16 @@ std::string SignaturePathOf(const std::string& path, DirListing& listing);
 // tells whether the name begins with a digit.
 uint32_t DayFileNumber(const std::string& name, bool* hasDigits = nullptr);
 
-// One medium file open for reading, closed when the object goes out of
-// scope. Only a regular file opens (a link to one too): a FIFO, a device, a
+// Opens a medium file for reading. A medium may put anything in a file's
+// place, so only a regular file opens (a link to one too): a FIFO, a
+// device, a directory, a socket or a link loop does not, and opening never
+// blocks. The descriptor (close-on-exec; its reads block as a regular
+// file's do), with the opened file's status in `opened` when given; -1 when
+// nothing was opened.
+int OpenRegularFile(const std::string& nativePath, struct stat* opened = nullptr);
+
+// One medium file open for reading (OpenRegularFile), closed when the object
+// goes out of scope. Only a regular file opens (a link to one too): a FIFO, a device, a
 // directory, a socket or a link loop in a medium file's place does not, so
 // the caller treats it as a file that cannot be opened, with that file's
 // code. Opening never blocks.

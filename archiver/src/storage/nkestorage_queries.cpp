@@ -12,7 +12,6 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -638,17 +637,15 @@ int NKEStorage::DelCashreg(const wxString& uniqnum) {
       }
     }
     // Only this register's files; a unique number that cannot name a file
-    // has none. A database's rollback journal goes with it: a journal left
-    // behind would be replayed into a new database of the same name. So do
-    // a database an add was making and the super-journals of a commit of the
-    // three that failed (named after .sq1, where the commit ran).
+    // has none. Each database goes with its rollback journal, and so do a
+    // database an add was making (CreateDBFile's <file>.new) and the
+    // super-journals of a commit of the three that failed (named after
+    // .sq1, where the commit ran).
     for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
       const wxString path = CacheFilePath(uniqnum, extension);
       if (path.empty()) break;
-      wxLogNull quiet;
-      for (const wxString& file : {path, path + "-journal", path + ".new", path + ".new-journal"}) {
-        if (wxFileExists(file)) wxRemoveFile(file);
-      }
+      nkedb::RemoveDatabaseFile(path);
+      nkedb::RemoveDatabaseFile(path + ".new");
     }
     nkedb::RemoveOrphanSuperJournals(uniqnum);
     return NKE_OK;
