@@ -107,9 +107,8 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
-  if (!m_config.HasEntry("/LAYOUT/SPLIT3"))
-    nkelayout::FitReportsSash(m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
-                              kReportColumns);
+  nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
+                            kReportColumns);
   nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
   m_layoutRestored = true;
 }
