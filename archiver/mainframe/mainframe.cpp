@@ -15,7 +15,6 @@
 #include "uitext.h"
 #include "windowlayout.h"
 
-#include <wx/cmndata.h>
 #include <wx/confbase.h>
 #include <wx/filename.h>
 #include <wx/iconbndl.h>
@@ -33,7 +32,6 @@ namespace {
 // Room for the media panel's texts beside the pages, and to widen it; fits
 // a 1280x1024 screen.
 const wxSize kCreatedSize(1240, 700);
-constexpr int kMarginMm = 15;
 // A daily report's printed text, as the report details show it.
 constexpr int kReportColumns = 40;
 
@@ -73,13 +71,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
 
   BcdSetDecimalSeparator(',');  // every amount text of the archiver from here on
 
-  m_printData = std::make_unique<wxPrintData>();
-  m_printData->SetPaperId(wxPAPER_A4);
-  m_pageSetupData = std::make_unique<wxPageSetupDialogData>(*m_printData);
-  m_pageSetupData->SetMarginTopLeft(wxPoint(kMarginMm, kMarginMm));
-  m_pageSetupData->SetMarginBottomRight(wxPoint(kMarginMm, kMarginMm));
   m_reportOutput = std::make_unique<NKEReportOutput>(this, m_prompt);
-  m_reportOutput->SetPrintSettings(*m_printData, *m_pageSetupData);
 
   m_defaultPath = ResolveDefaultPath(m_config.Read("/CONFIG/DEFAULTPATH", wxEmptyString));
   m_layoutRestored = false;
@@ -115,9 +107,8 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
-  if (!m_config.HasEntry("/LAYOUT/SPLIT3"))
-    nkelayout::FitReportsSash(m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
-                              kReportColumns);
+  nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
+                            kReportColumns);
   nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
   m_layoutRestored = true;
 }

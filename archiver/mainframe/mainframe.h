@@ -1,11 +1,12 @@
 // NKEMainFrame: the archiver's main window, derived from the generated
 // MainFrame. It is a dispatcher: it owns what the GUI keeps between events
 // (the archive storage with its import thread, the tree icons, the document
-// kinds, the print settings, the default medium directory) and hands each
-// user action to the file that does it: the media tree (mediatree.h),
-// adding, deleting and locating media (mediaactions.h), the layout kept in
-// the configuration (windowlayout.h). The pages of the notebook are
-// served by their own files through the small API below.
+// kinds, the report output with its print settings, the default medium
+// directory) and hands each user action to the file that does it: the
+// media tree (mediatree.h), adding, deleting and locating media
+// (mediaactions.h), the layout kept in the configuration (windowlayout.h).
+// The pages of the notebook are served by their own files through the
+// small API below.
 //
 // Lifecycle: built by the application with the brand, the configuration
 // and the prompt (all outlive it); the stored splitter positions are set at
@@ -32,8 +33,6 @@ class Prompt;
 struct DocumentsReportList;
 class wxConfigBase;
 class wxImageList;
-class wxPageSetupDialogData;
-class wxPrintData;
 
 // Sent to the frame (a wxCommandEvent, handled synchronously) after the
 // selection of the media tree changed and the medium information shows the
@@ -57,8 +56,6 @@ class NKEMainFrame : public MainFrame {
   wxConfigBase& GetConfig() { return m_config; }
   NKEStorage& GetStorage() { return m_storage; }
   const NKEDocTypes& GetDocTypes() const { return m_docTypes; }
-  wxPrintData& GetPrintData() { return *m_printData; }
-  wxPageSetupDialogData& GetPageSetupData() { return *m_pageSetupData; }
 
   // A copy of the selected node's descriptor: node kind 0 (a register:
   // uniqnum, volumeid -1) or 1 (a volume row). Without a selected node or
@@ -177,9 +174,7 @@ class NKEMainFrame : public MainFrame {
   wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
-  std::unique_ptr<wxPrintData> m_printData;                // A4
-  std::unique_ptr<wxPageSetupDialogData> m_pageSetupData;  // A4, margins 15 mm
-  // The output of every report command, with the print settings above.
+  // The output of every report command; it keeps the print settings.
   std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;
   // An import runs (OnAddMedium is on the stack); a close request came

@@ -90,8 +90,9 @@ void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSpl
   RestoreSash(config, "/LAYOUT/SPLIT3", reports);
 }
 
-void FitReportsSash(wxSplitterWindow* reports, const wxListCtrl* list, const wxWindow* details,
-                    const wxFont& font, int detailColumns) {
+void FitReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list,
+                    const wxWindow* details, const wxFont& font, int detailColumns) {
+  if (config.HasEntry("/LAYOUT/SPLIT3")) return;
   // A vertical scroll bar and the control's borders beside the columns and
   // beside the text, and the room around each control inside its pane.
   const int frame = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) + 2 * kControlBorder;

@@ -48,9 +48,10 @@ void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSpl
 // The reports splitter's sash (list left, details right) placed so that the
 // list shows all its columns, as far as `details` keeps the room for a
 // printout of `detailColumns` characters of `font`; never left of where it
-// is. For a first start, when no position was stored.
-void FitReportsSash(wxSplitterWindow* reports, const wxListCtrl* list, const wxWindow* details,
-                    const wxFont& font, int detailColumns);
+// is. Only for a first start: nothing moves when `config` holds a stored
+// position of that sash.
+void FitReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list,
+                    const wxWindow* details, const wxFont& font, int detailColumns);
 
 // Writes the three sash positions, then the window's position and size.
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,

@@ -28,7 +28,6 @@
 #include <wx/fs_mem.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
-#include <wx/treectrl.h>
 #include <wx/stopwatch.h>
 #include <wx/webview.h>
 
@@ -75,13 +74,7 @@ TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
   ASSERT_EQ(rows.size(), 5u);
 
   // The register activated in the tree fills page "Dokumenty".
-  wxTreeCtrl* tree = app.Tree();
-  wxTreeItemIdValue cookie;
-  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
-  ASSERT_TRUE(cashRegister.IsOk());
-  tree->SelectItem(cashRegister);
-  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
-  tree->GetEventHandler()->ProcessEvent(activated);
+  ASSERT_TRUE(app.ActivateFirstRegister().IsOk());
   auto* list = wxDynamicCast(frame->FindWindow(ID_DOCUMENTS_LIST), wxListCtrl);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetItemCount(), 5);
@@ -170,13 +163,7 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
       app.Medium("shop", ReadAll(testsupport::SourceDir() + "/tests/docview/media/shop.json"));
   ASSERT_EQ(importtest::Add(medium).result, 0);
   NKEMainFrame* frame = app.Open();
-  wxTreeCtrl* tree = app.Tree();
-  wxTreeItemIdValue cookie;
-  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
-  ASSERT_TRUE(cashRegister.IsOk());
-  tree->SelectItem(cashRegister);
-  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
-  tree->GetEventHandler()->ProcessEvent(activated);
+  ASSERT_TRUE(app.ActivateFirstRegister().IsOk());
   auto* list = wxDynamicCast(frame->FindWindow(ID_DOCUMENTS_LIST), wxListCtrl);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetItemCount(), 5);

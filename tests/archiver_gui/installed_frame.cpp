@@ -98,6 +98,18 @@ wxTextCtrl* InstalledFrame::Text(int id) const {
   return Frame() != nullptr ? wxDynamicCast(frame_->FindWindow(id), wxTextCtrl) : nullptr;
 }
 
+wxTreeItemId InstalledFrame::ActivateFirstRegister() {
+  wxTreeCtrl* tree = Tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  if (!cashRegister.IsOk()) return cashRegister;
+  tree->SelectItem(cashRegister);
+  guitest::Pump(10);
+  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
+  tree->GetEventHandler()->ProcessEvent(activated);
+  return cashRegister;
+}
+
 // ---- WhenShown ----
 
 WhenShown::WhenShown(int windowId, Action action, bool modalOnly, std::function<bool()> ready)

@@ -65,6 +65,11 @@ class InstalledFrame {
   wxTreeCtrl* Tree() const;
   wxTextCtrl* Text(int id) const;
 
+  // Selects the first register of the media tree and activates it as a
+  // double click does (page "Dokumenty" lists its documents). The
+  // register's node; an invalid id when the tree holds none.
+  wxTreeItemId ActivateFirstRegister();
+
   RecordingPrompt prompt;
 
  private:

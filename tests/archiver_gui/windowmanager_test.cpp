@@ -83,8 +83,6 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
 wxPoint Centre(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
 // `inner` lies in `outer` and their centres meet (a few pixels of rounding
@@ -169,8 +167,8 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
   // Places that no screen shows: far right, far below, far up-left.
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4000, 100}, {100, 3000}, {-3000, -2000}}) {
     SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-    WriteText(app.ConfigPath(), "[LAYOUT]\nWINPOSX=" + std::to_string(x) + "\nWINPOSY=" + std::to_string(y) +
-                                    "\nWINSIZEX=1200\nWINSIZEY=720\n");
+    testsupport::WriteFileText(app.ConfigPath(), "[LAYOUT]\nWINPOSX=" + std::to_string(x) + "\nWINPOSY=" +
+                                                     std::to_string(y) + "\nWINSIZEX=1200\nWINSIZEY=720\n");
     frame = app.Open();
     SettleCentred(frame);
     EXPECT_EQ(frame->GetSize(), wxSize(1200, 720));

@@ -12,7 +12,6 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/richtext/richtextctrl.h>
-#include <wx/treectrl.h>
 
 #include <fstream>
 #include <iterator>
@@ -39,17 +38,10 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   // The window opens on page "Sprzedaż": filling the other pages moves no
   // focus there.
   EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 0);
-  wxTreeCtrl* tree = app.Tree();
-  wxTreeItemIdValue cookie;
-  const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
-  ASSERT_TRUE(cashRegister.IsOk());
-  tree->SelectItem(cashRegister);
-  guitest::Pump(10);
 
   // Activating the register: page "Dokumenty" with the register's volumes
   // in its choice, every document listed, the reports too.
-  wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
-  tree->GetEventHandler()->ProcessEvent(activated);
+  ASSERT_TRUE(app.ActivateFirstRegister().IsOk());
   EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 1);
   wxChoice* medium1031 = Control<wxChoice>(frame, ID_DOCUMENT_MEDIUM);
   ASSERT_EQ(medium1031->GetCount(), 3u);

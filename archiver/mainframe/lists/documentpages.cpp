@@ -222,7 +222,7 @@ void DocumentPages::RefreshReportList() {
   numberFrom_->SetValue(reports_.numberFrom);
   numberTo_->SetValue(reports_.numberTo);
 
-  EmptyReportList();
+  EmptyList(reportsList_, reports_.rows);
   reports_.uniqnum = node.uniqnum;
   reports_.kind = kind;
   reports_.useDates = rangeKind == kRangeDates;
@@ -242,18 +242,10 @@ void DocumentPages::RefreshReportList() {
   ShowListRows(reportsList_, reports_.rows.size());
 }
 
-void DocumentPages::ClearDocumentList() {
-  ShowListRows(documentsList_, 0);
-  ReleaseRows(documents_.rows);
-}
-
-void DocumentPages::EmptyReportList() {
-  ShowListRows(reportsList_, 0);
-  ReleaseRows(reports_.rows);
-}
+void DocumentPages::ClearDocumentList() { EmptyList(documentsList_, documents_.rows); }
 
 void DocumentPages::ClearReportList() {
-  EmptyReportList();
+  EmptyList(reportsList_, reports_.rows);
   ShowReportDetails();
 }
 

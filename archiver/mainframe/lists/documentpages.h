@@ -91,8 +91,6 @@ class DocumentPages {
  private:
   Prompt& prompt() const { return *context_.prompt; }
   wxChoice* CurrentMediumChoice() const;
-  // The reports list empty and its rows let go; the details stay.
-  void EmptyReportList();
 
   ListPagesContext context_;
   DocumentListState& documents_;

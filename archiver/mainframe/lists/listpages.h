@@ -117,9 +117,11 @@ wxColour RecordRowSource<Row>::RowBackground(long row) const {
 // refilled; no row is selected or focused afterwards.
 void ShowListRows(RowListCtrl* list, size_t count);
 
-// Releases the memory of `rows` (a cleared vector keeps it).
+// Empties `list`, then releases the memory of `rows`, the records it draws
+// (a cleared vector keeps it): no row is drawn once its record is gone.
 template <typename Row>
-void ReleaseRows(std::vector<Row>& rows) {
+void EmptyList(RowListCtrl* list, std::vector<Row>& rows) {
+  ShowListRows(list, 0);
   std::vector<Row>().swap(rows);
 }
 

@@ -181,15 +181,9 @@ void SalesPage::SaleLineActivated(long item) {
   lineViewer_(context_.frame, state_.saleLines[static_cast<size_t>(item)].parline);
 }
 
-void SalesPage::ClearGoodsList() {
-  ShowListRows(goodsList_, 0);
-  ReleaseRows(state_.goods);
-}
+void SalesPage::ClearGoodsList() { EmptyList(goodsList_, state_.goods); }
 
-void SalesPage::ClearSaleLinesList() {
-  ShowListRows(saleLinesList_, 0);
-  ReleaseRows(state_.saleLines);
-}
+void SalesPage::ClearSaleLinesList() { EmptyList(saleLinesList_, state_.saleLines); }
 
 void SalesPage::UpdateSalesFilterState() {
   const bool useDates = useDatesCheck_->GetValue();

@@ -44,10 +44,10 @@ SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates) 
 
 NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
     : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
-  ownPrintData_.SetPaperId(wxPAPER_A4);
-  ownPageSetupData_.SetPrintData(ownPrintData_);
-  ownPageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
-  ownPageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
+  printData_.SetPaperId(wxPAPER_A4);
+  pageSetupData_.SetPrintData(printData_);
+  pageSetupData_.SetMarginTopLeft(wxPoint(15, 15));
+  pageSetupData_.SetMarginBottomRight(wxPoint(15, 15));
 }
 
 int NKEReportOutput::AskReportOutput(bool allowPreview, bool* printGraphics) {
@@ -105,10 +105,10 @@ void NKEReportOutput::SaveReportToChosenFile(const wxArrayString& lines, const w
 
 myPreviewFrame* NKEReportOutput::ShowReportPrintPreview(const ReportDocument& doc, const wxString& title,
                                                         wxArrayString* lines) {
-  wxPrintDialogData dialogData(*printData_);
+  wxPrintDialogData dialogData(printData_);
   const int flags = doc.IsWide() ? 1 : 0;
-  auto* preview = new wxPrintPreview(new ROPrintout(title, *pageSetupData_, doc, flags),
-                                     new ROPrintout(title, *pageSetupData_, doc, flags), &dialogData);
+  auto* preview = new wxPrintPreview(new ROPrintout(title, pageSetupData_, doc, flags),
+                                     new ROPrintout(title, pageSetupData_, doc, flags), &dialogData);
   if (!preview->IsOk()) {
     delete preview;
     delete lines;

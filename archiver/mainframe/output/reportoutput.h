@@ -129,15 +129,11 @@ class NKEReportOutput {
   void ReportSaleLines(const SalesQueryState& sales, int useDates, const wxArrayInt& selected);
   void ReportPeriodicCopy(const DocumentListState& reports, const wxArrayInt& selected);
 
-  // The printer settings the previews use: by default the object's own (A4,
-  // margins 15 mm); SetPrintSettings makes it use the main window's, which
-  // must outlive it. A preview copies them when it opens.
-  void SetPrintSettings(wxPrintData& printData, wxPageSetupDialogData& pageSetupData) {
-    printData_ = &printData;
-    pageSetupData_ = &pageSetupData;
-  }
-  wxPrintData& PrintData() { return *printData_; }
-  wxPageSetupDialogData& PageSetupData() { return *pageSetupData_; }
+  // The printer settings the previews use, the object's own (A4, margins
+  // 15 mm): the main window's one output keeps them from command to
+  // command. A preview copies them when it opens.
+  wxPrintData& PrintData() { return printData_; }
+  wxPageSetupDialogData& PageSetupData() { return pageSetupData_; }
 
  private:
   enum class SalesKind { kGoods, kSaleLines };
@@ -154,8 +150,6 @@ class NKEReportOutput {
   wxWindow* parent_;
   Prompt& prompt_;
   RegisterVolumeSource volumes_;
-  wxPrintData ownPrintData_;
-  wxPageSetupDialogData ownPageSetupData_;
-  wxPrintData* printData_ = &ownPrintData_;
-  wxPageSetupDialogData* pageSetupData_ = &ownPageSetupData_;
+  wxPrintData printData_;
+  wxPageSetupDialogData pageSetupData_;
 };
