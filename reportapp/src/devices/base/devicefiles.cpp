@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int64_t kMaxHeaderFileLength = 1024 * 1024;
-constexpr int64_t kImageUnit = 0x10000;
-constexpr int64_t kDumpHeaderLength = 128;
 
 // `out` := the characters of well-formed UTF-8 (DecodeUtf8); false for
 // bytes that are not.
@@ -148,8 +146,7 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {
     for (int i = 0; i < 16 && signature; ++i) signature = u[i] == 255 - i;
     if (signature) return DataFileKind::kPlainImage;
   }
-  if (length % kImageUnit == kDumpHeaderLength && length > kDumpHeaderLength)
-    return DataFileKind::kEncryptedImage;
+  if (HasDumpLength(length) && length > kDumpHeaderLength) return DataFileKind::kEncryptedImage;
   // The head may end inside a character: up to three bytes of it are cut.
   wxString text;
   for (size_t cut = 0; cut < 4 && cut <= head.size(); ++cut) {
