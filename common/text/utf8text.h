@@ -1,9 +1,11 @@
-// Text to UTF-8 in a buffer the caller keeps: for writing many texts in a
-// row without an allocation and a converter pass each.
+// Text to UTF-8 in a buffer the caller keeps, and well-formed UTF-8 to
+// wide characters in a buffer the caller keeps: for converting many texts
+// in a row without an allocation and a converter pass each.
 #pragma once
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string>
 
 // Replaces the contents of `out` with `text` as UTF-8, exactly as the
@@ -12,3 +14,9 @@
 // Unicode scalar value (a surrogate, or beyond U+10FFFF): such text is the
 // toolkit converter's to handle.
 bool ToUtf8(const wxString& text, std::string& out);
+
+// Decodes `length` bytes of well-formed UTF-8 into `wide` (room for at least
+// `length` characters); the number of characters, or -1 at the first byte
+// that does not start a well-formed sequence (overlong forms, surrogates,
+// code points above U+10FFFF and cut sequences among them).
+long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide);

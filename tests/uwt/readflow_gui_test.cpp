@@ -189,6 +189,17 @@ void ReadFirstTime(ShownDialog& d, RecordingPrompt& prompt, const Installation& 
   EXPECT_TRUE(std::filesystem::exists(install / (std::string(family.unique) + ".hdr")));
 }
 
+// Loads `path` of the chosen device through "Wczytaj z pliku" (nothing
+// asked before) and checks that its data are accepted.
+void LoadSavedFile(ShownDialog& d, RecordingPrompt& prompt, const std::string& path, const Family& family) {
+  prompt.ExpectFileToOpen(wxString::FromUTF8(path));
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + wxString::FromUTF8(family.unique) + ".");
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  ASSERT_EQ(d->m_state, 1);
+  EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+}
+
 void RunReport(ShownDialog& d, RecordingPrompt& prompt) {
   prompt.ExpectNotice(kReportReady);
   Click(d->m_runReportButton);
@@ -260,12 +271,7 @@ TEST_F(FlowTest, EveryFamilyReadsSavesLoadsAndReportsAsTheRunner) {
       // same report.
       RecordingPrompt prompt;
       ShownDialog d(prompt, family.devName);
-      prompt.ExpectFileToOpen(wxString::FromUTF8(dataFile));
-      prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + wxString::FromUTF8(family.unique) + ".");
-      Click(d->m_loadButton);
-      prompt.ExpectAllAsked();
-      ASSERT_EQ(d->m_state, 1);
-      EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+      ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dataFile, family));
       EXPECT_EQ(Utf8(d->m_numberFromText->GetValue()), "1");
       ByNumbers(d, "1", "");
       d->m_detailedCheck->SetValue(true);
@@ -503,12 +509,7 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
 
   // The right model takes the file.
   d.Select(family.devName);
-  prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
-  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
-  Click(d->m_loadButton);
-  prompt.ExpectAllAsked();
-  EXPECT_EQ(d->m_state, 1);
-  EXPECT_TRUE(d->m_reportPanel->IsEnabled());
+  LoadSavedFile(d, prompt, saved, family);
 }
 
 TEST_F(FlowTest, RefusalsKeepStateLinesAndPanels) {
@@ -893,11 +894,7 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
 
   RecordingPrompt prompt;
   ShownDialog d(prompt, family.devName);
-  prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
-  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
-  Click(d->m_loadButton);
-  prompt.ExpectAllAsked();
-  ASSERT_EQ(d->m_state, 1);
+  ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
   ByNumbers(d, "1", "");
   prompt.ExpectNotice((u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
                        std::to_string(be(entry + 4, 2)) + " z dnia " + Utf8(date.DateText()) +

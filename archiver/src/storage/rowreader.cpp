@@ -2,6 +2,7 @@
 #include "rowreader.h"
 
 #include "nkestorage_db.h"
+#include "utf8text.h"
 
 #include <sqlite3.h>
 
@@ -62,45 +63,6 @@ const char* ColumnBytes(sqlite3_stmt* statement, int column, size_t& length) {
   const int count = sqlite3_column_bytes(statement, column);
   length = bytes == nullptr || count <= 0 ? 0 : strnlen(bytes, static_cast<size_t>(count));
   return bytes;
-}
-
-// Decodes `length` bytes of well-formed UTF-8 into `wide` (sized to hold
-// them); the number of characters, or -1 at the first byte that does not
-// start a well-formed sequence (overlong forms, surrogates, code points
-// above U+10FFFF and cut sequences among them).
-long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide) {
-  static_assert(sizeof(wchar_t) == 4, "a wide character holds any code point");
-  long n = 0;
-  size_t i = 0;
-  while (i < length) {
-    const unsigned c = p[i];
-    if (c < 0x80) {
-      wide[n++] = static_cast<wchar_t>(c);
-      ++i;
-      continue;
-    }
-    int extra;
-    unsigned code, lowest;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1, code = c & 0x1F, lowest = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2, code = c & 0x0F, lowest = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3, code = c & 0x07, lowest = 0x10000;
-    } else {
-      return -1;
-    }
-    if (length - i <= static_cast<size_t>(extra)) return -1;
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned next = p[i + k];
-      if ((next & 0xC0) != 0x80) return -1;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
-    wide[n++] = static_cast<wchar_t>(code);
-    i += extra + 1;
-  }
-  return n;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "devicefiles.h"
 
 #include "cp1250.h"
+#include "utf8text.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -14,50 +15,14 @@
 namespace {
 
 constexpr int64_t kMaxHeaderFileLength = 1024 * 1024;
-constexpr int64_t kImageUnit = 0x10000;
-constexpr int64_t kDumpHeaderLength = 128;
 
-bool AppendCodePoint(uint32_t c, std::wstring& out) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  out.push_back(static_cast<wchar_t>(c));
-  return true;
-}
-
-bool DecodeUtf8(const unsigned char* p, size_t n, std::wstring& out) {
-  for (size_t i = 0; i < n;) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    int more = 0;
-    uint32_t c = 0;
-    uint32_t lowest = 0;
-    if ((b & 0xE0) == 0xC0) {
-      more = 1;
-      c = b & 0x1F;
-      lowest = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-      more = 2;
-      c = b & 0x0F;
-      lowest = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-      more = 3;
-      c = b & 0x07;
-      lowest = 0x10000;
-    } else {
-      return false;
-    }
-    if (n - i <= static_cast<size_t>(more)) return false;
-    for (int k = 1; k <= more; ++k) {
-      const unsigned char t = p[i + static_cast<size_t>(k)];
-      if ((t & 0xC0) != 0x80) return false;
-      c = c << 6 | (t & 0x3F);
-    }
-    if (c < lowest || !AppendCodePoint(c, out)) return false;
-    i += static_cast<size_t>(more) + 1;
-  }
+// `out` := the characters of well-formed UTF-8 (DecodeUtf8); false for
+// bytes that are not.
+bool Utf8Characters(const unsigned char* p, size_t n, std::wstring& out) {
+  out.resize(n);
+  const long count = DecodeUtf8(p, n, &out[0]);
+  if (count < 0) return false;
+  out.resize(static_cast<size_t>(count));
   return true;
 }
 
@@ -134,13 +99,13 @@ bool DecodeFileText(const char* bytes, size_t length, wxString& text) {
   std::wstring wide;
   bool ok = false;
   if (length >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
-    ok = DecodeUtf8(u + 3, length - 3, wide);
+    ok = Utf8Characters(u + 3, length - 3, wide);
   else if (length >= 2 && u[0] == 0xFF && u[1] == 0xFE)
     ok = DecodeUtf16(u + 2, length - 2, false, wide);
   else if (length >= 2 && u[0] == 0xFE && u[1] == 0xFF)
     ok = DecodeUtf16(u + 2, length - 2, true, wide);
   else
-    ok = DecodeUtf8(u, length, wide);
+    ok = Utf8Characters(u, length, wide);
   if (!ok) return false;
   text = wxString(wide.data(), wide.size());
   return true;
@@ -181,8 +146,7 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {
     for (int i = 0; i < 16 && signature; ++i) signature = u[i] == 255 - i;
     if (signature) return DataFileKind::kPlainImage;
   }
-  if (length % kImageUnit == kDumpHeaderLength && length > kDumpHeaderLength)
-    return DataFileKind::kEncryptedImage;
+  if (HasDumpLength(length) && length > kDumpHeaderLength) return DataFileKind::kEncryptedImage;
   // The head may end inside a character: up to three bytes of it are cut.
   wxString text;
   for (size_t cut = 0; cut < 4 && cut <= head.size(); ++cut) {

@@ -20,6 +20,13 @@
 constexpr size_t kMaxHeaderLineLength = 4096;
 constexpr size_t kMaxHeaderLines = 256;
 
+// The length of a dump file (dumpfile.h): an image of whole 64 KB units
+// behind a 128-byte header, so the length modulo 65536 is 128. The dump
+// loader and the guess at a file's kind both go by it.
+constexpr int kImageUnit = 0x10000;
+constexpr int kDumpHeaderLength = 128;
+inline bool HasDumpLength(int64_t length) { return length % kImageUnit == kDumpHeaderLength; }
+
 // Text of a file: after a UTF-8 byte-order mark, or without one, strict
 // UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF); after a
 // UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian), UTF-16

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kImageUnit = 0x10000;
 constexpr size_t kClassNameMax = 15;
 
 // Random bytes from CTR-DRBG seeded by the platform's entropy source.
@@ -158,7 +157,7 @@ signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image,
   const wxFileOffset length = file.Length();
   if (length < 0) return kImageLoadCannotOpen;
 
-  const bool encrypted = length % kImageUnit == kDumpHeaderLength;
+  const bool encrypted = HasDumpLength(length);
   if (length > kMaxImageLength + (encrypted ? kDumpHeaderLength : 0)) return kImageLoadTooLarge;
 
   // A dump of 128 bytes holds a header and no image: cut short.

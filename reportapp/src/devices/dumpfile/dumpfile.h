@@ -5,13 +5,15 @@
 // Encrypted `.fm` file (length = image length + 128):
 //   [0..15]    AES initialisation vector of this file (random)
 //   [16..]     the device's catalogue class name, at most 15 bytes of
-//              Windows-1250, then a zero byte (written, never read)
+//              Windows-1250, then a zero byte (read back only to name the
+//              device of a file another device cannot load:
+//              EncryptedImageClassName, devicefiles.h)
 //   [..127]    random filler
 //   [128..]    the image, AES-128-CBC without padding under the dump key
 //              (dumpkey.h) and the vector above
 // An image length is a whole number of 64 KB units (256 KB, 512 KB, 1 MB ...),
 // so the file length modulo 65536 is 128; the loader tells the encrypted form
-// from a plain image by exactly that. The format carries no check value: a
+// from a plain image by exactly that (HasDumpLength, devicefiles.h). The format carries no check value: a
 // file read under the wrong key gives a garbled image that the image model
 // does not recognise.
 //
@@ -23,6 +25,7 @@
 // shows or logs anything: every outcome is a result code.
 #pragma once
 
+#include "devicefiles.h"
 #include "dumpkey.h"
 #include "fmblob.h"
 
@@ -33,7 +36,6 @@
 // Largest image accepted: files longer than this (plus the 128-byte header
 // for the encrypted form) are refused before anything is read.
 constexpr int kMaxImageLength = 0x400000;
-constexpr int kDumpHeaderLength = 128;
 
 // Results of SaveImageFile.
 constexpr signed char kImageSaveOk = 0;

@@ -4,6 +4,7 @@
 
 #include "cp1250.h"
 #include "devicedesc.h"
+#include "memorydamage.h"
 #include "vattotals.h"
 
 #include <algorithm>
@@ -401,12 +402,6 @@ bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
 
 namespace {
 
-bool IsPackedBcd(const uint8_t* bytes, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if ((bytes[i] >> 4) > 9 || (bytes[i] & 0x0F) > 9) return false;
-  return true;
-}
-
 // Every amount of a decoded record; those the layout does not store are
 // zero, which is packed BCD.
 bool AmountsArePacked(const DailyTotalsRecord& r) {
@@ -439,11 +434,8 @@ bool FM_QuorinQT::DailyAmountsArePacked(int offset) const {
 bool FM_QuorinQT::VatRatesArePacked(int offset) const {
   uint16_t rates[7];
   if (!ReadVatRates(offset, rates)) return true;
-  for (const uint16_t rate : rates) {
-    if (rate == 0xFFFF || rate == 0xEEEE) continue;
-    const uint8_t bytes[2] = {static_cast<uint8_t>(rate >> 8), static_cast<uint8_t>(rate & 0xFF)};
-    if (!IsPackedBcd(bytes, 2)) return false;
-  }
+  for (const uint16_t rate : rates)
+    if (!IsVatRateCode(rate)) return false;
   return true;
 }
 

@@ -315,8 +315,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
     }
     if (section.hasData == 1) {
       // Damage reads as figures; the report stops before it prints one.
-      const wxString damage =
-          imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1 ? 2 : 1);
+      const wxString damage = imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1);
       if (!damage.empty()) return damage;
       noData = false;
       if (flags & FLAG_DATA_STARTSTOP)

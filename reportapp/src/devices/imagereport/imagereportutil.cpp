@@ -4,6 +4,7 @@
 #include "cp1250.h"
 #include "daterecord.h"
 #include "devicedesc.h"
+#include "memorydamage.h"
 
 #include <array>
 #include <cstdint>
@@ -182,39 +183,24 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
   return image.DecodeDailyRecord(dataOffset, record);
 }
 
-wxString DamagedMemoryText(const FM_QuorinQT& image, int last, int lookAhead) {
+wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
   const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
   const int vatType = image.StoredRecordType(FM_QuorinQT::kVatRates);
-  const wxString refused = U8(u8" Raport nie może zostać wykonany.");
-  IndexEntry previous;  // the daily report before, when valid
-  int beyond = 0;       // daily reports looked at after `last`
-  IndexEntry e;
-  for (int i = 0; (i <= last || beyond < lookAhead) && image.GetIndexEntry(i, e); ++i) {
-    const bool inside = i <= last;
+  const auto read = [&](int i, CheckedRecord& r) {
+    IndexEntry e;
+    if (!image.GetIndexEntry(i, e)) return false;
+    r.date = e.date;
     if (e.storedType == dailyType) {
-      if (!inside) ++beyond;
-      if (previous.valid && e.date.seconds < previous.date.seconds) {
-        return wxString::Format(
-                   U8(u8"Uszkodzona pamięć fiskalna: raport dobowy nr %d ma datę %s, wcześniejszą "
-                      u8"niż data %s raportu dobowego nr %d - data jednego z nich jest uszkodzona."),
-                   e.number, e.date.DateText(), previous.date.DateText(), previous.number) +
-               refused;
-      }
-      if (inside && !image.DailyAmountsArePacked(e.dataOffset)) {
-        return wxString::Format(
-                   U8(u8"Uszkodzona pamięć fiskalna: raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę."),
-                   e.number, e.date.DateText()) +
-               refused;
-      }
-      previous = e;
-    } else if (inside && e.storedType == vatType && !image.VatRatesArePacked(e.dataOffset)) {
-      return wxString::Format(
-                 U8(u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia %s zawiera niepoprawną stawkę."),
-                 e.date.DateText()) +
-             refused;
+      r.kind = CheckedRecord::Kind::kDaily;
+      r.number = e.number;
+      r.damaged = !image.DailyAmountsArePacked(e.dataOffset);
+    } else if (e.storedType == vatType) {
+      r.kind = CheckedRecord::Kind::kVatRates;
+      r.damaged = !image.VatRatesArePacked(e.dataOffset);
     }
-  }
-  return wxString();
+    return true;
+  };
+  return MemoryDamageText(read, last, byDates);
 }
 
 }  // namespace imagereport

@@ -67,17 +67,10 @@ bool ReadCurrency(const FM_QuorinQT& image, int offset, wxString& code);
 // Entry i is a daily report with a payload, as every layout walk sees it.
 bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset);
 
-// Damage that would print as figures, looked for before a section is
-// written: among index entries 0..last (every entry a section reads, its
-// replay from entry 0 included), a daily report with an amount that is not
-// packed BCD or dated earlier than the daily report before it, and a
-// VAT-rate record with a rate that is not packed BCD; the order of dates
-// also over the next `lookAhead` daily reports after `last` (a date jumped
-// far ahead ends a section by dates early, and only the report after it
-// shows the jump). Empty when none is found, else the message for the user
-// naming the first damaged record by its number and date (for dates out of
-// order both daily reports, as either date may be the damaged one).
-wxString DamagedMemoryText(const FM_QuorinQT& image, int last, int lookAhead);
+// MemoryDamageText (memorydamage.h) over the index entries of `image`: a
+// daily report whose amounts, or those of the daily report it links to, are
+// not packed BCD, and a VAT-rate record with a rate that is no rate.
+wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates);
 
 }  // namespace imagereport
 

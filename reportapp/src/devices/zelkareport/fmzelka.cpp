@@ -5,6 +5,7 @@
 #include "bcd.h"
 #include "cp1250.h"
 #include "devicedesc.h"
+#include "memorydamage.h"
 #include "reporttotals.h"
 
 #include <cassert>
@@ -21,21 +22,20 @@ constexpr int kFirstDateSectionAfter = 2;
 
 int FieldInt(const FMRecord& record, size_t n) { return record.fields[n].ivalue; }
 
-// Whether the amount text of field n of a daily report parses.
-bool AmountParses(const FMRecord& record, size_t n) {
-  BcdAmount12 amount{};
+// An amount field of a daily report: digits in hundredths. False, `amount`
+// zero, for a text that does not parse (not digits, too long).
+bool ParseAmount12(const FMRecord& record, size_t n, BcdAmount12& amount) {
   const std::string text = StringToCp1250(AmountFromDigits(record.fields[n].svalue));
   uint8_t excess = 0;
-  return BcdFromText12(amount, excess, text.c_str(), 2) == 0 && excess == 0;
+  if (BcdFromText12(amount, excess, text.c_str(), 2) == 0 && excess == 0) return true;
+  BcdClear12(amount);
+  return false;
 }
 
-// An amount field of a daily report: digits in hundredths. A text that does
-// not parse (not digits, too long) reads as zero.
+// ParseAmount12, a text that does not parse reading as zero.
 BcdAmount12 Amount12(const FMRecord& record, size_t n) {
   BcdAmount12 amount{};
-  const std::string text = StringToCp1250(AmountFromDigits(record.fields[n].svalue));
-  uint8_t excess = 0;
-  if (BcdFromText12(amount, excess, text.c_str(), 2) != 0 || excess != 0) BcdClear12(amount);
+  (void)ParseAmount12(record, n, amount);
   return amount;
 }
 
@@ -388,13 +388,6 @@ bool FM_Zelka::IsResetStarred(int j) const {
 
 namespace {
 
-bool IsPackedRate(uint16_t rate) {
-  if (rate == kVatRateUnused || rate == kVatRateExempt) return true;
-  for (int shift = 0; shift < 16; shift += 4)
-    if (((rate >> shift) & 0x0F) > 9) return false;
-  return true;
-}
-
 // The number of a daily report: field 0, or its position when it has none.
 int DailyNumber(const FMRecord& record, int position) {
   return record.fields.empty() ? position : record.fields[0].ivalue;
@@ -402,51 +395,33 @@ int DailyNumber(const FMRecord& record, int position) {
 
 }  // namespace
 
-wxString FM_Zelka::DamagedRecordsText(int last, int lookAhead) const {
-  const wxString refused = wxString::FromUTF8(" Raport nie może zostać wykonany.");
-  const FMRecord* previous = nullptr;  // the daily report before
-  int beyond = 0;                      // daily reports looked at after `last`
-  int position = 0;                    // of the daily report looked at
-  for (int i = 0; (i <= last || beyond < lookAhead) && i < RecordCount(); ++i) {
+wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
+  int position = 0;  // of the daily report read last; records are read in order
+  const auto read = [&](int i, CheckedRecord& c) {
+    if (i >= RecordCount()) return false;
     const FMRecord& r = (*records)[static_cast<size_t>(i)];
-    const bool inside = i <= last;
+    c.date = r.date;
     if (r.type == kZelkaDaily) {
-      ++position;
-      if (!inside) ++beyond;
-      if (previous != nullptr && r.date.seconds < previous->date.seconds) {
-        return wxString::Format(
-                   wxString::FromUTF8("Uszkodzona pamięć fiskalna: raport dobowy nr %d ma datę %s, "
-                                      u8"wcześniejszą niż data %s raportu dobowego nr %d - data "
-                                      "jednego z nich jest uszkodzona."),
-                   DailyNumber(r, position), r.date.DateText(), previous->date.DateText(),
-                   DailyNumber(*previous, position - 1)) +
-               refused;
-      }
-      if (inside && r.fields.size() >= kDailyFieldCount) {
-        for (size_t n = 3; n <= 10; ++n) {
-          if (AmountParses(r, n)) continue;
-          return wxString::Format(
-                     wxString::FromUTF8("Uszkodzona pamięć fiskalna: raport dobowy nr %d z dnia %s "
-                                        u8"zawiera niepoprawną kwotę \"%s\"."),
-                     DailyNumber(r, position), r.date.DateText(), r.fields[n].svalue) +
-                 refused;
+      c.kind = CheckedRecord::Kind::kDaily;
+      c.number = DailyNumber(r, ++position);
+      if (r.fields.size() >= kDailyFieldCount) {
+        for (size_t n = 3; n <= 10 && !c.damaged; ++n) {
+          BcdAmount12 amount;
+          if (ParseAmount12(r, n, amount)) continue;
+          c.damaged = true;
+          c.amountText = r.fields[n].svalue;
         }
       }
-      previous = &r;
-    } else if (inside && r.type == kZelkaVatRates) {
+    } else if (r.type == kZelkaVatRates) {
+      c.kind = CheckedRecord::Kind::kVatRates;
       uint16_t rates[7] = {kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
                            kVatRateUnused, kVatRateUnused, kVatRateUnused};
       (void)ReadVatRates(i, rates);
-      for (const uint16_t rate : rates) {
-        if (IsPackedRate(rate)) continue;
-        return wxString::Format(wxString::FromUTF8("Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia %s "
-                                                   u8"zawiera niepoprawną stawkę."),
-                                r.date.DateText()) +
-               refused;
-      }
+      for (const uint16_t rate : rates) c.damaged = c.damaged || !IsVatRateCode(rate);
     }
-  }
-  return wxString();
+    return true;
+  };
+  return MemoryDamageText(read, last, byDates);
 }
 
 FM_Zelka::SectionNumbers FM_Zelka::NumbersOfSection(const ReportRequest& section) const {

@@ -132,16 +132,11 @@ class FM_Zelka {
   // the first of kind 8, 4 or 1 is of kind 8.
   bool IsResetStarred(int j) const;
 
-  // Damage that would print as figures, looked for before a section is
-  // written: among records 0..last (every record a section reads, its replay
-  // from record 0 included), a daily report of twelve fields or more with an
-  // amount text that is no amount (read as 0,00 otherwise) or dated earlier
-  // than the daily report before it, and a VAT-rate record with a rate that
-  // is not packed BCD; the order of dates also over the next `lookAhead`
-  // daily reports after `last`. Empty when none is found, else the message
-  // for the user naming the first damaged record by its number and date
-  // (for dates out of order both daily reports).
-  wxString DamagedRecordsText(int last, int lookAhead) const;
+  // MemoryDamageText (memorydamage.h) over the records: a daily report of
+  // twelve fields or more with an amount text that is no amount (read as
+  // 0,00 otherwise), named with that text, and a VAT-rate record with a
+  // rate that is no rate.
+  wxString DamagedRecordsText(int last, bool byDates) const;
 
   // The daily reports a section holds (records sectionFirst..sectionLast up
   // to a currency record): the numbers of the first and the last (field 0;

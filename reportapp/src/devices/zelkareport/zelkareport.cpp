@@ -74,7 +74,7 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
     const int walk = NextSection(request, section, error);
     if (walk == 0 && section.hasData == 1) {
       // Damage reads as figures; the report stops before it prints one.
-      const wxString damage = DamagedRecordsText(section.sectionLast, request.kind == 1 ? 2 : 1);
+      const wxString damage = DamagedRecordsText(section.sectionLast, request.kind == 1);
       if (!damage.empty()) return damage;
       WriteSection(lines, section, error);
       written = true;
