@@ -29,7 +29,8 @@ bool Injected(ReplaceFileStep step) { return Fault() && Fault()(step); }
 
 void SetReplaceFileFault(std::function<bool(ReplaceFileStep)> fault) { Fault() = std::move(fault); }
 
-wxString CreateReplacementFile(const wxString& target, const wxString& prefix, wxFile* file) {
+wxString CreateReplacementFile(const wxString& target, wxFile* file) {
+  const wxString prefix = target + ".";
 #ifdef __UNIX__
   // Created with 0666 so that the system applies the umask (and a default
   // ACL of the directory) exactly as to any new file; mkstemp's 0600 would
@@ -66,7 +67,7 @@ ReplaceFileStatus ReplaceFile(const wxString& path, const std::string& bytes) {
   wxLogNull quiet;
   if (Injected(ReplaceFileStep::kCreate)) return ReplaceFileStatus::kCannotCreate;
   wxFile file;
-  const wxString temp = CreateReplacementFile(path, path + ".", &file);
+  const wxString temp = CreateReplacementFile(path, &file);
   if (temp.empty() || !file.IsOpened()) {
     if (!temp.empty()) wxRemoveFile(temp);
     return ReplaceFileStatus::kCannotCreate;

@@ -29,12 +29,13 @@ enum class ReplaceFileStatus {
 // The same, true for kOk.
 [[nodiscard]] bool ReplaceFileContents(const wxString& path, const std::string& bytes);
 
-// A new, empty file to be renamed over `target` once written: `prefix`
-// (usually target + ".") followed by six random letters and digits, created
-// exclusively and open for writing in `file`. Its permission bits are those
-// of `target` when it exists, otherwise those of a newly created file. The
-// path, or "" when no file could be made (nothing is left behind).
-wxString CreateReplacementFile(const wxString& target, const wxString& prefix, wxFile* file);
+// The temporary file of ReplaceFile: a new, empty file to be renamed over
+// `target` once written, named `target` + "." + six random letters and
+// digits, created exclusively and open for writing in `file`. Its
+// permission bits are those of `target` when it exists, otherwise those of
+// a newly created file. The path, or "" when no file could be made (nothing
+// is left behind).
+wxString CreateReplacementFile(const wxString& target, wxFile* file);
 
 // The steps of ReplaceFile, in order.
 enum class ReplaceFileStep { kCreate, kWrite, kRename };

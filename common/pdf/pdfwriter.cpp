@@ -5,7 +5,6 @@
 #include "pdfwriter.h"
 
 #include <hpdf.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
 
 #include "cp1250.h"
 #include "replacefile.h"
@@ -392,7 +392,7 @@ wxString PdfWriter::ResolvedText(const wxString& text) const {
   return s;
 }
 
-PdfStatus PdfWriter::Render(const wxString& path) const {
+PdfStatus PdfWriter::Render(std::string& file) const {
   HarfDoc harf;
   if (!harf.doc) return PdfStatus::kRenderFailed;
   HPDF_SetCompressionMode(harf.doc, HPDF_COMP_ALL);
@@ -445,8 +445,11 @@ PdfStatus PdfWriter::Render(const wxString& path) const {
     }
   }
   if (!harf.Ok()) return PdfStatus::kRenderFailed;
-  if (HPDF_SaveToFile(harf.doc, path.utf8_str().data()) != HPDF_OK || !harf.Ok())
-    return PdfStatus::kWriteFailed;
+  if (HPDF_SaveToStream(harf.doc) != HPDF_OK || !harf.Ok()) return PdfStatus::kWriteFailed;
+  file.resize(HPDF_GetStreamSize(harf.doc));
+  HPDF_UINT32 size = static_cast<HPDF_UINT32>(file.size());
+  const HPDF_STATUS read = HPDF_ReadFromStream(harf.doc, reinterpret_cast<HPDF_BYTE*>(&file[0]), &size);
+  if ((read != HPDF_OK && read != HPDF_STREAM_EOF) || size != file.size()) return PdfStatus::kWriteFailed;
   return PdfStatus::kOk;
 }
 
@@ -454,24 +457,10 @@ PdfStatus PdfWriter::SaveAsFile(const wxString& path) {
   if (error_ != PdfStatus::kOk) return error_;
   Close();
   if (error_ != PdfStatus::kOk) return error_;
-  wxLogNull quiet;
-  // Rendered into a temporary file beside the target (with the target's
-  // permission bits, see CreateReplacementFile), then renamed over it.
-  wxString temp;
-  {
-    wxFile file;
-    temp = CreateReplacementFile(path, path + ".", &file);
-  }
-  if (temp.empty()) {
-    Fail(PdfStatus::kWriteFailed, path);
-    return PdfStatus::kWriteFailed;
-  }
-  const PdfStatus rendered = Render(temp);
-  if (rendered != PdfStatus::kOk || !wxRenameFile(temp, path, true)) {
-    wxRemoveFile(temp);
-    const PdfStatus status = rendered != PdfStatus::kOk ? rendered : PdfStatus::kWriteFailed;
-    Fail(status, path);
-    return status;
-  }
-  return PdfStatus::kOk;
+  std::string file;
+  PdfStatus status = Render(file);
+  if (status == PdfStatus::kOk && ReplaceFile(path, file) != ReplaceFileStatus::kOk)
+    status = PdfStatus::kWriteFailed;
+  if (status != PdfStatus::kOk) Fail(status, path);
+  return status;
 }

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 enum class PdfStatus {
@@ -158,9 +159,10 @@ class PdfWriter {
 
   // Ends the last page (adding one when there is none); nothing is drawn after.
   void Close();
-  // Closes the document, renders it and writes it through a temporary file
-  // beside `path` renamed over it, so a failure never leaves a half-written
-  // file there. Returns the first failure of the whole document, if any.
+  // Closes the document, renders it and writes it with ReplaceFile (a
+  // temporary file beside `path` renamed over it), so a failure never leaves
+  // a half-written file there. Returns the first failure of the whole
+  // document, if any.
   [[nodiscard]] PdfStatus SaveAsFile(const wxString& path);
 
   const std::vector<PdfPageRecord>& Pages() const { return pages_; }
@@ -180,7 +182,8 @@ class PdfWriter {
   bool CanDraw(bool needsFont);
   void EndPage();
   void CellNoBreak(double w, double h, const wxString& text, int ln, PdfAlign align);
-  [[nodiscard]] PdfStatus Render(const wxString& path) const;
+  // The whole PDF file rendered from the record into `file`.
+  [[nodiscard]] PdfStatus Render(std::string& file) const;
 
   std::vector<wxString> fontDirs_;
   std::unique_ptr<Metrics> metrics_;        // libharu document used only to load and measure fonts

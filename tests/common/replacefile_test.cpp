@@ -122,16 +122,16 @@ TEST(ReplaceFile, FailedStepKeepsTheOldFileAndItsMode) {
   }
 }
 
-// The temporary file itself: created beside the target under the given
-// prefix, never over a file that is there, and not at all in a directory
+// The temporary file itself: created beside the target under its name and
+// a dot, never over a file that is there, and not at all in a directory
 // that does not exist.
 TEST(ReplaceFile, ReplacementFileBesideTheTarget) {
   TempDir dir;
   const wxString target = wxString::FromUTF8(dir / "dane.fm");
   UmaskScope mask(022);
   wxFile first, second;
-  const wxString a = CreateReplacementFile(target, target + ".", &first);
-  const wxString b = CreateReplacementFile(target, target + ".", &second);
+  const wxString a = CreateReplacementFile(target, &first);
+  const wxString b = CreateReplacementFile(target, &second);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
   EXPECT_NE(a, b);
@@ -142,6 +142,6 @@ TEST(ReplaceFile, ReplacementFileBesideTheTarget) {
 
   wxFile none;
   const wxString missing = wxString::FromUTF8(dir / "no-such-dir/dane.fm");
-  EXPECT_TRUE(CreateReplacementFile(missing, missing + ".", &none).empty());
+  EXPECT_TRUE(CreateReplacementFile(missing, &none).empty());
   EXPECT_FALSE(none.IsOpened());
 }

@@ -35,7 +35,6 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
@@ -46,12 +45,9 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -298,28 +294,28 @@ int Run(int argc, char** argv) {
         rows.size(), Megabytes(own), Megabytes(before), Megabytes(after), Megabytes(after - before),
         (after - before) / own);
   }
-  bench::PairFigures f;
+  // The pairs of one list on the page shown: its command, then its query
+  // alone; the figures printed under `name`. False when a run fails.
+  const auto pairs = [&](const char* name, long (Bench::*command)(), long (Bench::*query)()) {
+    bench::PairFigures f;
+    if (!bench::RunPairs(
+            "list_bench", runs, [&] { return (bench.*command)(); }, [&] { return (bench.*query)(); },
+            [&] { bench.Release(); }, f))
+      return false;
+    Print(name, f);
+    return true;
+  };
   if (ok && chosen("documents")) {
     bench.ShowPage(1);
-    ok = bench::RunPairs(
-        "list_bench", runs, [&] { return bench.DocumentsCommand(); }, [&] { return bench.DocumentsQuery(); },
-        [&] { bench.Release(); }, f);
-    if (ok) Print("documents", f);
+    ok = pairs("documents", &Bench::DocumentsCommand, &Bench::DocumentsQuery);
   }
   if (ok && chosen("reports")) {
     bench.ShowPage(2);
-    ok = bench::RunPairs(
-        "list_bench", runs, [&] { return bench.ReportsCommand(); }, [&] { return bench.ReportsQuery(); },
-        [&] { bench.Release(); }, f);
-    if (ok) Print("reports", f);
+    ok = pairs("reports", &Bench::ReportsCommand, &Bench::ReportsQuery);
   }
   if (ok && chosen("sales")) {
     bench.ShowPage(0);
-    ok = bench.SelectMostFrequentGoods() &&
-         bench::RunPairs(
-             "list_bench", runs, [&] { return bench.SalesCommand(); }, [&] { return bench.SalesQuery(); },
-             [&] { bench.Release(); }, f);
-    if (ok) Print("sale lines", f);
+    ok = bench.SelectMostFrequentGoods() && pairs("sale lines", &Bench::SalesCommand, &Bench::SalesQuery);
   }
   if (prompt.notices != 0) ok = false;
   frame->Destroy();

@@ -11,7 +11,6 @@
 #include <mbedtls/entropy.h>
 
 #include <wx/file.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -46,21 +45,20 @@ wxString WithExtension(const wxString& path, const wxString& ext) {
   return name.GetFullPath();
 }
 
-// Writes `length` bytes to a fresh temporary file beside `path` and renames
-// it over `path` in one step; on any failure the temporary file is removed
-// and `path` is as it was. 0, or kImageSaveCannotCreate / kImageSaveShortWrite.
-signed char WriteReplacing(const wxString& path, const void* bytes, size_t length) {
-  wxFileName target(path);
-  wxFile file;
-  const wxString temp =
-      CreateReplacementFile(path, target.GetPathWithSep() + "." + target.GetFullName(), &file);
-  if (temp.empty() || !file.IsOpened()) return kImageSaveCannotCreate;
-  signed char result = kImageSaveOk;
-  if (length > 0 && file.Write(bytes, length) != length) result = kImageSaveShortWrite;
-  if (!file.Close() && result == kImageSaveOk) result = kImageSaveShortWrite;
-  if (result == kImageSaveOk && wxRename(temp, path) != 0) result = kImageSaveCannotCreate;
-  if (result != kImageSaveOk) wxRemoveFile(temp);
-  return result;
+// Replaces (or creates) `path` with `bytes` through ReplaceFile: on any
+// failure `path` is as it was. 0, or kImageSaveCannotCreate /
+// kImageSaveShortWrite.
+signed char WriteReplacing(const wxString& path, const std::string& bytes) {
+  switch (ReplaceFile(path, bytes)) {
+    case ReplaceFileStatus::kOk:
+      return kImageSaveOk;
+    case ReplaceFileStatus::kWriteFailed:
+      return kImageSaveShortWrite;
+    case ReplaceFileStatus::kCannotCreate:
+    case ReplaceFileStatus::kCannotReplace:
+      break;
+  }
+  return kImageSaveCannotCreate;
 }
 
 // Reads exactly `length` bytes; false on a short read.
@@ -127,23 +125,22 @@ signed char SaveImageFile(const wxString& directory, const wxString& name, bool 
   const wxString path = target.GetFullPath();
   if (!overwrite && wxFileName::Exists(path)) return kImageSaveExists;
 
-  std::vector<uint8_t> buffer;
+  std::string file;
   try {
-    buffer.resize(static_cast<size_t>(image.size) + kDumpHeaderLength);
+    file.resize(static_cast<size_t>(image.size) + kDumpHeaderLength);
   } catch (const std::bad_alloc&) {
     return kImageSaveNoImage;
   }
-  if (!EncryptImage(image.data, buffer.data(), image.size, key, className)) return kImageSaveNoImage;
+  if (!EncryptImage(image.data, reinterpret_cast<uint8_t*>(&file[0]), image.size, key, className))
+    return kImageSaveNoImage;
 
-  wxLogNull quiet;
-  const signed char written = WriteReplacing(path, buffer.data(), buffer.size());
+  const signed char written = WriteReplacing(path, file);
   if (written != kImageSaveOk) return written;
 
   const wxScopedCharBuffer utf8 = header.utf8_str();
   std::string line(utf8.data(), utf8.length());
   line += "\r\n";
-  if (WriteReplacing(WithExtension(path, "hdr"), line.data(), line.size()) != kImageSaveOk)
-    return kImageSaveHeaderFailed;
+  if (WriteReplacing(WithExtension(path, "hdr"), line) != kImageSaveOk) return kImageSaveHeaderFailed;
   return kImageSaveOk;
 }
 
