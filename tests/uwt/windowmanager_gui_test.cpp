@@ -1,7 +1,9 @@
 // The program's windows under a window manager (openbox on the test's own
 // Xvfb): once the manager has framed them, the main dialog and the report
 // view show every control whole, and they open centred (the main dialog on
-// the screen, the report view on the main dialog).
+// the screen, the report view on the main dialog); the print preview opens
+// above the main dialog.
+#include "reportpreview.h"
 #include "reportview.h"
 #include "uwt_fixture.h"
 
@@ -103,6 +105,19 @@ TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
     ExpectCentredOn(view->GetRect(), dialog->GetRect());
   }
   view->Destroy();
+
+  // A window manager keeps a dialog above the program's other windows
+  // unless they belong to it: the preview must, or the main dialog covers
+  // the pages.
+  dunmarro::myPreviewFrame* preview = dunmarro::OpenPrintPreview(
+      dialog, prompt, lines, "FISKALNY RAPORT OKRESOWY", *dialog->m_printData, *dialog->m_pageSetupData);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(WaitFramed(preview)) << "the window manager did not frame the preview";
+  EXPECT_EQ(preview->GetParent(), dialog);
+  EXPECT_TRUE(preview->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+  EXPECT_TRUE(preview->IsMaximized());
+  preview->Close(true);
+  Pump(100);
   dialog->Destroy();
   Pump(100);
 }

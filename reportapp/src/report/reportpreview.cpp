@@ -32,9 +32,11 @@ myPreviewFrame* ShowPrintPreview(wxWindow* owner, Prompt& prompt, wxPrintPreview
                 wxString::FromUTF8("Podgląd"), PromptIcon::kPlain);
     return nullptr;
   }
+  // Floating on its owner: a window manager keeps a dialog (the main
+  // dialog) above the program's other windows unless they belong to it.
   myPreviewFrame* frame =
       new myPreviewFrame(preview, owner, wxString::FromUTF8("Podgląd wydruku"), wxPoint(100, 100),
-                         wxSize(600, 650), wxDEFAULT_FRAME_STYLE, "frame");
+                         wxSize(600, 650), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
   frame->Centre(wxBOTH);
   frame->Initialize();
   // The bar has no zoom choice, which ignores this; the preview's own zoom

@@ -8,8 +8,8 @@
 // wxPrintPreview. A preview that is not usable is deleted with its
 // printouts and "Problem z utworzeniem podglądu.\nProszę sprawdzić
 // ustawienia drukarki?" is shown ("Podgląd", OK, no parent); otherwise the
-// frame opens centred, at 200 %, shown and maximised, a child of the owner,
-// and lives on its own until the user closes it (the frame deletes the
+// frame opens centred, at 200 %, shown and maximised, a child of the owner
+// floating on it, and lives on its own until the user closes it (the frame deletes the
 // preview, the preview its printouts).
 #pragma once
 
