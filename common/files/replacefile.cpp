@@ -44,12 +44,13 @@ wxString CreateReplacementFile(const wxString& target, wxFile* file) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     wxString name = prefix;
     for (int i = 0; i < 6; ++i) name += kChars[index(pick)];
-    const int fd = open(name.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const bool refused = Injected(ReplaceFileStep::kCreate);
+    const int fd = refused ? -1 : open(name.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
+      if (!refused && errno == EEXIST) continue;
       return wxString();
     }
-    if (exists && fchmod(fd, existing.st_mode & 07777) != 0) {
+    if (exists && (Injected(ReplaceFileStep::kSetMode) || fchmod(fd, existing.st_mode & 07777) != 0)) {
       close(fd);
       unlink(name.fn_str());
       return wxString();
@@ -65,7 +66,6 @@ wxString CreateReplacementFile(const wxString& target, wxFile* file) {
 
 ReplaceFileStatus ReplaceFile(const wxString& path, const std::string& bytes) {
   wxLogNull quiet;
-  if (Injected(ReplaceFileStep::kCreate)) return ReplaceFileStatus::kCannotCreate;
   wxFile file;
   const wxString temp = CreateReplacementFile(path, &file);
   if (temp.empty() || !file.IsOpened()) {

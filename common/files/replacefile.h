@@ -37,8 +37,12 @@ enum class ReplaceFileStatus {
 // is left behind).
 wxString CreateReplacementFile(const wxString& target, wxFile* file);
 
-// The steps of ReplaceFile, in order.
-enum class ReplaceFileStep { kCreate, kWrite, kRename };
-// When set, asked before every step; true makes that step fail. An empty
+// The steps of ReplaceFile, in order: creating the temporary file, giving
+// it the mode of the file it replaces (only when there is one), writing it,
+// renaming it over the target.
+enum class ReplaceFileStep { kCreate, kSetMode, kWrite, kRename };
+// When set, asked before every step that is taken (kCreate at each attempt
+// to create the temporary file); true makes that step fail as the system
+// call would. An empty
 // function (the default) injects nothing. For tests only; not thread-safe.
 void SetReplaceFileFault(std::function<bool(ReplaceFileStep)> fault);

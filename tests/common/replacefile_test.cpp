@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 using testsupport::FileMode;
 using testsupport::TempDir;
@@ -96,6 +97,10 @@ TEST(ReplaceFile, RenamedOverTheOldFileInOneStep) {
   EXPECT_EQ(Listing(dir), "old-link raport.txt");
 }
 
+// A failure at any step, injected where the system call would fail, leaves
+// the old file and its mode as they were and no temporary file behind (a
+// temporary file that could not take the old file's mode is removed
+// again).
 TEST(ReplaceFile, FailedStepKeepsTheOldFileAndItsMode) {
   FaultGuard guard;
   struct Case {
@@ -104,6 +109,8 @@ TEST(ReplaceFile, FailedStepKeepsTheOldFileAndItsMode) {
     ReplaceFileStatus status;
   } cases[] = {
       {"no temporary file", ReplaceFileStep::kCreate, ReplaceFileStatus::kCannotCreate},
+      {"the temporary file cannot take the old file's mode", ReplaceFileStep::kSetMode,
+       ReplaceFileStatus::kCannotCreate},
       {"the write fails", ReplaceFileStep::kWrite, ReplaceFileStatus::kWriteFailed},
       {"the rename fails", ReplaceFileStep::kRename, ReplaceFileStatus::kCannotReplace},
   };
@@ -113,13 +120,39 @@ TEST(ReplaceFile, FailedStepKeepsTheOldFileAndItsMode) {
     const std::string path = dir / "raport.txt";
     testsupport::WriteFileText(path, "old");
     testsupport::SetFileMode(path, 0640);
-    SetReplaceFileFault([&](ReplaceFileStep step) { return step == c.step; });
+    std::vector<ReplaceFileStep> asked;
+    SetReplaceFileFault([&](ReplaceFileStep step) {
+      asked.push_back(step);
+      return step == c.step;
+    });
     EXPECT_EQ(ReplaceFile(wxString::FromUTF8(path), "new"), c.status);
     SetReplaceFileFault(nullptr);
+    // The steps were taken in order, the mode too (the file was there),
+    // up to the one that failed.
+    std::vector<ReplaceFileStep> taken;
+    for (int step = 0; step <= static_cast<int>(c.step); ++step)
+      taken.push_back(static_cast<ReplaceFileStep>(step));
+    EXPECT_TRUE(asked == taken);
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(FileMode(path), 0640);
     EXPECT_EQ(Listing(dir), "raport.txt");
   }
+}
+
+// Real failures of the temporary file's creation, no fault injected: a
+// target whose name leaves no room for the temporary name's suffix (the
+// target itself may exist), and a target below a file that is no directory.
+// Nothing is written and nothing is left.
+TEST(ReplaceFile, TemporaryFileThatCannotBeCreated) {
+  TempDir dir;
+  const std::string longName = dir / std::string(250, 'r');
+  testsupport::WriteFileText(longName, "old");
+  EXPECT_EQ(ReplaceFile(wxString::FromUTF8(longName), "new"), ReplaceFileStatus::kCannotCreate);
+  EXPECT_EQ(Read(longName), "old");
+  testsupport::WriteFileText(dir / "plik", "");
+  EXPECT_EQ(ReplaceFile(wxString::FromUTF8(dir / "plik/raport.txt"), "new"),
+            ReplaceFileStatus::kCannotCreate);
+  EXPECT_EQ(Listing(dir), "plik " + std::string(250, 'r'));
 }
 
 // The temporary file itself: created beside the target under its name and

@@ -413,23 +413,30 @@ TEST(DumpKeySetting, FromGzipCapsFile) {
 }
 
 // Dump files saved for another account are readable by it: a new .fm and
-// .hdr get the mode the umask gives any new file, replaced ones keep their
-// own.
+// .hdr get the mode the umask gives any new file (under umasks where a fixed
+// mode would show), replaced ones keep their own.
 TEST(DumpFile, ModeOfTheSavedFiles) {
   FMBlob image;
   FillBlob(image, Pattern(0x40000));
-  TempDir dir;
-  testsupport::UmaskScope mask(022);
-  ASSERT_EQ(SaveImageFile(W(dir.path()), "X1", false, image, "H", "ORAVI_EJ", DumpKey()), kImageSaveOk);
-  EXPECT_EQ(testsupport::FileMode(dir / "X1.fm"), 0644);
-  EXPECT_EQ(testsupport::FileMode(dir / "X1.hdr"), 0644);
+  const struct {
+    int umask;
+    int mode;
+  } masks[] = {{002, 0664}, {077, 0600}};
+  for (const auto& m : masks) {
+    SCOPED_TRACE(m.umask);
+    TempDir dir;
+    testsupport::UmaskScope mask(m.umask);
+    ASSERT_EQ(SaveImageFile(W(dir.path()), "X1", false, image, "H", "ORAVI_EJ", DumpKey()), kImageSaveOk);
+    EXPECT_EQ(testsupport::FileMode(dir / "X1.fm"), m.mode);
+    EXPECT_EQ(testsupport::FileMode(dir / "X1.hdr"), m.mode);
 
-  testsupport::SetFileMode(dir / "X1.fm", 0640);
-  testsupport::SetFileMode(dir / "X1.hdr", 0600);
-  ASSERT_EQ(SaveImageFile(W(dir.path()), "X1", true, image, "H2", "ORAVI_EJ", DumpKey()), kImageSaveOk);
-  EXPECT_EQ(testsupport::FileMode(dir / "X1.fm"), 0640);
-  EXPECT_EQ(testsupport::FileMode(dir / "X1.hdr"), 0600);
-  EXPECT_EQ(CountEntries(dir.path()), 2);
+    testsupport::SetFileMode(dir / "X1.fm", 0640);
+    testsupport::SetFileMode(dir / "X1.hdr", 0604);
+    ASSERT_EQ(SaveImageFile(W(dir.path()), "X1", true, image, "H2", "ORAVI_EJ", DumpKey()), kImageSaveOk);
+    EXPECT_EQ(testsupport::FileMode(dir / "X1.fm"), 0640);
+    EXPECT_EQ(testsupport::FileMode(dir / "X1.hdr"), 0604);
+    EXPECT_EQ(CountEntries(dir.path()), 2);
+  }
 }
 
 }  // namespace

@@ -194,14 +194,18 @@ TEST(ReportPdf, MissingFontFailsAndKeepsTheEarlierFile) {
 }
 
 // Text and PDF reports saved for another account are readable by it: a new
-// file gets the mode the umask gives any new file, a replaced one keeps its
-// own.
+// file gets the mode the umask gives any new file (under umasks where a
+// fixed mode would show), a replaced one keeps its own.
 TEST(ReportFiles, ModeOfTheSavedFile) {
   const struct {
     const char* story;
+    int umask;
     int existing;  // -1: no file there before
     int expected;
-  } cases[] = {{"new file under umask 022", -1, 0644}, {"replaced file keeps 0640", 0640, 0640}};
+  } cases[] = {{"new file under umask 002", 002, -1, 0664},
+               {"new file under umask 077", 077, -1, 0600},
+               {"replaced file keeps 0640", 022, 0640, 0640},
+               {"replaced file keeps 0604 under umask 077", 077, 0604, 0604}};
   for (const auto& c : cases) {
     for (const char* name : {"raport.txt", "raport.pdf"}) {
       SCOPED_TRACE(std::string(c.story) + ", " + name);
@@ -211,7 +215,7 @@ TEST(ReportFiles, ModeOfTheSavedFile) {
         testsupport::WriteFileText(path, "earlier");
         testsupport::SetFileMode(path, c.existing);
       }
-      testsupport::UmaskScope mask(022);
+      testsupport::UmaskScope mask(c.umask);
       const wxString target = wxString::FromUTF8(path);
       const ReportFileResult result = wxString(name).EndsWith(".pdf")
                                           ? WriteReportPdf(Lines({"RAPORT"}), target, "T", false)
