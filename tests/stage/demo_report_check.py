@@ -26,9 +26,12 @@ whose summaries carry invoices (code 0) and one whose summaries carry
 receipts only (code 3).
 
 Usage: demo_report_check.py IMPORT_DRIVER ARCHIVE_REPORT MEDIUM_GEN KEY_DIR
-                            STAGED_MEDIUM STAGED_MANIFEST DESCRIPTION
-Exit status 0 when every case agrees, 1 otherwise, 77 when no demo medium
-is staged in this build.
+                            STAGED_MEDIUM STAGED_MANIFEST DESCRIPTION TEST_KEYS
+TEST_KEYS is 1 when the build's medium keys are its test keys (it then
+stages the demo medium), 0 for a maker's keys.
+Exit status 0 when every case agrees, 1 otherwise (also when a build with
+test keys staged no demo medium), 77 when a build with a maker's keys
+stages none.
 """
 
 import json
@@ -213,13 +216,17 @@ def run_case(fail, story, tools, medium, manifest_path, layout):
 
 
 def main(argv):
-    if len(argv) != 8:
+    if len(argv) != 9 or argv[8] not in ("0", "1"):
         print(__doc__)
         return 2
-    import_driver, archive_report, medium_gen, keys, staged, staged_manifest, description = argv[1:]
-    if not os.path.isdir(staged):
-        print("skipped: no demo medium is staged in this build")
+    import_driver, archive_report, medium_gen, keys, staged, staged_manifest, description = argv[1:8]
+    test_keys = argv[8] == "1"
+    if not test_keys:
+        print("skipped: a maker's medium keys are built in, so no demo medium is staged")
         return 77
+    if not os.path.isdir(staged) or not os.path.isfile(staged_manifest):
+        print("not ok - the build has test keys but staged no demo medium: %s" % staged)
+        return 1
     failures = []
 
     def fail(where, what):
