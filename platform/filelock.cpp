@@ -1,5 +1,7 @@
 // The exclusive file lock (see filelock.h): flock on a descriptor of its
-// own.
+// own, opened for reading only (flock needs no write access), so a lock file
+// made by another user of a shared installation serves everyone who may
+// read it.
 #include "filelock.h"
 
 #include <cerrno>
@@ -13,7 +15,9 @@ ExclusiveFileLock::Outcome ExclusiveFileLock::TryLock(const std::string& path, i
   Unlock();
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // 0666: the umask (and a default ACL of the directory) decides, as for
+    // every other file the programs make.
+    fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (error) *error = errno;

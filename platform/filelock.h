@@ -26,8 +26,9 @@ class ExclusiveFileLock {
   ExclusiveFileLock(const ExclusiveFileLock&) = delete;
   ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
 
-  // Takes the lock on `path`, creating the file when it is absent; never
-  // waits. A lock already held by this object is released first. `error`
+  // Takes the lock on `path`, creating the file when it is absent (with the
+  // mode the umask gives any new file); never waits. Only read access to
+  // the file is needed. A lock already held by this object is released first. `error`
   // (when not null) receives the system's error number of kFailed.
   Outcome TryLock(const std::string& path, int* error = nullptr);
   void Unlock();

@@ -1,13 +1,19 @@
 // One installation's archive changed from more than one place: adds and
 // deletions at once in threads of one program and in separate programs (the
-// import driver), an add of a medium whose documents another add stored
-// meanwhile, and daily-report files of another volume copied onto a medium.
+// import driver), also with the lock file deleted under an add, by two
+// users of a group-shared installation, an add of a medium whose documents
+// another add stored meanwhile, and daily-report files of another volume
+// copied onto a medium.
 // Every archive is compared with one that a single clean add filled.
 #include "import_fixture.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
+#include "nkestorage_faults.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -174,9 +180,12 @@ TEST_F(ArchiveGuardTest, AddOrDeletionWhileAnotherAddRunsIsRefused) {
   EXPECT_EQ(importtest::Sql(archive.File("ABC1234567.sq1"), "SELECT count(*) FROM cache;"), "0\n");
 }
 
-// Two import drivers started together on one installation: whichever way
-// they meet, one stores the medium and the other is refused (busy, or the
-// documents already in), and the archive is exactly what one add makes.
+// Two import drivers started together on one installation, each holding
+// the archive for a while (it waits before each daily-report file): one
+// stores the medium and the other is refused, and the archive is exactly
+// what one add makes. A refusal as busy shows the second add ran while the
+// first held the archive; some rounds must show it, or the rounds would
+// prove nothing of the lock.
 TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
   std::string single;
   {
@@ -185,21 +194,30 @@ TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
     ASSERT_EQ(run.status, 0) << run.out;
     single = Snapshot(reference, "ABC1234567");
   }
+  int overlapped = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
     Archive archive;
     DriverRun runs[2];
-    std::thread a([&] { runs[0] = RunDriver(archive.Temp().path(), Medium("basic")); });
-    std::thread b([&] { runs[1] = RunDriver(archive.Temp().path(), Medium("basic")); });
+    std::thread a(
+        [&] { runs[0] = RunDriver(archive.Temp().path(), Medium("basic"), "--pause-before-file 200"); });
+    std::thread b(
+        [&] { runs[1] = RunDriver(archive.Temp().path(), Medium("basic"), "--pause-before-file 200"); });
     a.join();
     b.join();
     const int winner = runs[0].status == 0 ? 0 : 1;
     const DriverRun& other = runs[1 - winner];
     EXPECT_EQ(runs[winner].out, "result 0\n");
     EXPECT_EQ(other.status, 1);
-    EXPECT_TRUE(other.FirstLine() == "result 1013" || other.FirstLine() == "result 1014") << other.out;
+    if (other.out == "result 1013\n" + BusyText() + "\n") {
+      ++overlapped;
+    } else {
+      // Started only after the first had ended: the documents are in.
+      EXPECT_EQ(other.FirstLine(), "result 1014") << other.out;
+    }
     EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
   }
+  EXPECT_GT(overlapped, 0);
 
   // One driver holds the archive (it waits before each daily-report file)
   // while the other starts: the other is refused as busy.
@@ -219,18 +237,91 @@ TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
     if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   const DriverRun second = RunDriver(archive.Temp().path(), Medium("basic"));
-  const bool overlapped = held && !firstEnded;
+  EXPECT_TRUE(held && !firstEnded) << "the second add did not start while the first held the archive";
   holder.join();
   EXPECT_EQ(first.out, "result 0\n");
   EXPECT_EQ(second.status, 1);
-  // Had the first ended before the second began, the second would have
-  // found the documents in instead (a machine too slow to meet it).
-  if (overlapped) {
-    EXPECT_EQ(second.out, "result 1013\n" + BusyText() + "\n");
-  } else {
-    EXPECT_EQ(second.FirstLine(), "result 1014");
-  }
+  EXPECT_EQ(second.out, "result 1013\n" + BusyText() + "\n");
   EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+}
+
+// The lock file deleted while an add holds it: a second add then takes a
+// lock of its own on a new file, and meets the first add's databases locked
+// by SQLite. It waits the busy time-out (shortened here) and is refused as
+// busy, changing nothing; the first add then stores the medium once.
+TEST_F(ArchiveGuardTest, LockFileDeletedUnderAnAddStillRefusesASecondAddAsBusy) {
+  const std::string single = SingleAdds({"basic"}, "ABC1234567");
+  Archive archive;
+  std::promise<void> atFirstFile;
+  std::promise<void> goOn;
+  const std::shared_future<void> released = goOn.get_future().share();
+  NKEStorage first;
+  ASSERT_EQ(first.StartAdd(wxString::FromUTF8(Medium("basic")),
+                           [&](int index, int) {
+                             if (index != 0) return;
+                             atFirstFile.set_value();
+                             released.wait();
+                           }),
+            NKE_OK);
+  const bool reached =
+      atFirstFile.get_future().wait_for(std::chrono::minutes(5)) == std::future_status::ready;
+  if (reached) {
+    ASSERT_TRUE(fs::remove(archive.File(NKEArchiveLock::kFileName)));
+    nkefault::ShortenBusyTimeout(300);
+    const AddOutcome second = Add(Medium("basic"));
+    nkefault::ShortenBusyTimeout(0);
+    EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
+    EXPECT_EQ(second.AllMessages(), BusyText());
+  }
+  goOn.set_value();
+  ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";
+  while (!first.WaitForAdd(1000)) {
+  }
+  wxArrayString messages;
+  EXPECT_EQ(first.FinishAdd(&messages), 0);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+}
+
+// An installation shared by a group: the cache directory belongs to the
+// group (set-group-ID, group-writable) and its users work under umask 002.
+// Every file an add makes (the lock file, the databases) is then writable
+// by the group, and the lock needs only read access, so a second user adds
+// the next medium, deletes and adds again as the first did.
+TEST_F(ArchiveGuardTest, SecondUserOfAGroupSharedInstallationAdds) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as two users";
+  constexpr gid_t kGroup = 100;
+  constexpr uid_t kFirstUser = 60101, kSecondUser = 60102;
+  Archive archive;
+  // The media and the installation may be read by the two users.
+  for (const std::string& dir : {TheMedia().dir.path(), archive.Temp().path()})
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(chown(archive.CacheDir().c_str(), 0, kGroup), 0);
+  ASSERT_EQ(chmod(archive.CacheDir().c_str(), 02775), 0);
+  const auto add = [&](uid_t user, const std::string& medium) {
+    return importtest::RunProgram({MERAK_IMPORT_DRIVER, archive.Temp().path(), Medium(medium)}, [user] {
+      const gid_t groups[] = {kGroup};
+      umask(002);
+      return setgroups(1, groups) == 0 && setgid(kGroup) == 0 && setuid(user) == 0;
+    });
+  };
+  const importtest::ProgramRun first = add(kFirstUser, "earlier");
+  if (first.exited && first.status == 126) GTEST_SKIP() << "the user cannot be changed here";
+  ASSERT_TRUE(first.exited) << first.out;
+  ASSERT_EQ(first.status, 0) << first.out;
+  for (const char* file : {NKEArchiveLock::kFileName, "registry.sq3", "MRG0000001.sq1"}) {
+    SCOPED_TRACE(file);
+    struct stat st;
+    ASSERT_EQ(stat(archive.File(file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kFirstUser);
+    EXPECT_EQ(st.st_gid, kGroup);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+  }
+  const importtest::ProgramRun second = add(kSecondUser, "later");
+  EXPECT_TRUE(second.exited);
+  EXPECT_EQ(second.out, "result 0\n");
+  EXPECT_EQ(Snapshot(archive, "MRG0000001"), SingleAdds({"earlier", "later"}, "MRG0000001"));
 }
 
 // The digest of a daily-report file does not cover the volume, so an

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The import driver from outside: a generated medium added to a fresh
 # installation directory prints "result 0" and fills the cache databases; a
-# stop before the second file prints 1011 with its message and leaves no row;
+# medium with a damaged day file is stored without it and ends with its own
+# exit status, 3, and a whole copy added next completes the volume (exit 0);
+# a stop before the second file prints 1011 with its message and leaves no row;
 # a bad argument is a usage error.
 # Usage: driver_check.sh PYTHON GENERATOR_DIR KEY_DIR IMPORT_DRIVER
 set -euo pipefail
@@ -18,6 +20,22 @@ out=$("$driver" "$work/install" "$work/medium") || fail "driver exit status $?: 
 [ "$(sqlite3 "$work/install/cache/ABC1234567.sq1" 'SELECT count(*) FROM cache;')" = 13 ] || fail "documents"
 [ "$(sqlite3 "$work/install/cache/registry.sq3" 'SELECT volumeid, iscached FROM volumes ORDER BY volumeid;')" = \
   "$(printf '1|0\n2|1')" ] || fail "volumes"
+
+"$python" "$gen/medium_gen.py" --description "$gen/examples/basic.json" --out "$work/damaged" --keys "$keys" \
+  --damage flip-byte:day:42
+mkdir -p "$work/partial/cache"
+status=0
+out=$("$driver" "$work/partial" "$work/damaged") || status=$?
+[ "$status" = 3 ] || fail "partial add: exit status $status: $out"
+[ "$(printf '%s\n' "$out" | head -1)" = "result 0" ] || fail "partial add: $out"
+printf '%s\n' "$out" | grep -q "0042.day" || fail "partial add: the rejected file is not named: $out"
+[ "$(sqlite3 "$work/partial/cache/registry.sq3" 'SELECT iscached FROM volumes WHERE volumeid=2;')" = 2 ] ||
+  fail "partial add: volume not partial"
+out=$("$driver" "$work/partial" "$work/medium") || fail "completing add: exit status $?: $out"
+[ "$out" = "result 0" ] || fail "completing add: $out"
+[ "$(sqlite3 "$work/partial/cache/ABC1234567.sq1" 'SELECT count(*) FROM cache;')" = 13 ] || fail "completed rows"
+[ "$(sqlite3 "$work/partial/cache/registry.sq3" 'SELECT iscached FROM volumes WHERE volumeid=2;')" = 1 ] ||
+  fail "completed volume not complete"
 
 mkdir -p "$work/stopped/cache"
 status=0

@@ -95,4 +95,19 @@ std::string CacheFiles(const Archive& archive);
 // The generator's manifest of a medium written by mediumtest::Generate.
 std::string ManifestPath(const std::string& medium);
 
+// How a program run by RunProgram ended.
+struct ProgramRun {
+  bool exited = false;  // it exited (else a signal ended it, or it did not start)
+  int status = -1;      // its exit status, when it exited
+  int signal = 0;       // the signal that ended it, when one did
+  std::string out;      // what it wrote to standard output and error
+  std::string FirstLine() const { return out.substr(0, out.find('\n')); }
+};
+
+// Runs the program `argv[0]` with `argv` to its end. `inChild`, when set,
+// runs in the child before the program starts (it may only make system
+// calls, e.g. to change the user); false from it ends the child with
+// status 126.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::function<bool()>& inChild = nullptr);
+
 }  // namespace importtest

@@ -498,6 +498,65 @@ TEST_F(ImportTest, StopDuringTheChecksTakesEffectAtTheFirstFile) {
   EXPECT_EQ(Volumes(), "1|1|0\n2|0|2\n");
 }
 
+// A partial volume (files rejected, or the add stopped) is completed by the
+// next add of its medium: the files it does not hold are imported, never
+// one twice, and the archive is then exactly what one whole add makes.
+// Adding the same damaged medium again changes nothing and leaves it
+// partial.
+TEST_F(ImportTest, PartialVolumeIsCompletedByTheNextAdd) {
+  std::string whole;
+  {
+    Archive reference;
+    ASSERT_EQ(Add(Medium("basic")).result, 0);
+    whole = importtest::Content(reference, "ABC1234567");
+  }
+  const std::string rejected42 = u8"Nie odczytano poprawnie 1 z 3 plików.";
+  const struct {
+    const char* story;
+    std::string medium;
+    int stopAt;  // -1: not stopped
+    int result;
+    std::string lastMessage;
+  } cases[] = {
+      {"a day file with a wrong signature", "bad_signature_42", -1, 0, rejected42},
+      {"a day file whose record stream ends early", "cut_stream_42", -1, 0, rejected42},
+      {"a day file with an unknown record", "unknown_record_42", -1, 0, rejected42},
+      {"an add stopped before its second file", "basic", 1, 1011,
+       u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE "
+       u8"CZĘŚCIOWE."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Archive archive;
+    std::string partial;
+    for (int round = 0; round < 2; ++round) {
+      NKEStorage storage;
+      ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium(c.medium)),
+                                 [&](int index, int) {
+                                   if (index == c.stopAt) storage.AbortAdd();
+                                 }),
+                NKE_OK);
+      while (!storage.WaitForAdd(1000)) {
+      }
+      wxArrayString messages;
+      EXPECT_EQ(storage.FinishAdd(&messages), c.result);
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages.Last().utf8_string(), c.lastMessage);
+      EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2;"), "2\n");
+      if (round == 0) partial = importtest::Content(archive, "ABC1234567");
+      EXPECT_EQ(importtest::Content(archive, "ABC1234567"), partial);
+    }
+    // A whole copy of the medium, elsewhere.
+    const std::string copy = archive.Temp() / "copy";
+    fs::copy(Medium("basic"), copy, fs::copy_options::recursive);
+    const AddOutcome next = Add(copy);
+    EXPECT_EQ(next.result, 0);
+    EXPECT_EQ(next.AllMessages(), "");
+    EXPECT_EQ(importtest::Content(archive, "ABC1234567"), whole);
+    EXPECT_EQ(Add(copy).result, NKE_VOLUME_LOADED);
+  }
+}
+
 // ---- Adds that meet earlier ones ----
 
 TEST_F(ImportTest, ContinuingMediumAndSecondAddOfTheSameMedium) {
@@ -586,47 +645,49 @@ TEST_F(ImportTest, DeviceCodeIsFilteredForStorageAndDecoding) {
 }
 
 TEST_F(ImportTest, FailedRegistryLookUpImportsNothing) {
-  // A registry whose table lacks the volume columns: the look-up fails.
+  // A registry whose table lacks the volume columns: the look-up fails,
+  // and the columns the add gave the table on its way are taken back.
   Sql(archive_.File("registry.sq3"), "CREATE TABLE volumes (id INTEGER PRIMARY KEY, uniqnum TEXT);");
+  const std::string schema = Sql(archive_.File("registry.sq3"), "SELECT sql FROM sqlite_master;");
   const AddOutcome add = Add(Medium("basic"));
   EXPECT_EQ(add.result, 1004);
   EXPECT_EQ(add.AllMessages(), u8"Ostrzeżenie: Błąd kwerendy sprawdzającej istnienie voluminu. Kod 1004");
-  EXPECT_FALSE(fs::exists(Db("ABC1234567", ".sq1")));
+  EXPECT_EQ(Sql(archive_.File("registry.sq3"), "SELECT sql FROM sqlite_master;"), schema);
+  EXPECT_EQ(importtest::CacheFiles(archive_), std::string(NKEArchiveLock::kFileName) + "\nregistry.sq3\n");
 }
 
 // ---- The cache databases cannot be had ----
 
-// Nothing stored is a failed add, and the volume stays not loaded: no
-// volume reads as holding data in databases that are not there.
+// Nothing stored is a failed add that leaves the archive as it was: no
+// volume is registered, and the files the add made are gone again.
 TEST_F(ImportTest, CacheDatabasesThatCannotBeCreatedFailTheAddAndLoadNothing) {
   fs::create_directory(Db("ABC1234567", ".sq2"));  // a directory where the database should be
   const AddOutcome add = Add(Medium("basic"));
   EXPECT_EQ(add.result, 1002);
   EXPECT_EQ(add.AllMessages(), u8"Nie można utworzyć plików bazy danych. Kod: 1002");
-  EXPECT_EQ(Volumes(), "1|1|0\n2|0|0\n");
-  EXPECT_FALSE(fs::exists(Db("ABC1234567", ".sq2.new")));
+  EXPECT_EQ(importtest::CacheFiles(archive_),
+            "ABC1234567.sq2\n" + std::string(NKEArchiveLock::kFileName) + "\n");
 }
 
 // For N = 1, 2, ... the Nth database operation of the add fails, until an
 // add runs through. Every failed add says so (a result or a message), and
-// leaves the archive as it was, except that the volumes it registered stay,
-// with the new one not complete; where the failure came after the commit the
-// rows are all there and the volume reads partial.
+// leaves the archive exactly as it was, file for file; the next add is then
+// as one that never failed.
 TEST_F(ImportTest, FailedDatabaseOperationLeavesTheArchiveAsItWas) {
+  std::string expected;
+  {
+    Archive reference;
+    ASSERT_EQ(Add(Medium("basic")).result, 0);
+    ASSERT_EQ(Add(Medium("continuing")).result, 0);
+    expected = importtest::Snapshot(reference, "ABC1234567");
+  }
+  NKEStorage::SetCacheDir(wxString::FromUTF8(archive_.CacheDir()));
   ASSERT_EQ(Add(Medium("basic")).result, 0);
   const std::string saved = archive_.Temp() / "saved";
   fs::copy(archive_.CacheDir(), saved, fs::copy_options::recursive);
-  const auto cacheRows = [&]() {
-    std::string out;
-    for (const char* ext : {".sq1", ".sq2", ".sq3"})
-      out += Sql(Db("ABC1234567", ext), "SELECT * FROM cache;");
-    return out;
-  };
-  const std::string before = cacheRows();
-  const std::string volumesBefore =
-      Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
+  const std::string before = importtest::Snapshot(archive_, "ABC1234567");
+  const std::string filesBefore = importtest::CacheFiles(archive_);
 
-  std::string afterFullImport;
   int failures = 0;
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
@@ -642,23 +703,12 @@ TEST_F(ImportTest, FailedDatabaseOperationLeavesTheArchiveAsItWas) {
       break;
     }
     ++failures;
-    EXPECT_TRUE(add.result != 0 || !add.messages.empty());
-    // Volumes 1 and 2 are as they were but for volume 2's state, which the
-    // registration may already have set.
-    const std::string volumes =
-        Volumes("id,uniqnum,volumeid,numfrom,numto,datefrom,dateto,iscached,flags,path");
-    EXPECT_EQ(volumes.substr(0, volumesBefore.size()), volumesBefore);
-    const std::string third =
-        Sql(archive_.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=3;");
-    const std::string rows = cacheRows();
-    if (rows == before) {
-      EXPECT_NE(third, "1\n");
-    } else {
-      // Committed, then the final status update failed.
-      EXPECT_EQ(third, "2\n");
-      EXPECT_EQ(Count("ABC1234567", ".sq1", " WHERE volumeid=3"), "4\n");
-      EXPECT_NE(add.result, 0);
-    }
+    EXPECT_NE(add.result, 0);
+    EXPECT_FALSE(add.messages.empty());
+    EXPECT_EQ(importtest::CacheFiles(archive_), filesBefore);
+    EXPECT_EQ(importtest::Snapshot(archive_, "ABC1234567"), before);
+    EXPECT_EQ(Add(Medium("continuing")).result, 0);
+    EXPECT_EQ(importtest::Snapshot(archive_, "ABC1234567"), expected);
     ASSERT_LT(n, 1000);
   }
   EXPECT_GT(failures, 10);

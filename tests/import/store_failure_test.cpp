@@ -1,9 +1,10 @@
 // Adds that cannot store: a disk that fills at any write of the add, a
 // database that may not be written, a database that is damaged, and a
 // database or the registry that was lost (emptied or deleted) while the
-// archive holds data in it. Each is a failed add with its code and reason,
-// stores all of its rows or none, leaves no file behind that the next open
-// would not clean, and never makes a lost file anew.
+// archive holds data in it. Each is a failed add with its code and reason
+// that leaves the archive as it was (no file of its own left behind, and
+// only a journal that the next read plays back), and never makes a lost
+// file anew.
 #include "import_fixture.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using importtest::Add;
@@ -51,21 +53,6 @@ class StoreFailureTest : public ::testing::Test {
     nkefault::SkipSyncs(false);
   }
   std::string Medium(const std::string& name) const { return TheMedia().Path(name); }
-  // Rows of `volume` in the three cache databases, "<sq1>|<sq2>|<sq3>", "-"
-  // for a database that is not there.
-  static std::string VolumeRows(const Archive& archive, int volume) {
-    std::string out;
-    for (const char* ext : {".sq1", ".sq2", ".sq3"}) {
-      const std::string file = archive.File(kRegister + std::string(ext));
-      std::string n = "-\n";
-      if (fs::exists(file))
-        n = importtest::Rows(file,
-                             "SELECT count(*) FROM cache WHERE volumeid=" + std::to_string(volume) + ";");
-      n.pop_back();
-      out += (out.empty() ? "" : "|") + n;
-    }
-    return out;
-  }
   static void Restore(const Archive& archive, const std::string& saved) {
     fs::remove_all(archive.CacheDir());
     fs::copy(saved, archive.CacheDir(), fs::copy_options::recursive);
@@ -82,39 +69,49 @@ std::string Bytes(const std::string& path) {
 
 // For N = 1, 2, ... the disk is full from the Nth write of the add on, until
 // an add runs through. Each failed add ends with the disk-full code and its
-// reason; the three databases hold all of the medium's rows or none; no
-// half-made database is left; and once there is room again the next add
-// (after deleting a volume whose rows are in but which reads partial, as the
-// window does) gives exactly the archive of a clean add, with no other file
-// beside it.
+// reason and leaves the archive as it was: the first add of a register
+// leaves no file of it, not even an empty database or a journal, and no
+// registry where there was none; a later add leaves what the databases held
+// (a journal whose rollback met the full disk is played back when the
+// database is next read). Once there is room again the next add gives
+// exactly the archive of a clean add, with no other file beside it.
 TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
   const struct {
     const char* story;
     std::vector<std::string> first;
     std::string medium;
-    int volume;
   } cases[] = {
-      {"the register's first medium", {}, "basic", 2},
-      {"a later medium of the register", {"basic"}, "continuing", 3},
+      {"the register's first medium", {}, "basic"},
+      {"a later medium of the register", {"basic"}, "continuing"},
   };
   // Each write is failed in turn, so the adds are many: the disk is not
   // waited for.
   nkefault::SkipSyncs(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
-    std::string expected, expectedFiles, allRows;
+    std::string expected, expectedFiles;
     {
       Archive reference;
       for (const std::string& medium : c.first) ASSERT_EQ(Add(Medium(medium)).result, 0);
       ASSERT_EQ(Add(Medium(c.medium)).result, 0);
       expected = Content(reference, kRegister);
       expectedFiles = CacheFiles(reference);
-      allRows = VolumeRows(reference, c.volume);
     }
     Archive archive;
     for (const std::string& medium : c.first) ASSERT_EQ(Add(Medium(medium)).result, 0);
     const std::string saved = archive.Temp() / "saved";
     fs::copy(archive.CacheDir(), saved, fs::copy_options::recursive);
+    const std::string before = Content(archive, kRegister);
+    // The files before the add, and the lock file that any add or deletion
+    // leaves.
+    std::set<std::string> filesBefore = {NKEArchiveLock::kFileName};
+    for (const auto& entry : fs::directory_iterator(saved)) filesBefore.insert(entry.path().filename());
+    const auto files = [&] {
+      std::set<std::string> names;
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
+        names.insert(entry.path().filename());
+      return names;
+    };
     int n = 1;
     for (;; ++n) {
       SCOPED_TRACE(n);
@@ -130,15 +127,13 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
       }
       EXPECT_EQ(add.result, NKE_DISK_FULL);
       EXPECT_NE(add.AllMessages().find("brak miejsca na dysku"), std::string::npos) << add.AllMessages();
-      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-        EXPECT_EQ(entry.path().string().find(".new"), std::string::npos) << entry.path();
-      // All of the medium's rows in the three databases, or none.
-      const std::string rows = VolumeRows(archive, c.volume);
-      if (rows == allRows) {
-        EXPECT_EQ(NKEStorage::DelVolume(kRegister, c.volume), NKE_OK);
-      } else {
-        EXPECT_EQ(rows.find_first_of("123456789"), std::string::npos) << rows;
+      // Before anything reads the archive again: the first add of a register
+      // leaves nothing to play back.
+      if (c.first.empty()) {
+        EXPECT_EQ(files(), filesBefore);
       }
+      EXPECT_EQ(Content(archive, kRegister), before);
+      EXPECT_EQ(files(), filesBefore);
       const AddOutcome next = Add(Medium(c.medium));
       EXPECT_EQ(next.result, 0) << next.AllMessages();
       EXPECT_EQ(Content(archive, kRegister), expected);
@@ -150,15 +145,15 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
 }
 
 // A database the program may not write: the add fails with the read-only
-// code and says so, and nothing of the medium is stored.
+// code and says so, and the archive stays as it was.
 TEST_F(StoreFailureTest, DatabaseThatMayNotBeWrittenFailsTheAdd) {
   const struct {
     const char* file;
     const char* message;
   } cases[] = {
       {"ABC1234567.sq2",
-       u8"Dane tego nośnika nie zostały zapisane: plik bazy danych archiwum jest tylko do odczytu. Nośnik ma "
-       u8"status DANE CZĘŚCIOWE. Kod: 1016"},
+       u8"Dane tego nośnika nie zostały zapisane: plik bazy danych archiwum jest tylko do odczytu. Archiwum "
+       u8"nie zostało zmienione. Kod: 1016"},
       {"registry.sq3",
        u8"Błąd aktualizacji statusu voluminu. Kod 1016: plik bazy danych archiwum jest tylko do odczytu"},
   };
@@ -166,15 +161,13 @@ TEST_F(StoreFailureTest, DatabaseThatMayNotBeWrittenFailsTheAdd) {
     SCOPED_TRACE(c.file);
     Archive archive;
     ASSERT_EQ(Add(Medium("basic")).result, 0);
-    const std::string rows = VolumeRows(archive, 2);
+    const std::string before = Content(archive, kRegister);
     nkefault::OpenReadOnly(std::string("/") + c.file);
     const AddOutcome add = Add(Medium("continuing"));
     nkefault::OpenReadOnly("");
     EXPECT_EQ(add.result, NKE_ARCHIVE_READ_ONLY);
     EXPECT_EQ(add.messages.back(), c.message) << add.AllMessages();
-    EXPECT_EQ(VolumeRows(archive, 3), "0|0|0");
-    EXPECT_EQ(VolumeRows(archive, 2), rows);
-    EXPECT_NE(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=3;"), "1\n");
+    EXPECT_EQ(Content(archive, kRegister), before);
   }
 }
 

@@ -6,7 +6,7 @@
 // programs themselves take no arguments.
 //
 // Usage: import_driver [--stop-at-file K] [--pause-before-file MS]
-//                      INSTALL_DIR MEDIUM_DIR
+//                      [--kill-at-file-change N] INSTALL_DIR MEDIUM_DIR
 //   INSTALL_DIR  the installation directory; its "cache" directory must
 //                exist (the archive is never created elsewhere)
 //   MEDIUM_DIR   the directory holding the medium's identity file
@@ -14,8 +14,16 @@
 //                index K (from 0), as the progress window's stop button does
 //   --pause-before-file MS  waits MS milliseconds before each daily-report
 //                file, holding the archive meanwhile (to meet another add)
+//   --kill-at-file-change N  the process kills itself (SIGKILL) just before
+//                the Nth change to a database file (a write, truncation or
+//                deletion of a database, journal or super-journal file), as a
+//                kill at that instant would end the add; the syncs are left
+//                out (a kill, unlike a power failure, loses nothing written)
 // Output (UTF-8): "result N", then every message on a line of its own.
-// Exit status: 0 the add succeeded (result 0), 1 it failed, 2 usage.
+// Exit status: 0 the add stored the whole medium (result 0); 3 it stored
+// the medium but left some daily-report files out (result 0, the messages
+// say which; the volume is partial and the next add of the medium imports
+// the files it does not hold yet); 1 it failed (result not 0); 2 usage.
 #include "nkestorage.h"
 #include "nkestorage_faults.h"
 
@@ -35,25 +43,34 @@ int main(int argc, char** argv) {
 
   int stopAt = -1;
   int pauseMs = 0;
+  int killAt = 0;
   int arg = 1;
   while (arg + 1 < argc && std::strncmp(argv[arg], "--", 2) == 0) {
-    const bool stop = std::strcmp(argv[arg], "--stop-at-file") == 0;
-    if (!stop && std::strcmp(argv[arg], "--pause-before-file") != 0) break;
+    int* option = nullptr;
+    if (std::strcmp(argv[arg], "--stop-at-file") == 0) option = &stopAt;
+    if (std::strcmp(argv[arg], "--pause-before-file") == 0) option = &pauseMs;
+    if (std::strcmp(argv[arg], "--kill-at-file-change") == 0) option = &killAt;
+    if (!option) break;
     char* end = nullptr;
     const long value = std::strtol(argv[arg + 1], &end, 10);
     if (!end || *end != '\0' || value < 0 || value > 3600000) {
       std::fprintf(stderr, "import_driver: %s needs a number from 0\n", argv[arg]);
       return 2;
     }
-    (stop ? stopAt : pauseMs) = static_cast<int>(value);
+    *option = static_cast<int>(value);
     arg += 2;
   }
   if (argc - arg != 2) {
     std::fprintf(stderr,
-                 "usage: import_driver [--stop-at-file K] [--pause-before-file MS] INSTALL_DIR MEDIUM_DIR\n");
+                 "usage: import_driver [--stop-at-file K] [--pause-before-file MS] [--kill-at-file-change N] "
+                 "INSTALL_DIR MEDIUM_DIR\n");
     return 2;
   }
   nkefault::PauseBeforeDayFile(pauseMs);
+  if (killAt > 0) {
+    nkefault::KillAtFileChange(killAt);
+    nkefault::SkipSyncs(true);
+  }
   const wxString cacheDir = wxString::FromUTF8(argv[arg]) + wxFILE_SEP_PATH + "cache";
   if (!wxFileName::DirExists(cacheDir)) {
     std::fprintf(stderr, "import_driver: no directory %s\n", cacheDir.utf8_str().data());
@@ -73,5 +90,6 @@ int main(int argc, char** argv) {
       storage.RunAdd(wxString::FromUTF8(argv[arg + 1]), monitor, NKEStorage::kAddPollIntervalMs, hook);
   std::printf("result %d\n", outcome.result);
   for (const wxString& message : outcome.messages) std::printf("%s\n", message.utf8_str().data());
-  return outcome.result == 0 ? 0 : 1;
+  if (outcome.result != 0) return 1;
+  return outcome.partial ? 3 : 0;
 }

@@ -1,11 +1,14 @@
-// Cache building: the import of a medium's daily-report files into the
-// register's three cache databases, the volume's import state, and the path
-// of a stored document's file.
+// Cache building: the one write of an add (the registration of its volumes,
+// the import of the medium's daily-report files into the register's three
+// cache databases and the volume's import state), and the path of a stored
+// document's file.
 //
-// One connection holds .sq1 as its main database with .sq2 and .sq3
-// attached (nkedb::OpenCacheSet), so the whole import is one transaction
-// over the three files: SQLite commits them together or not at all. The
-// three INSERT statements are prepared once per import. A statement keeps
+// One connection holds .sq1 as its main database with .sq2, .sq3 and the
+// registry attached, so the whole add is one transaction over the four
+// files: SQLite commits them together or not at all (its super-journal
+// makes the commit atomic across files; a journal left by a killed add is
+// played back when the database is next opened). The three INSERT
+// statements are prepared once per import. A statement keeps
 // its values from row to row (running it resets it, clearing no value), so
 // each value is bound when it changes: the volume once, the file name per
 // file, a document's values per document, a sale line's per line. Rows of
@@ -32,15 +35,21 @@
 #include "reportutils.h"
 #include "utf8text.h"
 
+#include <wx/dir.h>
+#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,6 +57,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
+// The schema under which an add's connection attaches the registry.
+const char* const kRegistrySchema = "registry";
 const char* const kInsertText = "GLOBAL: Blad kwerendy INSERT:  ";
 
 // The report subtype of a document, -1 when it is no report.
@@ -134,45 +145,79 @@ class StoredNames {
   std::unordered_map<std::wstring, std::string> names_;
 };
 
-// One import of a register's daily-report files: one connection holding
-// the three cache databases in one transaction, their prepared inserts, and
-// what the files have given so far. Every value reaches SQLite as a bound
-// parameter.
-class CacheImport {
+}  // namespace
+
+// The one write of an add: one connection holding the register's .sq1 as
+// its main database with .sq2, .sq3 and the registry attached, one
+// immediate transaction over the four, their prepared inserts, and what the
+// files have given so far. Every value reaches SQLite as a bound parameter.
+class NKEAddTransaction {
  public:
   // `range`: the volume's report numbers; when fixed, a numbered
   // daily-report file outside them belongs to another volume.
-  CacheImport(const wxString& uniqnum, int volumeid, int deviceCode, NKEStorageAddThread::NumberRange range,
-              std::function<void(const wxString&)> message)
+  NKEAddTransaction(const wxString& uniqnum, int volumeid, int deviceCode,
+                    NKEStorageAddThread::NumberRange range, std::function<void(const wxString&)> message)
       : uniqnum_(uniqnum),
         volumeid_(volumeid),
         deviceCode_(deviceCode),
         range_(range),
         message_(std::move(message)) {}
-  ~CacheImport() { Close(); }
-  CacheImport(const CacheImport&) = delete;
-  CacheImport& operator=(const CacheImport&) = delete;
+  // Undoes everything that was not committed.
+  ~NKEAddTransaction() {
+    if (!finished_) (void)Abandon(NKE_OK);
+  }
+  NKEAddTransaction(const NKEAddTransaction&) = delete;
+  NKEAddTransaction& operator=(const NKEAddTransaction&) = delete;
 
-  // Opens .sq1 with .sq2 and .sq3 attached, begins the transaction,
-  // prepares the inserts and reads which daily reports the register's other
-  // volumes hold. NKE_OK, or NKE_DB_ERROR (or the code of its cause,
-  // nkedb::FailureCode) with a message (the connection is closed again).
+  // Makes the files that are not there (empty, with the mode the umask
+  // gives any new file), opens them on one connection, begins the
+  // transaction and makes the tables that are missing or upgrades the
+  // registry's. NKE_OK, or the code of the failure with a message, all
+  // undone (Abandon).
   [[nodiscard]] int Open();
+  wxSQLite3Database& Db() { return db_; }
+  // The point the rows of the import start from (DropRows goes back to
+  // it): prepares the inserts and reads which daily-report files the
+  // register's volumes hold. NKE_OK or the code of the failure with a
+  // message.
+  [[nodiscard]] int BeginRows(int listed);
   // Verifies, decodes and writes one daily-report file; a file that fails
-  // is counted as rejected and reported; a copy of a file already imported,
-  // and a file of another volume, are skipped and reported. After a failed
-  // row the files are still verified and decoded, but nothing more is
-  // written.
+  // is counted as rejected and reported; a file whose rows this volume
+  // holds already is passed over, a copy of a file already imported and a
+  // file of another volume are skipped and reported. After a failed row the
+  // files are still verified and decoded, but nothing more is written.
   void ImportFile(const std::string& native);
-  // Commits the three files together: NKE_OK, kSomeFilesRejected (with the
-  // count's message) or NKE_STATEMENT_ERROR (or the code of its cause);
-  // after a failed row, rolls back and returns that row's code.
-  [[nodiscard]] int Commit(int listed);
-  // Rolls the three files back together and returns `result`.
-  [[nodiscard]] int RollBack(int result);
+  // The code of a row that could not be written, NKE_OK when none failed.
+  int RowFailure() const { return result_; }
+  int Rejected() const { return rejected_; }
+  int Listed() const { return listed_; }
+  // Drops every row written since BeginRows (a stopped import).
+  [[nodiscard]] int DropRows();
+  // Sets the volume's import state in the registry. NKE_OK, or the code of
+  // the failure (logged).
+  [[nodiscard]] int SetCacheState(int state);
+  // Commits the four files together: NKE_OK, or the code of the failure
+  // with a message, all undone (Abandon).
+  [[nodiscard]] int Commit();
+  // Rolls the four files back together, closes them, removes the files
+  // Open made (unless another writer may be using them: `result` is
+  // NKE_ARCHIVE_BUSY) and a super-journal that no journal needs any more,
+  // and returns `result`.
+  [[nodiscard]] int Abandon(int result);
 
  private:
+  // The files of the transaction: .sq1 (main), .sq2, .sq3, the registry.
+  static constexpr int kFiles = 4;
+  [[nodiscard]] int MakeMissingFiles();
+  [[nodiscard]] int OpenFiles();
+  [[nodiscard]] int MakeTables();
   [[nodiscard]] bool SignatureVerifies(const std::string& native, const wxString& path);
+  // The stored name of a daily-report file ("<directory>\<file name>").
+  static wxString StoredName(const std::string& native);
+  // True when this volume holds rows of the file already (an earlier add of
+  // the volume that left other files out): it is passed over without a
+  // message, and counts as imported for the copies of it.
+  [[nodiscard]] bool StoredBefore(const std::string& native);
   // True when the file is a copy of one imported before under the number
   // of its name: it is skipped with a message.
   [[nodiscard]] bool ReportImportedBefore(const std::string& native);
@@ -180,9 +225,10 @@ class CacheImport {
   // volume: the archive holds it under another volume of the register, or
   // it lies outside the volume's fixed range. It is skipped with a message.
   [[nodiscard]] bool ReportOfAnotherVolume(const std::string& native);
-  // Reads the numbers of the daily-report files whose documents the
-  // register's other volumes hold into heldElsewhere_.
-  void ReadNumbersHeldElsewhere();
+  // Reads which files the register's volumes hold: the numbers of those of
+  // the other volumes into heldElsewhere_, the stored names of this
+  // volume's into storedHere_.
+  void ReadStoredFiles();
   [[nodiscard]] bool Decodes(const std::string& native, documentFileDecoder& decoder);
   // The rows of every document of the file: NKE_OK, or the code of a row
   // that cannot be written (NKE_STATEMENT_ERROR, or its cause's) with a
@@ -192,6 +238,9 @@ class CacheImport {
   void WriteSaleLineRows(const decodedDocument& doc, const char* data);
   void WriteReportRow(const decodedDocument& doc, const char* data);
   void Close();
+  wxString Path(int file) const;
+  // "Nie można utworzyć plików bazy danych" with `code` and its reason.
+  int CannotMakeFiles(int code);
 
   const wxString uniqnum_;
   const int volumeid_;
@@ -202,11 +251,17 @@ class CacheImport {
   wxSQLite3Statement documents_;
   wxSQLite3Statement items_;
   wxSQLite3Statement reports_;
+  bool created_[kFiles] = {false, false, false, false};
+  bool finished_ = false;
   int result_ = NKE_OK;  // the code of a row that failed
   int rejected_ = 0;
+  int listed_ = 0;
   // Daily-report file number -> the other volume whose rows come from a
   // file of that number.
   std::map<uint32_t, int> heldElsewhere_;
+  // The stored names (upper-cased ASCII, UTF-8) of the files this volume
+  // holds rows of.
+  std::set<std::string> storedHere_;
   // The files imported so far under each report number that a file's name
   // gives by its leading digits (native path, shown path).
   std::map<uint32_t, std::vector<std::string>> imported_;
@@ -217,12 +272,183 @@ class CacheImport {
   nkemedium::DirListing listing_;
 };
 
-int CacheImport::Open() {
+namespace {
+
+const char* const kRowsSavepoint = "rows";
+
+// The statement `create` ("CREATE TABLE <name> (...)") for the table in the
+// attached database `schema`.
+wxString CreateIn(const char* schema, const char* create) {
+  const wxString statement = create;
+  const wxString prefix = "CREATE TABLE ";
+  return prefix + schema + "." + statement.Mid(prefix.length());
+}
+
+// ": <reason>" of a failure code that has one, else nothing.
+wxString Reason(int code) {
+  const wxString reason = NKEStorage::FailureReason(code);
+  return reason.empty() ? wxString() : ": " + reason;
+}
+
+// "Nie można otworzyć plików bazy danych" with `code` and its reason, or
+// else SQLite's message.
+wxString CannotOpenText(int code, const wxSQLite3Exception& e) {
+  const wxString reason = Reason(code);
+  return wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d"), code) +
+         (reason.empty() ? ". " + e.GetMessage() : reason);
+}
+
+// The storage's code of a system error met making a database file.
+int SystemErrorCode(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return NKE_DISK_FULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return NKE_ARCHIVE_READ_ONLY;
+    default:
+      return NKE_DB_ERROR;
+  }
+}
+
+}  // namespace
+
+wxString NKEAddTransaction::Path(int file) const {
+  static const char* const kExtensions[] = {".sq1", ".sq2", ".sq3"};
+  return file < 3 ? NKEStorage::CacheFilePath(uniqnum_, kExtensions[file]) : NKEStorage::RegistryPath();
+}
+
+int NKEAddTransaction::CannotMakeFiles(int code) {
+  message_(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), code) +
+           Reason(code));
+  return Abandon(code);
+}
+
+int NKEAddTransaction::Open() {
+  int rc = MakeMissingFiles();
+  if (rc != NKE_OK) return rc;
+  if (created_[kFiles - 1]) {
+    // A new registry gets its empty table at once, as the first look-up of
+    // any program gives it: a registry without the table reads as a lost
+    // one while registers hold data. (An existing one gets a missing table
+    // or columns in the transaction.)
+    wxSQLite3Database registry;
+    rc = nkedb::OpenRegistryForAdd(registry);
+    if (rc != NKE_OK && rc != NKE_REGISTRY_CREATED) return CannotMakeFiles(rc);
+  }
+  rc = OpenFiles();
+  if (rc != NKE_OK) return rc;
+  try {
+    // Immediate: no other connection can write any of the four between
+    // this add's look-ups and its writes.
+    nkefault::DatabaseOperation();
+    db_.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+  } catch (const wxSQLite3Exception& e) {
+    const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
+    message_(code == NKE_ARCHIVE_BUSY ? NKEStorage::ArchiveBusyText() : CannotOpenText(code, e));
+    return Abandon(code);
+  }
+  return MakeTables();
+}
+
+int NKEAddTransaction::MakeMissingFiles() {
+  // SQLite would make a new database file with a mode of its own (0644
+  // less the umask); made here first, the file has the mode the umask gives
+  // any new file, and SQLite's journals take the database's.
+  for (int file = 0; file < kFiles; ++file) {
+    const std::string native = nkemedium::NativePath(Path(file));
+    if (native.empty()) return CannotMakeFiles(NKE_DB_ERROR);
+    int fd;
+    do {
+      fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      ::close(fd);
+      created_[file] = true;
+    } else if (errno != EEXIST) {
+      return CannotMakeFiles(SystemErrorCode(errno));
+    }
+  }
+  return NKE_OK;
+}
+
+int NKEAddTransaction::OpenFiles() {
   try {
     nkefault::DatabaseOperation();
-    nkedb::OpenCacheSet(db_, uniqnum_);
+    nkedb::OpenCache(db_, uniqnum_, ".sq1");
+    const struct {
+      int file;
+      const char* schema;
+    } attached[] = {{1, nkedb::kItemsSchema}, {2, nkedb::kReportsSchema}, {3, kRegistrySchema}};
+    for (const auto& a : attached) {
+      nkefault::DatabaseOperation();
+      wxSQLite3Statement st = db_.PrepareStatement(wxString("ATTACH DATABASE ? AS ") + a.schema + ";");
+      st.Bind(1, Path(a.file));
+      st.ExecuteUpdate();
+    }
+  } catch (const wxSQLite3Exception& e) {
+    return CannotMakeFiles(nkedb::FailureCode(e, NKE_DB_ERROR));
+  }
+  return NKE_OK;
+}
+
+int NKEAddTransaction::MakeTables() {
+  static const char* const kFunction = "NKEStorage::CreateCacheFiles";
+  const struct {
+    const char* schema;
+    const char* create;
+  } caches[] = {{"main", nkedb::kCreateDocuments},
+                {nkedb::kItemsSchema, nkedb::kCreateItems},
+                {nkedb::kReportsSchema, nkedb::kCreateReports}};
+  for (const auto& c : caches) {
+    try {
+      nkefault::DatabaseOperation();
+      if (!db_.TableExists("cache", c.schema)) db_.ExecuteUpdate(CreateIn(c.schema, c.create));
+    } catch (const wxSQLite3Exception& e) {
+      nkedb::LogWarning(kFunction, "Blad tworzenia tabeli cache:  " + e.GetMessage());
+      return CannotMakeFiles(nkedb::FailureCode(e, NKE_DB_ERROR));
+    }
+  }
+  // The registry: the add has made sure it is not a lost one (a registry
+  // without its table while registers hold data), so a missing table is
+  // made; older registries get the columns they lack.
+  static const char* const kRegistryFunction = "NKEStorage::CreateMainTables";
+  const wxString registry = kRegistrySchema;
+  try {
     nkefault::DatabaseOperation();
-    db_.Begin();
+    if (!db_.TableExists("volumes", registry)) {
+      db_.ExecuteUpdate(CreateIn(kRegistrySchema, nkedb::kCreateVolumes));
+      return NKE_OK;
+    }
+  } catch (const wxSQLite3Exception& e) {
+    nkedb::LogWarning(kRegistryFunction, "GLOBAL: Blad tworzenia tabeli volumes:  " + e.GetMessage());
+    return CannotMakeFiles(nkedb::FailureCode(e, NKE_DB_ERROR));
+  }
+  for (const char* column : {"flags INTEGER", "path TEXT"}) {
+    const wxString name = wxString(column).BeforeFirst(' ');
+    try {
+      db_.ExecuteQuery("SELECT " + name + " FROM " + registry + ".volumes LIMIT 1;");
+    } catch (const wxSQLite3Exception&) {
+      try {
+        nkefault::DatabaseOperation();
+        db_.ExecuteUpdate("ALTER TABLE " + registry + ".volumes ADD COLUMN " + column + ";");
+      } catch (const wxSQLite3Exception& e) {
+        nkedb::LogWarning(kRegistryFunction,
+                          "GLOBAL: Blad tworzenia tabeli volumes (update):  " + e.GetMessage());
+        return CannotMakeFiles(nkedb::FailureCode(e, NKE_DB_ERROR));
+      }
+    }
+  }
+  return NKE_OK;
+}
+
+int NKEAddTransaction::BeginRows(int listed) {
+  listed_ = listed;
+  try {
+    nkefault::DatabaseOperation();
+    db_.Savepoint(kRowsSavepoint);
     nkefault::DatabaseOperation();
     documents_ = db_.PrepareStatement(
         "INSERT INTO main.cache (volumeid,doctype,docnumber,data,filename,offset,length,cancelled) "
@@ -238,37 +464,44 @@ int CacheImport::Open() {
     documents_.Bind(1, volumeid_);
     items_.Bind(1, volumeid_);
     reports_.Bind(1, volumeid_);
-    ReadNumbersHeldElsewhere();
+    ReadStoredFiles();
   } catch (const wxSQLite3Exception& e) {
-    // Closing the connection discards a transaction that was begun.
-    Close();
     const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
-    message_(wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d. "), code) +
-             e.GetMessage());
+    message_(CannotOpenText(code, e));
     return code;
   }
   return NKE_OK;
 }
 
-void CacheImport::ReadNumbersHeldElsewhere() {
-  // One row per file of another volume: `filename` is
-  // "<directory>\<file name>", and the name's leading digits give the
-  // number its signature carries.
-  wxSQLite3Statement st =
-      db_.PrepareStatement("SELECT DISTINCT volumeid,filename FROM main.cache WHERE volumeid<>?;");
-  st.Bind(1, volumeid_);
-  wxSQLite3ResultSet rs = st.ExecuteQuery();
+void NKEAddTransaction::ReadStoredFiles() {
+  // One row per file: `filename` is "<directory>\<file name>", and the
+  // name's leading digits give the number its signature carries.
+  nkefault::DatabaseOperation();
+  wxSQLite3ResultSet rs = db_.ExecuteQuery("SELECT DISTINCT volumeid,filename FROM main.cache;");
   while (rs.NextRow()) {
+    const int volume = rs.GetInt(0, 0);
     const wxString stored = rs.GetString(1, wxString());
+    if (volume == volumeid_) {
+      storedHere_.insert(nkemedium::UpperAscii(stored.utf8_string()));
+      continue;
+    }
     const size_t cut = stored.find_last_of("\\/");
     const std::string name = (cut == wxString::npos ? stored : stored.substr(cut + 1)).utf8_string();
     bool numbered = false;
     const uint32_t number = nkemedium::DayFileNumber(name, &numbered);
-    if (numbered) heldElsewhere_.emplace(number, rs.GetInt(0, 0));
+    if (numbered) heldElsewhere_.emplace(number, volume);
   }
 }
 
-void CacheImport::ImportFile(const std::string& native) {
+wxString NKEAddTransaction::StoredName(const std::string& native) {
+  const fs::path file(native);
+  const fs::path parent = file.parent_path().filename();
+  return parent.empty() ? nkemedium::TextPath(file.filename())
+                        : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(file.filename());
+}
+
+void NKEAddTransaction::ImportFile(const std::string& native) {
+  if (StoredBefore(native)) return;
   const wxString path = nkemedium::TextPath(native);
   if (!SignatureVerifies(native, path)) return;
   if (ReportOfAnotherVolume(native)) return;
@@ -282,7 +515,16 @@ void CacheImport::ImportFile(const std::string& native) {
   result_ = WriteRows(native, decoder);
 }
 
-bool CacheImport::ReportOfAnotherVolume(const std::string& native) {
+bool NKEAddTransaction::StoredBefore(const std::string& native) {
+  if (storedHere_.empty()) return false;
+  if (storedHere_.count(nkemedium::UpperAscii(StoredName(native).utf8_string())) == 0) return false;
+  bool numbered = false;
+  const uint32_t number = nkemedium::DayFileNumber(fs::path(native).filename().native(), &numbered);
+  if (numbered) imported_[number].push_back(native);
+  return true;
+}
+
+bool NKEAddTransaction::ReportOfAnotherVolume(const std::string& native) {
   // The digest of a daily-report file covers its bytes, the unique number
   // and its own number, not the volume: the signed files of an earlier
   // medium copied onto this one verify as well.
@@ -308,7 +550,7 @@ bool CacheImport::ReportOfAnotherVolume(const std::string& native) {
   return false;
 }
 
-bool CacheImport::SignatureVerifies(const std::string& native, const wxString& path) {
+bool NKEAddTransaction::SignatureVerifies(const std::string& native, const wxString& path) {
   const int signature = nkemedium::CheckFileSignature(path, uniqnum_, volumeid_, listing_);
   if (signature == NKE_OK) return true;
   ++rejected_;
@@ -317,7 +559,7 @@ bool CacheImport::SignatureVerifies(const std::string& native, const wxString& p
   return false;
 }
 
-bool CacheImport::ReportImportedBefore(const std::string& native) {
+bool NKEAddTransaction::ReportImportedBefore(const std::string& native) {
   // A copy of a file already imported verifies like it when the copy's name
   // gives the same number (the digest covers the bytes and that number);
   // importing it would store every document twice. Any other file is
@@ -338,7 +580,7 @@ bool CacheImport::ReportImportedBefore(const std::string& native) {
   return false;
 }
 
-bool CacheImport::Decodes(const std::string& native, documentFileDecoder& decoder) {
+bool NKEAddTransaction::Decodes(const std::string& native, documentFileDecoder& decoder) {
   const int decoded = DecodeDayFile(native, deviceCode_, decoder);
   if (decoded == kDecodeOk) return true;
   ++rejected_;
@@ -352,14 +594,10 @@ bool CacheImport::Decodes(const std::string& native, documentFileDecoder& decode
   return false;
 }
 
-int CacheImport::WriteRows(const std::string& native, const documentFileDecoder& decoder) {
+int NKEAddTransaction::WriteRows(const std::string& native, const documentFileDecoder& decoder) {
   // "<directory holding the file>\<file name>", converted to UTF-8 once for
   // all its rows.
-  const fs::path file(native);
-  const fs::path parent = file.parent_path().filename();
-  const wxString filename = parent.empty()
-                                ? nkemedium::TextPath(file.filename())
-                                : nkemedium::TextPath(parent) + "\\" + nkemedium::TextPath(file.filename());
+  const wxString filename = StoredName(native);
   const wxScopedCharBuffer filenameUtf8 = filename.utf8_str();
   const char* failureText = kUpdateText;
   try {
@@ -390,7 +628,7 @@ int CacheImport::WriteRows(const std::string& native, const documentFileDecoder&
   return NKE_OK;
 }
 
-void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data) {
+void NKEAddTransaction::WriteDocumentRow(const decodedDocument& doc, const char* data) {
   wxSQLite3Statement& d = documents_;
   d.Bind(2, doc.type);
   d.Bind(3, doc.number);
@@ -402,7 +640,7 @@ void CacheImport::WriteDocumentRow(const decodedDocument& doc, const char* data)
   d.ExecuteUpdate();
 }
 
-void CacheImport::WriteSaleLineRows(const decodedDocument& doc, const char* data) {
+void NKEAddTransaction::WriteSaleLineRows(const decodedDocument& doc, const char* data) {
   if (doc.type != 1 && doc.type != 2) return;  // receipts and invoices only
   int receiptNumber = 0;
   for (const documentLine& line : doc.lines) {
@@ -431,7 +669,7 @@ void CacheImport::WriteSaleLineRows(const decodedDocument& doc, const char* data
   }
 }
 
-void CacheImport::WriteReportRow(const decodedDocument& doc, const char* data) {
+void NKEAddTransaction::WriteReportRow(const decodedDocument& doc, const char* data) {
   const int subtype = ReportSubtype(doc);
   if (subtype < 0) return;
   wxArrayString lines;
@@ -449,29 +687,64 @@ void CacheImport::WriteReportRow(const decodedDocument& doc, const char* data) {
   r.ExecuteUpdate();
 }
 
-int CacheImport::Commit(int listed) {
-  if (result_ != NKE_OK) return RollBack(result_);
+int NKEAddTransaction::DropRows() {
+  try {
+    nkefault::DatabaseOperation();
+    db_.Rollback(kRowsSavepoint);
+  } catch (const wxSQLite3Exception& e) {
+    message_(kUpdateText + e.GetMessage());
+    return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+  }
+  return NKE_OK;
+}
+
+int NKEAddTransaction::SetCacheState(int state) {
+  try {
+    nkefault::DatabaseOperation();
+    wxSQLite3Statement st = db_.PrepareStatement(wxString("UPDATE ") + kRegistrySchema +
+                                                 ".volumes SET iscached=? WHERE uniqnum=? AND volumeid=?;");
+    st.Bind(1, state);
+    st.Bind(2, uniqnum_);
+    st.Bind(3, volumeid_);
+    st.ExecuteUpdate();
+  } catch (const wxSQLite3Exception& e) {
+    nkedb::LogWarning("NKEStorage::UpdateVolumeCacheStatus", kUpdateText + e.GetMessage());
+    return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+  }
+  return NKE_OK;
+}
+
+int NKEAddTransaction::Commit() {
   try {
     nkefault::DatabaseOperation();
     db_.Commit();
   } catch (const wxSQLite3Exception& e) {
-    message_(kUpdateText + e.GetMessage());
-    return RollBack(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
+    const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+    message_(code == NKE_ARCHIVE_BUSY ? NKEStorage::ArchiveBusyText() : kUpdateText + e.GetMessage());
+    return Abandon(code);
   }
+  finished_ = true;
   Close();
-  if (rejected_ == 0) return NKE_OK;
-  message_(
-      wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."), rejected_, listed));
-  return NKEStorageAddThread::kSomeFilesRejected;
+  return NKE_OK;
 }
 
-int CacheImport::RollBack(int result) {
+int NKEAddTransaction::Abandon(int result) {
+  finished_ = true;
   try {
     if (db_.IsOpen() && !db_.GetAutoCommit()) db_.Rollback();
   } catch (const wxSQLite3Exception&) {
     // Closing the connection below discards the transaction as well.
   }
   Close();
+  // Files this add made hold nothing now; one whose rollback failed holds
+  // what this add wrote and its journal (removed after the database: a
+  // journal without its database is never played back). Another writer
+  // (the lock file deleted under a running add) may be using them.
+  if (result != NKE_ARCHIVE_BUSY) {
+    for (int file = 0; file < kFiles; ++file) {
+      if (created_[file]) nkedb::RemoveDatabaseFile(Path(file));
+    }
+  }
   // A commit that failed may leave a super-journal that no journal names.
   nkedb::RemoveOrphanSuperJournals(uniqnum_);
   return result;
@@ -479,7 +752,7 @@ int CacheImport::RollBack(int result) {
 
 // Finalizes the statements and closes the connection; a transaction still
 // open is discarded. Failures here change nothing that was committed.
-void CacheImport::Close() {
+void NKEAddTransaction::Close() {
   for (wxSQLite3Statement* st : {&documents_, &items_, &reports_}) {
     try {
       st->Finalize();
@@ -491,6 +764,8 @@ void CacheImport::Close() {
   } catch (const wxSQLite3Exception&) {
   }
 }
+
+namespace {
 
 // The daily-report files below `registerDir` in import order: the register
 // directory's own files first, each level in path order, so that of two
@@ -560,29 +835,115 @@ wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString
   return pieces > 0 ? path : wxString();
 }
 
-int NKEStorageAddThread::BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
-                                    int deviceCode, const NumberRange& range) {
-  // 1. The databases and their tables were made by the caller. An earlier
-  // add's failed commit may have left a super-journal that no journal names
-  // (the three were opened, and rolled back, by now).
-  nkedb::RemoveOrphanSuperJournals(uniqnum);
+int NKEStorageAddThread::BuildCache(NKEAddTransaction& store, const wxString& registerDir) {
+  // 1. The databases and their tables: made by NKEAddTransaction::Open.
   // 2. The daily-report files.
   const std::vector<std::string> files = DayFilesInImportOrder(registerDir);
   if (files.empty()) return kNothingToImport;
-  // 3. One connection, one transaction, three prepared inserts.
-  CacheImport import(uniqnum, volumeid, deviceCode, range, [this](const wxString& text) { Message(text); });
-  const int opened = import.Open();
-  if (opened != NKE_OK) return opened;
-  // 4. Each file after the stop check.
+  // 3. The one transaction is open; the inserts are prepared.
   const int total = static_cast<int>(files.size());
+  const int begun = store.BeginRows(total);
+  if (begun != NKE_OK) return begun;
+  // 4. Each file after the stop check.
   filesTotal_.store(total);
   for (int index = 0; index < total; ++index) {
     if (hook_) hook_(index, total);
     nkefault::DayFilePause([this] { return StopRequested(); });
-    if (StopRequested()) return import.RollBack(kStopped);
-    import.ImportFile(files[index]);
+    if (StopRequested()) return kStopped;
+    store.ImportFile(files[index]);
     filesDone_.store(index + 1);
   }
-  // 5. and 6. Commit the three files together, or roll them back together.
-  return import.Commit(total);
+  // 5. The caller commits or rolls back.
+  if (store.RowFailure() != NKE_OK) return store.RowFailure();
+  return store.Rejected() > 0 ? kSomeFilesRejected : NKE_OK;
+}
+
+int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorageVolDesc& current,
+                                     const std::vector<NKEStorageVolDesc>& volumes) {
+  const NumberRange range{current.isclosed != 0, current.numfrom, current.numto};
+  NKEAddTransaction store(medium.uniqnum, medium.currentVolume, medium.flags, range,
+                          [this](const wxString& text) { Message(text); });
+  int rc = store.Open();
+  if (rc != NKE_OK) return rc;
+  rc = RegisterVolumes(store.Db(), volumes);
+  if (rc != NKE_OK) return store.Abandon(rc);
+  const int built = BuildCache(store, medium.registerDir);
+  // One literal per message, so that grepping the message finds this line.
+  // clang-format off
+  int state = 1;
+  if (built == kStopped) {
+    // The volumes stay registered, the current one partial, without a row
+    // of this add.
+    rc = store.DropRows();
+    if (rc != NKE_OK) return store.Abandon(Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), rc), rc));
+    state = 2;
+  } else if (built == kSomeFilesRejected) {
+    state = 2;
+  } else if (built != NKE_OK && built != kNothingToImport) {
+    // Nothing is stored: the archive's databases could not be had or
+    // written.
+    return store.Abandon(Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(built) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), built), built));
+  }
+  rc = store.SetCacheState(state);
+  if (rc != NKE_OK)
+    return store.Abandon(Fail(wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc), rc));
+  rc = store.Commit();
+  if (rc != NKE_OK)
+    return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), rc), rc);
+  if (built == kStopped)
+    return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
+  // clang-format on
+  if (built == kSomeFilesRejected) {
+    // Files of the medium rejected: the rest is stored, and the messages
+    // say which were not; the next add of the volume imports them.
+    Message(wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."), store.Rejected(),
+                             store.Listed()));
+    partial_ = true;
+  }
+  return NKE_OK;
+}
+
+void NKEStorageAddThread::RecoverInterruptedWrites(const wxString& uniqnum) {
+  const wxString dir = NKEStorage::GetCacheDir();
+  wxLogNull quiet;
+  wxArrayString journals;
+  {
+    wxDir listing(dir);
+    if (!listing.IsOpened()) return;
+    wxString name;
+    for (bool more = listing.GetFirst(&name, "*-journal", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = listing.GetNext(&name))
+      journals.Add(dir + wxFILE_SEP_PATH + name);
+  }
+  for (const wxString& journal : journals) {
+    const wxString database = journal.Left(journal.length() - wxStrlen("-journal"));
+    if (!wxFileExists(database)) {
+      // Its database was removed (an add's own file, after its rollback
+      // failed): nothing to play it back into.
+      wxRemoveFile(journal);
+      continue;
+    }
+    // Reading the database plays a journal left by a writer that ended
+    // mid-transaction back into it (or drops it, when its transaction had
+    // committed); a journal of a writer that still runs is left alone.
+    try {
+      wxSQLite3Database db;
+      nkedb::Open(db, database, nkedb::OpenMode::kExisting);
+      db.SetBusyTimeout(0);
+      db.ExecuteQuery("SELECT count(*) FROM sqlite_master;");
+      if (wxFileExists(journal)) {
+        // Still there: a journal its writer never finished (its header
+        // unwritten, so it holds nothing the database lacks, and it may
+        // name a super-journal), or one of a writer that runs. With the
+        // database's write lock, which that writer would hold, it is the
+        // former, and goes.
+        db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+        wxRemoveFile(journal);
+        db.Rollback();
+      }
+    } catch (const wxSQLite3Exception&) {
+      // Met again, with its own code, where the add reads the database.
+    }
+  }
+  nkedb::RemoveOrphanSuperJournals(uniqnum);
 }

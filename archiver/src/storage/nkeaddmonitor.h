@@ -33,6 +33,10 @@ struct NKEAddOutcome {
   wxArrayString messages;
   // The monitor asked to stop the add.
   bool cancelled = false;
+  // With result 0: the medium is stored but some of its daily-report files
+  // were left out (the messages say which); the volume reads partial, and
+  // the next add of it imports the files it does not hold yet.
+  bool partial = false;
   // The messages joined by line breaks, as one box shows them.
   wxString Text() const { return wxJoin(messages, '\n', '\0'); }
 };

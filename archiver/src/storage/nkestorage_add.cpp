@@ -58,13 +58,18 @@ wxString ShortRecordMessage(const char* fileName, VolumeField field) {
   return wxString::FromUTF8("Błąd w pliku pliku ") + fileName + " " + tag + " ";
 }
 
-// Inserts `volume` into table `volumes` of the open registry (a counted
-// fault point). Throws wxSQLite3Exception.
-void InsertVolume(wxSQLite3Database& db, const NKEStorageVolDesc& volume) {
+// The registry's table of volumes as an add's connection names it (the
+// registry attached under this schema).
+const char* const kVolumes = "registry.volumes";
+
+// Inserts `volume` into `table` (the registry's table `volumes`) of the
+// open database (a counted fault point). Throws wxSQLite3Exception.
+void InsertVolume(wxSQLite3Database& db, const NKEStorageVolDesc& volume, const char* table = "volumes") {
   nkefault::DatabaseOperation();
-  wxSQLite3Statement st = db.PrepareStatement(
-      "INSERT INTO volumes (uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags,path) "
-      "VALUES (?,?,?,?,?,?,?,?,?,?);");
+  wxSQLite3Statement st =
+      db.PrepareStatement(wxString("INSERT INTO ") + table +
+                          " (uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags,path) "
+                          "VALUES (?,?,?,?,?,?,?,?,?,?);");
   st.Bind(1, volume.uniqnum);
   st.Bind(2, volume.volumeid);
   st.Bind(3, volume.numfrom);
@@ -82,15 +87,6 @@ void InsertVolume(wxSQLite3Database& db, const NKEStorageVolDesc& volume) {
 wxString ReasonSuffix(int code) {
   const wxString reason = NKEStorage::FailureReason(code);
   return reason.empty() ? wxString() : ": " + reason;
-}
-
-// Rolls back the open transaction of `db`, if any; a failure of the
-// rollback changes nothing (closing the connection discards it as well).
-void RollBackQuietly(wxSQLite3Database& db) {
-  try {
-    if (db.IsOpen() && !db.GetAutoCommit()) db.Rollback();
-  } catch (const wxSQLite3Exception&) {
-  }
 }
 
 // The fields of a volume record after its volume number.
@@ -173,6 +169,8 @@ NKEAddOutcome NKEStorage::RunAdd(const wxString& mediumDir, NKEAddMonitor& monit
       }
       if (WaitForAdd(pollIntervalMs)) break;
     }
+    addThread_->Join();
+    outcome.partial = addThread_->Partial();
     outcome.result = FinishAdd(&outcome.messages);
   } else {
     outcome.result = started;
@@ -273,9 +271,9 @@ void NKEStorageAddThread::RunImport() {
   if ((result_ = CheckDayFilesPresent(medium, current)) != NKE_OK) return;
   if ((result_ = ReadEarlierVolumes(medium, volumes)) != NKE_OK) return;
   AppendCurrentVolume(medium, current, volumes);
+  RecoverInterruptedWrites(medium.uniqnum);
   if ((result_ = CheckArchive(medium)) != NKE_OK) return;
-  if ((result_ = RegisterVolumes(volumes)) != NKE_OK) return;
-  result_ = ImportDayFiles(medium, current);
+  result_ = StoreMedium(medium, current, volumes);
 }
 
 int NKEStorageAddThread::LockResult(int locked) {
@@ -306,24 +304,16 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
     // clang-format on
   }
   if (files != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
-  // The volume's documents already in the archive (another program added
-  // the medium since the caller looked, or the caller did not delete it
-  // first): loading them again would store every document twice.
+  // The volume's documents all in the archive already (another program
+  // added the medium since the caller looked, or the caller did not delete
+  // it first): nothing is loaded a second time. A volume that an earlier
+  // add left partial is completed: the files it does not hold are imported.
+  // (A look-up would make a registry that is not there: an add that then
+  // fails would leave it behind.)
   int iscached = 0;
-  if (NKEStorage::CheckExists(medium.uniqnum, medium.currentVolume, &iscached) != NKE_FOUND) return NKE_OK;
-  bool loaded = iscached == 1;
-  if (!loaded) {
-    try {
-      loaded = nkedb::VolumeHasRows(medium.uniqnum, medium.currentVolume);
-    } catch (const wxSQLite3Exception& e) {
-      const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
-      return Fail(wxString::FromUTF8("Nie można odczytać bazy danych ") +
-                      nkemedium::ShownText(NKEStorage::CacheFilePath(medium.uniqnum, ".sq1")) +
-                      ReasonSuffix(code) + wxString::Format(". Kod: %d", code),
-                  code);
-    }
-  }
-  if (!loaded) return NKE_OK;
+  if (!wxFileExists(NKEStorage::RegistryPath()) ||
+      NKEStorage::CheckExists(medium.uniqnum, medium.currentVolume, &iscached) != NKE_FOUND || iscached != 1)
+    return NKE_OK;
   // clang-format off
   return Fail(wxString::Format(wxString::FromUTF8("Dane nośnika nr %d kasy '"), medium.currentVolume) + nkemedium::ShownText(medium.uniqnum) + wxString::FromUTF8("' są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_VOLUME_LOADED)), NKE_VOLUME_LOADED);
   // clang-format on
@@ -442,62 +432,21 @@ void NKEStorageAddThread::AppendCurrentVolume(const MediumFacts& medium, NKEStor
   volumes.push_back(current);
 }
 
-int NKEStorageAddThread::RegisterVolumes(const std::vector<NKEStorageVolDesc>& volumes) {
-  const int rc = AddVolumeList(volumes);
+int NKEStorageAddThread::RegisterVolumes(wxSQLite3Database& db,
+                                         const std::vector<NKEStorageVolDesc>& volumes) {
+  const int rc = AddVolumeList(db, volumes);
   if (rc != NKE_OK) return rc;
   // After a failed look-up the current volume may not be registered; rows
   // imported for it would show in no list and be loaded again by the next
-  // add, so nothing is imported.
+  // add, so nothing is stored.
   return lookupFailure_;
 }
 
-int NKEStorageAddThread::ImportDayFiles(const MediumFacts& medium, const NKEStorageVolDesc& current) {
-  // The databases first: the volume is marked only once they exist with
-  // their tables, so an add that cannot make them leaves no volume that
-  // reads as holding data in files that are not there.
-  int rc = NKEStorage::CreateCacheFiles(medium.uniqnum);
-  if (rc != NKE_OK)
-    return Fail(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), rc) +
-                    ReasonSuffix(rc),
-                rc);
-  // The volume reads as partial until its rows are committed and it is
-  // marked complete, so an add that ends between the two (a failed update,
-  // a crash) never leaves rows under a volume that reads as not loaded,
-  // which a later add would load a second time.
-  rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 2);
-  if (rc != NKE_OK)
-    return Fail(
-        wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + ReasonSuffix(rc) +
-            wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc),
-        rc);
-  const NumberRange range{current.isclosed != 0, current.numfrom, current.numto};
-  const int built = BuildCache(medium.registerDir, medium.uniqnum, medium.currentVolume, medium.flags, range);
-  const bool complete = built == NKE_OK || built == kNothingToImport;
-  if (complete) {
-    rc = NKEStorage::UpdateVolumeCacheStatus(medium.uniqnum, medium.currentVolume, 1);
-    if (rc != NKE_OK)
-      // clang-format off
-      return Fail(wxString::FromUTF8("Dane nośnika zostały zapisane, ale nie można zapisać jego stanu w rejestrze nośników") + ReasonSuffix(rc) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), rc), rc);
-    // clang-format on
-    return NKE_OK;
-  }
-  // Files of the medium rejected: the rest is stored, and the messages say
-  // which were not.
-  if (built == kSomeFilesRejected) return NKE_OK;
-  // One literal per message, so that grepping the message finds this line.
-  // clang-format off
-  if (built == kStopped)
-    return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
-  // Nothing was stored: the archive's databases could not be had or written.
-  return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + ReasonSuffix(built) + wxString::Format(wxString::FromUTF8(". Nośnik ma status DANE CZĘŚCIOWE. Kod: %d"), built), built);
-  // clang-format on
-}
-
-int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes) {
+int NKEStorageAddThread::AddVolumeList(wxSQLite3Database& db, const std::vector<NKEStorageVolDesc>& volumes) {
   static const char* const kFunction = "NKEStorageAddThread::AddVolumeList";
   const wxString kAddFailed = wxString::FromUTF8("Błąd dodawania voluminu. Kod %d");
   // A failed look-up stops the registration with a message; the add then
-  // ends with its code before anything is imported.
+  // ends with its code before anything is stored.
   const auto lookupFailed = [this](int code) {
     lookupFailure_ = code;
     Message(
@@ -506,35 +455,24 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         ReasonSuffix(code));
     return NKE_OK;
   };
+  // A failed write of the registration: logged as `logged`, and the add
+  // ends with the code of its cause and `message` with that code (the
+  // caller rolls everything back).
+  const auto writeFailed = [&](const wxSQLite3Exception& e, const char* logged, const wxString& message) {
+    nkedb::LogWarning(kFunction, logged + e.GetMessage());
+    const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+    return Fail(wxString::Format(message, code) + ReasonSuffix(code), code);
+  };
   try {
-    wxSQLite3Database db;
-    const int tables = nkedb::OpenRegistryForAdd(db);
-    if (tables != NKE_OK && tables != NKE_REGISTRY_CREATED) return lookupFailed(tables);
-    // A failed write of the registration: logged as `logged`, everything
-    // rolled back, and the add ends with the code of its cause and
-    // `message` with that code.
-    const auto writeFailed = [&](const wxSQLite3Exception& e, const char* logged, const wxString& message) {
-      nkedb::LogWarning(kFunction, logged + e.GetMessage());
-      RollBackQuietly(db);
-      const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-      return Fail(wxString::Format(message, code) + ReasonSuffix(code), code);
-    };
-    // One write transaction for every look-up and insert: no other
-    // connection can register a volume between this one's look-up and its
-    // insert, and the volumes are registered together or not at all.
-    try {
-      nkefault::DatabaseOperation();
-      db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy SELECT:  " + e.GetMessage());
-      return lookupFailed(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
-    }
+    // The caller's transaction holds the registry from before the first
+    // look-up: no other connection can register a volume between this
+    // one's look-up and its insert.
     for (const NKEStorageVolDesc& volume : volumes) {
       int rows = 0, storedClosed = 0, storedFrom = 0;
       try {
         nkefault::DatabaseOperation();
-        wxSQLite3Statement st =
-            db.PrepareStatement("SELECT isclosed,numfrom FROM volumes WHERE uniqnum=? AND volumeid=?;");
+        wxSQLite3Statement st = db.PrepareStatement(wxString("SELECT isclosed,numfrom FROM ") + kVolumes +
+                                                    " WHERE uniqnum=? AND volumeid=?;");
         st.Bind(1, volume.uniqnum);
         st.Bind(2, volume.volumeid);
         wxSQLite3ResultSet rs = st.ExecuteQuery();
@@ -545,12 +483,11 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         }
       } catch (const wxSQLite3Exception& e) {
         nkedb::LogWarning(kFunction, "GLOBAL: Blad kwerendy SELECT:  " + e.GetMessage());
-        RollBackQuietly(db);
         return lookupFailed(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
       }
       if (rows == 0) {
         try {
-          InsertVolume(db, volume);
+          InsertVolume(db, volume, kVolumes);
         } catch (const wxSQLite3Exception& e) {
           return writeFailed(e, "GLOBAL: Blad kwerendy INSERT:  ", kAddFailed);
         }
@@ -562,8 +499,8 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
       if (volume.isclosed != 2 || storedClosed == 2 || rows != 1 || storedFrom != volume.numfrom) continue;
       try {
         nkefault::DatabaseOperation();
-        wxSQLite3Statement st =
-            db.PrepareStatement("UPDATE volumes SET isclosed=? WHERE uniqnum=? AND volumeid=?;");
+        wxSQLite3Statement st = db.PrepareStatement(wxString("UPDATE ") + kVolumes +
+                                                    " SET isclosed=? WHERE uniqnum=? AND volumeid=?;");
         st.Bind(1, 2);
         st.Bind(2, volume.uniqnum);
         st.Bind(3, volume.volumeid);
@@ -572,12 +509,6 @@ int NKEStorageAddThread::AddVolumeList(const std::vector<NKEStorageVolDesc>& vol
         return writeFailed(e, "GLOBAL: Blad kwerendy UPDATE:  ",
                            wxString::FromUTF8("Błąd aktualizacji statusu voluminu. Kod %d"));
       }
-    }
-    try {
-      nkefault::DatabaseOperation();
-      db.Commit();
-    } catch (const wxSQLite3Exception& e) {
-      return writeFailed(e, "GLOBAL: Blad kwerendy INSERT:  ", kAddFailed);
     }
     return NKE_OK;
   } catch (const std::bad_alloc&) {

@@ -7,15 +7,19 @@
 //   - RUNNING: `running` is set by NKEStorage::StartAdd before the system
 //     thread starts and cleared by the thread as its last step. The thread
 //     takes the archive's lock (NKEArchiveLock; an add that finds it held
-//     ends with NKE_ARCHIVE_BUSY), checks the medium and the archive,
-//     registers its volumes and builds the cache, and lets the lock go
-//     before `running` clears; a stop request is read before each
-//     daily-report file.
+//     ends with NKE_ARCHIVE_BUSY), checks the medium, rolls back what an
+//     interrupted writer left, checks the archive, and stores the medium in
+//     one transaction, and lets the lock go before `running` clears; a stop
+//     request is read before each daily-report file.
 //   - ENDED: `running` is false; the result and the messages are final and
 //     are read by the GUI thread only after it has joined the thread.
-// Inside the cache building: DATABASES CREATED -> FILES LISTED -> ONE OPEN
-// TRANSACTION (.sq1 with .sq2 and .sq3 attached) -> COMMITTED (0, 3) |
-// ROLLED BACK (1004, 1011).
+// Inside the store: FILES MADE (those missing, empty) -> ONE OPEN
+// TRANSACTION (.sq1 with .sq2, .sq3 and the registry attached; tables made)
+// -> VOLUMES REGISTERED -> FILES IMPORTED -> IMPORT STATE SET -> COMMITTED
+// (result 0, also with files left out; or 1011 after a stop, which keeps
+// only the registration) | ROLLED BACK, the files it made removed (any
+// failure). A kill at any instant leaves the archive as before the add or
+// as after it: the next open plays a killed transaction back.
 //
 // The GUI thread and the worker share only the two atomic flags and the two
 // atomic file counters (and the condition signalled at the end); the medium
@@ -39,6 +43,9 @@
 // file: the file's index (from 0) and the number of files listed. Tests use
 // it to stop an add at a chosen file.
 using NKEAddFileHook = std::function<void(int index, int total)>;
+
+class NKEAddTransaction;
+class wxSQLite3Database;
 
 class NKEStorageAddThread : public wxThread {
  public:
@@ -75,12 +82,6 @@ class NKEStorageAddThread : public wxThread {
   // call it directly to run an add synchronously.
   void Import();
 
-  // Registers the volumes in order (see the .cpp). NKE_OK, or the code of a
-  // failed insert or state update; a failed look-up stops the loop with a
-  // message and NKE_OK (the add then ends with the look-up's code before it
-  // imports anything).
-  [[nodiscard]] int AddVolumeList(const std::vector<NKEStorageVolDesc>& volumes);
-
   // The report numbers of a volume: fixed by its signed record once the
   // volume is closed; a daily-report file outside them belongs to another
   // volume.
@@ -90,15 +91,11 @@ class NKEStorageAddThread : public wxThread {
     int last = 0;
   };
 
-  // Imports every daily-report file below `registerDir` into the register's
-  // three cache databases, which must exist with their tables
-  // (NKEStorage::CreateCacheFiles), in one transaction; a numbered file
-  // outside a fixed `range` is skipped with a message. NKE_OK,
-  // kNothingToImport, kSomeFilesRejected, NKE_DB_ERROR, NKE_STATEMENT_ERROR,
-  // kStopped or NKE_OUT_OF_MEMORY; only NKE_OK and kSomeFilesRejected leave
-  // rows.
-  [[nodiscard]] int BuildCache(const wxString& registerDir, const wxString& uniqnum, int volumeid,
-                               int deviceCode, const NumberRange& range);
+  // Rolls back what a writer that ended mid-transaction (a killed add or
+  // deletion) left in the archive's databases, and removes a journal whose
+  // database is gone and the register's super-journals that no journal
+  // needs. Only while the archive's lock is held.
+  static void RecoverInterruptedWrites(const wxString& uniqnum);
 
   bool IsRunning() const { return running_.load(); }
   // Waits up to `milliseconds` for `running` to clear; true when it has.
@@ -111,6 +108,10 @@ class NKEStorageAddThread : public wxThread {
 
   // Read only once the thread has ended (after Join).
   int Result() const { return result_; }
+  // The add stored the medium but left some of its daily-report files out
+  // (their messages say which): the volume is partial, and the next add of
+  // it imports the files it does not hold yet.
+  bool Partial() const { return partial_; }
   const wxArrayString& Messages() const { return messages_; }
 
  protected:
@@ -151,16 +152,31 @@ class NKEStorageAddThread : public wxThread {
   // The add's message of a lock that could not be had.
   [[nodiscard]] int LockResult(int locked);
   // Before anything is written: the registry is not lost, the register's
-  // databases are not lost or damaged, and the volume's documents are not
-  // in the archive already.
+  // databases are not lost or damaged, and the volume is not in the archive
+  // complete already (a partial one is completed).
   [[nodiscard]] int CheckArchive(const MediumFacts& medium);
-  // AddVolumeList; a failed look-up also ends the add here.
-  [[nodiscard]] int RegisterVolumes(const std::vector<NKEStorageVolDesc>& volumes);
-  // The cache databases made, then BuildCache between marking the volume
-  // partial and, when the import went through, complete. An import that
-  // stored nothing for a cause of the archive's (a database that cannot be
-  // had or written) ends the add with that cause's code.
-  [[nodiscard]] int ImportDayFiles(const MediumFacts& medium, const NKEStorageVolDesc& current);
+  // The add's one write, committed whole or not at all: the volumes
+  // registered (AddVolumeList), the daily-report files imported
+  // (BuildCache) and the current volume's import state set, in one
+  // transaction over the register's three databases and the registry. A
+  // stopped import commits the registration with the volume partial and
+  // none of its rows; any failure leaves the archive as it was, without a
+  // file the add made.
+  [[nodiscard]] int StoreMedium(const MediumFacts& medium, const NKEStorageVolDesc& current,
+                                const std::vector<NKEStorageVolDesc>& volumes);
+  // Registers the volumes in order in the open transaction (see the .cpp).
+  // NKE_OK, or the code of a failed insert or state update; a failed
+  // look-up stops the loop with a message and NKE_OK, and RegisterVolumes
+  // then ends the add with the look-up's code.
+  [[nodiscard]] int AddVolumeList(wxSQLite3Database& db, const std::vector<NKEStorageVolDesc>& volumes);
+  [[nodiscard]] int RegisterVolumes(wxSQLite3Database& db, const std::vector<NKEStorageVolDesc>& volumes);
+  // Imports every daily-report file below `registerDir` into the open
+  // transaction; a numbered file outside the volume's fixed range is
+  // skipped with a message, and a file whose rows the volume holds already
+  // is passed over. NKE_OK, kNothingToImport, kSomeFilesRejected, kStopped,
+  // or the code of a row or statement that failed; the caller commits or
+  // rolls back.
+  [[nodiscard]] int BuildCache(NKEAddTransaction& store, const wxString& registerDir);
 
   void Message(const wxString& text) { messages_.Add(text); }
   // Message(message), then `code`.
@@ -177,6 +193,7 @@ class NKEStorageAddThread : public wxThread {
   NKEAddFileHook hook_;
   wxArrayString messages_;
   int result_ = 0;
+  bool partial_ = false;
   // Set by AddVolumeList to the code of a failed registry look-up.
   int lookupFailure_ = 0;
   bool started_ = false;

@@ -48,10 +48,20 @@ const char* const kReportsSchema = "reports";
 
 void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
   int flags = WXSQLITE_OPEN_READWRITE;
-  if (mode == OpenMode::kCreate) flags |= WXSQLITE_OPEN_CREATE;
+  if (mode == OpenMode::kCreate) {
+    flags |= WXSQLITE_OPEN_CREATE;
+    // SQLite makes a new database file 0644 (less the umask): made here
+    // first, it has the mode the umask gives any new file, so the other
+    // users of a group-shared installation may write it too.
+    const std::string native = nkemedium::NativePath(path);
+    const int fd = native.empty() || NKEStorage::IsReadOnly()
+                       ? -1
+                       : ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) ::close(fd);
+  }
   if (NKEStorage::IsReadOnly()) flags = WXSQLITE_OPEN_READONLY;
   db.Open(path, wxString(), flags);
-  db.SetBusyTimeout(NKEStorage::kBusyTimeoutMs);
+  db.SetBusyTimeout(nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
 }
 
 void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension, OpenMode mode) {
@@ -170,8 +180,11 @@ void ThrowDatabaseError(int code, const wxString& message) { throw wxSQLite3Exce
 int FailureCode(const wxSQLite3Exception& e, int fallback) {
   // SQLite's primary result codes (the library's header cannot stand beside
   // wxSQLite3's).
-  constexpr int kReadOnly = 8, kCorrupt = 11, kFull = 13, kNotADatabase = 26;
+  constexpr int kBusy = 5, kLocked = 6, kReadOnly = 8, kCorrupt = 11, kFull = 13, kNotADatabase = 26;
   switch (e.GetErrorCode()) {
+    case kBusy:
+    case kLocked:
+      return NKE_ARCHIVE_BUSY;
     case kFull:
       return NKE_DISK_FULL;
     case kReadOnly:
@@ -294,6 +307,8 @@ void RemoveOrphanSuperJournals(const wxString& uniqnum) {
   for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
     if (wxFileName::Exists(NKEStorage::CacheFilePath(uniqnum, extension) + "-journal")) return;
   }
+  // An add's transaction spans the registry as well.
+  if (wxFileName::Exists(NKEStorage::RegistryPath() + "-journal")) return;
   wxLogNull quiet;
   wxDir dir(NKEStorage::GetCacheDir());
   if (!dir.IsOpened()) return;
@@ -311,17 +326,6 @@ void RemoveDatabaseFile(const wxString& path) {
   for (const wxString& file : {path, path + "-journal"}) {
     if (wxFileExists(file)) wxRemoveFile(file);
   }
-}
-
-bool VolumeHasRows(const wxString& uniqnum, int volumeid) {
-  const wxString path = NKEStorage::CacheFilePath(uniqnum, ".sq1");
-  if (path.empty() || !wxFileExists(path)) return false;
-  wxSQLite3Database db;
-  OpenCache(db, uniqnum, ".sq1", OpenMode::kExisting);
-  if (!db.TableExists("cache")) return false;
-  wxSQLite3Statement st = db.PrepareStatement("SELECT 1 FROM cache WHERE volumeid=? LIMIT 1;");
-  st.Bind(1, volumeid);
-  return !st.ExecuteQuery().Eof();
 }
 
 }  // namespace nkedb

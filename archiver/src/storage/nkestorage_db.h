@@ -39,7 +39,8 @@ extern const char* const kReportsSchema;  // "reports"
 enum class OpenMode { kCreate, kExisting };
 
 // Opens the database file `path` with an empty key and the busy time-out.
-// Throws wxSQLite3Exception.
+// A file kCreate makes has the mode the umask gives any new file. Throws
+// wxSQLite3Exception.
 void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode = OpenMode::kCreate);
 
 // Opens the register's cache database <uniqnum><extension>. Throws
@@ -94,20 +95,18 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // same name); a file that cannot be removed is left.
 void RemoveDatabaseFile(const wxString& path);
 
-// True when the documents database of the register holds a row of the
-// volume (false when it does not exist). Throws wxSQLite3Exception.
-bool VolumeHasRows(const wxString& uniqnum, int volumeid);
-
 // Removes the super-journals ("<.sq1>-mj...") that a failed commit of the
-// register's three databases left behind, once none of the three has a
-// journal (which could name one: a super-journal is removed only when no
-// journal needs it). SQLite removes them itself after a commit or a
+// register's three databases (and the registry, in an add) left behind,
+// once none of the four has a journal (which could name one: a
+// super-journal is removed only when no journal needs it). SQLite removes them itself after a commit or a
 // rollback it completes, but not after a commit that failed before the
 // journals named it. Only while the archive's lock is held.
 void RemoveOrphanSuperJournals(const wxString& uniqnum);
 
-// The code of a failed database operation: NKE_DISK_FULL, NKE_ARCHIVE_READ_ONLY
-// or NKE_ARCHIVE_DAMAGED when SQLite names that cause, else `fallback`.
+// The code of a failed database operation: NKE_ARCHIVE_BUSY (a database
+// another connection kept locked beyond the busy time-out), NKE_DISK_FULL,
+// NKE_ARCHIVE_READ_ONLY or NKE_ARCHIVE_DAMAGED when SQLite names that cause,
+// else `fallback`.
 [[nodiscard]] int FailureCode(const wxSQLite3Exception& e, int fallback);
 
 // A warning log record whose function is `function` (e.g.

@@ -15,7 +15,15 @@ std::atomic<int> g_count{0};
 std::atomic<bool> g_failThreadStart{false};
 std::atomic<int> g_pauseMs{0};
 std::atomic<int> g_pauses{0};
+std::atomic<int> g_busyTimeoutMs{0};
 }  // namespace
+
+void ShortenBusyTimeout(int milliseconds) { g_busyTimeoutMs.store(milliseconds > 0 ? milliseconds : 0); }
+
+int BusyTimeoutMs(int normal) {
+  const int shortened = g_busyTimeoutMs.load();
+  return shortened > 0 ? shortened : normal;
+}
 
 void FailDatabaseOperation(int n) {
   g_count.store(0);

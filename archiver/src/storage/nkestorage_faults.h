@@ -47,6 +47,20 @@ void SkipSyncs(bool skip);
 // SQLITE_READONLY); empty disarms.
 void OpenReadOnly(const std::string& suffix);
 
+// Makes every connection opened from now wait `milliseconds` at most for
+// another connection's lock instead of the storage's busy time-out; 0
+// disarms.
+void ShortenBusyTimeout(int milliseconds);
+// The busy time-out of a new connection: `normal`, or the shortened one.
+int BusyTimeoutMs(int normal);
+
+// Kills the process (SIGKILL) just before the `n`th change to a database
+// file counted from now (n >= 1): a write, truncation or deletion of a
+// database, journal or super-journal file (a sync changes nothing a kill
+// could lose). For a test that kills an add at each instant it may be
+// killed at; 0 disarms.
+void KillAtFileChange(int n);
+
 // Counts one database operation and throws wxSQLite3Exception when it is
 // the armed one.
 void DatabaseOperation();

@@ -1,8 +1,9 @@
 // Write faults of the archive databases, for tests (see nkestorage_faults.h):
 // a VFS that passes every call on to SQLite's default one, except that it
 // can fail writes as a full disk fails them, open a database file read-only
-// as SQLite opens a file it may not write, and leave out the syncs. It becomes the default
-// VFS when a fault is first armed; until then nothing of it is in the way.
+// as SQLite opens a file it may not write, leave out the syncs, and kill the
+// process before a chosen change to a file. It becomes the default VFS when
+// a fault is first armed; until then nothing of it is in the way.
 //
 // Layout of one open file: the FaultFile, then the default VFS's own file
 // object (szOsFile of that VFS), in the one allocation SQLite makes.
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <string>
 
@@ -24,6 +26,8 @@ namespace {
 std::atomic<int> g_failWritesFrom{0};
 std::atomic<int> g_writes{0};
 std::atomic<bool> g_skipSyncs{false};
+std::atomic<int> g_killAt{0};
+std::atomic<int> g_changes{0};
 std::mutex g_readOnlyLock;
 std::string g_readOnlySuffix;
 
@@ -38,16 +42,26 @@ struct FaultFile {
 sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
 const sqlite3_io_methods* RealMethods(sqlite3_file* file) { return Real(file)->pMethods; }
 
+// One change to a file: the process dies here when it is the armed one.
+void Change() {
+  const int at = g_killAt.load();
+  if (at > 0 && ++g_changes == at) std::raise(SIGKILL);
+}
+
 int Close(sqlite3_file* f) { return RealMethods(f)->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
   return RealMethods(f)->xRead(Real(f), out, amount, offset);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+  Change();
   const int from = g_failWritesFrom.load();
   if (from > 0 && ++g_writes >= from) return SQLITE_FULL;
   return RealMethods(f)->xWrite(Real(f), data, amount, offset);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return RealMethods(f)->xTruncate(Real(f), size); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  Change();
+  return RealMethods(f)->xTruncate(Real(f), size);
+}
 int Sync(sqlite3_file* f, int flags) {
   if (g_skipSyncs.load()) return SQLITE_OK;
   return RealMethods(f)->xSync(Real(f), flags);
@@ -128,7 +142,10 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
   return rc;
 }
 
-int Delete(sqlite3_vfs*, const char* name, int syncDir) { return g_real->xDelete(g_real, name, syncDir); }
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+  Change();
+  return g_real->xDelete(g_real, name, syncDir);
+}
 int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
   return g_real->xAccess(g_real, name, flags, out);
 }
@@ -200,6 +217,12 @@ int DatabaseWrites() { return g_writes.load(); }
 void SkipSyncs(bool skip) {
   Install();
   g_skipSyncs.store(skip);
+}
+
+void KillAtFileChange(int n) {
+  Install();
+  g_changes.store(0);
+  g_killAt.store(n > 0 ? n : 0);
 }
 
 void OpenReadOnly(const std::string& suffix) {
