@@ -187,10 +187,12 @@ class NKEStorage {
   //   <unique number>.sq1/.sq2/.sq3  table `cache`: documents, sale lines,
   //                              reports of one cash register
   // The registry is created on first use; a register's cache databases are
-  // created (each complete with its table, or not at all) only by an add,
-  // never by a query or a deletion, and never over a file that is missing or
-  // empty while the registry says the register holds data: that file is
-  // damaged (NKE_ARCHIVE_DAMAGED), and deleting the register is the way on.
+  // created only by an add (their tables in the add's one transaction, so a
+  // killed first add may leave them empty), never by a query or a deletion,
+  // and never over a file that is missing or empty while the registry says
+  // the register holds data: that file is damaged (NKE_ARCHIVE_DAMAGED), and
+  // deleting the register is the way on. Every database file the storage
+  // makes has the mode the umask gives any new file.
   // A missing cache directory makes every open fail (it is never created
   // here). A unique
   // number names a file only when IsSafeUniqueNumber accepts it; any other
@@ -245,6 +247,7 @@ class NKEStorage {
   // the first result that is not NKE_OK. Nothing is made when one of the
   // three is damaged, or lost while the registry says the register holds
   // data: NKE_ARCHIVE_DAMAGED (logged; see nkedb::CheckRegisterFiles).
+  // (The add makes its databases and tables in its own transaction.)
   [[nodiscard]] static int CreateCacheFiles(const wxString& uniqnum);
 
   // ---- Registry look-ups and updates ----
@@ -361,7 +364,9 @@ class NKEStorage {
   //
   // The object's only state is the add it holds: none, or one import thread
   // from StartAdd until FinishAdd (or the destructor) has joined and deleted
-  // it. All four operations run on the GUI thread.
+  // it. All four operations run on the GUI thread. An add writes the archive
+  // in one transaction (see nkestorage_addthread.h): it is stored whole, or
+  // not at all, whenever it ends.
   NKEStorage();
   // Stops and joins a held add, then deletes it.
   virtual ~NKEStorage();
@@ -406,6 +411,8 @@ class NKEStorage {
   // Inserts a volume into the registry. NKE_OK; NKE_DB_ERROR (open, not
   // logged) or the code of CreateMainTables; NKE_STATEMENT_ERROR (logged
   // "GLOBAL: Blad kwerendy INSERT:  "); NKE_OUT_OF_MEMORY.
+  // (The add registers its volumes and sets their state in its own
+  // transaction; these two stand alone.)
   [[nodiscard]] static int AddVolumeToIndex(const NKEStorageVolDesc& volume);
   // Sets `iscached` of the volume's row. NKE_OK (also when no row matched,
   // and without updating when the registry was just created); NKE_DB_ERROR
