@@ -1,15 +1,16 @@
 // ROPrintout: the column layout pass of the report printout.
 //
 // Layout state while walking the items: column k (0 .. c-1), y within the
-// column (0 .. H), page p from 1. A column is full when y passes H - 10
-// after a line, or when an image would pass H - 8. A full last column ends
-// the page only when another item follows, so a document that exactly fills
-// its last column gets no page holding nothing but the footer.
+// column (0 .. H), page p from 1, all in twips. A column is full when y
+// passes H less 10 pixels after a line, or when an image would pass H less
+// 8 pixels. A full last column ends the page only when another item
+// follows, so a document that exactly fills its last column gets no page
+// holding nothing but the footer.
 #include "roprintout.h"
 
+#include "printpage.h"
 #include "reportutils.h"
 
-#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 
@@ -18,10 +19,7 @@ namespace {
 const wxString kSample40 = "AyWzAyWzAyAyWzAyWzAyAyWzAyWzAyAyWzAyWzAy";
 const wxString kSample56 = "AyWzAyWzAyAyWzAyWzAyAyWzAyWzAyAyWzAyWzAyWAyWAyWAyWAyWAyW";
 
-wxFont* BodyFont(int size) {
-  return wxTheFontList->FindOrCreateFont(size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                                         false, wxEmptyString, wxFONTENCODING_DEFAULT);
-}
+constexpr int kPixel = printpage::kTwipsPerPixel;
 
 // Whether a text item holding the pair ESC "!" (the line read in pairs from
 // its start, as the document reads it) stands in the run of items around the
@@ -39,19 +37,19 @@ bool RunIsWide(const std::vector<ReportItem>& items, size_t index) {
   return false;
 }
 
-// The largest body font size, from 7 down to 3, in which `sample` fits
-// `width`; 2 when even 3 does not fit.
-int FittingFontSize(wxDC& dc, const wxString& sample, int width) {
+// The largest body font size, from 7 down to 3 points, in which `sample`
+// fits `width`; 2 when even 3 does not fit.
+int FittingFontSize(printpage::Measure& measure, const wxString& sample, int width) {
   for (int s = 7; s >= 3; --s) {
-    dc.SetFont(*BodyFont(s));
-    if (dc.GetTextExtent(sample).x <= width) return s;
+    if (measure.Extent(printpage::FixedFont(s), sample).x <= width) return s;
   }
   return 2;
 }
 
 // The drawn size of an image at the text width `t` of its run: scaled to
 // the image's share of 640 pixels of that width (never wider than it), or
-// at its natural size shrunk to that width.
+// at its natural size (a pixel of a 96-ppi screen per pixel) shrunk to that
+// width.
 void ImageSizeAtWidth(const wxImage& image, bool naturalSize, double t, double& dw, double& dh) {
   const double iw = image.GetWidth();
   const double ih = image.GetHeight();
@@ -61,8 +59,8 @@ void ImageSizeAtWidth(const wxImage& image, bool naturalSize, double t, double& 
     dh = ih * dw / iw;
     return;
   }
-  dw = iw;
-  dh = ih;
+  dw = iw * kPixel;
+  dh = ih * kPixel;
   if (dw > t) {
     dw = t;
     dh = ih * t / iw;
@@ -70,11 +68,11 @@ void ImageSizeAtWidth(const wxImage& image, bool naturalSize, double t, double& 
 }
 
 // One pass over the items (see the file comment): counts the pages, and
-// draws page `page` when it is not 0.
+// draws page `page` on `dc`, mapped to twips, when it is not 0.
 class ColumnLayout {
  public:
-  ColumnLayout(wxDC& dc, const ROPrintout::Metrics& m, wxFont* body, const wxString& headerText, int page,
-               int pageCount, std::vector<ROPrintout::DrawnOp>& drawn)
+  ColumnLayout(wxDC& dc, const ROPrintout::Metrics& m, const wxFont& body, const wxString& headerText,
+               int page, int pageCount, std::vector<ROPrintout::DrawnOp>& drawn)
       : dc_(dc),
         m_(m),
         body_(body),
@@ -98,12 +96,13 @@ class ColumnLayout {
   // The image at `index`; the index of the next item to place (the same
   // one when the image moves to the next column).
   size_t PlaceImage(const ReportDocument& document, size_t index);
-  // Moves to `newY` in the column, ending the column when it passes H - 10.
+  // Moves to `newY` in the column, ending the column when it passes H less
+  // 10 pixels.
   void MoveDown(int newY);
 
   wxDC& dc_;
   const ROPrintout::Metrics& m_;
-  wxFont* body_;
+  const wxFont& body_;
   const wxString& headerText_;
   const int page_;  // 0: counting only
   const int pageCount_;
@@ -123,7 +122,7 @@ int ColumnLayout::Run(const ReportDocument& document) {
       EndPage();
       if (page_ != 0 && p_ > page_) return p_;
     }
-    dc_.SetFont(*body_);
+    if (OnPage()) dc_.SetFont(body_);
     if (items[i].IsImage()) {
       i = PlaceImage(document, i);
     } else {
@@ -138,10 +137,10 @@ int ColumnLayout::Run(const ReportDocument& document) {
 
 void ColumnLayout::EndPage() {
   if (OnPage()) {
-    dc_.SetFont(*BodyFont(9));
+    dc_.SetFont(printpage::FixedFont(9));
     const wxString footer = wxString::Format("Strona %d z %d", page_, pageCount_);
-    dc_.DrawText(footer, (4 * m_.W) / 5, m_.H + 2);
-    drawn_.push_back({ROPrintout::DrawnOp::Kind::kFooter, (4 * m_.W) / 5, m_.H + 2, 0, 0, footer});
+    dc_.DrawText(footer, (4 * m_.W) / 5, m_.H + 2 * kPixel);
+    drawn_.push_back({ROPrintout::DrawnOp::Kind::kFooter, (4 * m_.W) / 5, m_.H + 2 * kPixel, 0, 0, footer});
     if (!headerText_.empty()) {
       const int x = m_.W - dc_.GetTextExtent(headerText_).x;
       dc_.DrawText(headerText_, x, -2 * m_.lineHeight);
@@ -167,14 +166,15 @@ void ColumnLayout::EndColumn() {
 
 void ColumnLayout::MoveDown(int newY) {
   y_ = newY;
-  if (y_ > m_.H - 10) EndColumn();
+  if (y_ > m_.H - 10 * kPixel) EndColumn();
 }
 
 void ColumnLayout::PlaceLine(const ReportItem& item) {
   if (item.kind == ReportItem::kLineOrImage && OnPage()) {
     const int x = (k_ * m_.W) / m_.columns;
     dc_.DrawText(item.displayText, x, y_);
-    drawn_.push_back({ROPrintout::DrawnOp::Kind::kText, x, y_, 0, 0, item.displayText});
+    const wxSize extent = dc_.GetTextExtent(item.displayText);
+    drawn_.push_back({ROPrintout::DrawnOp::Kind::kText, x, y_, extent.x, extent.y, item.displayText});
   }
   MoveDown(y_ + m_.lineHeight);
 }
@@ -192,22 +192,22 @@ size_t ColumnLayout::PlaceImage(const ReportDocument& document, size_t index) {
   const int h = m_.lineHeight;
   // An image taller than a whole column is shrunk to the column height, so
   // it cannot be tried for ever.
-  if (y_ + dh + h > m_.H - 8) {
+  const int bottom = m_.H - 8 * kPixel;
+  if (y_ + dh + h > bottom) {
     if (y_ != 0) {
       EndColumn();
       return index;  // the same image, at the top of the next column
     }
-    const double fit = m_.H - 8 - h;
+    const double fit = bottom - h;
     dw = fit > 0 ? dw * fit / dh : 0;
     dh = fit > 0 ? fit : 0;
   }
   const int sw = static_cast<int>(dw);
   const int sh = static_cast<int>(dh);
-  if (sw < 1 || sh < 1) return index + 1;  // scaled to nothing: skipped
+  if (sw < kPixel || sh < kPixel) return index + 1;  // scaled below a pixel: skipped
   if (OnPage()) {
     const int x = static_cast<int>((k_ * m_.W) / m_.columns + (t - dw) / 2);
-    const wxBitmap bitmap(image.Scale(sw, sh, wxIMAGE_QUALITY_NORMAL));
-    dc_.DrawBitmap(bitmap, x, y_ + h / 2, false);
+    printpage::DrawImage(dc_, image, wxRect(x, y_ + h / 2, sw, sh));
     drawn_.push_back({ROPrintout::DrawnOp::Kind::kImage, x, y_ + h / 2, sw, sh, item.displayText});
   }
   MoveDown(static_cast<int>(y_ + dh + h));
@@ -250,27 +250,26 @@ void ROPrintout::GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* 
   *selPageTo = 1;
 }
 
-ROPrintout::Metrics ROPrintout::MeasureLayout(wxDC& dc) {
+ROPrintout::Metrics ROPrintout::MeasureLayout() {
   // Area and columns.
-  MapScreenSizeToPageMargins(pageSetup);
-  const wxRect area = GetLogicalPageMarginsRect(pageSetup);
+  const wxSize area = printpage::MarginsSize(*this, pageSetup);
   Metrics m;
-  m.W = area.width;
-  m.H = area.height - 8;
+  m.W = area.x;
+  m.H = area.y - 8 * kPixel;
   const bool wide = (flags & 1) != 0;
   m.columns = wide ? 2 : 3;
   m.columnWidth = m.W / m.columns;
-
-  // The body font, the measures at it, the pen of the rules.
-  fontSize = FittingFontSize(dc, wide ? kSample56 : kSample40, m.columnWidth - 3);
-  dc.SetFont(*BodyFont(fontSize));
-  m.w40 = dc.GetTextExtent(kSample40).x;
-  m.w56 = dc.GetTextExtent(kSample56).x;
-  m.lineHeight = dc.GetTextExtent("AyWz").y;
-  wxPen pen = dc.GetPen().IsOk() ? dc.GetPen() : *wxBLACK_PEN;
-  pen.SetWidth(1);
-  dc.SetPen(pen);
   m.ruleOffset = (2 * m.columnWidth) / 100;
+  m.ruleWidth = kPixel;
+
+  // The body font and the measures at it. A full line ends the rule's
+  // offset before the rule, as the next column starts that far after it.
+  printpage::Measure measure;
+  fontSize = FittingFontSize(measure, wide ? kSample56 : kSample40, m.columnWidth - 2 * m.ruleOffset);
+  const wxFont body = printpage::FixedFont(fontSize);
+  m.w40 = measure.Extent(body, kSample40).x;
+  m.w56 = measure.Extent(body, kSample56).x;
+  m.lineHeight = measure.Extent(body, "AyWz").y;
   return m;
 }
 
@@ -278,12 +277,22 @@ void ROPrintout::LayoutPages(int page, bool draw) {
   wxDC* dc = GetDC();
   if (draw) drawn.clear();
   if (!dc) return;
-  metrics = MeasureLayout(*dc);
+  metrics = MeasureLayout();
   if (document.GetItems().empty()) {
     if (!draw) pageCount = 1;
     return;
   }
-  ColumnLayout layout(*dc, metrics, BodyFont(fontSize), headerText, draw ? page : 0, pageCount, drawn);
+  drawingFont = printpage::FixedFont(fontSize);
+  if (draw) {
+    if (!printpage::MapToMargins(*this, pageSetup)) return;
+    const bool wide = (flags & 1) != 0;
+    drawingFont = printpage::FitOnDevice(*dc, drawingFont, wide ? kSample56 : kSample40,
+                                         metrics.columnWidth - 2 * metrics.ruleOffset);
+    wxPen pen = dc->GetPen().IsOk() ? dc->GetPen() : *wxBLACK_PEN;
+    pen.SetWidth(metrics.ruleWidth);
+    dc->SetPen(pen);
+  }
+  ColumnLayout layout(*dc, metrics, drawingFont, headerText, draw ? page : 0, pageCount, drawn);
   const int pages = layout.Run(document);
   if (!draw) pageCount = pages;
 }

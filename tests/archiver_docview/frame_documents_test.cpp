@@ -19,10 +19,11 @@
 #include "test_support.h"
 
 #include "mypreviewframe.h"
+#include "printout_pages.h"
+#include "printpage.h"
 #include "roprintout.h"
 
 #include <wx/button.h>
-#include <wx/dcscreen.h>
 #include <wx/filesys.h>
 #include <wx/print.h>
 #include <wx/fs_mem.h>
@@ -153,9 +154,10 @@ std::vector<wxString> TextFileLines(const std::string& path) {
 // The documents report printed from page "Dokumenty": the preview outlives
 // the command (its report, its output and the page setup it was given are
 // gone once "Raportuj" has returned) and lays the pages out on A4 within
-// the window's 15 mm margins. Each selection is first saved as text, which
-// gives the lines the pages must draw; codes and graphics are left out, so
-// every line of the report is a text line.
+// the window's 15 mm margins, the same at every zoom of its window and on
+// paper, no line reaching the rule after its column. Each selection is
+// first saved as text, which gives the lines the pages must draw; codes and
+// graphics are left out, so every line of the report is a text line.
 TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideTheMargins) {
   if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
   InstalledFrame app;
@@ -169,11 +171,10 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
   ASSERT_EQ(list->GetItemCount(), 5);
   auto* report = wxDynamicCast(frame->FindWindow(ID_REPORT_DOCUMENTS), wxButton);
 
-  // The margins' rectangle in the preview's units (screen pixels): A4 less
-  // 15 mm on every side.
-  const wxSize ppi = wxScreenDC().GetPPI();
-  const int marginsWidth = static_cast<int>((210 - 30) * ppi.x / 25.4 + 0.5);
-  const int marginsHeight = static_cast<int>((297 - 30) * ppi.y / 25.4 + 0.5);
+  // The margins' rectangle in the printout's units (twips of the page): A4
+  // less 15 mm on every side.
+  const int marginsWidth = printpage::TwipsOfMM(210 - 30);
+  const int marginsHeight = printpage::TwipsOfMM(297 - 30);
 
   const struct {
     const char* story;
@@ -220,14 +221,14 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
       pages.push_back(printout->Drawn());
     }
     const ROPrintout::Metrics& m = printout->LastMetrics();
-    EXPECT_NEAR(m.W, marginsWidth, 2);
-    EXPECT_NEAR(m.H + 8, marginsHeight, 2);
+    EXPECT_EQ(m.W, marginsWidth);
+    EXPECT_EQ(m.H + 8 * printpage::kTwipsPerPixel, marginsHeight);
     ASSERT_GT(m.lineHeight, 0);
     // Every item takes one line: the report's lines and its page breaks
     // (one after the head, two between documents); a column holds the
-    // lines whose top stays within H - 10.
+    // lines whose top stays within H less 10 pixels.
     const int items = static_cast<int>(lines.size() + 1 + 2 * (c.items.size() - 1));
-    const int perPage = ((m.H - 10) / m.lineHeight + 1) * m.columns;
+    const int perPage = ((m.H - 10 * printpage::kTwipsPerPixel) / m.lineHeight + 1) * m.columns;
     EXPECT_EQ(preview->GetMaxPage(), (items + perPage - 1) / perPage);
 
     for (size_t page = 0; page < pages.size(); ++page) {
@@ -243,11 +244,14 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
         EXPECT_GE(op.x, 0) << op.text;
         EXPECT_LT(op.x, m.W) << op.text;
         EXPECT_GE(op.y, 0) << op.text;
-        EXPECT_LE(op.y + m.lineHeight, m.H + 8) << op.text;
+        EXPECT_LE(op.y + m.lineHeight, m.H + 8 * printpage::kTwipsPerPixel) << op.text;
       }
       EXPECT_EQ(footers, 1) << "page " << page + 1;
     }
     EXPECT_EQ(drawn, lines);
+    const std::vector<printouttest::PlacedLine> placed =
+        printouttest::ExpectSameLayoutAtEveryZoomAndOnPaper(preview);
+    EXPECT_EQ(placed.size(), lines.size());
     window->Close(true);
     guitest::Pump(50);
   }

@@ -15,6 +15,7 @@
 #include "clock.h"
 #include "mypreviewframe.h"
 #include "nkestorage.h"
+#include "printout_pages.h"
 #include "reportoutput.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,9 @@ TEST_F(PeriodicReportFlow, ViewShowsTheReportLines) {
   goldentest::ExpectSameLines(Expected(), goldentest::Utf8Lines(view.Lines()));
 }
 
+// The preview of the report, wide, in two columns: the same lines in the
+// same columns at every zoom of its window and on paper, none reaching the
+// rule between the columns.
 TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
   NKEReportOutput output(frame, prompt);
   ExpectMessages();
@@ -209,7 +213,12 @@ TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
   ASSERT_NE(preview, nullptr);
   ASSERT_NE(preview->GetOwnedLines(), nullptr);
   goldentest::ExpectSameLines(Expected(), goldentest::Utf8Lines(*preview->GetOwnedLines()));
-  EXPECT_EQ(preview->GetControlBar()->GetPrintPreview()->GetMaxPage(), 1);
+  wxPrintPreviewBase* printPreview = preview->GetControlBar()->GetPrintPreview();
+  EXPECT_EQ(printPreview->GetMaxPage(), 1);
+  const std::vector<printouttest::PlacedLine> placed =
+      printouttest::ExpectSameLayoutAtEveryZoomAndOnPaper(printPreview);
+  ASSERT_EQ(placed.size(), Expected().size());
+  EXPECT_EQ(placed.back().column, 1);
   preview->Close(true);
   guitest::Pump(50);
 }

@@ -12,11 +12,15 @@
 #include <memory>
 
 #include "mypreviewframe.h"
+#include "printout_pages.h"
+#include "printpage.h"
 #include "roprintout.h"
 
 namespace {
 
 const wxString kEsc = wxString(wxUniChar(0x1B));
+// The layout's small spacings are pixels of a 96-ppi screen, in twips.
+constexpr int kPixel = printpage::kTwipsPerPixel;
 
 using Op = ROPrintout::DrawnOp;
 using Kind = ROPrintout::DrawnOp::Kind;
@@ -124,10 +128,11 @@ TEST(Printout, ColumnsRulesFooterAndHeader) {
     EXPECT_EQ(sheet.po().GetPageCount(), 3);
     EXPECT_LE(sheet.po().GetFontSize(), 7);
     EXPECT_GE(sheet.po().GetFontSize(), 3);
-    EXPECT_LE(wide ? m.w56 : m.w40, m.columnWidth - 3);
-    // A column ends once y passes H - 10.
-    EXPECT_GT(per * m.lineHeight, m.H - 10);
-    EXPECT_LE((per - 1) * m.lineHeight, m.H - 10);
+    // A full line ends the rule's offset before the rule.
+    EXPECT_LE(wide ? m.w56 : m.w40, m.columnWidth - 2 * m.ruleOffset);
+    // A column ends once y passes H less 10 pixels.
+    EXPECT_GT(per * m.lineHeight, m.H - 10 * kPixel);
+    EXPECT_LE((per - 1) * m.lineHeight, m.H - 10 * kPixel);
 
     for (int page = 1; page <= 3; ++page) {
       SCOPED_TRACE(page);
@@ -156,7 +161,7 @@ TEST(Printout, ColumnsRulesFooterAndHeader) {
       ASSERT_EQ(footer.size(), 1u);
       EXPECT_EQ(footer[0].text, wxString::Format("Strona %d z 3", page));
       EXPECT_EQ(footer[0].x, (4 * m.W) / 5);
-      EXPECT_EQ(footer[0].y, m.H + 2);
+      EXPECT_EQ(footer[0].y, m.H + 2 * kPixel);
       const std::vector<Op> header = OfKind(ops, Kind::kHeader);
       ASSERT_EQ(header.size(), 1u);
       EXPECT_EQ(header[0].text, "Naglowek raportu");
@@ -227,7 +232,7 @@ TEST(Printout, ImageSizesAndCentring) {
     wxString lineBefore;  // a text line before the image (none when empty)
     bool breakBefore;     // a break item between that line and the image
     bool wideT;           // the image is sized to the wide text width
-    double widthOfT;      // drawn width as a fraction of t (0: natural pixels)
+    double widthOfT;      // drawn width as a fraction of t (0: natural pixels of a 96-ppi screen)
   };
   const Case cases[] = {
       {"640 px fills the text width", 640, 64, false, "", false, false, 1.0},
@@ -254,7 +259,7 @@ TEST(Printout, ImageSizesAndCentring) {
     const double t = c.wideT ? m.w56 : m.w40;
     const std::vector<Op> images = OfKind(sheet.Draw(1), Kind::kImage);
     ASSERT_EQ(images.size(), 1u);
-    const double dw = c.widthOfT > 0 ? c.widthOfT * t : c.w;
+    const double dw = c.widthOfT > 0 ? c.widthOfT * t : c.w * kPixel;
     const double dh = c.h * dw / c.w;
     EXPECT_EQ(images[0].w, static_cast<int>(dw));
     EXPECT_EQ(images[0].h, static_cast<int>(dh));
@@ -291,14 +296,14 @@ TEST(Printout, ImagesThatDoNotFit) {
     const std::vector<Op> ops = sheet.Draw(1);
     const std::vector<Op> images = OfKind(ops, Kind::kImage);
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].h, m.H - 8 - m.lineHeight);
-    EXPECT_EQ(images[0].w, static_cast<int>(static_cast<double>(m.w40) * (m.H - 8 - m.lineHeight) /
-                                            (640.0 * 40 * m.w40 / 640.0)));
+    const int fit = m.H - 8 * kPixel - m.lineHeight;
+    EXPECT_EQ(images[0].h, fit);
+    EXPECT_EQ(images[0].w, static_cast<int>(static_cast<double>(m.w40) * fit / (640.0 * 40 * m.w40 / 640.0)));
     EXPECT_EQ(LinesPerX(ops), (std::map<int, int>{{m.W / 3, 1}}));
   }
   {
     ReportDocument doc;
-    doc.AddImageItem(Picture(1, 5000), ReportImageKey("kreska", 1), "", false);  // 1/640 of t: no pixel wide
+    doc.AddImageItem(Picture(1, 5000), ReportImageKey("kreska", 1), "", false);  // 1/640 of t: below a pixel
     doc.AddImageItem(wxImage(), ReportImageKey("pusty", 1), "", false);
     doc.AddImageRefItem(ReportImageKey("brak", 1), "", false);
     doc.AddLine("tekst");
@@ -357,6 +362,59 @@ TEST(PrintPreview, OpensPagesAndCloses) {
   }
   frame->Close(true);
   wxYield();
+}
+
+// Lines of `width` characters, Polish letters included, filled up with
+// broad letters to their last character.
+ReportDocument FullLines(int count, int width) {
+  ReportDocument doc;
+  for (int i = 0; i < count; ++i) {
+    wxString line = wxString::Format("%04d ", i) + wxString::FromUTF8("Zażółć gęślą jaźń ");
+    while (static_cast<int>(line.length()) < width) line += 'W';
+    doc.AddLine(line);
+  }
+  return doc;
+}
+
+// The preview's pages are the printed pages: a report of full lines over
+// several pages, in three columns and, wide, in two, opened as the main
+// window opens it, breaks into the same pages and columns at every zoom of
+// the window and on paper, and no line reaches the rule after its column.
+TEST(PrintPreview, SameLinesOnTheSamePagesAtEveryZoomAndOnPaper) {
+  for (const int width : {40, 56}) {
+    SCOPED_TRACE(width);
+    const ReportDocument doc = FullLines(PerColumn(width > 40) * (width > 40 ? 2 : 3) * 2 + 17, width);
+    ASSERT_EQ(doc.IsWide(), width > 40);
+    wxPrintData printData;
+    printData.SetPaperId(wxPAPER_A4);
+    wxPageSetupDialogData setup(printData);
+    setup.SetMarginTopLeft(wxPoint(15, 15));
+    setup.SetMarginBottomRight(wxPoint(15, 15));
+    wxPrintDialogData dialogData(printData);
+    const int flags = doc.IsWide() ? 1 : 0;
+    auto* preview = new wxPrintPreview(new ROPrintout("Raport", setup, doc, flags),
+                                       new ROPrintout("Raport", setup, doc, flags), &dialogData);
+    ASSERT_TRUE(preview->IsOk());
+    auto* frame = new myPreviewFrame(preview, nullptr, wxString::FromUTF8("Podgląd wydruku"),
+                                     wxPoint(100, 100), wxSize(600, 650), wxDEFAULT_FRAME_STYLE, "frame");
+    frame->Initialize();
+    frame->GetControlBar()->SetZoomControl(200);
+    preview->SetZoom(200);
+    frame->Show();
+    frame->Maximize();
+    wxYield();
+    EXPECT_EQ(preview->GetMaxPage(), 3);
+
+    const std::vector<printouttest::PlacedLine> lines =
+        printouttest::ExpectSameLayoutAtEveryZoomAndOnPaper(preview);
+    // Every line once, in order, in every column of the full pages.
+    ASSERT_EQ(lines.size(), doc.GetItems().size());
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].text, doc.GetItems()[i].displayText);
+    EXPECT_EQ(lines.back().page, 3);
+    EXPECT_EQ(lines[lines.size() - 18].column, flags == 1 ? 1 : 2);
+    frame->Close(true);
+    wxYield();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 // preview is left in screenshots/ for review.
 #include "dunmarromaindialog.h"
 #include "gui_support.h"
+#include "printout_pages.h"
+#include "printpage.h"
 #include "recording_prompt.h"
 #include "replacefile.h"
 #include "report_fixture.h"
@@ -33,6 +35,8 @@ using uwtreport::NumberedLines;
 using uwtreport::ReadBytes;
 
 const char kHeader[] = "FISKALNY RAPORT OKRESOWY / ZLK 00012345";
+// The layout's small spacings are pixels of a 96-ppi screen, in twips.
+constexpr int kPixel = printpage::kTwipsPerPixel;
 
 // A printout on a page of wMM x hMM at 96 ppi with 15 mm margins.
 class Sheet {
@@ -93,8 +97,9 @@ int PerColumnOnA4() {
   return sheet.PerColumn();
 }
 
-// The page count and the column geometry: L lines per column from the
-// page height ((H - 8) / h, H being the footer's y less 2), three columns
+// The page count and the column geometry, in twips of the page: L lines
+// per column from the page height ((H - 8 pixels) / h, H being the
+// footer's y less 2 pixels), three columns
 // a third of the width apart, rows h apart, rules just left of columns 1
 // and 2 over the whole height, footer and header.
 TEST(ReportPrintout, PagesColumnsRulesFooterAndHeader) {
@@ -110,8 +115,8 @@ TEST(ReportPrintout, PagesColumnsRulesFooterAndHeader) {
   const std::vector<Op> footer = OfKind(ops, Kind::kFooter);
   ASSERT_EQ(footer.size(), 1u);
   EXPECT_EQ(footer[0].text, "Strona 1 z 2");
-  const int H = footer[0].y - 2;
-  EXPECT_EQ(L, (H - 8) / h);
+  const int H = footer[0].y - 2 * kPixel;
+  EXPECT_EQ(L, (H - 8 * kPixel) / h);
   const int W = (footer[0].x * 5 + 4) / 4;  // x = (4 W) / 5
   std::vector<int> xs;
   for (const auto& [x, n] : LinesPerX(ops)) {
@@ -234,8 +239,8 @@ TEST(ReportPrintout, KeepsCopiesOfWhatItPrints) {
   ASSERT_EQ(text.size(), 3u);
   EXPECT_EQ(text[2].text, NumberedLines(3)[2]);
   EXPECT_EQ(OfKind(printout.Drawn(), Kind::kHeader)[0].text, "NAGLOWEK");
-  // 15 mm margins: the footer's x is 4/5 of 180 mm at 96 ppi, not of 50 mm.
-  EXPECT_NEAR(OfKind(printout.Drawn(), Kind::kFooter)[0].x, 180 * 96 / 25.4 * 4 / 5, 3);
+  // 15 mm margins: the footer's x is 4/5 of 180 mm, not of 50 mm.
+  EXPECT_NEAR(OfKind(printout.Drawn(), Kind::kFooter)[0].x, printpage::TwipsOfMM(180) * 4 / 5, 3);
   printout.SetDC(nullptr);
   EXPECT_FALSE(printout.OnPrintPage(1));  // no device context: nothing drawn
 }
@@ -252,15 +257,14 @@ wxArrayString FullLines(int count) {
   return lines;
 }
 
-// Printed, the page is the printer's and a logical unit is a pixel of the
-// screen, so how many logical units a point of the font takes, and so
-// whether a 7-point line fits a third of the page, depends on both
-// resolutions. On every pair of the usual ones, on an A4 page with the
-// dialog's 15 mm margins as the print framework sets it up (the device
-// context is the whole page in the printer's pixels), every line of a full
-// page stays left of the rule before the next column (the last column within
-// the margins), measured on the printout's own device context with the font
-// it chose; that font is at most 7 points and no smaller than it must be.
+// Printed, the page is the printer's, at its resolution, and the toolkit
+// sizes fonts by the screen's. On every pair of the usual resolutions, on
+// an A4 page with the dialog's 15 mm margins as the print framework sets it
+// up (the device context is the whole page in the printer's pixels), every
+// line of a full page stays left of the rule before the next column (the
+// last column within the margins), measured on the printout's own device
+// context with the font it drew with; the laid-out font is at most 7 points
+// and no smaller than it must be.
 TEST(ReportPrintout, FullLinesStayInTheirColumnsAtAnyResolution) {
   const int kResolutions[] = {72, 96, 100, 300, 600};
   const wxArrayString lines = FullLines(2500);
@@ -291,7 +295,7 @@ TEST(ReportPrintout, FullLinesStayInTheirColumnsAtAnyResolution) {
 
       const wxFont font = printout.GetBodyFont();
       ASSERT_TRUE(font.IsOk());
-      EXPECT_LE(font.GetFractionalPointSize(), 7.0);
+      EXPECT_LE(printout.GetBodyPoints(), 7.0);
       dc.SetFont(font);  // the device context keeps the printout's mapping
       const int W = printout.GetLogicalPageMarginsRect(setup).width;
       int widest = 0;
@@ -310,7 +314,7 @@ TEST(ReportPrintout, FullLinesStayInTheirColumnsAtAnyResolution) {
       // No smaller than it must be: at 7 points, or filling most of the
       // room left of the rule (hinted widths grow by whole device pixels a
       // character, so the largest font that fits may leave some room).
-      if (font.GetFractionalPointSize() < 7.0) {
+      if (printout.GetBodyPoints() < 7.0) {
         EXPECT_GE(widest, rules[0].x * 8 / 10);
       }
     }
@@ -413,6 +417,99 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   guitest::Pump(100);
   EXPECT_FALSE(frameRef);
   EXPECT_EQ(prompt.Asked().size(), 0u);
+}
+
+// Lines of the page the printout drew last that reach the rule after their
+// column ("" when none), and the dark pixels in the strips before the rules
+// that the lines leave blank (from the rule's gap left of it to a pen's
+// width from it; `dc` and `pixels` on paper).
+std::string LineReachingTheRule(const std::vector<Op>& ops) {
+  const std::vector<Op> rules = OfKind(ops, Kind::kRule);
+  for (const Op& line : OfKind(ops, Kind::kText)) {
+    for (const Op& rule : rules) {
+      if (rule.x <= line.x) continue;
+      if (line.x + line.w > rule.x - kPixel / 2)
+        return "\"" + line.text.utf8_string() + "\" ends at " + std::to_string(line.x + line.w) + ", past " +
+               std::to_string(rule.x - kPixel / 2);
+      break;
+    }
+  }
+  return "";
+}
+int InkBeforeTheRules(const std::vector<Op>& ops, const wxDC& dc, const wxImage& pixels) {
+  std::vector<int> columns;
+  for (const auto& [x, n] : LinesPerX(ops)) columns.push_back(x);
+  int dark = 0;
+  const std::vector<Op> rules = OfKind(ops, Kind::kRule);
+  for (size_t r = 0; r < rules.size() && r + 1 < columns.size(); ++r) {
+    const int gap = columns[r + 1] - rules[r].x;
+    dark += printouttest::DarkPixels(
+        pixels, printouttest::DeviceStrip(dc, rules[r].x - gap, rules[r].x - kPixel, 0, rules[r].h));
+  }
+  return dark;
+}
+
+// The preview's pages are the printed pages: "Wydruk raportu" over a report
+// of full lines filling some three pages; the preview, at the zoom it opens
+// at and at the other usual ones, and its printout for printing printed on
+// paper at 300 dpi (the preview's page is the printer's at 1200 dpi) put
+// the same lines in the same columns and places of the same pages, and no
+// line reaches the rule after its column.
+TEST(ReportPreviewFromMainDialog, SameLinesOnTheSamePagesAtEveryZoomAndOnPaper) {
+  RecordingPrompt prompt;
+  ReportDialog* dialog = new ReportDialog(prompt);
+  dialog->m_reportLines = FullLines(6 * PerColumnOnA4() + 17);
+  dialog->m_reportHeader = kHeader;
+  dialog->Show();
+  guitest::Click(dialog->m_printButton);
+  guitest::Pump(200);
+  dunmarro::myPreviewFrame* frame = OpenPreviewFrame();
+  ASSERT_NE(frame, nullptr);
+  wxPrintPreviewBase* preview = frame->GetPreview();
+  auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());
+  auto* forPrinting = dynamic_cast<ROPrintout*>(preview->GetPrintoutForPrinting());
+  ASSERT_NE(printout, nullptr);
+  ASSERT_NE(forPrinting, nullptr);
+  const int pages = preview->GetMaxPage();
+  EXPECT_EQ(pages, 3);
+
+  std::vector<int> zooms = {preview->GetZoom()};
+  zooms.insert(zooms.end(), printouttest::PreviewZooms().begin(), printouttest::PreviewZooms().end());
+  std::vector<printouttest::PlacedLine> first;
+  for (const int zoom : zooms) {
+    SCOPED_TRACE("zoom " + std::to_string(zoom) + " %");
+    std::vector<printouttest::PlacedLine> lines;
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page));
+      ASSERT_TRUE(printouttest::ShowPreviewPage(preview, zoom, page));
+      ASSERT_EQ(LastDrawn(preview).first, wxString::Format("Strona %d z %d", page, pages));
+      EXPECT_EQ(LineReachingTheRule(printout->Drawn()), "");
+      const auto drawn = printouttest::PlacedLines(page, printout->Drawn(), Kind::kText);
+      lines.insert(lines.end(), drawn.begin(), drawn.end());
+    }
+    if (first.empty()) {
+      first = lines;
+    } else {
+      EXPECT_EQ(printouttest::FirstDifference(first, lines), "");
+    }
+  }
+  ASSERT_EQ(first.size(), dialog->m_reportLines.size());
+  EXPECT_EQ(first.back().page, 3);
+
+  SCOPED_TRACE("on paper at 300 dpi");
+  std::vector<printouttest::PlacedLine> paper;
+  const int printed =
+      printouttest::PrintOnPaper(*forPrinting, 300, [&](int page, wxDC& dc, const wxImage& pixels) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_EQ(LineReachingTheRule(forPrinting->Drawn()), "");
+        EXPECT_EQ(InkBeforeTheRules(forPrinting->Drawn(), dc, pixels), 0);
+        const auto drawn = printouttest::PlacedLines(page, forPrinting->Drawn(), Kind::kText);
+        paper.insert(paper.end(), drawn.begin(), drawn.end());
+      });
+  EXPECT_EQ(printed, pages);
+  EXPECT_EQ(printouttest::FirstDifference(first, paper), "");
+  dialog->Destroy();
+  guitest::Pump(100);
 }
 
 // A preview that cannot be made: the notice "Podgląd" without a parent, no
