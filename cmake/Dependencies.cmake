@@ -4,11 +4,24 @@
 #   wx::net    - wxWidgets networking (the host-address check of the report program)
 find_program(WX_CONFIG wx-config REQUIRED)
 
+# wx-config's answers are kept in the cache and asked again only when
+# wx-config itself changes (a new wxWidgets package), not at every configure.
+file(TIMESTAMP "${WX_CONFIG}" MERAK_WX_CONFIG_STAMP "%s" UTC)
+set(MERAK_WX_CONFIG_STAMP "${WX_CONFIG}@${MERAK_WX_CONFIG_STAMP}")
+
 function(merak_wx_target name libs)
-  execute_process(COMMAND ${WX_CONFIG} --cxxflags ${libs}
-                  OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${WX_CONFIG} --libs ${libs}
-                  OUTPUT_VARIABLE ldflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(MAKE_C_IDENTIFIER "MERAK_WX_FLAGS_${libs}" key)
+  if(NOT "${${key}_STAMP}" STREQUAL "${MERAK_WX_CONFIG_STAMP}")
+    execute_process(COMMAND ${WX_CONFIG} --cxxflags ${libs}
+                    OUTPUT_VARIABLE cflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${WX_CONFIG} --libs ${libs}
+                    OUTPUT_VARIABLE ldflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(${key}_CFLAGS "${cflags}" CACHE INTERNAL "wx-config --cxxflags ${libs}")
+    set(${key}_LIBS "${ldflags}" CACHE INTERNAL "wx-config --libs ${libs}")
+    set(${key}_STAMP "${MERAK_WX_CONFIG_STAMP}" CACHE INTERNAL "wx-config that answered for ${libs}")
+  endif()
+  set(cflags "${${key}_CFLAGS}")
+  set(ldflags "${${key}_LIBS}")
   separate_arguments(cflags UNIX_COMMAND "${cflags}")
   separate_arguments(ldflags UNIX_COMMAND "${ldflags}")
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -60,5 +73,8 @@ set_target_properties(zint::zint PROPERTIES INTERFACE_LINK_LIBRARIES "zint")
 
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The generators and test scripts run with the first python3 on the path
+# (what find_package(Python3) would choose, without its half a dozen
+# interpreter runs at every configure).
+find_program(Python3_EXECUTABLE NAMES python3 REQUIRED)
 find_program(OPENSSL_EXECUTABLE openssl REQUIRED)

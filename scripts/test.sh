@@ -3,22 +3,83 @@
 #   1. house rules (formatting, literal rule)
 #   2. the engine under the address and undefined-behaviour sanitizers
 #   3. the fuzz targets (clang, libFuzzer), each for a bounded time
-#   4. the full build: quick, gui and slow tests (its ctest summary closes the run)
+#   4. the full build: quick, gui and slow tests
+# Each phase prints its elapsed and processor seconds as it ends, and a table
+# of every phase closes the run (also when a phase fails), followed by the
+# full tier's ctest summary.
+#
+# The builds here are only tested, never debugged or shipped: they link with
+# lld and carry line tables instead of full debug information
+# (cmake/BuildSpeed.cmake). The code is the same; scripts/run.sh builds
+# build/ again with the defaults.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 jobs=$(nproc 2>/dev/null || echo 2)
+fast=(-DMERAK_LINKER=lld -DMERAK_DEBUG_INFO=lines)
 
-bash scripts/install-deps.sh
-bash scripts/lint.sh
+phases=()
+summary=""
+times_file=$(mktemp)
+# Processor seconds of the finished children so far: bash's `times`, run in
+# this shell (a subshell would count only its own children).
+cpu_seconds() {
+  times > "$times_file"
+  awk 'function sec(t,  m) { m = t; sub(/m.*/, "", m); sub(/^[0-9]+m/, "", t); sub(/s$/, "", t); return m * 60 + t }
+       NR == 2 { printf "%.1f", sec($1) + sec($2) }' "$times_file"
+}
+# phase NAME COMMAND...: runs the command, prints its times and keeps them
+# for the table.
+phase() {
+  local name=$1
+  shift
+  local start status=0
+  start=$(date +%s.%N)
+  cpu_seconds > "$times_file.before"
+  "$@" || status=$?
+  cpu_seconds > "$times_file.after"
+  local elapsed cpu
+  elapsed=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')
+  cpu=$(awk -v a="$(cat "$times_file.before")" -v b="$(cat "$times_file.after")" 'BEGIN { printf "%.1f", b - a }')
+  phases+=("$(printf '%-24s %8s %8s' "$name" "$elapsed" "$cpu")")
+  echo "== phase \"$name\" took $elapsed s ($cpu s of processor time), exit status $status"
+  return $status
+}
+report() {
+  rm -f "$times_file" "$times_file.before" "$times_file.after"
+  [ ${#phases[@]} -gt 0 ] || return 0
+  echo
+  echo "== phase times on $jobs cores, in seconds"
+  printf '%-24s %8s %8s\n' phase elapsed cpu
+  printf '%s\n' "${phases[@]}"
+  printf '%s\n' "${phases[@]}" | awk '{ e += $(NF-1); c += $NF } END { printf "%-24s %8.1f %8.1f\n", "total", e, c }'
+  if [ -n "$summary" ]; then
+    echo "$summary"
+  fi
+}
+trap report EXIT
 
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON
-(cd build-asan && ctest --output-on-failure -j "$jobs" -L quick --timeout 900)
+full_tests() {
+  local log
+  log=$(mktemp)
+  local status=0
+  (cd build && ctest --output-on-failure -j "$jobs" --timeout 900) 2>&1 | tee "$log" || status=$?
+  summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  rm -f "$log"
+  return $status
+}
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON \
-  -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON
-cmake --build build-fuzz -j "$jobs" --target merak_fuzzers
-(cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz --timeout 1800 --no-tests=ignore)
+phase install bash scripts/install-deps.sh
+phase lint bash scripts/lint.sh
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 900)
+phase "asan configure+build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON \
+  -DMERAK_ENGINE_ONLY=ON "${fast[@]}"
+phase "asan tests" bash -c "cd build-asan && ctest --output-on-failure -j $jobs -L quick --timeout 900"
+
+phase "fuzz configure+build" bash -c "CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON ${fast[*]} &&
+  cmake --build build-fuzz -j $jobs --target merak_fuzzers"
+phase "fuzz tier" bash -c "cd build-fuzz && ctest --output-on-failure -j $jobs -L fuzz --timeout 1800 --no-tests=ignore"
+
+phase "full configure+build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}"
+phase "full tests" full_tests

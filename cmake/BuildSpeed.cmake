@@ -1,0 +1,40 @@
+# How fast the project builds, never what it builds: every option here leaves
+# the programs' code as it is.
+#
+#   MERAK_LINKER (empty)     the linker the compiler uses (-fuse-ld=NAME, e.g.
+#       lld or gold); empty: the compiler's default (GNU ld). The test
+#       command (scripts/test.sh) links with lld, many times faster on the
+#       tests' debug information.
+#   MERAK_DEBUG_INFO (full)  "full": -g as CMake's build types give it;
+#       "lines": -g1, line tables and function names only (backtraces and
+#       sanitizer reports keep file and line, a debugger shows no local
+#       variables). The generated code is the same (gcc and clang do not let
+#       -g change it); the test command builds so, as its builds are only
+#       tested, never debugged.
+# scripts/run.sh builds with the defaults, whatever the test command left in
+# build/'s cache.
+
+set(MERAK_LINKER "" CACHE STRING "Linker for -fuse-ld= (lld, gold); empty: the compiler's default")
+set(MERAK_DEBUG_INFO "full" CACHE STRING "Debug information of the Debug and RelWithDebInfo builds: full or lines")
+set_property(CACHE MERAK_DEBUG_INFO PROPERTY STRINGS full lines)
+
+if(MERAK_DEBUG_INFO STREQUAL "lines")
+  foreach(lang C CXX)
+    foreach(config DEBUG RELWITHDEBINFO)
+      string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_${config} "${CMAKE_${lang}_FLAGS_${config}}")
+    endforeach()
+  endforeach()
+elseif(NOT MERAK_DEBUG_INFO STREQUAL "full")
+  message(FATAL_ERROR "MERAK_DEBUG_INFO must be full or lines, not '${MERAK_DEBUG_INFO}'")
+endif()
+
+if(MERAK_LINKER)
+  include(CheckLinkerFlag)
+  string(MAKE_C_IDENTIFIER "MERAK_HAVE_LINKER_${MERAK_LINKER}" have_linker)
+  check_linker_flag(CXX "-fuse-ld=${MERAK_LINKER}" ${have_linker})
+  if(NOT ${have_linker})
+    unset(${have_linker} CACHE) # checked again once the linker is installed
+    message(FATAL_ERROR "MERAK_LINKER=${MERAK_LINKER}: the compiler cannot link with -fuse-ld=${MERAK_LINKER}")
+  endif()
+  add_link_options(-fuse-ld=${MERAK_LINKER})
+endif()
