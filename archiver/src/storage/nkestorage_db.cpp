@@ -12,6 +12,7 @@
 #include "nkestorage_faults.h"
 #include "nkestorage_mediumfiles.h"
 #include "uniquenumber.h"
+#include "utf8text.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -161,8 +162,11 @@ wxDateTime DateTimeReader::Read(const char* text, size_t length) {
   Fields f;
   if (ReadFields(text, length, f) && f.Day() == day_ && regularDay_)
     return wxDateTime(midnight_ + wxLongLong(f.SecondOfDay() * 1000L));
-  // Another day, a day whose offset changes, or another form of text.
-  return Read(wxString::FromUTF8(text, length));
+  // Another day, a day whose offset changes, or another form of text
+  // (bytes that are not UTF-8 are no date-time).
+  wxString decoded;
+  if (!Utf8ToText(text, length, decoded)) return wxDefaultDateTime;
+  return Read(decoded);
 }
 
 void ThrowDatabaseError(int code, const wxString& message) { throw wxSQLite3Exception(code, message); }

@@ -131,7 +131,8 @@ wxDateTime ParseDateTime(const wxString& text);
 class DateTimeReader {
  public:
   wxDateTime Read(const wxString& text);
-  // The same for the text's UTF-8 bytes (`length` of them at `text`).
+  // The same for the text's UTF-8 bytes (`length` of them at `text`); an
+  // invalid date-time for bytes that are not UTF-8.
   wxDateTime Read(const char* text, size_t length);
 
  private:
