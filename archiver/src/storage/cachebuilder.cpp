@@ -172,6 +172,12 @@ class CacheImport {
   [[nodiscard]] int RollBack(int result);
 
  private:
+  // Counts a rejected file; its message `text` is given for the first
+  // kNamedRefusals only (a medium of thousands of bad files would make a
+  // message of thousands of lines): the count's message at the commit
+  // tells how many more there were.
+  void Refused(const wxString& text);
+  static constexpr int kNamedRefusals = 10;
   [[nodiscard]] bool SignatureVerifies(const std::string& native, const wxString& path);
   // True when the file is a copy of one imported before under the number
   // of its name: it is skipped with a message.
@@ -260,6 +266,11 @@ void CacheImport::ReadNumbersHeldElsewhere() {
   wxSQLite3ResultSet rs = st.ExecuteQuery();
   while (rs.NextRow()) {
     const wxString stored = rs.GetString(1, wxString());
+    // A damaged row's bytes may convert to characters that have no UTF-8
+    // form (the toolkit would assert on them below).
+    constexpr int kCorrupt = 11;  // SQLite's code of a damaged database
+    if (!IsScalarText(stored))
+      nkedb::ThrowDatabaseError(kCorrupt, "damaged row: column filename holds a text that is not UTF-8");
     const size_t cut = stored.find_last_of("\\/");
     const std::string name = (cut == wxString::npos ? stored : stored.substr(cut + 1)).utf8_string();
     bool numbered = false;
@@ -308,12 +319,15 @@ bool CacheImport::ReportOfAnotherVolume(const std::string& native) {
   return false;
 }
 
+void CacheImport::Refused(const wxString& text) {
+  if (++rejected_ <= kNamedRefusals) message_(text);
+}
+
 bool CacheImport::SignatureVerifies(const std::string& native, const wxString& path) {
   const int signature = nkemedium::CheckFileSignature(path, uniqnum_, volumeid_, listing_);
   if (signature == NKE_OK) return true;
-  ++rejected_;
-  message_(wxString::FromUTF8("Błąd podpisu pliku ") + nkemedium::ShownPath(native) +
-           wxString::Format(". Kod: %d", signature));
+  Refused(wxString::FromUTF8("Błąd podpisu pliku ") + nkemedium::ShownPath(native) +
+          wxString::Format(". Kod: %d", signature));
   return false;
 }
 
@@ -341,14 +355,13 @@ bool CacheImport::ReportImportedBefore(const std::string& native) {
 bool CacheImport::Decodes(const std::string& native, documentFileDecoder& decoder) {
   const int decoded = DecodeDayFile(native, deviceCode_, decoder);
   if (decoded == kDecodeOk) return true;
-  ++rejected_;
   if (decoded >= 2000 && decoded <= 2200)
-    message_(wxString::FromUTF8("Błąd pobierania danych. Plik ") +
-             nkemedium::ShownPath(fs::path(native).filename()) +
-             wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
+    Refused(wxString::FromUTF8("Błąd pobierania danych. Plik ") +
+            nkemedium::ShownPath(fs::path(native).filename()) +
+            wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
   else
-    message_(wxString::FromUTF8("Błąd odczytu pliku ") + nkemedium::ShownPath(native) +
-             wxString::Format(". Kod: %d", decoded));
+    Refused(wxString::FromUTF8("Błąd odczytu pliku ") + nkemedium::ShownPath(native) +
+            wxString::Format(". Kod: %d", decoded));
   return false;
 }
 
@@ -460,8 +473,11 @@ int CacheImport::Commit(int listed) {
   }
   Close();
   if (rejected_ == 0) return NKE_OK;
-  message_(
-      wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."), rejected_, listed));
+  wxString summary =
+      wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."), rejected_, listed);
+  if (rejected_ > kNamedRefusals)
+    summary += wxString::Format(wxString::FromUTF8(" Wymieniono pierwsze %d z nich."), kNamedRefusals);
+  message_(summary);
   return NKEStorageAddThread::kSomeFilesRejected;
 }
 
