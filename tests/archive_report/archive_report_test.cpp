@@ -25,6 +25,7 @@
 #include <rapidjson/document.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -449,11 +450,13 @@ TEST_F(ArchiveReportTool, DocumentsReportText) {
   EXPECT_EQ(moved.err, "merak_archive_report: the medium of volume 1 is not at '" + path + "'\n");
 }
 
-// A digit of a document edited in its day file after the import: the tool
-// refuses the documents report with the message box's text (exit code 1,
-// nothing on standard output), as the window does; the file as it was
-// gives the report again.
+// A day file edited after the import (a digit of a document), deleted, or
+// replaced by a FIFO or a link to /dev/zero: the tool refuses the documents
+// report with the message box's text, which names the file (exit code 1,
+// nothing on standard output), as the window does, without blocking on the
+// FIFO or reading the device; the file as it was gives the report again.
 TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
+  namespace fs = std::filesystem;
   const wxString uniqnum = wxString::FromUTF8(uniqnum_);
   NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));
   std::vector<NKEStorageDocDesc> rows;
@@ -472,17 +475,44 @@ TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
                    [](uint8_t b) { return b >= '1' && b <= '8'; });
   ASSERT_NE(digit, edited.begin() + rows[0].offset + rows[0].length);
   *digit = '9';
-  testsupport::WriteFileBytes(path, edited);
+  const std::string unreadable = DayFileUnreadableText(file, true).utf8_string();
+  const struct {
+    const char* story;
+    std::function<void()> change;
+    std::string message;
+  } cases[] = {
+      {"a digit edited", [&] { testsupport::WriteFileBytes(path, edited); },
+       DayFileRefusalText(file, 1012, false).utf8_string()},
+      {"deleted", [&] { fs::remove(path); }, unreadable},
+      {"a FIFO in its place",
+       [&] {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+       },
+       unreadable},
+      {"a link to /dev/zero in its place",
+       [&] {
+         fs::remove(path);
+         fs::create_symlink("/dev/zero", path);
+       },
+       unreadable},
+  };
   const std::vector<std::string> args = {"--install", install_->Dir(), "documents", uniqnum_,
                                          "--list",    "reports",       "--select",  "0"};
-  const ToolRun refused = RunTool(args);
-  testsupport::WriteFileBytes(path, original);
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, u8"Błąd: " + DayFileRefusalText(file, 1012, false).utf8_string() + "\n");
-  const ToolRun again = RunTool(args);
-  EXPECT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_NE(again.out, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    c.change();
+    const ToolRun refused = RunTool(args);
+    fs::remove(path);
+    testsupport::WriteFileBytes(path, original);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, u8"Błąd: " + c.message + "\n");
+    EXPECT_NE(refused.err.find(path), std::string::npos);
+    const ToolRun again = RunTool(args);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out, "");
+  }
 }
 
 // --- The archive is only read ---------------------------------------------------
