@@ -332,6 +332,9 @@ TEST(DocumentSummary, MalformedTextGives1010AndChangesNothing) {
       {"VA element of five digits", replace("\"2300\"", "\"12300\"")},
       {"PA of eleven characters", replace("\"0000001234AB\"", "\"0000001234A\"")},
       {"PA not hex", replace("\"0000001234AB\"", "\"0000001234AX\"")},
+      // Twelve bytes, but a letter beyond ASCII among them.
+      {"PA with a letter beyond ASCII", replace("\"0000001234AB\"", "\"00000\xD4\x8F" "00000\"")},
+      {"VA element with a letter beyond ASCII", replace("\"2300\"", "\"2\xC3\xA9" "0\"")},
       {"PA a number", replace("\"0000001234AB\"", "1234")},
       {"FV is an array", replace("\"FV\":{", "\"FV\":[],\"XX\":{")},
       {"FV without BI", replace("\"BI\":{", "\"XX\":{")},

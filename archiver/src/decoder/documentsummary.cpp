@@ -45,7 +45,10 @@ bool ParseHex32(const char* text, size_t length, uint32_t& value) {
   if (length == 0 || length > 8) return false;
   uint32_t v = 0;
   for (size_t i = 0; i < length; ++i) {
-    const int d = HexDigit(wxUniChar(static_cast<unsigned char>(text[i])));
+    // A byte is no digit unless it is ASCII (a wxUniChar made of a byte
+    // above 0x7F would be converted through the locale).
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const int d = byte < 0x80 ? HexDigit(wxUniChar(static_cast<wxUint32>(byte))) : -1;
     if (d < 0) return false;
     v = (v << 4) | uint32_t(d);
   }
