@@ -57,6 +57,9 @@ def main():
     # as a damaged archive can hold it.
     seeds["daily-beyond-unicode"] = current(0x45, dict(daily, CU="@")).encode("ascii").replace(
         b'"CU":"@"', b'"CU":"\xf4\xa4\xa4\xa4"')
+    # PA of twelve bytes with a letter beyond ASCII among them (U+050F).
+    seeds["ramreset-pa-beyond-ascii"] = seeds["ramreset"].replace(b'"PA":"000000000000"',
+                                                                  b'"PA":"00000\xd4\x8f00000"')
     for name, data in seeds.items():
         with open(os.path.join(out_dir, name + ".txt"), "wb") as f:
             f.write(data)
