@@ -287,18 +287,20 @@ int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNu
     }
     if (ReadSignatureAt(native, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
   } else {
-    // The file opens and its length is within its rule's bound, its
-    // signature file holds one signature and that signature carries a
-    // digest: only then is the file hashed.
+    // The signature file holds one signature, the file opens and its
+    // length is within its rule's bound (each of them else 1005: the
+    // signature file first, the cheaper look when many files come without
+    // one), and the signature carries a digest (else 1012): only then is
+    // the file hashed.
     const bool identity = upper == "DUNMAR.DAT" || upper == "START.DAT";
     const bool volumes = upper == "HISTORY.DAT" || upper == "CURRENT.DAT";
     const int64_t maxSize = identity  ? NKEStorage::kMaxIdentityFileSize
                             : volumes ? NKEStorage::kMaxVolumeFileSize
                                       : NKEStorage::kMaxDayFileSize;
+    const std::string sigPath = nkemedium::SignaturePathOf(native, listing);
+    if (sigPath.empty() || ReadSignatureAt(sigPath, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
     MediumFile file(native);
     if (!Hashable(file, maxSize)) return NKE_MEDIUM_FILE_ERROR;
-    if (ReadSignatureAt(nkemedium::SignaturePathOf(native, listing), signature) != NKE_OK)
-      return NKE_MEDIUM_FILE_ERROR;
     if (!CarriesADigest(signature)) return NKE_MEDIUM_BAD_SIGNATURE;
     if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
     if (!identity) HashUniqueNumber(sha, uniqueNumber);
