@@ -333,8 +333,12 @@ TEST(DocumentSummary, MalformedTextGives1010AndChangesNothing) {
       {"PA of eleven characters", replace("\"0000001234AB\"", "\"0000001234A\"")},
       {"PA not hex", replace("\"0000001234AB\"", "\"0000001234AX\"")},
       // Twelve bytes, but a letter beyond ASCII among them.
-      {"PA with a letter beyond ASCII", replace("\"0000001234AB\"", "\"00000\xD4\x8F" "00000\"")},
-      {"VA element with a letter beyond ASCII", replace("\"2300\"", "\"2\xC3\xA9" "0\"")},
+      {"PA with a letter beyond ASCII", replace("\"0000001234AB\"",
+                                                "\"00000\xD4\x8F"
+                                                "00000\"")},
+      {"VA element with a letter beyond ASCII", replace("\"2300\"",
+                                                        "\"2\xC3\xA9"
+                                                        "0\"")},
       {"PA a number", replace("\"0000001234AB\"", "1234")},
       {"FV is an array", replace("\"FV\":{", "\"FV\":[],\"XX\":{")},
       {"FV without BI", replace("\"BI\":{", "\"XX\":{")},

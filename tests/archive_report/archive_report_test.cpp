@@ -634,7 +634,7 @@ size_t Find(const std::string& path, const std::string& text) {
 
 // Damage inside a database that SQLite itself may not notice: a page of
 // the registry zeroed (its rows come back empty), 16 bytes of 0xFF over a
-// document's date, a daily report's printed text or its stored summary
+// volume's medium path, a document's date, a daily report's printed text or its stored summary
 // (the storage's own tests damage each column). Each read command over the damaged database is refused
 // as damage (code 1017), never printed with the damaged row left out,
 // garbled or empty; the commands that do not read it are not disturbed.
@@ -673,6 +673,9 @@ TEST_F(ArchiveReportTool, DamagedDatabasesAreRefusedAsDamage) {
         {reportsList, registry},
         {periodic, registry},
         {documentsReport, registry}}},
+      {"0xFF over a volume's medium path in the registry",
+       [&] { Overwrite(cache + "/registry.sq3", Find(cache + "/registry.sq3", "/medium"), 16, 0xFF); },
+       {{documentsList, registry}, {periodic, registry}, {reportsReport, registry}}},
       {"0xFF over a document's date and time",
        [&] { Overwrite(sq1, Find(sq1, "2024-05-"), 16, 0xFF); },
        {{documentsList, list}, {documentsReport, list}, {reportsList, ""}, {periodic, ""}}},

@@ -796,6 +796,18 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   }
   const std::string uniqnum = options.positional[1];
   if (!CheckRegister(registers, uniqnum, failure)) return fail(failure);
+  // The register's volumes are read first, as the window's range check
+  // reads them before any list: a registry whose rows of the register are
+  // damaged ends the run, rather than a report without its media block or
+  // with a medium path that the damage made.
+  std::vector<NKEStorageVolDesc> volumes;
+  const int volumesRead = NKEStorage::EnumVolumes(FromUtf8(uniqnum), &volumes);
+  if (volumesRead == NKE_ARCHIVE_DAMAGED)
+    return fail({kArchiveUnreadable, "the archive's registry " + Utf8(NKEStorage::RegistryPath()) +
+                                         " is damaged (code " + std::to_string(volumesRead) + ")"});
+  if (volumesRead != NKE_OK)
+    return fail({kArchiveUnreadable,
+                 "the register's volumes cannot be read (code " + std::to_string(volumesRead) + ")"});
   if (sales) {
     run.exitCode =
         command == "goods" ? RunGoods(options, list, query, run) : RunSales(options, list, query, run);
