@@ -1,5 +1,7 @@
 #include "utf8text.h"
 
+#include <vector>
+
 bool ToUtf8(const wxString& text, std::string& out) {
   const size_t length = text.length();
   const wxStringCharType* chars = text.wx_str();
@@ -64,4 +66,25 @@ long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide) {
     i += extra + 1;
   }
   return n;
+}
+
+bool Utf8ToText(const char* p, size_t length, wxString& out) {
+  if (length == 0) {
+    out.clear();
+    return true;
+  }
+  std::vector<wchar_t> wide(length);
+  const long n = DecodeUtf8(reinterpret_cast<const unsigned char*>(p), length, wide.data());
+  if (n < 0) return false;
+  out.assign(wide.data(), static_cast<size_t>(n));
+  return true;
+}
+
+bool IsScalarText(const wxString& text) {
+  const wxStringCharType* chars = text.wx_str();
+  for (size_t i = 0, n = text.length(); i < n; ++i) {
+    const uint32_t c = static_cast<uint32_t>(chars[i]);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  }
+  return true;
 }

@@ -20,3 +20,14 @@ bool ToUtf8(const wxString& text, std::string& out);
 // that does not start a well-formed sequence (overlong forms, surrogates,
 // code points above U+10FFFF and cut sequences among them).
 long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide);
+
+// Replaces the contents of `out` with the text of `length` bytes of
+// well-formed UTF-8 at `p` and returns true; false (`out` unchanged) for
+// bytes that are not (DecodeUtf8). Unlike the toolkit's converter, it never
+// yields a character that is no Unicode scalar value, which the toolkit
+// cannot convert back.
+bool Utf8ToText(const char* p, size_t length, wxString& out);
+
+// True when every character of `text` is a Unicode scalar value (no
+// surrogate, nothing beyond U+10FFFF).
+bool IsScalarText(const wxString& text);

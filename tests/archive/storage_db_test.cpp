@@ -10,6 +10,8 @@
 #include <wx/filefn.h>
 #include <wx/wxsqlite3.h>
 
+#include <functional>
+
 using archivetest::ArchiveTest;
 using archivetest::U;
 
@@ -188,10 +190,12 @@ TEST_F(ArchiveTest, DamagedOrTablelessCacheDatabaseFailsTheListQueries) {
     const char* content;  // null: no file
     const std::string& logged;
     const char* cause;
+    int result;
   } cases[] = {
-      {"never imported: no file is created", nullptr, open, "unable to open"},
-      {"empty files", "", select, "no such table"},
-      {"damaged files", kCorrupt, select, "not a database"},
+      {"never imported: no file is created", nullptr, open, "unable to open", 1002},
+      {"empty files", "", select, "no such table", 1002},
+      // A file that is not a database is read as damage.
+      {"damaged files", kCorrupt, select, "not a database", NKE_ARCHIVE_DAMAGED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,12 +208,12 @@ TEST_F(ArchiveTest, DamagedOrTablelessCacheDatabaseFailsTheListQueries) {
     std::vector<NKEStorageItemDesc> items;
     std::vector<NKEStoragePairDesc> pairs;
     int count = -5;
-    EXPECT_EQ(NKEStorage::GetDocumentList("R1", day, day, true, 1, 1, true, &docs, &count), 1002);
+    EXPECT_EQ(NKEStorage::GetDocumentList("R1", day, day, true, 1, 1, true, &docs, &count), c.result);
     EXPECT_EQ(
         NKEStorage::GetDocumentReportsList("R1", day, day, false, 0, 0, false, -1, -1, false, &docs, &count),
-        1002);
-    EXPECT_EQ(NKEStorage::GetItemsList("R1", day, day, "X", 0, false, &items, true), 1002);
-    EXPECT_EQ(NKEStorage::GetPairList("R1", day, day, "%", 0, 0, false, &pairs, true), 1002);
+        c.result);
+    EXPECT_EQ(NKEStorage::GetItemsList("R1", day, day, "X", 0, false, &items, true), c.result);
+    EXPECT_EQ(NKEStorage::GetPairList("R1", day, day, "%", 0, 0, false, &pairs, true), c.result);
     EXPECT_EQ(count, -5);
     EXPECT_EQ(log_->Count(c.logged, "NKEStorage::GetDocumentList"), 1) << log_->All();
     EXPECT_EQ(log_->Count(c.logged, "NKEStorage::GetDocumentReportsList"), 1);
@@ -399,6 +403,18 @@ TEST(DateTimeReader, GivesWhatParseDateTimeGives) {
       EXPECT_EQ(fromBytes.GetValue(), expected.GetValue());
     }
   }
+  // Noon of every day the toolkit reads through mktime and of some years
+  // after, in one sequence as the rows of a reports list come (one day a
+  // row): the offset of the day before is no answer for the first day of
+  // summer time or of winter time.
+  nkedb::DateTimeReader days;
+  for (wxDateTime day(1, wxDateTime::Jan, 1971); day.GetYear() <= 2045; day += wxDateSpan::Day()) {
+    const wxString text = day.Format("%Y-%m-%d 12:34:56");
+    const wxDateTime expected = nkedb::ParseDateTime(text);
+    ASSERT_TRUE(expected.IsValid()) << text;
+    ASSERT_EQ(days.Read(text).GetValue(), expected.GetValue()) << text;
+  }
+
   // Every second of a day whose offset changes and of one whose does not,
   // in order, as a day's rows come.
   for (const char* day : {"2024-10-27", "2024-03-31", "2024-07-01"}) {
@@ -431,59 +447,85 @@ class ReaderConnection : public wxSQLite3Database {
 }  // namespace
 
 // The list queries' row reader reads every value as wxSQLite3's result set
-// does: UTF-8 texts of one to four bytes a character, texts that are not
-// well-formed UTF-8 (overlong forms, surrogates, cut and stray bytes, code
-// points past U+10FFFF), texts with a NUL byte inside, NULL, empty texts,
-// numbers read as text and text read as a number; its date-times are those
-// of ParseDateTime. Failures throw wxSQLite3Exception.
+// does: UTF-8 texts of one to four bytes a character, texts with a NUL byte
+// inside, NULL, empty texts, numbers read as text and text read as a
+// number; its date-times are those of ParseDateTime. What the archive never
+// writes is damage, thrown as wxSQLite3Exception with SQLite's code of a
+// damaged database (11), never a value: a text that is not well-formed
+// UTF-8 (overlong forms, surrogates, cut and stray bytes, code points past
+// U+10FFFF, which the toolkit's converter would take for characters it
+// cannot write back), a date-time that is NULL or does not read. Other
+// failures throw as well.
 TEST_F(ArchiveTest, RowReaderReadsWhatTheResultSetReads) {
-  const char* const values[] = {
-      "'BEN1234567\\0001.day'",
-      "'KAWA MIELONA 250G'",
-      u8"'SER ŻÓŁTY PLASTRY'",
-      u8"'Zażółć gęślą jaźń'",
-      u8"'€ 5,00 ✓'",
-      u8"'😀 i 𝄞'",
-      "CAST(X'C080' AS TEXT)",
-      "CAST(X'EDA080' AS TEXT)",
-      "CAST(X'F4908080' AS TEXT)",
-      "CAST(X'F5' AS TEXT)",
-      "CAST(X'41C5' AS TEXT)",
-      "CAST(X'4180' AS TEXT)",
-      "CAST(X'E282' AS TEXT)",
-      "CAST(X'610062' AS TEXT)",
-      "CAST(X'00' AS TEXT)",
-      "NULL",
-      "''",
-      "42",
-      "'2024-10-27 02:30:00'",
-      "'12abc'",
-      "-7",
-      "2.5",
+  const struct {
+    const char* value;
+    bool utf8;  // well-formed UTF-8 text, or not a text
+  } values[] = {
+      {"'BEN1234567\\0001.day'", true},
+      {"'KAWA MIELONA 250G'", true},
+      {u8"'SER ŻÓŁTY PLASTRY'", true},
+      {u8"'Zażółć gęślą jaźń'", true},
+      {u8"'€ 5,00 ✓'", true},
+      {u8"'😀 i 𝄞'", true},
+      {"CAST(X'C080' AS TEXT)", false},
+      {"CAST(X'EDA080' AS TEXT)", false},
+      {"CAST(X'F4908080' AS TEXT)", false},
+      {"CAST(X'F4A4A4A4' AS TEXT)", false},
+      {"CAST(X'F5' AS TEXT)", false},
+      {"CAST(X'41C5' AS TEXT)", false},
+      {"CAST(X'4180' AS TEXT)", false},
+      {"CAST(X'E282' AS TEXT)", false},
+      {"CAST(X'610062' AS TEXT)", true},
+      {"CAST(X'00' AS TEXT)", true},
+      {"NULL", true},
+      {"''", true},
+      {"42", true},
+      {"'2024-10-27 02:30:00'", true},
+      {"'12abc'", true},
+      {"-7", true},
+      {"2.5", true},
   };
   ReaderConnection db;
   nkedb::Open(db, CachePath("rows.sq1"));
   db.ExecuteUpdate("CREATE TABLE t (id INTEGER PRIMARY KEY, v);");
-  for (const char* value : values)
-    db.ExecuteUpdate(wxString::FromUTF8("INSERT INTO t (v) VALUES (") + wxString::FromUTF8(value) + ");");
+  for (const auto& value : values)
+    db.ExecuteUpdate(wxString::FromUTF8("INSERT INTO t (v) VALUES (") + wxString::FromUTF8(value.value) +
+                     ");");
 
   wxSQLite3ResultSet expected = db.ExecuteQuery("SELECT id, v FROM t ORDER BY id;");
   nkedb::RowReader rows(db.Handle(), "SELECT id, v FROM t ORDER BY id;");
   nkedb::DateTimeReader dates;
   const int v = rows.Column("V");  // letter case aside
   EXPECT_EQ(rows.Column("id"), 0);
+  EXPECT_EQ(rows.FindColumn("missing"), -1);
+  const auto damage = [](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const wxSQLite3Exception& e) {
+      return e.GetErrorCode() == 11 && e.GetMessage().Contains("column v");
+    }
+    return false;
+  };
   size_t count = 0;
   while (expected.NextRow()) {
     ASSERT_TRUE(rows.Next());
-    SCOPED_TRACE(values[count]);
+    SCOPED_TRACE(values[count].value);
     EXPECT_EQ(rows.Int(0, -1), expected.GetInt(0, -1));
     EXPECT_EQ(rows.Int(v, -1), expected.GetInt(1, -1));
+    EXPECT_EQ(rows.IsNull(v), expected.IsNull(1));
+    if (!values[count].utf8) {
+      EXPECT_TRUE(damage([&] { (void)rows.Text(v); }));
+      EXPECT_TRUE(damage([&] { (void)rows.DateTime(v, dates); }));
+      ++count;
+      continue;
+    }
     const wxString text = expected.GetString(1, wxString());
     EXPECT_EQ(rows.Text(v), text);
-    const wxDateTime date = rows.DateTime(v, dates);
     const wxDateTime parsed = nkedb::ParseDateTime(text);
-    ASSERT_EQ(date.IsValid(), parsed.IsValid());
-    if (parsed.IsValid()) EXPECT_EQ(date.GetValue(), parsed.GetValue());
+    if (parsed.IsValid())
+      EXPECT_EQ(rows.DateTime(v, dates).GetValue(), parsed.GetValue());
+    else
+      EXPECT_TRUE(damage([&] { (void)rows.DateTime(v, dates); }));
     ++count;
   }
   EXPECT_EQ(count, std::size(values));

@@ -8,6 +8,7 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <functional>
 
 using archivetest::ArchiveTest;
 using archivetest::U;
@@ -18,6 +19,9 @@ const char* const A = "ABC1234567";
 const char* const B = "XYZ0000001";
 const char* const kZurek = u8"ŻUREK";
 
+// The stored summary of daily report `number`, as short as one reads.
+std::string Daily(int number) { return "JSON45{\"RT\":69,\"DT\":3,\"NU\":" + std::to_string(number) + "}"; }
+
 wxDateTime Day(int day, wxDateTime::Month month) {
   return wxDateTime(wxDateTime::wxDateTime_t(day), month, 2017);
 }
@@ -27,7 +31,7 @@ class ArchiveQueries : public ArchiveTest {
   void SetUp() override {
     ArchiveTest::SetUp();
     // Registry, inserted out of volume order.
-    AddVolume({A, 5, 13, 13, "2017-02-04", "not a date", 0, 2, 3, ""});
+    AddVolume({A, 5, 13, 13, "2017-02-04", "2017-02-05", 0, 2, 3, ""});
     AddVolume({A, 1, 1, 9, "2017-01-02", "2017-01-31", 1, 1, 3, "/media/a1"});
     AddVolume({B, 1, 1, 4, "2018-03-01", "2018-03-04", 0, 1, 0, "/media/b"});
     AddVolume({A, 2, 10, 12, "2017-02-01", "2017-02-03", 1, 1, 3, "/media/a2"});
@@ -55,17 +59,17 @@ class ArchiveQueries : public ArchiveTest {
                });
     // Reports of A: the daily reports 9 to 13, a VAT-rate change (7) and a
     // currency change (8) on 2017-02-03 before the daily report 12.
-    AddReports(A,
-               {
-                   {2, 3, 0, 12, "2017-02-03 23:00:00", f + "0012.day", 20, 30, "JSON45{\"NU\":12}", "R12\n"},
-                   {1, 3, 0, 9, "2017-01-31 23:00:00", f + "0009.day", 50, 30, "JSON45{\"NU\":9}", "R9\n"},
-                   {2, 0, 1, 7, "2017-02-03 08:00:00", f + "0012.day", 0, 20, "JSON46{}", "STAWKI\n"},
-                   {2, 3, 0, 10, "2017-02-01 23:00:00", f + "0010.day", 100, 30, "JSON45{\"NU\":10}",
-                    "RAPORT\nDOBOWY\n"},
-                   {5, 3, 0, 13, "2017-02-04 23:00:00", f + "0013.day", 0, 30, "JSON45{\"NU\":13}", "R13\n"},
-                   {2, 0, 3, 8, "2017-02-03 09:00:00", f + "0012.day", 20, 10, "", "WALUTA\n"},
-                   {2, 3, 0, 11, "2017-02-02 23:00:00", f + "0011.day", 0, 30, "JSON45{\"NU\":11}", "R11\n"},
-               });
+    AddReports(
+        A, {
+               {2, 3, 0, 12, "2017-02-03 23:00:00", f + "0012.day", 20, 30, Daily(12), "R12\n"},
+               {1, 3, 0, 9, "2017-01-31 23:00:00", f + "0009.day", 50, 30, Daily(9), "R9\n"},
+               {2, 0, 1, 7, "2017-02-03 08:00:00", f + "0012.day", 0, 20, "JSON46{\"RT\":70,\"DT\":0}",
+                "STAWKI\n"},
+               {2, 3, 0, 10, "2017-02-01 23:00:00", f + "0010.day", 100, 30, Daily(10), "RAPORT\nDOBOWY\n"},
+               {5, 3, 0, 13, "2017-02-04 23:00:00", f + "0013.day", 0, 30, Daily(13), "R13\n"},
+               {2, 0, 3, 8, "2017-02-03 09:00:00", f + "0012.day", 20, 10, "", "WALUTA\n"},
+               {2, 3, 0, 11, "2017-02-02 23:00:00", f + "0011.day", 0, 30, Daily(11), "R11\n"},
+           });
     // Sale lines of A (receipt 101 cancelled; invoice 5 and receipt 3 at the
     // same time, inserted in the wrong order).
     //   no  vol name   rate date and time        par  isfv cancelled
@@ -141,9 +145,8 @@ TEST_F(ArchiveQueries, RegistersAndVolumes) {
   EXPECT_EQ(v2.flags, 3);
   EXPECT_EQ(v2.path, "/media/a2");
   EXPECT_FALSE(v2.GetId().IsOk());
-  // A date that does not parse stays invalid; the row still comes.
   EXPECT_EQ(vols[3].datefrom.FormatISODate(), "2017-02-04");
-  EXPECT_FALSE(vols[3].dateto.IsValid());
+  EXPECT_EQ(vols[3].dateto.FormatISODate(), "2017-02-05");
   EXPECT_EQ(vols[3].iscached, 2);
 
   const struct {
@@ -182,6 +185,101 @@ TEST_F(ArchiveQueries, UpdatesChangeOnlyTheirVolume) {
                 "SELECT uniqnum,volumeid,isclosed,iscached,path FROM volumes ORDER BY uniqnum,volumeid;"),
             std::string(A) + "|1|1|1|/mnt/new place\n" + A + "|2|1|1|/media/a2\n" + A + "|5|2|2|\n" + B +
                 "|1|0|1|/media/b\n");
+}
+
+// A row that a damaged database gives in place of one the archive wrote is
+// damage (1017), logged with its column, never a row with a value missing
+// or garbled: a date that does not read, a text that is not UTF-8 (F4 A4 A4
+// A4 would be a code point past U+10FFFF), a stored summary that does not
+// read, a volume without its unique number or number.
+TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
+  const wxDateTime none;
+  std::vector<NKEStorageDocDesc> docs;
+  std::vector<NKEStorageItemDesc> items;
+  std::vector<NKEStoragePairDesc> pairs;
+  std::vector<NKEStorageVolDesc> volumes;
+  wxArrayString registers;
+  const auto registersQuery = [&] { return NKEStorage::EnumCashregs(&registers); };
+  const auto volumesQuery = [&] { return NKEStorage::EnumVolumes(A, &volumes); };
+  const auto documents = [&] {
+    return NKEStorage::GetDocumentList(A, none, none, false, -1, -1, false, &docs, nullptr);
+  };
+  const auto reports = [&] {
+    return NKEStorage::GetDocumentReportsList(A, none, none, false, 0, 0, false, -1, -1, false, &docs,
+                                              nullptr);
+  };
+  const auto saleLines = [&] {
+    return NKEStorage::GetItemsList(A, none, none, "CHLEB", 0, true, &items, false);
+  };
+  const auto goods = [&] { return NKEStorage::GetPairList(A, none, none, "%", 0, 1, true, &pairs, false); };
+  const struct {
+    const char* story;
+    const char* file;
+    const char* damage;
+    const char* undo;
+    std::function<int()> query;
+    const char* column;
+  } cases[] = {
+      {"a volume's last date", "registry.sq3", "UPDATE volumes SET dateto='3 lutego' WHERE volumeid=2;",
+       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", volumesQuery, "dateto"},
+      {"a volume's first date gone", "registry.sq3", "UPDATE volumes SET datefrom=NULL WHERE volumeid=2;",
+       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", volumesQuery, "datefrom"},
+      {"a volume's path not UTF-8", "registry.sq3",
+       "UPDATE volumes SET path=CAST(X'F4A4A4A4' AS TEXT) WHERE volumeid=2;",
+       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", volumesQuery, "path"},
+      {"a volume's number gone", "registry.sq3", "UPDATE volumes SET volumeid=NULL WHERE volumeid=5;",
+       "UPDATE volumes SET volumeid=5 WHERE volumeid IS NULL;",
+       [&] { return NKEStorage::EnumVolumes(A, &volumes, -1); }, "volumeid"},
+      {"a volume without its unique number", "registry.sq3",
+       "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", registersQuery, "uniqnum"},
+      {"a document's date and time", "ABC1234567.sq1",
+       "UPDATE cache SET data=CAST(X'FFFFFFFF' AS TEXT) WHERE docnumber=5;",
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", documents, "data"},
+      {"a document's date and time gone", "ABC1234567.sq1", "UPDATE cache SET data=NULL WHERE docnumber=5;",
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", documents, "data"},
+      {"a document's file name", "ABC1234567.sq1",
+       "UPDATE cache SET filename=CAST(X'F4A4A4A4' AS TEXT) WHERE docnumber=5;",
+       "UPDATE cache SET filename='ABC1234567\\0010.day' WHERE docnumber=5;", documents, "filename"},
+      {"a report's summary", "ABC1234567.sq3",
+       "UPDATE cache SET recdata='JSON45{\"RT\":69,' WHERE docnumber=10;",
+       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", reports,
+       "recdata"},
+      {"a report's summary beyond Unicode", "ABC1234567.sq3",
+       "UPDATE cache SET recdata=CAST(X'4A534F4E34357B225254223A36392C224454223A332C224355223A22F4A4A4A4227D' AS "
+       "TEXT) WHERE docnumber=10;",
+       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", reports,
+       "recdata"},
+      {"a report's printed text", "ABC1234567.sq3",
+       "UPDATE cache SET rectxt=CAST(X'52FFFFFF0A' AS TEXT) WHERE docnumber=10;",
+       "UPDATE cache SET rectxt='RAPORT' || char(10) || 'DOBOWY' || char(10) WHERE docnumber=10;", reports,
+       "rectxt"},
+      {"a sale line's text", "ABC1234567.sq2",
+       "UPDATE cache SET parline=CAST(X'C080' AS TEXT) WHERE parnumber=5;",
+       "UPDATE cache SET parline='CHLEB' WHERE parnumber=5;", saleLines, "parline"},
+      {"a sale line's date and time", "ABC1234567.sq2",
+       "UPDATE cache SET data='2017-02-30 12:00:00' WHERE parnumber=3;",
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE parnumber=3;", saleLines, "data"},
+      {"a name", "ABC1234567.sq2", "UPDATE cache SET towar=CAST(X'4D4C454BC5' AS TEXT) WHERE towar='MLEKO';",
+       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", goods, "towar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    ASSERT_EQ(c.query(), 0) << log_->All();
+    Sql(c.file, c.damage);
+    log_->entries.clear();
+    EXPECT_EQ(c.query(), NKE_ARCHIVE_DAMAGED);
+    ASSERT_EQ(log_->entries.size(), 1u);
+    EXPECT_EQ(log_->entries[0].text.rfind("GLOBAL: Blad kwerendy SELECT:  ", 0), 0u) << log_->All();
+    EXPECT_NE(log_->entries[0].text.find("damaged row: column " + std::string(c.column) + " holds"),
+              std::string::npos)
+        << log_->All();
+    Sql(c.file, c.undo);
+    log_->entries.clear();
+  }
+  // Every row is as it was: the queries read the archive whole again.
+  for (const auto& c : cases) EXPECT_EQ(c.query(), 0) << c.story;
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
 }
 
 TEST_F(ArchiveQueries, DocumentList) {
@@ -292,7 +390,7 @@ TEST_F(ArchiveQueries, ReportsList) {
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].doctype, 3);
   EXPECT_EQ(docs[0].subdoctype, 0);
-  EXPECT_EQ(docs[0].recdata, "JSON45{\"NU\":10}");
+  EXPECT_EQ(docs[0].recdata, Daily(10));
   EXPECT_EQ(docs[0].rectxt, "RAPORT\nDOBOWY\n");
   EXPECT_EQ(docs[0].offset, 100);
   EXPECT_EQ(docs[0].cancelled, 0);

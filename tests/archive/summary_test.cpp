@@ -322,12 +322,23 @@ TEST(DocumentSummary, MalformedTextGives1010AndChangesNothing) {
       {"TI needs more than 32 bits", replace("\"TI\":-268435455", "\"TI\":4294967296")},
       {"VS is a string", replace("\"VS\":-2", "\"VS\":\"-2\"")},
       {"CU is a number", replace("\"CU\":\"PLN\"", "\"CU\":1")},
+      // Read as the toolkit reads UTF-8, F4 A4 A4 A4 is a code point above
+      // U+10FFFF, which has no UTF-8 form to parse (no toolkit assert).
+      {"CU beyond Unicode", replace("\"CU\":\"PLN\"", "\"CU\":\"\xF4\xA4\xA4\xA4\"")},
+      {"CU a lone surrogate", replace("\"CU\":\"PLN\"", "\"CU\":\"\\uD800\"")},
       {"VA is a string", replace("\"VA\":[", "\"VA\":\"x\",\"XX\":[")},
       {"VA element not hex", replace("\"2300\"", "\"23G0\"")},
       {"VA element a number", replace("\"2300\"", "2300")},
       {"VA element of five digits", replace("\"2300\"", "\"12300\"")},
       {"PA of eleven characters", replace("\"0000001234AB\"", "\"0000001234A\"")},
       {"PA not hex", replace("\"0000001234AB\"", "\"0000001234AX\"")},
+      // Twelve bytes, but a letter beyond ASCII among them.
+      {"PA with a letter beyond ASCII", replace("\"0000001234AB\"",
+                                                "\"00000\xD4\x8F"
+                                                "00000\"")},
+      {"VA element with a letter beyond ASCII", replace("\"2300\"",
+                                                        "\"2\xC3\xA9"
+                                                        "0\"")},
       {"PA a number", replace("\"0000001234AB\"", "1234")},
       {"FV is an array", replace("\"FV\":{", "\"FV\":[],\"XX\":{")},
       {"FV without BI", replace("\"BI\":{", "\"XX\":{")},

@@ -25,6 +25,7 @@
 #include <rapidjson/document.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -449,11 +450,13 @@ TEST_F(ArchiveReportTool, DocumentsReportText) {
   EXPECT_EQ(moved.err, "merak_archive_report: the medium of volume 1 is not at '" + path + "'\n");
 }
 
-// A digit of a document edited in its day file after the import: the tool
-// refuses the documents report with the message box's text (exit code 1,
-// nothing on standard output), as the window does; the file as it was
-// gives the report again.
+// A day file edited after the import (a digit of a document), deleted, or
+// replaced by a FIFO or a link to /dev/zero: the tool refuses the documents
+// report with the message box's text, which names the file (exit code 1,
+// nothing on standard output), as the window does, without blocking on the
+// FIFO or reading the device; the file as it was gives the report again.
 TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
+  namespace fs = std::filesystem;
   const wxString uniqnum = wxString::FromUTF8(uniqnum_);
   NKEStorage::SetCacheDir(wxString::FromUTF8(install_->Dir() + "/cache"));
   std::vector<NKEStorageDocDesc> rows;
@@ -472,17 +475,44 @@ TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
                    [](uint8_t b) { return b >= '1' && b <= '8'; });
   ASSERT_NE(digit, edited.begin() + rows[0].offset + rows[0].length);
   *digit = '9';
-  testsupport::WriteFileBytes(path, edited);
+  const std::string unreadable = DayFileUnreadableText(file, true).utf8_string();
+  const struct {
+    const char* story;
+    std::function<void()> change;
+    std::string message;
+  } cases[] = {
+      {"a digit edited", [&] { testsupport::WriteFileBytes(path, edited); },
+       DayFileRefusalText(file, 1012, false).utf8_string()},
+      {"deleted", [&] { fs::remove(path); }, unreadable},
+      {"a FIFO in its place",
+       [&] {
+         fs::remove(path);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+       },
+       unreadable},
+      {"a link to /dev/zero in its place",
+       [&] {
+         fs::remove(path);
+         fs::create_symlink("/dev/zero", path);
+       },
+       unreadable},
+  };
   const std::vector<std::string> args = {"--install", install_->Dir(), "documents", uniqnum_,
                                          "--list",    "reports",       "--select",  "0"};
-  const ToolRun refused = RunTool(args);
-  testsupport::WriteFileBytes(path, original);
-  EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_EQ(refused.out, "");
-  EXPECT_EQ(refused.err, u8"Błąd: " + DayFileRefusalText(file, 1012, false).utf8_string() + "\n");
-  const ToolRun again = RunTool(args);
-  EXPECT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_NE(again.out, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    c.change();
+    const ToolRun refused = RunTool(args);
+    fs::remove(path);
+    testsupport::WriteFileBytes(path, original);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, u8"Błąd: " + c.message + "\n");
+    EXPECT_NE(refused.err.find(path), std::string::npos);
+    const ToolRun again = RunTool(args);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_NE(again.out, "");
+  }
 }
 
 // --- The archive is only read ---------------------------------------------------
@@ -578,6 +608,103 @@ TEST_F(ArchiveReportTool, EveryCommandLeavesTheArchiveAsItWas) {
         EXPECT_EQ(err.empty() ? "" : err.back(), s.message);
       }
       EXPECT_EQ(Files(cache), before);
+    }
+  }
+}
+
+namespace {
+
+// Writes `count` bytes of `byte` at `offset` of the file `path`.
+void Overwrite(const std::string& path, size_t offset, size_t count, uint8_t byte) {
+  std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
+  ASSERT_LE(offset + count, bytes.size()) << path;
+  std::fill(bytes.begin() + offset, bytes.begin() + offset + count, byte);
+  testsupport::WriteFileBytes(path, bytes);
+}
+
+// The offset of the first `text` in the file `path`.
+size_t Find(const std::string& path, const std::string& text) {
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
+  const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+  EXPECT_NE(at, bytes.end()) << text << " in " << path;
+  return static_cast<size_t>(at - bytes.begin());
+}
+
+}  // namespace
+
+// Damage inside a database that SQLite itself may not notice: a page of
+// the registry zeroed (its rows come back empty), 16 bytes of 0xFF over a
+// volume's medium path, a document's date, a daily report's printed text or its stored summary
+// (the storage's own tests damage each column). Each read command over the damaged database is refused
+// as damage (code 1017), never printed with the damaged row left out,
+// garbled or empty; the commands that do not read it are not disturbed.
+TEST_F(ArchiveReportTool, DamagedDatabasesAreRefusedAsDamage) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir other;
+  const std::string install = other / "install";
+  const std::string cache = install + "/cache";
+  const std::string u = uniqnum_;
+  const std::string tool = "merak_archive_report: ";
+  const std::string registry =
+      tool + "the archive's registry " + cache + "/registry.sq3 is damaged (code 1017)";
+  const std::string list =
+      tool + "the register's list cannot be read: a database of the register is damaged (code 1017)";
+  const std::string reports =
+      tool + "the register's reports cannot be read: a database of the register is damaged (code 1017)";
+  const std::vector<std::string> documentsList = {"rows", u};
+  const std::vector<std::string> reportsList = {"rows", u, "--list", "reports"};
+  const std::vector<std::string> periodic = {"--now", "2024-10-01 09:15:30", "periodic", u};
+  const std::vector<std::string> documentsReport = {"documents", u};
+  const std::vector<std::string> reportsReport = {"documents", u, "--list", "reports"};
+  struct Outcome {
+    std::vector<std::string> command;
+    std::string message;  // the last line of standard error; empty: the command is not disturbed
+  };
+  const std::string sq1 = cache + "/" + u + ".sq1", sq3 = cache + "/" + u + ".sq3";
+  const struct {
+    const char* story;
+    std::function<void()> damage;
+    std::vector<Outcome> outcomes;
+  } cases[] = {
+      {"4 KiB of zeros at offset 6144 of the registry",
+       [&] { Overwrite(cache + "/registry.sq3", 6144, 4096, 0); },
+       {{{"registers"}, registry},
+        {documentsList, registry},
+        {reportsList, registry},
+        {periodic, registry},
+        {documentsReport, registry}}},
+      {"0xFF over a volume's medium path in the registry",
+       [&] { Overwrite(cache + "/registry.sq3", Find(cache + "/registry.sq3", "/medium"), 16, 0xFF); },
+       {{documentsList, registry}, {periodic, registry}, {reportsReport, registry}}},
+      {"0xFF over a document's date and time",
+       [&] { Overwrite(sq1, Find(sq1, "2024-05-"), 16, 0xFF); },
+       {{documentsList, list}, {documentsReport, list}, {reportsList, ""}, {periodic, ""}}},
+      {"0xFF over a daily report's printed text",
+       [&] { Overwrite(sq3, Find(sq3, "RAPORT DOBOWY"), 16, 0xFF); },
+       {{reportsList, list}, {periodic, reports}, {reportsReport, list}, {documentsList, ""}}},
+      {"0xFF over a daily report's summary",
+       [&] { Overwrite(sq3, Find(sq3, "JSON45") + 6, 16, 0xFF); },
+       {{reportsList, list}, {periodic, reports}, {reportsReport, list}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    fs::remove_all(install);
+    fs::create_directories(install);
+    fs::copy(install_->Dir() + "/cache", cache, fs::copy_options::recursive);
+    c.damage();
+    for (const Outcome& o : c.outcomes) {
+      SCOPED_TRACE(o.command[0] + " " + o.command.back());
+      std::vector<std::string> args = {"--install", install};
+      args.insert(args.end(), o.command.begin(), o.command.end());
+      const ToolRun run = RunTool(args);
+      if (o.message.empty()) {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        continue;
+      }
+      EXPECT_EQ(run.exitCode, 4);
+      EXPECT_EQ(run.out, "");
+      const std::vector<std::string> err = SplitLines(run.err);
+      EXPECT_EQ(err.empty() ? "" : err.back(), o.message);
     }
   }
 }

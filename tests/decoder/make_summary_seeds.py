@@ -3,7 +3,8 @@
 here from the format, in the current form ("JSON", the type as two
 upper-case hex digits, a compact JSON object) for a daily report, a VAT-rate
 change and a RAM reset, with the members in another order and spacing, and
-in the older comma-separated form.
+in the older comma-separated form; and one whose currency is bytes that no
+character has.
 
 Usage: make_summary_seeds.py OUT_DIR
 """
@@ -51,9 +52,17 @@ def main():
         "older-marker0": ",".join(["45", "504C4E", "3", "0", "0", "1", "0"] + rates +
                                   [older_totals(1), older_totals(2), "0", "x", "y", "1", "2"]),
     }
-    for name, text in seeds.items():
-        with open(os.path.join(out_dir, name + ".txt"), "w", encoding="utf-8") as f:
-            f.write(text)
+    seeds = {name: text.encode("utf-8") for name, text in seeds.items()}
+    # A currency whose UTF-8 names a code point above U+10FFFF (F4 A4 A4 A4),
+    # as a damaged archive can hold it.
+    seeds["daily-beyond-unicode"] = current(0x45, dict(daily, CU="@")).encode("ascii").replace(
+        b'"CU":"@"', b'"CU":"\xf4\xa4\xa4\xa4"')
+    # PA of twelve bytes with a letter beyond ASCII among them (U+050F).
+    seeds["ramreset-pa-beyond-ascii"] = seeds["ramreset"].replace(b'"PA":"000000000000"',
+                                                                  b'"PA":"00000\xd4\x8f00000"')
+    for name, data in seeds.items():
+        with open(os.path.join(out_dir, name + ".txt"), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

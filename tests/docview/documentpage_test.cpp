@@ -162,34 +162,41 @@ TEST(DocumentPage, UnreadableDocumentsGiveTheirCodeAndAnEmptyPage) {
   // Opening a FIFO for reading would wait for a writer for ever.
   ASSERT_EQ(::mkfifo(medium.DayFile("0003.day").c_str(), 0600), 0);
 
+  // A file that cannot be opened is named in the message.
+  const auto notOpened = [&](const std::string& path) {
+    return DayFileUnreadableText(wxString::FromUTF8(path), true).utf8_string();
+  };
   const struct {
     const char* story;
     NKEStorageDocDesc row;
     int result;
     bool found;
     std::string body;
+    std::string refusal;
   } cases[] = {
-      {"the day file is missing", medium.Row("0009.day", 0, 10), kDecodeCannotOpen, false, ""},
+      {"the day file is missing", medium.Row("0009.day", 0, 10), kDecodeCannotOpen, false, "",
+       notOpened(medium.DayFile("0009.day"))},
       {"the stored name leaves the medium",
        [&] {
          NKEStorageDocDesc row = medium.Row("0001.day", 0, 10);
          row.filename = "..\\ABC\\0001.day";
          return row;
        }(),
-       kDecodeCannotOpen, false, ""},
+       kDecodeCannotOpen, false, "", notOpened(medium.MediumPath().utf8_string() + "/..\\ABC\\0001.day")},
       {"a FIFO in place of the day file is not read", medium.Row("0003.day", 0, 10), kDecodeCannotOpen, false,
+       "", notOpened(medium.DayFile("0003.day"))},
+      {"the offset lies beyond the file", medium.Row("0001.day", 1000, 10), kDecodeBadOffset, false, "", ""},
+      {"the document's time stamp is cut short", medium.Row("0001.day", firstLength, 20), 2005, false, "",
        ""},
-      {"the offset lies beyond the file", medium.Row("0001.day", 1000, 10), kDecodeBadOffset, false, ""},
-      {"the document's time stamp is cut short", medium.Row("0001.day", firstLength, 20), 2005, false, ""},
-      {"an unknown record byte", medium.Row("0002.day", 0, 12), kDecodeBadRecord, false, ""},
+      {"an unknown record byte", medium.Row("0002.day", 0, 12), kDecodeBadRecord, false, "", ""},
       {"a range without an end shows the document completed before the failure", medium.Row("0001.day", 0, 0),
-       2005, true, P("", "PIERWSZY", 40)},
+       2005, true, P("", "PIERWSZY", 40), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
     const DocumentPage page = BuildDocumentPage(medium.MediumPath(), c.row, medium.Uniqnum(), 0);
     EXPECT_EQ(page.result, c.result);
-    EXPECT_EQ(page.refusal, "");
+    EXPECT_EQ(page.refusal.utf8_string(), c.refusal);
     EXPECT_EQ(page.found, c.found);
     EXPECT_EQ(Body(page), c.body);
     EXPECT_TRUE(page.images.empty());

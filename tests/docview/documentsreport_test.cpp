@@ -318,7 +318,10 @@ TEST(DocumentsReport, AFailedReadEndsTheReportWithItsMessage) {
       {"a field cut short gives 1007 and the detail", medium.Row("0002.day", 0, 20), 2005,
        u8"Błąd pobierania danych. Kod: 1007, Detale: 5"},
       {"an unknown record byte", medium.Row("0003.day", 0, 20), 1006, u8"Błąd pobierania danych. Kod: 1006"},
-      {"a missing day file", medium.Row("0009.day", 0, 20), 1005, u8"Błąd pobierania danych. Kod: 1005"},
+      {"a missing day file, named", medium.Row("0009.day", 0, 20), 1005,
+       u8"Nie można otworzyć pliku " + medium.DayFile("0009.day") +
+           u8" na nośniku: nie ma go tam albo nie jest zwykłym plikiem. Dokument nie zostanie odczytany. Kod: "
+           u8"1005"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);

@@ -6,6 +6,7 @@
 #include "import_fixture.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
+#include "nkestorage_mediumfiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -104,16 +105,18 @@ class HostileMedia : public ::testing::Test {
   }
 
   // Adds `medium` to an archive that holds another register, and expects
-  // the add to be refused with `result` and `message` and to leave every
-  // byte of the archive as it was.
-  void ExpectRefused(const std::string& medium, int result, const std::string& message) {
+  // the add to end with `result` and `message` and, unless `imports` (an
+  // add that goes on past a refused day file), to leave every byte of the
+  // archive as it was.
+  void ExpectRefused(const std::string& medium, int result, const std::string& message,
+                     bool imports = false) {
     Archive archive;
     fs::copy(OtherRegistersArchive(), archive.CacheDir(), fs::copy_options::recursive);
     const auto before = Bytes(archive.CacheDir());
     const AddOutcome add = Add(medium);
     EXPECT_EQ(add.result, result);
     EXPECT_EQ(add.AllMessages(), message);
-    EXPECT_TRUE(Bytes(archive.CacheDir()) == before) << "the archive changed";
+    if (!imports) EXPECT_TRUE(Bytes(archive.CacheDir()) == before) << "the archive changed";
   }
 
   testsupport::TempDir work_;
@@ -154,34 +157,73 @@ TEST_F(HostileMedia, SpecialFileInAMediumFilesPlace) {
   }
 }
 
-// Files longer than their format allows are refused by their length alone,
-// with the code of a file the check cannot use, before a byte of them is
-// hashed (sparse files here: an 8 GiB one would take minutes to hash); at
-// the bound they are hashed and refused by their signature, as streams,
-// never held in memory.
-TEST_F(HostileMedia, OversizedFilesAreRefusedBeforeHashing) {
+// The rows of the register's three cache databases whose file is not
+// `file` (every column but the row number), and how many are of `file`.
+struct RowsBesides {
+  std::string rows;
+  int ofFile = 0;
+};
+RowsBesides RowsBesidesFile(const Archive& archive, const std::string& file) {
+  RowsBesides out;
+  const char* const tables[][2] = {
+      {"ABC1234567.sq1", "volumeid,doctype,docnumber,data,filename,offset,length,cancelled"},
+      {"ABC1234567.sq2", "volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled"},
+      {"ABC1234567.sq3", "volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,rectxt"},
+  };
+  const std::string stored = "filename = 'ABC1234567\\" + file + "'";
+  for (const auto& t : tables) {
+    out.rows +=
+        std::string(t[0]) + ":\n" +
+        importtest::Rows(archive.File(t[0]), std::string("SELECT ") + t[1] + " FROM cache WHERE NOT " +
+                                                 stored + " ORDER BY " + t[1] + ";");
+    out.ofFile +=
+        std::stoi(importtest::Rows(archive.File(t[0]), "SELECT count(*) FROM cache WHERE " + stored + ";"));
+  }
+  return out;
+}
+
+// Files that can be refused without being hashed are refused so, each
+// with the code of a file the check cannot use, and the bytes hashed show
+// it (the check counts every byte it hashes; sparse files here, which
+// would take seconds to hash): a file longer than its format allows, a
+// signature file that is not one signature long, a signature that carries
+// no digest under either key. At the bound a file is hashed, as a stream,
+// never held in memory, and refused by its signature.
+TEST_F(HostileMedia, FilesAreRefusedBeforeHashingWhereTheyCanBe) {
   const std::string history = u8"Błąd podpisu history.dat. Kod: ";
   const std::string medium = u8"Nieprawidłowy nośnik, kod ";
+  const std::string day = u8"Błąd podpisu pliku <dir>/ABC1234567/0042.day. Kod: ";
+  const std::string someRejected = u8"\nNie odczytano poprawnie 1 z 3 plików.";
+  const int64_t kGiB = int64_t{1} << 30;
   const struct {
     const char* story;
     const char* file;
     int64_t size;
+    bool hashed;  // whether the file of `size` bytes is hashed
     int result;
     std::string message;  // "<dir>" stands for the medium directory
   } cases[] = {
-      {"history.dat of 2,000,000 volume records", "ABC1234567/history.dat", 24 * 2000000, 1005,
+      {"history.dat of 2,000,000 volume records", "ABC1234567/history.dat", 24 * 2000000, false, 1005,
        history + "1005 "},
-      {"history.dat at the bound", "ABC1234567/history.dat", NKEStorage::kMaxVolumeFileSize, 1012,
+      {"history.dat at the bound", "ABC1234567/history.dat", NKEStorage::kMaxVolumeFileSize, true, 1012,
        history + "1012 "},
       {"history.dat one record past the bound", "ABC1234567/history.dat", NKEStorage::kMaxVolumeFileSize + 24,
-       1005, history + "1005 "},
+       false, 1005, history + "1005 "},
       {"current.dat one byte past the bound", "ABC1234567/current.dat", NKEStorage::kMaxVolumeFileSize + 1,
-       1005, medium + u8"1005, ścieżka: <dir>"},
-      {"an identity file at the bound", "dunmar.dat", NKEStorage::kMaxIdentityFileSize, 1012,
+       false, 1005, medium + u8"1005, ścieżka: <dir>"},
+      {"an identity file at the bound", "dunmar.dat", NKEStorage::kMaxIdentityFileSize, true, 1012,
        medium + u8"1012, ścieżka: <dir>"},
-      {"an identity file one byte past the bound", "dunmar.dat", NKEStorage::kMaxIdentityFileSize + 1, 1005,
+      {"an identity file one byte past the bound", "dunmar.dat", NKEStorage::kMaxIdentityFileSize + 1, false,
+       1005, medium + u8"1005, ścieżka: <dir>"},
+      {"an identity file of 8 GiB", "dunmar.dat", 8 * kGiB, false, 1005, medium + u8"1005, ścieżka: <dir>"},
+      {"a day file one byte past the bound", "ABC1234567/0042.day", NKEStorage::kMaxDayFileSize + 1, false, 0,
+       day + "1005" + someRejected},
+      {"the signature file of the identity file of 65 bytes", "dunmar.sig", 65, false, 1005,
        medium + u8"1005, ścieżka: <dir>"},
-      {"an identity file of 8 GiB", "dunmar.dat", int64_t{8} << 30, 1005, medium + u8"1005, ścieżka: <dir>"},
+      {"the signature file of a day file of 65 bytes", "ABC1234567/0042.sig", 65, false, 0,
+       day + "1005" + someRejected},
+      {"the signature file of a day file of 8 GiB", "ABC1234567/0042.sig", 8 * kGiB, false, 0,
+       day + "1005" + someRejected},
   };
   const long peak = PeakKiB();
   for (const auto& c : cases) {
@@ -190,20 +232,53 @@ TEST_F(HostileMedia, OversizedFilesAreRefusedBeforeHashing) {
     fs::resize_file(copy + "/" + c.file, static_cast<uintmax_t>(c.size));
     std::string message = c.message;
     if (message.find("<dir>") != std::string::npos) message.replace(message.find("<dir>"), 5, copy);
-    ExpectRefused(copy, c.result, message);
+    const uint64_t before = nkemedium::BytesHashed();
+    ExpectRefused(copy, c.result, message, c.result == 0);
+    const uint64_t hashed = nkemedium::BytesHashed() - before;
+    // The medium's other files are far smaller than the one of `size`.
+    if (c.hashed)
+      EXPECT_GE(hashed, static_cast<uint64_t>(c.size));
+    else
+      EXPECT_LT(hashed, 1024u * 1024u);
   }
   // Whatever a volume takes in memory, 65,536 of them would show.
   EXPECT_LT(PeakKiB() - peak, 64 * 1024) << "KiB more at the peak";
 
-  // A day file of 3 GiB is one file the import rejects; the others are
-  // imported.
+  // A day file just under the bound whose signature opens to no digest
+  // under either key (written by another key, or no signature at all)
+  // cannot verify: refused without its 2 GiB hashed.
+  const std::string copy = Copy("basic");
+  fs::resize_file(copy + "/ABC1234567/0042.day", static_cast<uintmax_t>(NKEStorage::kMaxDayFileSize));
+  testsupport::WriteFileBytes(copy + "/ABC1234567/0042.sig", std::vector<uint8_t>(64, 0x5A));
+  const uint64_t before = nkemedium::BytesHashed();
+  std::string message = day + "1012" + someRejected;
+  message.replace(message.find("<dir>"), 5, copy);
+  ExpectRefused(copy, 0, message, true);
+  EXPECT_LT(nkemedium::BytesHashed() - before, 1024u * 1024u);
+}
+
+// A day file of 3 GiB is one file the import rejects, by its length alone:
+// the add ends as an add that left a file out, with every other file's rows
+// exactly as a clean add stores them and none of the long file's.
+TEST_F(HostileMedia, AnOversizedDayFileIsLeftOutAndTheOthersAreImported) {
+  Archive clean;
+  ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
+  const RowsBesides cleanRows = RowsBesidesFile(clean, "0042.day");
+  ASSERT_GT(cleanRows.ofFile, 0);
+
   const std::string copy = Copy("basic");
   fs::resize_file(copy + "/ABC1234567/0042.day", uintmax_t{3} << 30);
   Archive archive;
+  const uint64_t before = nkemedium::BytesHashed();
   const AddOutcome add = Add(copy);
-  EXPECT_NE(add.AllMessages().find(u8"Błąd podpisu pliku " + copy + "/ABC1234567/0042.day. Kod: 1005\n"),
-            std::string::npos)
-      << add.AllMessages();
+  EXPECT_LT(nkemedium::BytesHashed() - before, 1024u * 1024u);
+  EXPECT_EQ(add.result, 0);
+  EXPECT_EQ(add.AllMessages(), u8"Błąd podpisu pliku " + copy + "/ABC1234567/0042.day. Kod: 1005\n" +
+                                   u8"Nie odczytano poprawnie 1 z 3 plików.");
+  const RowsBesides rows = RowsBesidesFile(archive, "0042.day");
+  EXPECT_EQ(rows.ofFile, 0);
+  EXPECT_EQ(rows.rows, cleanRows.rows);
+  EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2;"), "2\n");
 }
 
 // Directories nested far deeper than the process may hold descriptors
@@ -267,10 +342,23 @@ TEST_F(HostileMedia, ControlCharactersInNamesAreShownEscaped) {
                                    u8"Nie odczytano poprawnie 1 z 4 plików.");
   const std::string imported = importtest::Snapshot(archive, "ABC1234567");
   EXPECT_EQ(imported.substr(0, imported.find("volumes:")), rows.substr(0, rows.find("volumes:")));
+
+  // Bytes that are no character (the file-name converter would make F4 A4
+  // A4 A4 a code point above U+10FFFF, which has no UTF-8 form): shown
+  // byte by byte, without a toolkit assert.
+  const std::string beyond = Copy("basic");
+  testsupport::WriteFileText(beyond + "/ABC1234567/0099\xF4\xA4\xA4\xA4.day", "D");
+  Archive another;
+  const AddOutcome refused = Add(beyond);
+  EXPECT_EQ(refused.result, 0);
+  EXPECT_EQ(refused.AllMessages(), u8"Błąd podpisu pliku " + beyond +
+                                       "/ABC1234567/0099\\xf4\\xa4\\xa4\\xa4.day. Kod: 1005\n" +
+                                       u8"Nie odczytano poprawnie 1 z 4 plików.");
 }
 
-// Thousands of daily-report files without signatures: each is rejected with
-// its message, and the signed ones are imported as from a clean medium.
+// Thousands of daily-report files without signatures: each is rejected,
+// the first ten with their own messages and the rest counted in the last
+// one, and the signed ones are imported as from a clean medium.
 TEST_F(HostileMedia, ThousandsOfUnsignedDayFiles) {
   Archive clean;
   ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
@@ -278,19 +366,25 @@ TEST_F(HostileMedia, ThousandsOfUnsignedDayFiles) {
 
   const int kUnsigned = 2000;
   const std::string medium = Copy("basic");
-  std::string expected;
   for (int n = 0; n < kUnsigned; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "u%05d.day", n);
     testsupport::WriteFileText(medium + "/ABC1234567/" + name, "D");
-    expected += u8"Błąd podpisu pliku " + medium + "/ABC1234567/" + name + ". Kod: 1005\n";
   }
-  expected += "Nie odczytano poprawnie " + std::to_string(kUnsigned) + " z " + std::to_string(kUnsigned + 3) +
-              u8" plików.";
   Archive archive;
   const AddOutcome add = Add(medium);
   EXPECT_EQ(add.result, 0);
-  EXPECT_TRUE(add.AllMessages() == expected) << add.messages.size() << " messages";
+  // The files come in the listing's order: the first ten of them are named.
+  ASSERT_EQ(add.messages.size(), 11u) << add.AllMessages();
+  for (size_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(add.messages[i]);
+    const std::string head = u8"Błąd podpisu pliku " + medium + "/ABC1234567/u";
+    EXPECT_EQ(add.messages[i].compare(0, head.size(), head), 0);
+    EXPECT_EQ(add.messages[i].substr(add.messages[i].size() - 15), ".day. Kod: 1005");
+  }
+  EXPECT_EQ(add.messages.back(), "Nie odczytano poprawnie " + std::to_string(kUnsigned) + " z " +
+                                     std::to_string(kUnsigned + 3) +
+                                     u8" plików. Wymieniono pierwsze 10 z nich.");
   const std::string imported = importtest::Snapshot(archive, "ABC1234567");
   EXPECT_EQ(imported.substr(0, imported.find("volumes:")), rows.substr(0, rows.find("volumes:")));
   EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2;"), "2\n");

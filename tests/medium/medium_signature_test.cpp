@@ -4,6 +4,7 @@
 // log lines of the identification and files that are not what they seem.
 #include "medium_fixture.h"
 #include "nkestorage.h"
+#include "nkestorage_mediumfiles.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -74,25 +75,60 @@ TEST_F(MediumSignature, DailyReportCopiedUnderAnotherNumberFails) {
   EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0041 kopia.day")), "ABC1234567", 2), NKE_OK);
 }
 
-TEST_F(MediumSignature, OnlyTheFirst64SignatureBytesCount) {
+// A signature file holds exactly one signature: a good signature with
+// anything after it is no signature file (a sparse one of 8 GiB is not
+// read), and neither is a shorter one.
+TEST_F(MediumSignature, ASignatureFileHoldsExactlyOneSignature) {
   struct Case {
     const char* story;
-    size_t length;
+    int64_t length;
     int expected;
   };
   const std::vector<uint8_t> good = ReadFileBytes(Basic("0042.sig"));
   ASSERT_EQ(good.size(), 64u);
   for (const Case& c :
-       {Case{"65 bytes", 65, NKE_OK}, Case{"4096 bytes", 4096, NKE_OK},
-        Case{"63 bytes", 63, NKE_MEDIUM_FILE_ERROR}, Case{"empty", 0, NKE_MEDIUM_FILE_ERROR}}) {
+       {Case{"64 bytes", 64, NKE_OK}, Case{"65 bytes", 65, NKE_MEDIUM_FILE_ERROR},
+        Case{"4096 bytes", 4096, NKE_MEDIUM_FILE_ERROR},
+        Case{"8 GiB", int64_t{8} << 30, NKE_MEDIUM_FILE_ERROR}, Case{"63 bytes", 63, NKE_MEDIUM_FILE_ERROR},
+        Case{"empty", 0, NKE_MEDIUM_FILE_ERROR}}) {
     SCOPED_TRACE(c.story);
-    std::vector<uint8_t> sig = good;
-    sig.resize(c.length, 0x5A);
-    WriteFileBytes(Basic("0042.sig"), sig);
+    WriteFileBytes(Basic("0042.sig"), good);
+    fs::resize_file(Basic("0042.sig"), static_cast<uintmax_t>(c.length));
     EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0042.day")), "ABC1234567", 2), c.expected);
     unsigned char read[64] = {};
     EXPECT_EQ(NKEStorage::ReadSignatureFile(wxFileName(W(Basic("0042.day"))), read), c.expected);
   }
+  // end.sig covers the signatures of the day files: one of 65 bytes makes
+  // it fail as a missing one does; end.sig of 65 bytes fails itself.
+  const wxString end = W(Closed("end.sig"));
+  ASSERT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK);
+  for (const std::string& sig : {Closed("0422.sig"), Closed("end.sig")}) {
+    SCOPED_TRACE(sig);
+    const std::vector<uint8_t> bytes = ReadFileBytes(sig);
+    fs::resize_file(sig, 65);
+    EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_MEDIUM_FILE_ERROR);
+    WriteFileBytes(sig, bytes);
+  }
+}
+
+// A signature that opens to no SHA-1 digest under either key is refused as
+// one that does not verify, before its file is hashed: a sparse day file of
+// almost 2 GiB adds nothing to the bytes hashed. A genuine signature of
+// another file still needs the file hashed to be refused.
+TEST_F(MediumSignature, ASignatureWithoutADigestIsRefusedBeforeHashing) {
+  fs::resize_file(Basic("0042.day"), static_cast<uintmax_t>(NKEStorage::kMaxDayFileSize));
+  for (const std::vector<uint8_t>& sig : {std::vector<uint8_t>(64, 0x5A), std::vector<uint8_t>(64, 0)}) {
+    WriteFileBytes(Basic("0042.sig"), sig);
+    const uint64_t before = nkemedium::BytesHashed();
+    EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0042.day")), "ABC1234567", 2),
+              NKE_MEDIUM_BAD_SIGNATURE);
+    EXPECT_EQ(nkemedium::BytesHashed(), before);
+  }
+  fs::copy_file(Basic("0041.sig"), Basic("0043.sig"), fs::copy_options::overwrite_existing);
+  const uint64_t size = fs::file_size(Basic("0043.day"));
+  const uint64_t before = nkemedium::BytesHashed();
+  EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0043.day")), "ABC1234567", 2), NKE_MEDIUM_BAD_SIGNATURE);
+  EXPECT_EQ(nkemedium::BytesHashed() - before, size);
 }
 
 TEST_F(MediumSignature, EndSigRules) {

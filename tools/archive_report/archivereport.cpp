@@ -315,13 +315,21 @@ bool OpenArchive(const Options& options, wxArrayString& registers, Failure& fail
   return true;
 }
 
-// " (code N)" of a failed read, telling a database lost while the
-// archive holds data in it.
-std::string DamageNote(int code) {
-  return std::string(code == NKE_ARCHIVE_DAMAGED ? ": a database of the register is missing or empty while "
-                                                   "the archive holds its data"
-                                                 : "") +
-         " (code " + std::to_string(code) + ")";
+// " (code N)" of a failed read of the register `uniqnum`'s databases,
+// telling a database lost while the archive holds data in it (missing or
+// empty) from one that is damaged.
+std::string DamageNote(int code, const wxString& uniqnum) {
+  std::string what;
+  if (code == NKE_ARCHIVE_DAMAGED) {
+    bool lost = false;
+    for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+      const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
+      lost = lost || !wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0;
+    }
+    what = lost ? ": a database of the register is missing or empty while the archive holds its data"
+                : ": a database of the register is damaged";
+  }
+  return what + " (code " + std::to_string(code) + ")";
 }
 
 bool CheckRegister(const wxArrayString& registers, const std::string& uniqnum, Failure& failure) {
@@ -386,7 +394,8 @@ int RunPeriodic(const Options& options, const ListRequest& list, const wxString&
                                                         list.numberFrom, list.numberTo, list.useNumbers,
                                                         list.kind, list.volume, false, &rows, &count);
   if (listed != NKE_OK)
-    return Report({kArchiveUnreadable, "the register's reports cannot be read" + DamageNote(listed)}, run);
+    return Report({kArchiveUnreadable, "the register's reports cannot be read" + DamageNote(listed, uniqnum)},
+                  run);
   Failure failure;
   if (!CheckSelection(list, rows.size(), failure)) return Report(failure, run);
   const CopyReportQuestion yes = [&run](const wxString& caption, const wxString& text) {
@@ -413,7 +422,8 @@ int RunDocuments(const Options& options, const ListRequest& list, bool reportsLi
                   : NKEStorage::GetDocumentList(uniqnum, list.dateFrom, list.dateTo, list.useDates, list.kind,
                                                 list.volume, false, &request.rows, &count);
   if (listed != NKE_OK)
-    return Report({kArchiveUnreadable, "the register's list cannot be read" + DamageNote(listed)}, run);
+    return Report({kArchiveUnreadable, "the register's list cannot be read" + DamageNote(listed, uniqnum)},
+                  run);
   Failure failure;
   if (!CheckSelection(list, request.rows.size(), failure)) return Report(failure, run);
   if (list.allRows) {
@@ -606,7 +616,8 @@ int RunRows(const ListRequest& list, bool reportsList, const wxString& uniqnum, 
                   : NKEStorage::GetDocumentList(uniqnum, list.dateFrom, list.dateTo, list.useDates, list.kind,
                                                 list.volume, false, &rows, &count);
   if (listed != NKE_OK)
-    return Report({kArchiveUnreadable, "the register's list cannot be read" + DamageNote(listed)}, run);
+    return Report({kArchiveUnreadable, "the register's list cannot be read" + DamageNote(listed, uniqnum)},
+                  run);
   const NKEDocTypes kinds;
   for (size_t i = 0; i < rows.size(); ++i) {
     const NKEStorageDocDesc& row = rows[i];
@@ -785,6 +796,18 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
   }
   const std::string uniqnum = options.positional[1];
   if (!CheckRegister(registers, uniqnum, failure)) return fail(failure);
+  // The register's volumes are read first, as the window's range check
+  // reads them before any list: a registry whose rows of the register are
+  // damaged ends the run, rather than a report without its media block or
+  // with a medium path that the damage made.
+  std::vector<NKEStorageVolDesc> volumes;
+  const int volumesRead = NKEStorage::EnumVolumes(FromUtf8(uniqnum), &volumes);
+  if (volumesRead == NKE_ARCHIVE_DAMAGED)
+    return fail({kArchiveUnreadable, "the archive's registry " + Utf8(NKEStorage::RegistryPath()) +
+                                         " is damaged (code " + std::to_string(volumesRead) + ")"});
+  if (volumesRead != NKE_OK)
+    return fail({kArchiveUnreadable,
+                 "the register's volumes cannot be read (code " + std::to_string(volumesRead) + ")"});
   if (sales) {
     run.exitCode =
         command == "goods" ? RunGoods(options, list, query, run) : RunSales(options, list, query, run);

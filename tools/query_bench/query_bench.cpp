@@ -3,8 +3,8 @@
 //
 // Usage: query_bench CACHE_DIR [RUNS [QUERY]]
 //   CACHE_DIR is an installation's cache directory holding one imported
-//   register (tools/import_driver writes one). QUERY (documents, sales or
-//   goods) runs one query alone, for a profile. For each query below, RUNS
+//   register (tools/import_driver writes one). QUERY (documents, reports,
+//   sales or goods) runs one query alone, for a profile. For each query below, RUNS
 //   (default 7) pairs are run after one warm-up pair: the storage's query
 //   (rows read into its row records), then the same SQL with the same
 //   values through sqlite3_prepare/step, reading every column of every row
@@ -15,6 +15,8 @@
 //   time of making as many records alone (copying the rows loaded) with the
 //   storage's time over the SQL's and the records' together:
 //     document list   GetDocumentList over the register's whole date range
+//     reports list    GetDocumentReportsList over the same range, every kind
+//                     (about one row a day, each of another day)
 //     sale lines      GetItemsList of the name and rate with the most lines
 //     goods summary   GetPairList of every name (pattern "%")
 // Exit status 0, 1 when a step fails.
@@ -128,7 +130,7 @@ void PrintRecords(double records, const bench::PairFigures& f) {
 int main(int argc, char** argv) {
   wxInitializer init;
   if (!init.IsOk() || argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: query_bench CACHE_DIR [RUNS [documents|sales|goods]]\n");
+    std::fprintf(stderr, "usage: query_bench CACHE_DIR [RUNS [documents|reports|sales|goods]]\n");
     return 1;
   }
   const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 7;
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   const wxString uniqnum = registers[0];
   const std::string documents = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq1"));
   const std::string items = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq2"));
+  const std::string reports = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq3"));
 
   // The register's date range and its most frequent name and rate, through
   // SQLite alone.
@@ -208,6 +211,29 @@ int main(int argc, char** argv) {
         NKEStorage::GetDocumentList(uniqnum, from, to, true, -1, -1, false, &documentRows, nullptr) == NKE_OK;
     PrintRecords(RecordsAlone(runs, documentRows), f);
     std::vector<NKEStorageDocDesc>().swap(documentRows);
+  }
+
+  const PlainQuery reportsList{
+      reports,
+      "SELECT * FROM cache  WHERE  date(data) <= ? AND date(data) >= ?  ORDER BY data;",
+      {Text(last), Text(first)}};
+  std::vector<NKEStorageDocDesc> reportRows;
+  ok = ok && (!chosen("reports") || bench::RunPairs(
+                                        "query_bench", runs,
+                                        [&] {
+                                          const int rc = NKEStorage::GetDocumentReportsList(
+                                              uniqnum, from, to, true, 0, 0, false, -1, -1, false,
+                                              &reportRows, nullptr);
+                                          return rc == NKE_OK ? static_cast<long>(reportRows.size()) : -1L;
+                                        },
+                                        [&] { return RunPlain(reportsList); },
+                                        [&] { std::vector<NKEStorageDocDesc>().swap(reportRows); }, f));
+  if (ok && chosen("reports")) {
+    Print("reports list", f);
+    ok = NKEStorage::GetDocumentReportsList(uniqnum, from, to, true, 0, 0, false, -1, -1, false, &reportRows,
+                                            nullptr) == NKE_OK;
+    PrintRecords(RecordsAlone(runs, reportRows), f);
+    std::vector<NKEStorageDocDesc>().swap(reportRows);
   }
 
   const PlainQuery saleLines{items,

@@ -6,6 +6,8 @@
 // whole text was read, so a malformed text changes nothing.
 #include "documentsummary.h"
 
+#include "utf8text.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -31,6 +33,22 @@ bool ParseHex32(const wxString& text, uint32_t& value) {
   uint32_t v = 0;
   for (wxUniChar c : text) {
     const int d = HexDigit(c);
+    if (d < 0) return false;
+    v = (v << 4) | uint32_t(d);
+  }
+  value = v;
+  return true;
+}
+
+// The same for `length` bytes of a JSON string.
+bool ParseHex32(const char* text, size_t length, uint32_t& value) {
+  if (length == 0 || length > 8) return false;
+  uint32_t v = 0;
+  for (size_t i = 0; i < length; ++i) {
+    // A byte is no digit unless it is ASCII (a wxUniChar made of a byte
+    // above 0x7F would be converted through the locale).
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const int d = byte < 0x80 ? HexDigit(wxUniChar(static_cast<wxUint32>(byte))) : -1;
     if (d < 0) return false;
     v = (v << 4) | uint32_t(d);
   }
@@ -84,20 +102,29 @@ const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) 
 }
 
 bool JsonBytes6(const rapidjson::Value& v, BcdAmount6& bytes) {
-  if (!v.IsString()) return false;
-  return ParseBytes6(wxString::FromUTF8(v.GetString(), v.GetStringLength()), bytes);
+  if (!v.IsString() || v.GetStringLength() != 12) return false;
+  BcdAmount6 out{};
+  for (size_t i = 0; i < 6; ++i) {
+    uint32_t pair = 0;
+    if (!ParseHex32(v.GetString() + 2 * i, 2, pair)) return false;
+    out[i] = uint8_t(pair);
+  }
+  bytes = out;
+  return true;
 }
 
 int FromSummaryJson(documentLine& line, const wxString& text) {
-  // After "JSON" and the two type digits.
-  // The buffer may point into the string's own conversion cache: keep the
-  // string alive while it is parsed.
-  const wxString object = text.Mid(6);
-  const wxScopedCharBuffer utf8 = object.utf8_str();
+  // After "JSON" and the two type digits. A stored text is read from the
+  // archive's UTF-8, which a damaged archive may hold garbled: a character
+  // that is no Unicode scalar value has no UTF-8 form, so the text is
+  // malformed (the toolkit's own conversion would assert on it).
+  std::string utf8;
+  if (!ToUtf8(text.Mid(6), utf8)) return kSummaryMalformed;
   // The iterative parser keeps its nesting on the heap: a text nested
-  // deeper than the thread's stack is malformed, not a crash.
+  // deeper than the thread's stack is malformed, not a crash. Its strings
+  // must be well-formed UTF-8 as well (an escape can name a lone surrogate).
   rapidjson::Document doc;
-  doc.Parse<rapidjson::kParseIterativeFlag>(utf8.data(), utf8.length());
+  doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(utf8.data(), utf8.size());
   if (doc.HasParseError() || !doc.IsObject()) return kSummaryMalformed;
 
   uint32_t v = 0;
@@ -106,8 +133,8 @@ int FromSummaryJson(documentLine& line, const wxString& text) {
   line.type = uint8_t(v);
 
   if ((m = Member(doc, "CU"))) {
-    if (!m->IsString()) return kSummaryMalformed;
-    line.currency = wxString::FromUTF8(m->GetString(), m->GetStringLength());
+    if (!m->IsString() || !Utf8ToText(m->GetString(), m->GetStringLength(), line.currency))
+      return kSummaryMalformed;
   }
 
   m = Member(doc, "DT");
@@ -149,7 +176,7 @@ int FromSummaryJson(documentLine& line, const wxString& text) {
     for (rapidjson::SizeType i = 0; i < m->Size() && i < 7; ++i) {
       const rapidjson::Value& e = (*m)[i];
       if (!e.IsString() || e.GetStringLength() > 4) return kSummaryMalformed;
-      if (!ParseHex32(wxString::FromUTF8(e.GetString(), e.GetStringLength()), v)) return kSummaryMalformed;
+      if (!ParseHex32(e.GetString(), e.GetStringLength(), v)) return kSummaryMalformed;
       rates[i] = uint16_t(v);
     }
     line.rates = rates;

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/filefn.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -131,6 +132,9 @@ StoredDocument ReadStoredDocument(const wxString& mediumPath, const NKEStorageDo
       stored.path.empty() ? nullptr : StoredDayFile::Open(stored.path);
   if (!file) {
     stored.result = kDecodeCannotOpen;
+    // A stored name that names no file below the medium is shown as stored.
+    stored.refusal = DayFileUnreadableText(
+        stored.path.empty() ? mediumPath + wxFILE_SEP_PATH + row.filename : stored.path, true);
     return stored;
   }
   const int64_t size = file->Size();
@@ -155,6 +159,7 @@ StoredDocument ReadStoredDocument(const wxString& mediumPath, const NKEStorageDo
   documentFileDecoder decoder;
   decoder.keepTextLines = true;
   stored.result = DecodeRange(*file, start, row.length, deviceCode, decoder);
+  if (stored.result == kDecodeCannotOpen) stored.refusal = DayFileUnreadableText(stored.path, false);
   if (!decoder.documents.empty()) {
     stored.found = true;
     stored.document = std::move(decoder.documents.front());
@@ -176,6 +181,17 @@ wxString DayFileRefusalText(const wxString& path, int result, bool tooLong) {
            end;
   return wxString::FromUTF8("Nie można sprawdzić podpisu pliku ") + file +
          wxString::FromUTF8(" na nośniku.") + end;
+}
+
+wxString DayFileUnreadableText(const wxString& path, bool opening) {
+  const wxString head = opening ? wxString::FromUTF8("Nie można otworzyć pliku ")
+                                : wxString::FromUTF8("Nie można odczytać pliku ");
+  const wxString why = opening
+                           ? wxString::FromUTF8(" na nośniku: nie ma go tam albo nie jest zwykłym plikiem.")
+                           : wxString::FromUTF8(" na nośniku.");
+  return head + NKEStorage::ShownName(path) + why +
+         wxString::FromUTF8(" Dokument nie zostanie odczytany. Kod: ") +
+         wxString::Format("%d", static_cast<int>(kDecodeCannotOpen));
 }
 
 bool ReadReferencedBitmap(const StoredDocument& stored, uint32_t offset, int deviceCode, documentImage& out) {

@@ -51,14 +51,15 @@ class DayFileChecks {
 };
 
 struct StoredDocument {
-  // The decoder's result for the byte range: 0, or its error code (1005
-  // also when the stored name names no file below the medium directory, or
-  // the file cannot be opened); or, with `refusal`, the refusal's code.
+  // The decoder's result for the byte range: 0, or its error code; or, with
+  // `refusal`, the refusal's code.
   int result = 0;
-  // Set when the day file was refused before the document was read: the
-  // message for the user (a box titled "Błąd"). `result` is then 1005 for a
-  // file longer than the format allows or whose signature cannot be read,
-  // and 1012 for one that does not verify.
+  // Set when the day file was refused, or could not be opened or read: the
+  // message for the user (a box titled "Błąd"), which names the file.
+  // `result` is then 1005 for a file that cannot be opened (missing, not a
+  // regular file, or a stored name that names no file below the medium
+  // directory) or read, or is longer than the format allows, or whose
+  // signature cannot be read, and 1012 for one that does not verify.
   wxString refusal;
   // The day file read; empty when the stored name names none.
   wxString path;
@@ -89,6 +90,11 @@ StoredDocument ReadStoredDocument(const wxString& mediumPath, const NKEStorageDo
 // 1012, a signature that does not verify; any other code, a signature that
 // cannot be checked. `path` is shown with its control characters escaped.
 wxString DayFileRefusalText(const wxString& path, int result, bool tooLong);
+
+// The message of a day file that cannot be opened (`opening`: it is not
+// there, or not a regular file) or read (an error while reading it), with
+// the code 1005. `path` is shown with its control characters escaped.
+wxString DayFileUnreadableText(const wxString& path, bool opening);
 
 // The graphic that a bitmap reference ('l') of `stored` names: the bitmap
 // record at `offset` of its day file, decoded alone (decoding stops after

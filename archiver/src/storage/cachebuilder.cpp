@@ -191,6 +191,8 @@ class NKEAddTransaction {
   int RowFailure() const { return result_; }
   int Rejected() const { return rejected_; }
   int Listed() const { return listed_; }
+  // How many rejected files Refused names; the rest are only counted.
+  static constexpr int kNamedRefusals = 10;
   // Drops every row written since BeginRows (a stopped import).
   [[nodiscard]] int DropRows();
   // Sets the volume's import state in the registry. NKE_OK, or the code of
@@ -211,6 +213,11 @@ class NKEAddTransaction {
   [[nodiscard]] int MakeMissingFiles();
   [[nodiscard]] int OpenFiles();
   [[nodiscard]] int MakeTables();
+  // Counts a rejected file; its message `text` is given for the first
+  // kNamedRefusals only (a medium of thousands of bad files would make a
+  // message of thousands of lines): the count's message at the end of the
+  // add tells how many more there were.
+  void Refused(const wxString& text);
   [[nodiscard]] bool SignatureVerifies(const std::string& native, const wxString& path);
   // The stored name of a daily-report file ("<directory>\<file name>").
   static wxString StoredName(const std::string& native);
@@ -481,6 +488,11 @@ void NKEAddTransaction::ReadStoredFiles() {
   while (rs.NextRow()) {
     const int volume = rs.GetInt(0, 0);
     const wxString stored = rs.GetString(1, wxString());
+    // A damaged row's bytes may convert to characters that have no UTF-8
+    // form (the toolkit would assert on them below).
+    constexpr int kCorrupt = 11;  // SQLite's code of a damaged database
+    if (!IsScalarText(stored))
+      nkedb::ThrowDatabaseError(kCorrupt, "damaged row: column filename holds a text that is not UTF-8");
     if (volume == volumeid_) {
       storedHere_.insert(nkemedium::UpperAscii(stored.utf8_string()));
       continue;
@@ -550,12 +562,15 @@ bool NKEAddTransaction::ReportOfAnotherVolume(const std::string& native) {
   return false;
 }
 
+void NKEAddTransaction::Refused(const wxString& text) {
+  if (++rejected_ <= kNamedRefusals) message_(text);
+}
+
 bool NKEAddTransaction::SignatureVerifies(const std::string& native, const wxString& path) {
   const int signature = nkemedium::CheckFileSignature(path, uniqnum_, volumeid_, listing_);
   if (signature == NKE_OK) return true;
-  ++rejected_;
-  message_(wxString::FromUTF8("Błąd podpisu pliku ") + nkemedium::ShownPath(native) +
-           wxString::Format(". Kod: %d", signature));
+  Refused(wxString::FromUTF8("Błąd podpisu pliku ") + nkemedium::ShownPath(native) +
+          wxString::Format(". Kod: %d", signature));
   return false;
 }
 
@@ -583,14 +598,13 @@ bool NKEAddTransaction::ReportImportedBefore(const std::string& native) {
 bool NKEAddTransaction::Decodes(const std::string& native, documentFileDecoder& decoder) {
   const int decoded = DecodeDayFile(native, deviceCode_, decoder);
   if (decoded == kDecodeOk) return true;
-  ++rejected_;
   if (decoded >= 2000 && decoded <= 2200)
-    message_(wxString::FromUTF8("Błąd pobierania danych. Plik ") +
-             nkemedium::ShownPath(fs::path(native).filename()) +
-             wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
+    Refused(wxString::FromUTF8("Błąd pobierania danych. Plik ") +
+            nkemedium::ShownPath(fs::path(native).filename()) +
+            wxString::Format(", Kod: %d, Detale: %d", 1007, decoded - 2000));
   else
-    message_(wxString::FromUTF8("Błąd odczytu pliku ") + nkemedium::ShownPath(native) +
-             wxString::Format(". Kod: %d", decoded));
+    Refused(wxString::FromUTF8("Błąd odczytu pliku ") + nkemedium::ShownPath(native) +
+            wxString::Format(". Kod: %d", decoded));
   return false;
 }
 
@@ -896,8 +910,12 @@ int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorage
   if (built == kSomeFilesRejected) {
     // Files of the medium rejected: the rest is stored, and the messages
     // say which were not; the next add of the volume imports them.
-    Message(wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."), store.Rejected(),
-                             store.Listed()));
+    wxString summary = wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."),
+                                        store.Rejected(), store.Listed());
+    if (store.Rejected() > NKEAddTransaction::kNamedRefusals)
+      summary += wxString::Format(wxString::FromUTF8(" Wymieniono pierwsze %d z nich."),
+                                  NKEAddTransaction::kNamedRefusals);
+    Message(summary);
     partial_ = true;
   }
   return NKE_OK;

@@ -12,6 +12,7 @@
 #include "nkestorage_faults.h"
 #include "nkestorage_mediumfiles.h"
 #include "uniquenumber.h"
+#include "utf8text.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <new>
@@ -149,19 +151,60 @@ bool ReadFields(const Char* p, size_t length, Fields& f) {
          f.minute <= 59 && f.second >= 0 && f.second <= 59;
 }
 
+// Days from 1970-01-01 to the civil date (proleptic Gregorian calendar).
+long long DaysFromCivil(int year, int month, int day) {
+  const int y = year - (month <= 2);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097LL + doe - 719468;
+}
+
+// The local clock's offset from UTC, in seconds east, at `t` (localtime_r,
+// which reads no time-zone data once the zone is loaded).
+bool LocalOffset(long long t, long& offset) {
+  const time_t when = static_cast<time_t>(t);
+  struct tm local {};
+  if (localtime_r(&when, &local) == nullptr) return false;
+  offset = local.tm_gmtoff;
+  return true;
+}
+
 }  // namespace
+
+bool DateTimeReader::ReadDay(int year, int month, int day) {
+  // The UTC instant of the local midnight is the midnight of the same
+  // fields in UTC less the offset in force then: the offset of the last
+  // day read is tried first, then the one the clock shows at that guess.
+  // The day is regular when the clock shows that same offset at its
+  // midnight and at its last second.
+  const long long fieldsAsUtc = DaysFromCivil(year, month, day) * 86400;
+  long offset = offset_;
+  for (int tries = 0; tries < 3; ++tries) {
+    long at = 0;
+    if (!LocalOffset(fieldsAsUtc - offset, at)) return false;
+    if (at == offset) {
+      long atEnd = 0;
+      if (!LocalOffset(fieldsAsUtc - offset + 86399, atEnd) || atEnd != offset) return false;
+      offset_ = offset;
+      midnight_ = wxLongLong((fieldsAsUtc - offset) * 1000);
+      return true;
+    }
+    offset = at;
+  }
+  return false;
+}
 
 wxDateTime DateTimeReader::Read(const wxString& text) {
   static_assert(sizeof(wxStringCharType) == sizeof(wchar_t), "wxString stores wide characters");
   Fields f;
   if (!ReadFields(text.wx_str(), text.length(), f)) return ParseDateTime(text);
   if (f.Day() != day_) {
-    const wxString date = text.Left(10);
-    const wxDateTime start = ParseDateTime(date + L" 00:00:00");
-    const wxDateTime end = ParseDateTime(date + L" 23:59:59");
     day_ = f.Day();
-    regularDay_ = start.IsValid() && end.IsValid() && end.GetValue() - start.GetValue() == 86399 * 1000L;
-    midnight_ = regularDay_ ? start.GetValue() : wxLongLong(0);
+    // The toolkit reads the years that the C library's mktime covers
+    // through it, as ReadDay does; other years by rules of its own.
+    regularDay_ = f.year <= kLastMktimeYear && ReadDay(f.year, f.month, f.day);
   }
   if (!regularDay_) return ParseDateTime(text);
   return wxDateTime(midnight_ + wxLongLong(f.SecondOfDay() * 1000L));
@@ -171,8 +214,11 @@ wxDateTime DateTimeReader::Read(const char* text, size_t length) {
   Fields f;
   if (ReadFields(text, length, f) && f.Day() == day_ && regularDay_)
     return wxDateTime(midnight_ + wxLongLong(f.SecondOfDay() * 1000L));
-  // Another day, a day whose offset changes, or another form of text.
-  return Read(wxString::FromUTF8(text, length));
+  // Another day, a day whose offset changes, or another form of text
+  // (bytes that are not UTF-8 are no date-time).
+  wxString decoded;
+  if (!Utf8ToText(text, length, decoded)) return wxDefaultDateTime;
+  return Read(decoded);
 }
 
 void ThrowDatabaseError(int code, const wxString& message) { throw wxSQLite3Exception(code, message); }

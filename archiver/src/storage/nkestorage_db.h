@@ -122,24 +122,36 @@ wxDateTime ParseDate(const wxString& text);
 wxDateTime ParseDateTime(const wxString& text);
 
 // ParseDateTime for the rows of one query: the same results, without asking
-// the C library's mktime about every row. A text of the fixed form
-// YYYY-MM-DD HH:MM:SS with fields in range is read digit by digit; the local
-// midnight of its day is worked out once (through ParseDateTime) and the
-// time of day is added to it in seconds. A day on which the clock's offset
-// changes (summer time), and any other text, go through ParseDateTime.
+// the C library's mktime about any row (mktime reads the time-zone data
+// again on every call, which would cost a report list, one day a row, more
+// than its query). A text of the fixed form YYYY-MM-DD HH:MM:SS with fields
+// in range is read digit by digit; the local midnight of its day is worked
+// out once from the clock's offset from UTC (localtime_r) and the time of
+// day is added to it in seconds. A day on which the clock's offset changes
+// (summer time), a year after kLastMktimeYear, and any other text go
+// through ParseDateTime.
 class DateTimeReader {
  public:
   wxDateTime Read(const wxString& text);
-  // The same for the text's UTF-8 bytes (`length` of them at `text`).
+  // The same for the text's UTF-8 bytes (`length` of them at `text`); an
+  // invalid date-time for bytes that are not UTF-8.
   wxDateTime Read(const char* text, size_t length);
 
  private:
+  // The last year the toolkit reads through mktime (a 32-bit time_t's).
+  static constexpr int kLastMktimeYear = 2037;
+  // Sets midnight_ and offset_ for the day; false when the clock's offset
+  // is not the same from its midnight to its last second.
+  bool ReadDay(int year, int month, int day);
+
   // The day of the last fixed-form text read (year * 10000 + month * 100 +
   // day; 0 for none), whether its offset is the same all day, and its
-  // local midnight in milliseconds.
+  // local midnight in milliseconds; the offset of the last regular day
+  // (seconds east of UTC), the first guess for the next.
   long day_ = 0;
   bool regularDay_ = false;
   wxLongLong midnight_;
+  long offset_ = 0;
 };
 
 // Throws wxSQLite3Exception(code, message): for the code that reads rows

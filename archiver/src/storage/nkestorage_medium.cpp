@@ -10,8 +10,14 @@
 //     is non-zero; anything after is covered by the signature only.
 //   current.dat: [0..3] current volume number (i32); the rest of its 24-byte
 //     volume record is read by the import.
-//   signature file: its first 64 bytes are an RSASSA-PKCS1-v1_5 signature
-//     over a SHA-1 digest under a 512-bit key; longer files are accepted.
+//   signature file: exactly 64 bytes, an RSASSA-PKCS1-v1_5 signature over a
+//     SHA-1 digest under a 512-bit key; a file of any other length is not
+//     a signature file.
+//
+// A check refuses what it can before it hashes: a file longer than its
+// rule allows, a signature file that is not one signature long, and a
+// signature that opens to no SHA-1 digest under either key are refused
+// without a byte of the file hashed.
 #include "nkestorage.h"
 
 #include "cp1250.h"
@@ -24,6 +30,8 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -59,13 +67,56 @@ class Sha1 {
 
 using nkemedium::MediumFile;
 
-// Feeds the rest of `file` to `sha`; false on a read error (a directory
-// opened as a file fails here) and, without reading, when the file is
-// longer than `maxSize`.
-bool HashRest(MediumFile& file, int64_t maxSize, Sha1& sha) {
+std::atomic<uint64_t> g_bytesHashed{0};
+
+// True when `file` is open and not longer than `maxSize`.
+bool Hashable(const MediumFile& file, int64_t maxSize) {
   const int64_t size = file.Size();
-  if (size < 0 || size > maxSize) return false;
-  return file.ReadRest([&sha](const unsigned char* data, size_t length) { sha.Update(data, length); });
+  return size >= 0 && size <= maxSize;
+}
+
+// Feeds the rest of `file` to `sha`; false on a read error (a directory
+// opened as a file fails here).
+bool HashRest(MediumFile& file, Sha1& sha) {
+  return file.ReadRest([&sha](const unsigned char* data, size_t length) {
+    sha.Update(data, length);
+    g_bytesHashed.fetch_add(length, std::memory_order_relaxed);
+  });
+}
+
+// PKCS#1 v1.5 encoding of a SHA-1 digest under a 64-byte modulus (RFC 8017,
+// EMSA-PKCS1-v1_5): 00 01, 26 bytes FF, 00, the DigestInfo head of SHA-1,
+// then the 20-byte digest.
+constexpr unsigned char kSha1DigestInfo[] = {0x30, 0x21, 0x30, 0x09, 0x06, 0x05, 0x2B, 0x0E,
+                                             0x03, 0x02, 0x1A, 0x05, 0x00, 0x04, 0x14};
+constexpr size_t kEncodingHead = NKEStorage::kSignatureSize - NKEStorage::kDigestSize;
+
+// True when `signature` opens, under at least one built-in key, to the
+// encoding of a SHA-1 digest: only then can a file verify against it. (The
+// verification proper is NKEStorage::VerifySignature, once the file is
+// hashed.)
+bool CarriesADigest(const unsigned char* signature) {
+  unsigned char head[kEncodingHead];
+  head[0] = 0x00;
+  head[1] = 0x01;
+  std::fill(head + 2, head + kEncodingHead - sizeof kSha1DigestInfo - 1, 0xFF);
+  head[kEncodingHead - sizeof kSha1DigestInfo - 1] = 0x00;
+  std::copy(std::begin(kSha1DigestInfo), std::end(kSha1DigestInfo),
+            head + kEncodingHead - sizeof kSha1DigestInfo);
+  for (int key = 0; key < kMediumKeyCount; ++key) {
+    mbedtls_rsa_context rsa;
+    mbedtls_rsa_init(&rsa, MBEDTLS_RSA_PKCS_V15, 0);
+    unsigned char opened[NKEStorage::kSignatureSize];
+    const bool carries =
+        mbedtls_rsa_import_raw(&rsa, kMediumKeyModulus[key], NKEStorage::kModulusSize, nullptr, 0, nullptr, 0,
+                               nullptr, 0, kMediumKeyExponent[key], NKEStorage::kExponentSize) == 0 &&
+        mbedtls_rsa_complete(&rsa) == 0 &&
+        mbedtls_rsa_get_len(&rsa) == static_cast<size_t>(NKEStorage::kSignatureSize) &&
+        mbedtls_rsa_public(&rsa, signature, opened) == 0 && std::equal(head, head + kEncodingHead, opened);
+    mbedtls_rsa_free(&rsa);
+    if (carries) return true;
+  }
+  return false;
 }
 
 uint32_t Le32(const unsigned char* p) {
@@ -79,9 +130,13 @@ void HashUniqueNumber(Sha1& sha, const wxString& uniqueNumber) {
   sha.Update(bytes.data(), bytes.size());
 }
 
+// Reads the signature file `sigPath`, which must hold exactly one
+// signature (its length is checked before it is read).
 int ReadSignatureAt(const std::string& sigPath, unsigned char* signature) {
   MediumFile sig(sigPath);
-  if (!sig.ReadExact(signature, NKEStorage::kSignatureSize)) return NKE_MEDIUM_FILE_ERROR;
+  if (sig.Size() != NKEStorage::kSignatureSize || !sig.ReadExact(signature, NKEStorage::kSignatureSize) ||
+      !sig.AtEnd())
+    return NKE_MEDIUM_FILE_ERROR;
   return NKE_OK;
 }
 
@@ -209,6 +264,8 @@ int NKEStorage::CheckFileSignature(const wxString& path, const wxString& uniqueN
   return nkemedium::CheckFileSignature(path, uniqueNumber, currentVolume, listing);
 }
 
+uint64_t nkemedium::BytesHashed() { return g_bytesHashed.load(std::memory_order_relaxed); }
+
 int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume,
                                   DirListing& listing) {
   constexpr int kSignatureSize = NKEStorage::kSignatureSize;
@@ -216,18 +273,8 @@ int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNu
   const std::string name = FileNameOf(native);
   const std::string upper = nkemedium::UpperAscii(name);
   Sha1 sha;
-  std::string sigPath;
-  if (upper == "DUNMAR.DAT" || upper == "START.DAT") {
-    MediumFile file(native);
-    if (!HashRest(file, NKEStorage::kMaxIdentityFileSize, sha)) return NKE_MEDIUM_FILE_ERROR;
-    sigPath = nkemedium::SignaturePathOf(native, listing);
-  } else if (upper == "HISTORY.DAT" || upper == "CURRENT.DAT") {
-    MediumFile file(native);
-    if (!HashRest(file, NKEStorage::kMaxVolumeFileSize, sha)) return NKE_MEDIUM_FILE_ERROR;
-    HashUniqueNumber(sha, uniqueNumber);
-    sha.UpdateLe32(static_cast<uint32_t>(currentVolume));
-    sigPath = nkemedium::SignaturePathOf(native, listing);
-  } else if (upper == "END.SIG") {
+  unsigned char signature[kSignatureSize];
+  if (upper == "END.SIG") {
     // Full native paths sort in byte order, which is character-code order.
     std::vector<std::string> days = nkemedium::ListDayFiles(DirOf(native));
     if (days.empty()) return NKE_OK;
@@ -238,18 +285,30 @@ int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNu
         return NKE_MEDIUM_FILE_ERROR;
       sha.Update(daySignature, sizeof daySignature);
     }
-    sigPath = native;
+    if (ReadSignatureAt(native, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
   } else {
+    // The signature file holds one signature, the file opens and its
+    // length is within its rule's bound (each of them else 1005: the
+    // signature file first, the cheaper look when many files come without
+    // one), and the signature carries a digest (else 1012): only then is
+    // the file hashed.
+    const bool identity = upper == "DUNMAR.DAT" || upper == "START.DAT";
+    const bool volumes = upper == "HISTORY.DAT" || upper == "CURRENT.DAT";
+    const int64_t maxSize = identity  ? NKEStorage::kMaxIdentityFileSize
+                            : volumes ? NKEStorage::kMaxVolumeFileSize
+                                      : NKEStorage::kMaxDayFileSize;
+    const std::string sigPath = nkemedium::SignaturePathOf(native, listing);
+    if (sigPath.empty() || ReadSignatureAt(sigPath, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
     MediumFile file(native);
-    if (!HashRest(file, NKEStorage::kMaxDayFileSize, sha)) return NKE_MEDIUM_FILE_ERROR;
-    HashUniqueNumber(sha, uniqueNumber);
-    sha.UpdateLe32(nkemedium::DayFileNumber(name));
-    sigPath = nkemedium::SignaturePathOf(native, listing);
+    if (!Hashable(file, maxSize)) return NKE_MEDIUM_FILE_ERROR;
+    if (!CarriesADigest(signature)) return NKE_MEDIUM_BAD_SIGNATURE;
+    if (!HashRest(file, sha)) return NKE_MEDIUM_FILE_ERROR;
+    if (!identity) HashUniqueNumber(sha, uniqueNumber);
+    if (volumes) sha.UpdateLe32(static_cast<uint32_t>(currentVolume));
+    if (!identity && !volumes) sha.UpdateLe32(nkemedium::DayFileNumber(name));
   }
   unsigned char digest[NKEStorage::kDigestSize];
   sha.Finish(digest);
-  unsigned char signature[kSignatureSize];
-  if (ReadSignatureAt(sigPath, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
   return NKEStorage::VerifySignature(digest, signature) ? NKE_OK : NKE_MEDIUM_BAD_SIGNATURE;
 }
 

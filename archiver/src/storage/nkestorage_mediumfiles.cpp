@@ -3,6 +3,8 @@
 // records.
 #include "nkestorage_mediumfiles.h"
 
+#include "utf8text.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +25,14 @@ std::string NativePath(const wxString& path) {
   return std::string(buffer.data(), buffer.length());
 }
 
-wxString TextPath(const std::string& native) { return wxString(native.c_str(), *wxConvFileName); }
+wxString TextPath(const std::string& native) {
+  // The file-name converter takes some bytes that are not UTF-8 for
+  // characters that are no Unicode scalar value (F4 A4 A4 A4 for one above
+  // U+10FFFF), which the toolkit cannot convert back: such a name does not
+  // convert.
+  const wxString text(native.c_str(), *wxConvFileName);
+  return IsScalarText(text) ? text : wxString();
+}
 
 std::string UpperAscii(std::string text) {
   for (char& c : text) {

@@ -146,4 +146,9 @@ VolumeField ReadVolumeRecord(MediumFile& file, VolumeRecord& record);
 [[nodiscard]] int CheckFileSignature(const wxString& path, const wxString& uniqueNumber, int currentVolume,
                                      DirListing& listing);
 
+// The bytes of medium files fed to SHA-1 by the signature checks so far in
+// this process (any thread): what tests read to see that a file was
+// refused before it was hashed.
+uint64_t BytesHashed();
+
 }  // namespace nkemedium

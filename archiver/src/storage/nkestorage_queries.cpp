@@ -6,6 +6,7 @@
 // fragments below. Each operation opens the one database it needs (the
 // deletes several, one after the other) and closes it before returning.
 #include "cp1250.h"
+#include "documentsummary.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "rowreader.h"
@@ -32,6 +33,38 @@ const char* const kSelectText = "GLOBAL: Blad kwerendy SELECT:  ";
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
 const char* const kDeleteText = "GLOBAL: Blad kwerendy DELETE:  ";
 
+// A connection that hands its SQLite handle to the row reader.
+class Connection : public wxSQLite3Database {
+ public:
+  void* Handle() { return GetDatabaseHandle(); }
+};
+
+// The code of a failed statement that reads the archive. A read that
+// fails is never taken for the end of the rows: what SQLite reports of
+// the file (a damaged page, a row that the row reader finds damaged, a
+// read error, a file that is not a database, a schema that is not the
+// archive's) is damage, NKE_ARCHIVE_DAMAGED; a lock held beyond the busy
+// time-out, a file that cannot be opened and the like are
+// `otherFailure`; no memory is NKE_OUT_OF_MEMORY.
+int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure) {
+  // SQLite's primary result codes (the library's header cannot stand
+  // beside wxSQLite3's).
+  constexpr int kPerm = 3, kBusy = 5, kLocked = 6, kNoMem = 7, kInterrupt = 9, kCantOpen = 14, kAuth = 23;
+  switch (e.GetErrorCode()) {
+    case kPerm:
+    case kBusy:
+    case kLocked:
+    case kInterrupt:
+    case kCantOpen:
+    case kAuth:
+      return otherFailure;
+    case kNoMem:
+      return NKE_OUT_OF_MEMORY;
+    default:
+      return nkedb::FailureCode(e, NKE_ARCHIVE_DAMAGED);
+  }
+}
+
 // Opens the registry and makes sure of its table. NKE_OK (go on),
 // NKE_REGISTRY_CREATED (empty registry) or a failure code (NKE_ARCHIVE_DAMAGED
 // for a registry lost while registers hold data). An open failure is logged
@@ -49,17 +82,22 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
 
 // The statements of one operation on a database opened for it: they return
 // the operation's result code and may throw wxSQLite3Exception.
-using Statements = std::function<int(wxSQLite3Database&)>;
+using Statements = std::function<int(Connection&)>;
+
+// Whether the statements of a registry operation read or write.
+enum class Access { kRead, kWrite };
 
 // Runs `statements` on the registry for `function`. Returns NKE_OK without
 // running them when the registry was just created (it is empty), the open
-// failure's code (logged only with `logOpenFailure`), NKE_STATEMENT_ERROR
-// when a statement fails (logged as `statementText` and the message),
-// NKE_OUT_OF_MEMORY, else what the statements return.
+// failure's code (logged only with `logOpenFailure`), the code of a failed
+// statement (logged as `statementText` and the message): for a read
+// ReadFailureCode, for a write nkedb::FailureCode, NKE_STATEMENT_ERROR
+// where neither names a cause; NKE_OUT_OF_MEMORY, else what the statements
+// return.
 [[nodiscard]] int WithRegistry(const char* function, bool logOpenFailure, const char* statementText,
-                               const Statements& statements) {
+                               Access access, const Statements& statements) {
   try {
-    wxSQLite3Database db;
+    Connection db;
     const int rc = OpenRegistry(db, function, logOpenFailure);
     if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
     if (rc != NKE_OK) return rc;
@@ -67,19 +105,21 @@ using Statements = std::function<int(wxSQLite3Database&)>;
       return statements(db);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, statementText + e.GetMessage());
-      return NKE_STATEMENT_ERROR;
+      return access == Access::kRead ? ReadFailureCode(e, NKE_STATEMENT_ERROR)
+                                     : nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
     }
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;
   }
 }
 
-// A connection to a cache database that hands its SQLite handle to the
-// row reader of the list queries.
-class CacheConnection : public wxSQLite3Database {
- public:
-  void* Handle() { return GetDatabaseHandle(); }
-};
+// A registry row's unique number: damage when NULL or empty (every volume
+// the archive registers has one).
+wxString RegisterOf(nkedb::RowReader& rs, int column) {
+  wxString uniqnum = rs.Text(column);
+  if (uniqnum.empty()) rs.Damaged(column, "no unique number");
+  return uniqnum;
+}
 
 // The code of a list query whose database is missing or has no table
 // `cache`: NKE_ARCHIVE_DAMAGED when the registry says the register holds
@@ -90,14 +130,15 @@ int LostCacheCode(const wxString& uniqnum) {
 
 // Runs the list query `statements` on the cache database <uniqnum><extension>
 // for `function`. A database that does not exist is not created. Returns
-// NKE_DB_ERROR when the database does not open or a statement fails (both
-// logged), NKE_ARCHIVE_DAMAGED instead when the database is missing or has
-// no table while the register holds data, NKE_OUT_OF_MEMORY, else what the
-// statements return.
+// NKE_DB_ERROR when the database does not open or has no table `cache`
+// (both logged), NKE_ARCHIVE_DAMAGED instead when the database is missing
+// or has no table while the register holds data; a statement that fails
+// otherwise (logged) gives ReadFailureCode: NKE_ARCHIVE_DAMAGED for a
+// damaged file or row. NKE_OUT_OF_MEMORY; else what the statements return.
 [[nodiscard]] int WithCache(const char* function, const wxString& uniqnum, const char* extension,
-                            const std::function<int(CacheConnection&)>& statements) {
+                            const std::function<int(Connection&)>& statements) {
   try {
-    CacheConnection db;
+    Connection db;
     try {
       nkedb::OpenCache(db, uniqnum, extension, nkedb::OpenMode::kExisting);
     } catch (const wxSQLite3Exception& e) {
@@ -109,7 +150,8 @@ int LostCacheCode(const wxString& uniqnum) {
       return statements(db);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kSelectText + e.GetMessage());
-      return e.GetMessage().Find("no such table") != wxNOT_FOUND ? LostCacheCode(uniqnum) : NKE_DB_ERROR;
+      if (e.GetMessage().Find("no such table") != wxNOT_FOUND) return LostCacheCode(uniqnum);
+      return ReadFailureCode(e, NKE_DB_ERROR);
     }
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;
@@ -216,7 +258,7 @@ void ExecuteForVolume(wxSQLite3Database& registry, const char* sql, const wxStri
 template <class Value>
 int UpdateVolumeColumn(const char* function, const char* sql, const Value& value, const wxString& uniqnum,
                        int volumeid) {
-  return WithRegistry(function, false, kUpdateText, [&](wxSQLite3Database& db) {
+  return WithRegistry(function, false, kUpdateText, Access::kWrite, [&](Connection& db) {
     wxSQLite3Statement st = db.PrepareStatement(sql);
     st.Bind(1, value);
     st.Bind(2, uniqnum);
@@ -229,51 +271,63 @@ int UpdateVolumeColumn(const char* function, const char* sql, const Value& value
 }  // namespace
 
 int NKEStorage::CheckExists(const wxString& uniqnum, int volumeid, int* iscached, int* isclosed) {
-  return WithRegistry("NKEStorage::CheckExists", false, kSelectText, [&](wxSQLite3Database& db) {
-    wxSQLite3Statement st =
-        db.PrepareStatement("SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
-    st.Bind(1, uniqnum);
-    st.Bind(2, volumeid);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
-    if (rs.Eof()) return NKE_OK;
-    if (iscached) *iscached = rs.GetInt("iscached", 0);
-    if (isclosed) *isclosed = rs.GetInt("isclosed", 0);
+  return WithRegistry("NKEStorage::CheckExists", false, kSelectText, Access::kRead, [&](Connection& db) {
+    nkedb::RowReader rs(db.Handle(), "SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
+    rs.Bind(1, uniqnum);
+    rs.Bind(2, volumeid);
+    if (!rs.Next()) return NKE_OK;
+    if (iscached) *iscached = rs.Int(0, 0);
+    if (isclosed) *isclosed = rs.Int(1, 0);
     return NKE_FOUND;
   });
 }
 
 int NKEStorage::EnumCashregs(wxArrayString* out) {
   assert(out);
-  return WithRegistry("NKEStorage::EnumCashregs", true, kSelectText, [&](wxSQLite3Database& db) {
-    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT uniqnum FROM volumes GROUP BY uniqnum ORDER BY uniqnum;");
-    while (rs.NextRow()) out->Add(rs.GetString("uniqnum", wxString()));
+  return WithRegistry("NKEStorage::EnumCashregs", true, kSelectText, Access::kRead, [&](Connection& db) {
+    nkedb::RowReader rs(db.Handle(), "SELECT uniqnum FROM volumes GROUP BY uniqnum ORDER BY uniqnum;");
+    while (rs.Next()) out->Add(RegisterOf(rs, 0));
     return NKE_OK;
   });
 }
 
 int NKEStorage::EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDesc>* out, int volumeid) {
   assert(out);
-  return WithRegistry("NKEStorage::EnumVolumes", true, kSelectText, [&](wxSQLite3Database& db) {
+  return WithRegistry("NKEStorage::EnumVolumes", true, kSelectText, Access::kRead, [&](Connection& db) {
     wxString sql = "SELECT * FROM volumes WHERE uniqnum=?";
     if (volumeid >= 0) sql += " AND volumeid=?";
     sql += " ORDER BY volumeid;";
-    wxSQLite3Statement st = db.PrepareStatement(sql);
-    st.Bind(1, uniqnum);
-    if (volumeid >= 0) st.Bind(2, volumeid);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
-    while (rs.NextRow()) {
+    nkedb::RowReader rs(db.Handle(), sql);
+    rs.Bind(1, uniqnum);
+    if (volumeid >= 0) rs.Bind(2, volumeid);
+    // Columns by name, once. `flags` and `path` are missing from a registry
+    // of an older version read as it is (read-only use); they read as 0
+    // and as empty text, as in a registry upgraded without them.
+    const int cUniqnum = rs.Column("uniqnum"), cVolumeid = rs.Column("volumeid"),
+              cNumfrom = rs.Column("numfrom"), cNumto = rs.Column("numto"), cIsclosed = rs.Column("isclosed"),
+              cIscached = rs.Column("iscached"), cDatefrom = rs.Column("datefrom"),
+              cDateto = rs.Column("dateto"), cFlags = rs.FindColumn("flags"), cPath = rs.FindColumn("path");
+    // A volume is registered with its unique number, number and dates: a
+    // row without them is damage. A date is read as the window reads it.
+    const auto date = [&rs](int column) {
+      const wxDateTime read = nkedb::ParseDate(rs.Text(column));
+      if (!read.IsValid()) rs.Damaged(column, "no date");
+      return read;
+    };
+    while (rs.Next()) {
       NKEStorageVolDesc v;
       v.nodekind = 1;
-      v.uniqnum = rs.GetString("uniqnum", wxString());
-      v.volumeid = rs.GetInt("volumeid", 0);
-      v.numfrom = rs.GetInt("numfrom", 0);
-      v.numto = rs.GetInt("numto", 0);
-      v.isclosed = rs.GetInt("isclosed", 0);
-      v.iscached = rs.GetInt("iscached", 0);
-      v.flags = rs.GetInt("flags", 0);
-      v.path = rs.GetString("path", wxString());
-      v.datefrom = nkedb::ParseDate(rs.GetString("datefrom", wxString()));
-      v.dateto = nkedb::ParseDate(rs.GetString("dateto", wxString()));
+      v.uniqnum = RegisterOf(rs, cUniqnum);
+      if (rs.IsNull(cVolumeid)) rs.Damaged(cVolumeid, "no volume number");
+      v.volumeid = rs.Int(cVolumeid, 0);
+      v.numfrom = rs.Int(cNumfrom, 0);
+      v.numto = rs.Int(cNumto, 0);
+      v.isclosed = rs.Int(cIsclosed, 0);
+      v.iscached = rs.Int(cIscached, 0);
+      v.flags = cFlags < 0 ? 0 : rs.Int(cFlags, 0);
+      v.path = cPath < 0 ? wxString() : rs.Text(cPath);
+      v.datefrom = date(cDatefrom);
+      v.dateto = date(cDateto);
       out->push_back(v);
     }
     return NKE_OK;
@@ -283,14 +337,14 @@ int NKEStorage::EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDe
 wxString NKEStorage::GetVolumePath(const wxString& uniqnum, int volumeid) {
   // Empty for an unknown volume and on any failure.
   wxString path;
-  const int rc = WithRegistry("NKEStorage::GetVolumePath", false, kSelectText, [&](wxSQLite3Database& db) {
-    wxSQLite3Statement st = db.PrepareStatement("SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
-    st.Bind(1, uniqnum);
-    st.Bind(2, volumeid);
-    wxSQLite3ResultSet rs = st.ExecuteQuery();
-    if (!rs.Eof()) path = rs.GetString("path", wxString());
-    return NKE_OK;
-  });
+  const int rc =
+      WithRegistry("NKEStorage::GetVolumePath", false, kSelectText, Access::kRead, [&](Connection& db) {
+        nkedb::RowReader rs(db.Handle(), "SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
+        rs.Bind(1, uniqnum);
+        rs.Bind(2, volumeid);
+        if (rs.Next()) path = rs.Text(0);
+        return NKE_OK;
+      });
   return rc == NKE_OK ? path : wxString();
 }
 
@@ -308,11 +362,16 @@ int NKEStorage::UpdateVolumeStatus(const wxString& uniqnum, int volumeid, int st
 
 namespace {
 
+bool SummaryReads(const wxString& text) {
+  documentLine summary;
+  return summary.FromSummary(text) == 0;
+}
+
 // The shared body of GetDocumentList and GetDocumentReportsList.
 int DocumentQuery(const char* function, const wxString& uniqnum, const char* extension, bool reports,
                   const wxArrayString& conditions, const std::function<void(nkedb::RowReader&)>& bind,
                   bool countOnly, std::vector<NKEStorageDocDesc>* out, int* count) {
-  return WithCache(function, uniqnum, extension, [&](CacheConnection& db) {
+  return WithCache(function, uniqnum, extension, [&](Connection& db) {
     // Room for every row of the table, reserved before the first: the
     // rows are filled where they stay, never moved.
     if (!countOnly) ReserveTableRows(db, *out);
@@ -365,6 +424,11 @@ int DocumentQuery(const char* function, const wxString& uniqnum, const char* ext
         d.cancelled = 0;
         d.subdoctype = rs.Int(c.subdoctype, -1);
         Take(d.recdata, rs.Text(c.recdata));
+        // The report lists and the periodic report read the stored summary
+        // again: one that does not read is damage, not a report without
+        // figures. A report without a summary stores an empty text.
+        if (!d.recdata.empty() && !SummaryReads(d.recdata))
+          rs.Damaged(c.recdata, "a summary that does not read");
         Take(d.rectxt, rs.Text(c.rectxt));
       } else {
         d.cancelled = rs.Int(c.cancelled, -1);
@@ -427,7 +491,7 @@ int NKEStorage::GetItemsList(const wxString& uniqnum, const wxDateTime& from, co
                              const wxString& towar, int stawka, bool includeCancelled,
                              std::vector<NKEStorageItemDesc>* out, bool useDates) {
   assert(out);
-  return WithCache("NKEStorage::GetItemsList", uniqnum, ".sq2", [&](CacheConnection& db) {
+  return WithCache("NKEStorage::GetItemsList", uniqnum, ".sq2", [&](Connection& db) {
     wxString sql = "SELECT * FROM cache WHERE stawka = ? AND towar = ? ";
     if (!includeCancelled) sql += " AND cancelled = 0 ";
     if (useDates) sql += " AND date(data) <= ? AND date(data) >= ? ";
@@ -479,7 +543,7 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
                             const wxString& pattern, int stawka, int mode, bool includeCancelled,
                             std::vector<NKEStoragePairDesc>* out, bool useDates) {
   assert(out);
-  return WithCache("NKEStorage::GetPairList", uniqnum, ".sq2", [&](CacheConnection& db) {
+  return WithCache("NKEStorage::GetPairList", uniqnum, ".sq2", [&](Connection& db) {
     wxString sql = "SELECT towar,stawka,count(*) as ilosc FROM cache WHERE 1=1 ";
     if (mode == 1)
       sql += " AND towar like ? ";

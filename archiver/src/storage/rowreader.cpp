@@ -40,14 +40,28 @@ bool RowReader::Next() {
   Fail(rc);
 }
 
-int RowReader::Column(const char* name) const {
+int RowReader::FindColumn(const char* name) const {
   const int count = sqlite3_column_count(statement_);
   for (int i = 0; i < count; ++i) {
     const char* column = sqlite3_column_name(statement_, i);
     if (column != nullptr && sqlite3_stricmp(column, name) == 0) return i;
   }
-  ThrowDatabaseError(SQLITE_ERROR, wxString("no result column ") + name);
+  return -1;
 }
+
+int RowReader::Column(const char* name) const {
+  const int column = FindColumn(name);
+  if (column < 0) ThrowDatabaseError(SQLITE_ERROR, wxString("no result column ") + name);
+  return column;
+}
+
+void RowReader::Damaged(int column, const char* what) const {
+  const char* name = sqlite3_column_name(statement_, column);
+  ThrowDatabaseError(SQLITE_CORRUPT, wxString::Format("damaged row: column %s holds %s",
+                                                      wxString::FromUTF8(name ? name : "?"), what));
+}
+
+bool RowReader::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 int RowReader::Int(int column, int nullValue) const {
   if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return nullValue;
@@ -73,17 +87,18 @@ wxString RowReader::Text(int column) {
   if (length == 0) return wxString();
   if (wide_.size() < length) wide_.resize(length);
   const long n = DecodeUtf8(reinterpret_cast<const unsigned char*>(bytes), length, wide_.data());
-  // Anything but well-formed UTF-8 goes through the toolkit's conversion,
-  // whose result (an empty text for a text it refuses) it then is.
-  if (n < 0) return wxString::FromUTF8(bytes, length);
+  // The archive writes only well-formed UTF-8.
+  if (n < 0) Damaged(column, "a text that is not UTF-8");
   return wxString(wide_.data(), static_cast<size_t>(n));
 }
 
 wxDateTime RowReader::DateTime(int column, DateTimeReader& dates) {
   size_t length = 0;
   const char* bytes = ColumnBytes(statement_, column, length);
-  if (length == 0) return dates.Read(wxString());
-  return dates.Read(bytes, length);
+  // The archive writes a date-time in every row.
+  const wxDateTime read = length == 0 ? wxDateTime() : dates.Read(bytes, length);
+  if (!read.IsValid()) Damaged(column, "no date and time");
+  return read;
 }
 
 }  // namespace nkedb
