@@ -88,6 +88,7 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   if (!LoadDataFile(*device, options.dataPath, error)) return false;
   const FixedClock clock(options.now);
   result = RunResult();
+  result.uniqueNumber = device->GetUniqueNumber();
   const uint64_t start = TickCountMs();
   const auto started = std::chrono::steady_clock::now();
   result.code = device->BuildReport(&result.lines, &options.request);
