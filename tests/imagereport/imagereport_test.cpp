@@ -392,6 +392,21 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
        damaged +
            u8"tekst zapisu fiskalizacji z dnia 2017-01-02 (wiersz NIP raportu) zawiera znaki sterujące." +
            refused},
+      {"a fiscalisation text that no zero byte ends",
+       Image(kNoFlags,
+             {Rec("fiscal", "2017-01-02 08:00:00", 1, R"("payloadHex": ")" + std::string(64, '4') + R"(")"),
+              Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       Numbers(1, 1, true),
+       damaged +
+           u8"tekst zapisu fiskalizacji z dnia 2017-01-02 (wiersz NIP raportu) nie kończy się tak, jak "
+           u8"zapisuje go urządzenie." +
+           refused},
+      {"a record of a type the format does not have",
+       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                              Rec("readonly", "2017-01-02 21:00:00", 1, R"("storedType": 156)"),
+                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true),
+       damaged + u8"zapis nr 5 pamięci z dnia 2017-01-02 jest nieznanego rodzaju (156)." + refused},
       {"no fiscalisation before the daily reports",
        Image(kNoFlags, {Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
        Numbers(1, 1, true),

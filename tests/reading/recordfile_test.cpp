@@ -407,6 +407,7 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
       {"a field type of no letter", changed("TYPE=66", "TYPE=67"), u8"niepoprawny rekord 1."},
       {"a number field with text", changed("IVALUE=255\nSVALUE=", "IVALUE=255\nSVALUE=x"),
        u8"niepoprawny rekord 1."},
+      {"a number as digits without digits", changed("SVALUE=-12,50", "SVALUE="), u8"niepoprawny rekord 1."},
       {"a unique number that is none", changed("UNIQ=ZEL1", "UNIQ=ZEL\x11"),
        u8"niepoprawny numer unikatowy."},
   };

@@ -201,7 +201,12 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
       r.damaged = !image.VatRatesArePacked(e.dataOffset);
     } else if (e.storedType == fiscalType) {
       r.kind = CheckedRecord::Kind::kFiscalisation;
-      (void)image.ReadFiscalisationText(e.dataOffset, r.text);  // no payload: no text to print
+      // No payload: no text to print.
+      if (image.ReadFiscalisationText(e.dataOffset, r.text))
+        r.textEnded = image.FiscalisationTextEnded(e.dataOffset);
+    } else if (!image.IsKnownStoredType(e.storedType)) {
+      r.unknownType = true;
+      r.type = e.storedType;
     }
     return true;
   };

@@ -78,7 +78,24 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
                               facts.now.TimeText()) +
              Refused();
     }
+    // Also after `last`: an unknown record there may be the range's last
+    // daily report, whose type was damaged.
+    if (r.unknownType) {
+      return Damaged() +
+             wxString::Format(
+                 wxString::FromUTF8(u8"zapis nr %d pamięci z dnia %s jest nieznanego rodzaju (%d)."), i + 1,
+                 r.date.DateText(), r.type) +
+             Refused();
+    }
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised) {
+      if (!r.textEnded) {
+        return Damaged() +
+               wxString::Format(
+                   wxString::FromUTF8(u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) "
+                                      u8"nie kończy się tak, jak zapisuje go urządzenie."),
+                   r.date.DateText()) +
+               Refused();
+      }
       if (!HasNoControlCharacters(r.text)) {
         return Damaged() +
                wxString::Format(

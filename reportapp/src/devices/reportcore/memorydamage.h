@@ -3,7 +3,8 @@
 // section is written. What the memories let one check:
 // - the identity the report prints: the unique number must be one (letters,
 //   digits, blanks and dots), the fiscalisation text (the NIP line) must
-//   hold no control character;
+//   hold no control character and end as its format has it;
+// - the records: a record of a type the memory's format does not have;
 // - the figures: an amount that is no amount (a byte with a nibble above 9
 //   reads as 00, a text that does not parse as 0,00), a VAT rate that is no
 //   rate;
@@ -52,10 +53,13 @@ struct CheckedRecord {
   enum class Kind { kOther, kDaily, kVatRates, kFiscalisation };
   Kind kind = Kind::kOther;
   DateRecord date;
-  int number = 0;        // kDaily: the daily report's number
-  bool damaged = false;  // kDaily: an amount is no amount; kVatRates: a rate is no rate
-  wxString amountText;   // kDaily, damaged: the amount as stored, where amounts are stored as text
-  wxString text;         // kFiscalisation: its text (the NIP line of the report)
+  int number = 0;            // kDaily: the daily report's number
+  bool damaged = false;      // kDaily: an amount is no amount; kVatRates: a rate is no rate
+  wxString amountText;       // kDaily, damaged: the amount as stored, where amounts are stored as text
+  wxString text;             // kFiscalisation: its text (the NIP line of the report)
+  bool textEnded = true;     // kFiscalisation: the text ends as the format has it (a zero byte in an image)
+  bool unknownType = false;  // kOther: a record type the memory's format does not have
+  int type = 0;              // unknownType: the type as stored
 };
 
 // Fills `record` (a fresh CheckedRecord) from record i of a memory; false
@@ -70,11 +74,12 @@ struct MemoryFacts {
 };
 
 // Among records 0..last (every record a section reads, its replay from
-// record 0 included), with the order of dates also checked over the next
-// daily reports after `last`, two for a range by dates and one by numbers (a
-// date jumped far ahead ends a section by dates early, and only the report
-// after it shows the jump): the first damage of those above, the unique
-// number first. Empty when none is found, else the message for the user
+// record 0 included), with the order of dates and the record types also
+// checked over the records up to the next daily reports after `last`, two
+// for a range by dates and one by numbers (a date jumped far ahead ends a
+// section by dates early, and only the report after it shows the jump; a
+// daily report whose type was damaged ends the range before it): the first
+// damage of those above, the unique number first. Empty when none is found, else the message for the user
 // naming the damaged record by its number and date (for dates out of order
 // both records, as either date may be the damaged one), ending "Raport nie
 // może zostać wykonany."

@@ -101,9 +101,9 @@ bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout) {
 }
 
 // Whether a field is one the read makes and the writer writes: a number
-// ('B' 8-bit, 'V' 16-bit, 'L' 32-bit) without text, a text ('N', 'S')
-// without number, or the field without type, number or text that a field
-// group without entries gives.
+// ('B' 8-bit, 'V' 16-bit, 'L' 32-bit) without text, a text ('N' a number's
+// digits, never empty; 'S' any) without number, or the field without type,
+// number or text that a field group without entries gives.
 bool IsFieldAsWritten(const FMField& field) {
   switch (field.type) {
     case 0:
@@ -115,6 +115,7 @@ bool IsFieldAsWritten(const FMField& field) {
     case 'L':
       return field.svalue.empty();
     case 'N':
+      return field.ivalue == 0 && !field.svalue.empty();  // a number as digits: never empty
     case 'S':
       return field.ivalue == 0;
     default:
