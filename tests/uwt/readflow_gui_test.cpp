@@ -1079,3 +1079,42 @@ TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
   ShownDialog d(prompt, kFamilies[1].devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, kFamilies[1]));
 }
+
+// A daily digest of a saved dump that fails its check prints as an empty
+// line, as the report has it; the report names it when it is made.
+TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  {
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  // Dump byte 128 + 0x5FFF4 is cipher byte 0x5FFF4 of the image: the block
+  // before the daily digests (erased memory, read by nothing) turns into
+  // noise, and digest byte 4 of daily report 1 (0x60004) changes by one bit,
+  // so that its check byte no longer fits.
+  const std::string dump = install / (std::string(family.unique) + ".fm");
+  FlipByte(dump, 128 + 0x5FFF4);
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
+  ByNumbers(d, "1", "");
+  prompt.ExpectNotice(kReportReady);
+  prompt.ExpectNotice(
+      u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
+      u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty "
+      u8"wiersz.");
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  ASSERT_FALSE(prompt.Asked().empty());
+  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+  const std::vector<std::string> lines = Lines(d->m_reportLines);
+  const auto digest = std::find(lines.begin(), lines.end(), "         SHA-1 DANYCH DOBOWYCH");
+  ASSERT_NE(digest, lines.end());
+  ASSERT_NE(digest + 1, lines.end());
+  EXPECT_EQ(*(digest + 1), "");
+}
