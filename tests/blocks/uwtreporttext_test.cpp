@@ -180,6 +180,11 @@ TEST(UwtReportText, HeaderCodes) {
        SpaceOutLine(wxString('x', 25))},
       {"Polish wide line", wxString::FromUTF8(u8"&wŻÓŁW"), wxString::FromUTF8(u8"ŻÓŁW"),
        wxString::FromUTF8(u8"Ż Ó Ł W")},
+      // Control characters a device header carries never reach a report.
+      {"an attribute pair with its argument byte and a C1 control",
+       esc + "!" + wxString(wxChar(0x10)) + "SKLEP " + wxString(wxChar(0x81)) + "X", "SKLEP X", "SKLEP X"},
+      {"C0 controls and DEL", "A" + wxString(wxChar(7)) + "B" + wxString(wxChar(0x7F)) + "C", "ABC", "ABC"},
+      {"a tab is a blank", "&cA\tB", "A B", wxString(' ', 18) + "A B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -28,25 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(LoadImageFile(path, header, image, plain, DumpKey::Malformed()) == kImageLoadKeyMalformed);
   FUZZ_CHECK(header == "untouched" && image.data == nullptr);
 
-  const signed char rc = LoadImageFile(path, header, image, plain, DumpKey());
+  LoadedImageNotes notes;
+  const signed char rc = LoadImageFile(path, header, image, plain, DumpKey(), &notes);
   const size_t length = files.data.size();
   const bool encrypted = length % 0x10000 == kDumpHeaderLength;
   if (rc != kImageLoadOk) {
-    FUZZ_CHECK((rc == kImageLoadShortRead && encrypted && length == kDumpHeaderLength) ||
-               (rc == kImageLoadDamagedHeader && files.hasHeader));
+    FUZZ_CHECK(rc == kImageLoadShortRead && encrypted && length == kDumpHeaderLength);
     FUZZ_CHECK(header == "untouched" && image.data == nullptr && !plain);
     return 0;
   }
+  // Whatever the header file holds, the image loads; a header file left out
+  // is named, and leaves no header.
+  if (!files.hasHeader) FUZZ_CHECK(notes.headerWarning.empty());
+  if (!notes.headerWarning.empty()) FUZZ_CHECK(header.empty());
   FUZZ_CHECK(plain == !encrypted);
   FUZZ_CHECK(size_t(image.size) == (encrypted ? length - kDumpHeaderLength : length));
   if (!encrypted && length > 0) FUZZ_CHECK(std::memcmp(image.data, files.data.data(), length) == 0);
   if (!files.hasHeader) FUZZ_CHECK(header.empty());
   FUZZ_CHECK(header.empty() || header.EndsWith("\n"));
   FUZZ_CHECK(header.Find('\r') == wxNOT_FOUND);
-  // A header taken is printable text.
-  for (const wxUniChar c : header) {
-    const wxUniChar::value_type v = c.GetValue();
-    FUZZ_CHECK(v == '\n' || v == '\t' || (v >= 0x20 && v != 0x7F && !(v >= 0x80 && v <= 0x9F)));
-  }
+  FUZZ_CHECK(header.Find(wxUniChar(0)) == wxNOT_FOUND);
   return 0;
 }

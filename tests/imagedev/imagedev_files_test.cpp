@@ -11,6 +11,8 @@
 #include <wx/filename.h>
 
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -184,17 +186,31 @@ TEST(ImageDeviceFiles, LoadTellsWhatIsWrongWithTheFile) {
   EXPECT_EQ(Utf8(device->GetErrorText()), u8"Nie można otworzyć pliku.");
 }
 
-TEST(ImageDeviceFiles, DamagedHeaderFileRefusesTheLoad) {
+// The data load whatever their header file holds: a device header with
+// printer codes and control bytes as it stands, a file that is plainly no
+// header left out with a warning that names it.
+TEST(ImageDeviceFiles, DataLoadWhateverTheHeaderFileHolds) {
   const std::vector<uint8_t> image = GeneratedImage("512K");
+  const std::string bigLine = std::string(1100000, 'x') + "\r\n";
   struct Case {
     const char* story;
     std::string header;
-    const char* problem;
+    std::string loaded;   // the header text loaded (UTF-8)
+    const char* warning;  // UTF-8; empty: none
   } cases[] = {
-      {"NUL bytes", std::string("&cSklep\0\0\r\n", 11), u8"zawiera znaki, które nie są tekstem"},
-      {"binary bytes", std::string("\x01\x02\x03\xFF\xFE\x80\r\n", 8),
-       u8"zawiera znaki, które nie są tekstem"},
-      {"a line of 20000 characters", std::string(20000, 'x') + "\r\n", u8"ma wiersz dłuższy niż 4096 znaków"},
+      {"an ESC attribute pair and a byte that is a C1 control", "\x1b!\x10SKLEP \xC2\x81X\n&cNIP 1\r\n",
+       "\x1b!\x10SKLEP \xC2\x81X\n&cNIP 1\n", ""},
+      {"control bytes and bytes of no character", std::string("\x01\x02\x03\xFF\xFE\x80\r\n", 8),
+       u8"\x01\x02\x03\u02D9\u0163\u20AC\n", ""},
+      {"NUL bytes", std::string("&cSklep\0\0\r\n", 11), "",
+       u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (zawiera bajty zerowe, jak plik binarny) - pominięto "
+       u8"go, dane wczytano bez nagłówka."},
+      {"a line of 20000 characters", std::string(20000, 'x') + "\r\n", "",
+       u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (ma wiersz dłuższy niż 4096 znaków) - pominięto go, "
+       u8"dane wczytano bez nagłówka."},
+      {"a file over 1 MB", bigLine, "",
+       u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (ma 1100002 bajtów, więcej niż 1048576) - pominięto "
+       u8"go, dane wczytano bez nagłówka."},
   };
   for (const Case& c : cases) {
     for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
@@ -203,12 +219,17 @@ TEST(ImageDeviceFiles, DamagedHeaderFileRefusesTheLoad) {
       WriteFileBytes(dir / "x.fm", image);
       WriteFileBytes(dir / "x.hdr", std::vector<uint8_t>(c.header.begin(), c.header.end()));
       auto device = MakeDevice(family, Entry(family), 1);
-      EXPECT_EQ(device->Load(W(dir / "x.fm")), kImageLoadDamagedHeader);
-      EXPECT_EQ(Utf8(device->GetErrorText()),
-                u8"Plik nagłówka x.hdr jest uszkodzony: " + std::string(c.problem) + ".");
-      EXPECT_EQ(device->GetImage().data, nullptr);
-      EXPECT_EQ(device->GetHeaderText(), "");
-      EXPECT_FALSE(wxFileExists(W(dir / "AB12345678.fm"))) << "no encrypted copy of a refused file";
+      ASSERT_EQ(device->Load(W(dir / "x.fm")), kImageLoadOk) << Utf8(device->GetErrorText());
+      EXPECT_EQ(Bytes(device->GetImage()), image);
+      EXPECT_EQ(Utf8(device->GetUniqueNumber()), "AB12345678");
+      EXPECT_EQ(Utf8(device->GetHeaderText()), c.loaded);
+      EXPECT_EQ(Utf8(device->GetLoadWarning()), c.warning);
+      // The encrypted copy beside it, and what it saved loads again
+      // without a word.
+      auto again = MakeDevice(family, Entry(family), 1);
+      ASSERT_EQ(again->Load(W(dir / "AB12345678.fm")), kImageLoadOk);
+      EXPECT_EQ(Utf8(again->GetLoadWarning()), "");
+      EXPECT_EQ(Bytes(again->GetImage()), image);
     }
   }
 }
@@ -268,8 +289,13 @@ TEST(ImageDeviceFiles, UnsafeUniqueNumberNamesNoFile) {
   WriteFileBytes(dir / "plain.bin", unsafe);
   auto device = MakeDevice(Family::Oravi, Entry(Family::Oravi), 1);
   ASSERT_EQ(device->Load(W(dir / "plain.bin")), kImageLoadOk);
-  EXPECT_EQ(Utf8(device->GetUniqueNumber()), "../../evil");
+  // Slashes and dots in a row are no unique number: none is given, and the
+  // load says why.
+  EXPECT_EQ(Utf8(device->GetUniqueNumber()), "");
+  EXPECT_EQ(device->GetErrorText(), DamagedUniqueNumberText());
   EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
+  const auto files = std::filesystem::directory_iterator(dir.path());
+  EXPECT_EQ(std::distance(std::filesystem::begin(files), std::filesystem::end(files)), 1);
 }
 
 TEST(ImageDeviceFiles, MalformedKeySettingRefusesSaveAndLoad) {

@@ -117,8 +117,17 @@ TEST(ImageRead, WorkModeFromTheImageExceptForTheRegisters) {
   }
 }
 
+// A block that holds data: bytes 0x10..0xEF, none of them 0xFF, so that a
+// block left unfilled, filled in part or filled from a short answer differs
+// from it.
+void FillWithData(std::vector<uint8_t>& image, int offset, int length) {
+  for (int i = 0; i < length; ++i)
+    image[static_cast<size_t>(offset + i)] = static_cast<uint8_t>(0x10 + i % 0xE0);
+}
+
 TEST(ImageRead, FailingBlocksAreRetriedThenFailTheRead) {
-  // Keys: a block in the middle of each family's memory.
+  // Keys: a block in the middle of each family's memory, which the served
+  // image fills with data (the generated image holds none there).
   struct Case {
     const char* story;
     Family family;
@@ -141,41 +150,56 @@ TEST(ImageRead, FailingBlocksAreRetriedThenFailTheRead) {
        R"({"command": 5000, "key": 6400, "answer": "noText", "count": 4})", 0, "", 5},
       {"never a text: the read fails", Family::Oravi, 6400,
        R"({"command": 5000, "key": 6400, "answer": "noText"})", -3,
-       u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.", 5},
+       u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu 6400 nie dają się użyć "
+       u8"(błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)",
+       5},
       {"five failures, then an answer", Family::Quorin, 2560,
        R"({"function": "SVCRDMEM", "key": 2560, "error": 4660, "count": 5})", 0, "", 6},
       {"six failures", Family::Quorin, 2560, R"({"function": "SVCRDMEM", "key": 2560, "error": 4660})", -1,
-       u8"Błąd odczytu danych: 4660", 6},
+       u8"Błąd odczytu danych: Błąd urządzenia 0x1234 (błąd 4660 przy odczycie bloku pamięci od adresu 2560)",
+       6},
       {"wrong length six times", Family::Quorin, 2560,
        R"({"function": "SVCRDMEM", "key": 2560, "answer": "short"})", -1,
        u8"Błąd odczytu danych - błędny rozmiar rekordu: 510", 6},
       {"wrong length and errors share the repetitions", Family::Quorin, 2560,
        R"({"function": "SVCRDMEM", "key": 2560, "answer": "long", "count": 3},
           {"function": "SVCRDMEM", "key": 2560, "error": 4660, "count": 3})",
-       -1, u8"Błąd odczytu danych: 4660", 6},
+       -1,
+       u8"Błąd odczytu danych: Błąd urządzenia 0x1234 (błąd 4660 przy odczycie bloku pamięci od adresu 2560)",
+       6},
       // Answers that arrive but cannot be used are failed tries of their
       // block, never a block left unfilled or half filled.
       {"four short answers, then a good one", Family::Murva, 2560,
        R"({"command": "!peekmem", "key": 2560, "answer": "short", "count": 4})", 0, "", 5},
       {"short answers only: the read fails", Family::Murva, 2560,
        R"({"command": "!peekmem", "key": 2560, "answer": "short"})", -3,
-       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.", 5},
+       u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu 2560 nie dają się użyć "
+       u8"(błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)",
+       5},
       {"long answers only: the read fails", Family::Murva, 2560,
        R"({"command": "!peekmem", "key": 2560, "answer": "long"})", -3,
-       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.", 5},
+       u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu 2560 nie dają się użyć "
+       u8"(błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)",
+       5},
       {"a pair that is not hex, twice, then a good answer", Family::Murva, 2560,
        R"({"command": "!peekmem", "key": 2560, "answer": "garbled", "pair": 5, "count": 2})", 0, "", 3},
       {"a pair that is not hex every time: the read fails", Family::Murva, 2560,
        R"({"command": "!peekmem", "key": 2560, "answer": "garbled", "pair": 5})", -3,
-       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.", 5},
+       u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu 2560 nie dają się użyć "
+       u8"(błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)",
+       5},
       {"four short answers, then a good one", Family::Oravi, 6400,
        R"({"command": 5000, "key": 6400, "answer": "short", "count": 4})", 0, "", 5},
       {"126 digits every time: the read fails", Family::Oravi, 6400,
        R"({"command": 5000, "key": 6400, "answer": "short"})", -3,
-       u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.", 5},
+       u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu 6400 nie dają się użyć "
+       u8"(błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)",
+       5},
       {"a pair that is not hex every time: the read fails", Family::Oravi, 6400,
        R"({"command": 5000, "key": 6400, "answer": "garbled", "pair": 7})", -3,
-       u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.", 5},
+       u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu 6400 nie dają się użyć "
+       u8"(błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)",
+       5},
       {"blanks between the pairs are accepted", Family::Oravi, 6400,
        R"({"command": 5000, "key": 6400, "answer": "spaced"})", 0, "", 1},
       {"a pair that is not hex, five times, then a good answer", Family::Quorin, 2560,
@@ -187,7 +211,9 @@ TEST(ImageRead, FailingBlocksAreRetriedThenFailTheRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FamilyName(c.family)) + ": " + c.story);
     SimSession session(ImageScenario(0, c.faults));
-    const std::vector<uint8_t> image = GeneratedImage("512K");
+    const int block = c.family == Family::Oravi ? 64 : 256;
+    std::vector<uint8_t> image = GeneratedImage("512K");
+    FillWithData(image, c.key, block);
     ServeImage(session, image);
     RecordingMonitor monitor;
     int rc = -99;
@@ -198,14 +224,15 @@ TEST(ImageRead, FailingBlocksAreRetriedThenFailTheRead) {
     }
     EXPECT_EQ(BlockRequests(session, c.family, c.key), c.requests);
     if (c.rc == 0) {
+      // Every byte of the block from the answer that was taken at last: a
+      // short, long or garbled answer taken would leave some of it 0xFF.
       EXPECT_EQ(FirstDifference(Bytes(device->GetImage()), image), -1);
     } else {
       // The blocks before the failing one are kept; nothing of the failing
       // block is.
       const std::vector<uint8_t> got = Bytes(device->GetImage());
       ASSERT_EQ(got.size(), image.size());
-      EXPECT_TRUE(std::equal(image.begin(), image.begin() + 2560, got.begin()));
-      const int block = c.family == Family::Oravi ? 64 : 256;
+      EXPECT_TRUE(std::equal(image.begin(), image.begin() + c.key, got.begin()));
       EXPECT_TRUE(
           std::all_of(got.begin() + c.key, got.begin() + c.key + block, [](uint8_t b) { return b == 0xFF; }));
     }
@@ -237,7 +264,7 @@ TEST(ImageRead, SilentDeviceEndsWithAnErrorNotAHang) {
       {"no device handle", Family::Oravi, R"({"function": "QEL_CreateDeviceHandle"})", -1,
        u8"Nie można utworzyć urządzenia"},
       {"every memory read fails", Family::Quorin, R"({"function": "SVCRDMEM", "error": 50})", -1,
-       u8"Błąd odczytu danych: 50"},
+       u8"Błąd odczytu danych: Błąd urządzenia 0x32 (błąd 50 przy odczycie bloku pamięci od adresu 0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FamilyName(c.family)) + ": " + c.story);

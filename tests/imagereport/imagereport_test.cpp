@@ -359,6 +359,136 @@ TEST(ImageReportDriver, DamagedMemoryStopsTheReportNamingTheRecord) {
   }
 }
 
+// What else of a memory the report prints is checked before it prints: the
+// unique number and the fiscalisation text (no control bytes), the order of
+// the dates, a date after the report's time, a daily report with no
+// fiscalisation before it (whose date would print as 1900-01-00).
+TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
+  const std::string refused = u8" Raport nie może zostać wykonany.";
+  const std::string damaged = u8"Uszkodzona pamięć fiskalna: ";
+  std::string twoDays;
+  for (const std::string& r :
+       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200)}))
+    twoDays += (twoDays.empty() ? "" : ", ") + r;
+  struct Case {
+    const char* story;
+    std::string description;
+    ReportRequest request;
+    std::string expected;  // empty: the report is built
+  } cases[] = {
+      {"a control byte in the unique number",
+       R"({"memory": "512K", "uniqueSlots": [{"hex": "504C414231323334113536373800"}], "flags": [],
+           "records": [)" +
+           twoDays + "]}",
+       Numbers(1, 2, true),
+       damaged +
+           u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie "
+           u8"może zawierać." +
+           refused},
+      {"control bytes in the fiscalisation text (the NIP line)",
+       Image(kNoFlags, {Rec("fiscal", "2017-01-02 08:00:00", 1, R"("text": "NIP 12\u000f3\u0011")"),
+                        Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       Numbers(1, 1, true),
+       damaged +
+           u8"tekst zapisu fiskalizacji z dnia 2017-01-02 (wiersz NIP raportu) zawiera znaki sterujące." +
+           refused},
+      {"a fiscalisation text that no zero byte ends",
+       Image(kNoFlags,
+             {Rec("fiscal", "2017-01-02 08:00:00", 1, R"("payloadHex": ")" + std::string(64, '4') + R"(")"),
+              Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       Numbers(1, 1, true),
+       damaged +
+           u8"tekst zapisu fiskalizacji z dnia 2017-01-02 (wiersz NIP raportu) nie kończy się tak, jak "
+           u8"zapisuje go urządzenie." +
+           refused},
+      {"a record of a type the format does not have",
+       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                              Rec("readonly", "2017-01-02 21:00:00", 1, R"("storedType": 156)"),
+                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true),
+       damaged + u8"zapis nr 5 pamięci z dnia 2017-01-02 jest nieznanego rodzaju (156)." + refused},
+      {"no fiscalisation before the daily reports",
+       Image(kNoFlags, {Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       Numbers(1, 1, true),
+       damaged +
+           u8"przed raportem dobowym nr 1 z dnia 2017-01-02 nie ma zapisu fiskalizacji - brak daty "
+           u8"fiskalizacji." +
+           refused},
+      {"a daily report dated more than a day after the report's time (2020-05-06 07:08)",
+       Image(kNoFlags,
+             Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 08:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true),
+       damaged +
+           u8"raport dobowy nr 2 ma datę 2020-05-07 08:00, późniejszą niż chwila wykonania raportu "
+           u8"(2020-05-06 07:08) - data jest uszkodzona albo zegar komputera jest cofnięty." +
+           refused},
+      {"a device clock less than a day ahead",
+       Image(kNoFlags,
+             Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 07:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true), ""},
+      {"a record dated before the daily report before it",
+       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-02 19:00:00", 1),
+                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true),
+       damaged +
+           u8"zapis nr 5 pamięci ma datę 2017-01-02 19:00, wcześniejszą niż data 2017-01-02 20:00 "
+           u8"poprzedzającego go raportu dobowego nr 1 - data jednego z nich jest uszkodzona." +
+           refused},
+      {"a record dated after the daily report after it",
+       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-04 09:00:00", 1),
+                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true),
+       damaged +
+           u8"raport dobowy nr 2 ma datę 2017-01-03 20:00, wcześniejszą niż data 2017-01-04 09:00 zapisu "
+           u8"nr 5 pamięci, który go poprzedza - data jednego z nich jest uszkodzona." +
+           refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report r = Build(c.description, c.request);
+    EXPECT_EQ(std::string(r.result.utf8_str()), c.expected);
+    if (c.expected.empty()) {
+      EXPECT_FALSE(r.lines.empty());
+    }
+  }
+}
+
+// A daily digest that fails its check prints as an empty line, as the
+// layouts have it; the report says which daily reports that concerns.
+TEST(ImageReportDriver, FailedDigestsAreNamed) {
+  const std::vector<std::string> records =
+      Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+             Daily("2017-01-04 20:00:00", 3, 100, 300)});
+  const std::string digests =
+      R"("sha1": [{"report": 1, "digest": "00112233445566778899AABBCCDDEEFF01234567", "badCheck": true},
+                  {"report": 2, "digest": "00112233445566778899AABBCCDDEEFF01234567"}])";
+  struct Case {
+    const char* story;
+    std::string flags;
+    ReportRequest request;
+    std::string notice;
+  } cases[] = {
+      {"a failed check and a missing entry", kNoFlags, Numbers(1, 3, true),
+       u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportów dobowych nr 1, 3 nie przechodzi "
+       u8"kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+      {"one of them in the range", kNoFlags, Numbers(2, 3, true),
+       u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 3 nie przechodzi kontroli "
+       u8"- pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+      {"the start/stop layout", R"(["FLAG_DATA_STARTSTOP"])", Numbers(1, 1, true),
+       u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie przechodzi kontroli "
+       u8"- pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+      {"a good digest only", kNoFlags, Numbers(2, 2, true), ""},
+      {"a summary prints no digest", kNoFlags, Numbers(1, 3, false), ""},
+      {"a device without an electronic copy prints no digest", R"(["FLAG_NO_EJ"])", Numbers(1, 3, true), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report r = Build(Image(c.flags, records, digests), c.request);
+    ASSERT_EQ(r.result, "");
+    EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
+  }
+}
+
 // ---- Standard layout ---------------------------------------------------------------
 
 TEST(ImageReportStandard, RamResetsPlacementStarAndCounts) {

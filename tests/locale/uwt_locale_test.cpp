@@ -1,14 +1,14 @@
 // merak_uwt in a Polish session (LANG and LC_ALL pl_PL.UTF-8, as
-// scripts/run.sh starts it): with the program's locale for "pl_PL" the main
-// dialog's date pickers show Polish dates and the toolkit's own texts are
-// Polish.
+// scripts/run.sh starts it), through the program's own start-up
+// (DunmarROApp::OnInit in a fresh installation directory): the main dialog
+// it opens shows Polish dates in its date pickers, and the toolkit's own
+// texts are Polish.
+#include "droapp.h"
+#include "dunmarromaindialog.h"
 #include "polish_toolkit.h"
-#include "programlocale.h"
 #include "uwt_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace uwttest;
 
@@ -16,15 +16,23 @@ TEST(UwtLocale, PolishSessionShowsPolishDatesAndToolkitTexts) {
   if (!CanSign()) GTEST_SKIP() << "no staged installation data in this build";
   Installation install;
   install.CopyStagedLocale();
-  std::unique_ptr<wxLocale> locale(CreateProgramLocale("pl_PL"));
-  ASSERT_TRUE(locale->IsOk())
-      << "pl_PL.UTF-8 is missing from the system: scripts/install-deps.sh generates it";
+  ASSERT_TRUE(wxTheApp->CallOnInit());
+  const wxLocale* locale = wxGetApp().m_locale;
+  EXPECT_NE(locale, nullptr) << "the start-up set no language";
+  if (locale != nullptr)
+    ASSERT_TRUE(locale->IsOk())
+        << "pl_PL.UTF-8 is missing from the system: scripts/install-deps.sh generates it";
   localetest::ExpectPolishToolkitTexts(false);
 
-  RecordingPrompt prompt;
-  TestMainDialog* dialog = new TestMainDialog(prompt);
-  localetest::ExpectPolishDate(dialog->m_dateFromPicker, "date from");
-  localetest::ExpectPolishDate(dialog->m_dateToPicker, "date to");
+  DunmarROMainDialog* dialog = nullptr;
+  for (wxWindow* window : wxTopLevelWindows)
+    if (auto* found = dynamic_cast<DunmarROMainDialog*>(window)) dialog = found;
+  ASSERT_NE(dialog, nullptr) << "the start-up opened no main dialog";
+  SettleWindows();
+  localetest::ExpectPolishDate(dynamic_cast<wxDatePickerCtrl*>(dialog->FindWindow(kIdDateFromPicker)),
+                               "date from");
+  localetest::ExpectPolishDate(dynamic_cast<wxDatePickerCtrl*>(dialog->FindWindow(kIdDateToPicker)),
+                               "date to");
   dialog->Destroy();
   SettleWindows();
 }

@@ -4,7 +4,8 @@
 // promises: only its documented results; a failed load leaves the object as
 // it was; a loaded file holds at most one record per memory index range,
 // sorted by index, each index and date in range; and a loaded file saved and
-// loaded again gives the same unique number and records.
+// loaded again gives the same unique number and records, its header taken
+// without a warning.
 #include "devzelka.h"
 #include "fuzz_support.h"
 #include "uniquenumber.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileZelka device;
   device.headerText = "untouched";
   const signed char rc = device.Load(dir + "/in.fm");
-  FUZZ_CHECK(rc == 0 || rc == kLoadNotRecordFile || (rc == kLoadDamagedHeader && files.hasHeader));
+  FUZZ_CHECK(rc == 0 || rc == kLoadNotRecordFile);
   if (rc != 0) {
     FUZZ_CHECK(device.GetRecords().empty() && device.GetUniqueNumber().empty());
     FUZZ_CHECK(device.headerText == "untouched");
@@ -64,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(again.Load(dir + "/" + device.GetUniqueNumber() + ".fm") == 0);
   FUZZ_CHECK(again.GetUniqueNumber() == device.GetUniqueNumber());
   FUZZ_CHECK(again.GetRecords() == records);
+  // The header it saved loads again without a word.
+  FUZZ_CHECK(again.GetLoadWarning().empty());
   return 0;
 }

@@ -171,7 +171,7 @@ TEST(RecordFile, FailedWritesKeepTheEarlierFile) {
   const std::string firstHeader = ReadText(dir / "ABC.12 34.hdr");
 
   // No file may grow beyond 64 bytes: the new record file cannot be written.
-  for (int i = 0; i < 50; ++i) d.records.push_back(d.records[0]);
+  for (int i = 0; i < 50; ++i) d.records.push_back(Rec(100 + i, 1, 757498500, {Field('V', i)}));
   signal(SIGXFSZ, SIG_IGN);
   struct rlimit old;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -272,7 +272,6 @@ TEST(RecordFile, LoadRefusesBadFiles) {
 }
 
 TEST(RecordFile, LoadTellsWhatIsWrongWithTheFile) {
-  const std::string good = "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=4\n";
   // A memory image as a plain file begins with the signature 255, 254, ...
   std::string image;
   for (int i = 255; i >= 0; --i) image += static_cast<char>(i);
@@ -283,41 +282,31 @@ TEST(RecordFile, LoadTellsWhatIsWrongWithTheFile) {
   struct Case {
     const char* story;
     std::string text;
-    std::string header;  // empty: no header file
     signed char result;
     const char* reason;
   } cases[] = {
-      {"empty", "", "", 102, u8"Plik jest pusty."},
-      {"a memory image", image, "", 102,
+      {"empty", "", 102, u8"Plik jest pusty."},
+      {"a memory image", image, 102,
        u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - wybrano "
        u8"niewłaściwy rodzaj urządzenia."},
-      {"a printer's dump", dump, "", 102,
+      {"a printer's dump", dump, 102,
        u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (MURVA_QT), a nie rekordy "
        u8"pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
-      {"some other text", "to nie jest plik\n", "", 102,
+      {"some other text", "to nie jest plik\n", 102,
        u8"Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej)."},
-      {"a record that cannot be right", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=5000\n", "", 102,
+      {"a record that cannot be right", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=5000\n", 102,
        u8"Plik danych kasy jest uszkodzony: niepoprawny rekord 0."},
-      {"a header file with NUL bytes", good, std::string("&cSklep\0\0\r\n", 11), 103,
-       u8"Plik nagłówka x.hdr jest uszkodzony: zawiera znaki, które nie są tekstem."},
-      {"a header line of 20000 characters", good, std::string(20000, 'x') + "\r\n", 103,
-       u8"Plik nagłówka x.hdr jest uszkodzony: ma wiersz dłuższy niż 4096 znaków."},
-      {"a header of 300 lines", good,
-       [] {
-         std::string lines;
-         for (int i = 0; i < 300; ++i) lines += "&cline\r\n";
-         return lines;
-       }(),
-       103, u8"Plik nagłówka x.hdr jest uszkodzony: ma więcej niż 256 wierszy."},
-      {"a header of control bytes", good, "&c\x1B\x07\r\n", 103,
-       u8"Plik nagłówka x.hdr jest uszkodzony: zawiera znaki, które nie są tekstem."},
+      {"text in Windows-1250",
+       "[INFO]\nUNIQ=\xA3\xF3"
+       "d\x9F\nCOUNT=0\n",
+       102,
+       u8"Tekst pliku nie jest zapisany w kodowaniu UTF-8, w którym program zapisuje pliki danych kasy - może "
+       u8"to być plik danych w innym kodowaniu albo plik innego rodzaju."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     TempDir dir;
     testsupport::WriteFileBytes(dir / "x.fm", std::vector<uint8_t>(c.text.begin(), c.text.end()));
-    if (!c.header.empty())
-      testsupport::WriteFileBytes(dir / "x.hdr", std::vector<uint8_t>(c.header.begin(), c.header.end()));
     TestZelka d;
     d.headerText = "untouched";
     EXPECT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), c.result);
@@ -327,10 +316,124 @@ TEST(RecordFile, LoadTellsWhatIsWrongWithTheFile) {
   }
 }
 
+// The data load whatever their header file holds: a device header with
+// printer codes and control bytes as it stands (the report prints it
+// without them), a file that is plainly no header left out with a warning
+// that names it.
+TEST(RecordFile, DataLoadWhateverTheHeaderFileHolds) {
+  const std::string good = "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=4\n";
+  std::string manyLines;
+  for (int i = 0; i < 300; ++i) manyLines += "&cline\r\n";
+  const std::string notHeader = u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (";
+  const std::string leftOut = u8") - pominięto go, dane wczytano bez nagłówka.";
+  struct Case {
+    const char* story;
+    std::string header;
+    std::string loaded;   // UTF-8
+    std::string warning;  // UTF-8
+  } cases[] = {
+      {"an ESC attribute pair and a byte that is a C1 control, as the program saved them",
+       "\x1b!\x10SKLEP \xC2\x81X\r\n", "\x1b!\x10SKLEP \xC2\x81X\n", ""},
+      {"control bytes", "&c\x1B\x07\r\n", "&c\x1B\x07\n", ""},
+      {"NUL bytes", std::string("&cSklep\0\0\r\n", 11), "",
+       notHeader + "zawiera bajty zerowe, jak plik binarny" + leftOut},
+      {"a line of 20000 characters", std::string(20000, 'x') + "\r\n", "",
+       notHeader + u8"ma wiersz dłuższy niż 4096 znaków" + leftOut},
+      {"300 lines", manyLines, "", notHeader + u8"ma więcej niż 256 wierszy z tekstem" + leftOut},
+      {"a file of 20 MB in one line", std::string(20 << 20, 'x'), "",
+       notHeader + u8"ma 20971520 bajtów, więcej niż 1048576" + leftOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    testsupport::WriteFileText(dir / "x.fm", good);
+    testsupport::WriteFileBytes(dir / "x.hdr", std::vector<uint8_t>(c.header.begin(), c.header.end()));
+    TestZelka d;
+    ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(d.GetErrorText());
+    ASSERT_EQ(d.GetRecords().size(), 1u);
+    EXPECT_EQ(Utf8(d.headerText), c.loaded);
+    EXPECT_EQ(Utf8(d.GetLoadWarning()), c.warning);
+    // What it saves of them loads again without a word.
+    ASSERT_EQ(d.Save(wxString::FromUTF8(dir / ""), false), 0);
+    DevZelka again(SerialEntry(), 1);
+    ASSERT_EQ(again.Load(wxString::FromUTF8(dir / "ZEL1.fm")), 0);
+    EXPECT_EQ(Utf8(again.GetLoadWarning()), "");
+    EXPECT_EQ(again.GetRecords(), d.records);
+  }
+}
+
+// A record file whose records disagree with its own counts and keys lost
+// part of its structure: it is refused as damaged, never loaded with fewer
+// records or fields than it says.
+TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
+  TempDir saved;
+  TestZelka d;
+  Fill(d);
+  d.uniqueNumber = "ZEL1";
+  ASSERT_EQ(d.Save(wxString::FromUTF8(saved.path()), false), 0);
+  const std::string file = ReadText(saved / "ZEL1.fm");
+  const auto changed = [&](const std::string& from, const std::string& to) {
+    const size_t at = file.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? file : std::string(file).replace(at, from.size(), to);
+  };
+  const std::string damaged = u8"Plik danych kasy jest uszkodzony: ";
+  struct Case {
+    const char* story;
+    std::string text;
+    std::string reason;  // after "Plik danych kasy jest uszkodzony: "
+  } cases[] = {
+      {"a damaged FIELDS key", changed("FIELDS=3", "FIELDZ=3"),
+       u8"nieznany klucz FIELDZ w sekcji [RECORD/1]."},
+      {"the FIELDS key lost", changed("FIELDS=3\n", ""),
+       u8"sekcja [RECORD/1/FIELD/0], której plik nie powinien mieć."},
+      {"a damaged field key", changed("SVALUE=-12,50", "SVALUF=-12,50"),
+       u8"nieznany klucz SVALUF w sekcji [RECORD/1/FIELD/2]."},
+      {"a key taken for another", changed("IVALUE=255", "SVALUE=255"),
+       u8"klucz SVALUE powtórzony w sekcji [RECORD/1/FIELD/1]."},
+      {"a section header made a comment", changed("[RECORD/2]", ";RECORD/2]"),
+       u8"nieznany klucz MEMIDX w sekcji [RECORD/1/FIELD/2]."},
+      {"a section header of another name", changed("[RECORD/2]", "[RECORE/2]"),
+       u8"sekcja [RECORD/2/FIELD/0], której plik nie powinien mieć."},
+      {"a count below the records", changed("COUNT=3", "COUNT=2"),
+       u8"sekcja [RECORD/2], której plik nie powinien mieć."},
+      {"a field count above the fields", changed("FIELDS=3", "FIELDS=4"),
+       u8"brak sekcji [RECORD/1/FIELD/3], choć FIELDS=4."},
+      {"a date count that is not the date beside it",
+       changed("DATE_ENCODED=757498500", "DATE_ENCODED=757498580"),
+       u8"data rekordu 0 (2024-01-02 08:15:00) nie zgadza się z jej zapisem liczbowym (2024-01-02 08:16:20)."},
+      {"two records of one index", changed("MEMIDX=5", "MEMIDX=0"),
+       u8"rekord 1 ma ten sam indeks (0) co inny."},
+      {"a field type of no letter", changed("TYPE=66", "TYPE=67"), u8"niepoprawny rekord 1."},
+      {"a number field with text", changed("IVALUE=255\nSVALUE=", "IVALUE=255\nSVALUE=x"),
+       u8"niepoprawny rekord 1."},
+      {"a number as digits without digits", changed("SVALUE=-12,50", "SVALUE="), u8"niepoprawny rekord 1."},
+      {"a unique number that is none", changed("UNIQ=ZEL1", "UNIQ=ZEL\x11"),
+       u8"niepoprawny numer unikatowy."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    TempDir dir;
+    testsupport::WriteFileText(dir / "x.fm", c.text);
+    TestZelka loaded;
+    EXPECT_EQ(loaded.Load(wxString::FromUTF8(dir / "x.fm")), 102);
+    EXPECT_EQ(Utf8(loaded.GetErrorText()), damaged + c.reason);
+    EXPECT_TRUE(loaded.GetRecords().empty());
+  }
+  // The file as saved loads.
+  TempDir dir;
+  testsupport::WriteFileText(dir / "x.fm", file);
+  TestZelka loaded;
+  ASSERT_EQ(loaded.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(loaded.GetErrorText());
+  EXPECT_EQ(loaded.GetRecords(), d.records);
+}
+
 TEST(RecordFile, UnicodeTextsAndAHeaderOfTabsLoad) {
   TempDir dir;
   // UTF-16 little-endian with its mark; a letter beyond the basic plane.
-  const std::u16string text = u"\uFEFF[INFO]\r\nUNIQ=Żółw \U0001F600\r\nCOUNT=0\r\n";
+  const std::u16string text =
+      u"\uFEFF[INFO]\r\nUNIQ=Żółw 1\r\nCOUNT=1\r\n[RECORD/0]\r\nFIELDS=1\r\n[RECORD/0/FIELD/0]\r\nTYPE=83\r\n"
+      u"SVALUE=\U0001F600\r\n";
   std::vector<uint8_t> bytes;
   for (char16_t unit : text) {
     bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
@@ -340,7 +443,10 @@ TEST(RecordFile, UnicodeTextsAndAHeaderOfTabsLoad) {
   testsupport::WriteFileText(dir / "x.hdr", "&cA\tB\r\n&cC");
   TestZelka d;
   ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(d.GetErrorText());
-  EXPECT_EQ(Utf8(d.GetUniqueNumber()), u8"Żółw \U0001F600");
+  EXPECT_EQ(Utf8(d.GetUniqueNumber()), u8"Żółw 1");
+  ASSERT_EQ(d.GetRecords().size(), 1u);
+  ASSERT_EQ(d.GetRecords()[0].fields.size(), 1u);
+  EXPECT_EQ(Utf8(d.GetRecords()[0].fields[0].svalue), u8"\U0001F600");
   EXPECT_EQ(Utf8(d.headerText), "&cA\tB\n&cC\n");
   EXPECT_EQ(d.GetErrorText(), "");
 }
@@ -349,15 +455,16 @@ TEST(RecordFile, UnicodeTextsAndAHeaderOfTabsLoad) {
 // names the daily report instead of reading it as 0,00.
 TEST(RecordFile, DamagedAmountOfALoadedFileStopsTheReport) {
   std::string text =
-      "[INFO]\nUNIQ=ZEL1\nCOUNT=3\n"
-      "[RECORD/0]\nMEMIDX=0\nTYPE=2\nDATE_ENCODED=100\nFIELDS=8\n";
+      "[INFO]\nUNIQ=ZEL1\nCOUNT=4\n"
+      "[RECORD/3]\nMEMIDX=0\nTYPE=128\nDATE_ENCODED=50\nFIELDS=1\n[RECORD/3/FIELD/0]\nTYPE=83\nSVALUE=NIP 1\n"
+      "[RECORD/0]\nMEMIDX=1\nTYPE=2\nDATE_ENCODED=100\nFIELDS=8\n";
   const int rates[8] = {1, 0x2300, 0x0800, 0x0500, 0, 0xEEEE, 0xFFFF, 0xFFFF};
   for (int j = 0; j < 8; ++j)
     text += "[RECORD/0/FIELD/" + std::to_string(j) + "]\nTYPE=86\nIVALUE=" + std::to_string(rates[j]) + "\n";
   for (int i = 1; i <= 2; ++i) {
     const std::string group = "[RECORD/" + std::to_string(i) + "]";
-    text += group + "\nMEMIDX=" + std::to_string(i) + "\nTYPE=1\nDATE_ENCODED=" + std::to_string(86400 * i) +
-            "\nFIELDS=12\n";
+    text += group + "\nMEMIDX=" + std::to_string(i + 1) +
+            "\nTYPE=1\nDATE_ENCODED=" + std::to_string(86400 * i) + "\nFIELDS=12\n";
     for (int j = 0; j < 12; ++j) {
       const std::string value = j == 0                ? "IVALUE=" + std::to_string(i)
                                 : (i == 2 && j == 3)  ? "SVALUE=95x3"
@@ -403,15 +510,15 @@ TEST(RecordFile, LoadSkipsBlankAndCommentLines) {
 TEST(RecordFile, LoadReadsMissingKeysAsZeroAndSortsByIndex) {
   TempDir dir;
   testsupport::WriteFileText(dir / "x.fm",
-                             "[INFO]\nUNIQ=$HOME ${USER} %PATH%\nCOUNT=3\n"
+                             "[INFO]\nUNIQ=ZEL7\nCOUNT=3\n"
                              "[RECORD/0]\nMEMIDX=7\nTYPE=2\nFIELDS=2\n"
                              "[RECORD/0/FIELD/0]\nTYPE=83\nSVALUE=$HOME\n[RECORD/0/FIELD/1]\n"
                              "[RECORD/1]\nMEMIDX=2\nDATE_ENCODED= 86400 \n"
                              "[RECORD/2]\n");
   DevZelka d(SerialEntry(), 1);
   ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0);
-  EXPECT_EQ(Utf8(d.GetUniqueNumber()), "$HOME ${USER} %PATH%");  // no expansion
-  EXPECT_EQ(d.GetHeaderText(), "");                              // no .hdr file
+  EXPECT_EQ(Utf8(d.GetUniqueNumber()), "ZEL7");
+  EXPECT_EQ(d.GetHeaderText(), "");  // no .hdr file
   const auto& r = d.GetRecords();
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].memIdx, 0);  // the record without keys
@@ -419,7 +526,7 @@ TEST(RecordFile, LoadReadsMissingKeysAsZeroAndSortsByIndex) {
   EXPECT_EQ(Utf8(r[1].date.DateText()), "2000-01-02");
   EXPECT_EQ(r[2].memIdx, 7);
   ASSERT_EQ(r[2].fields.size(), 2u);
-  EXPECT_EQ(Utf8(r[2].fields[0].svalue), "$HOME");
+  EXPECT_EQ(Utf8(r[2].fields[0].svalue), "$HOME");  // no expansion
   EXPECT_EQ(r[2].fields[1], FMField());
 }
 

@@ -56,7 +56,7 @@ class StrayDevice : public BaseDevice, private BlockClient {
     stored.insert(key);
     return true;
   }
-  wxString UnusableAnswerText() const override { return "unusable"; }
+  wxString UnusableAnswerText(int64_t) const override { return "unusable"; }
   int ProgressPercent(size_t left) const override { return static_cast<int>((3 - left) * 100 / 3); }
 
   RequestReaderOptions options_;

@@ -322,7 +322,7 @@ TEST(ZelkaReport, ShortDailyRecordReadsAsZeros) {
 }
 
 TEST(ZelkaReport, HeaderFooterAndReadOnly) {
-  std::vector<FMRecord> records{Rec(kZelkaFiscalisation, "2026-03-05 08:00"),
+  std::vector<FMRecord> records{Rec(kZelkaFiscalisation, "2026-03-01 08:00"),
                                 Vat("2026-03-01 08:05", 1, kRates),
                                 Rec(32, "2026-03-01 08:06"),
                                 Daily("2026-03-02 20:00", 1, 1, kNoSales),
@@ -336,22 +336,26 @@ TEST(ZelkaReport, HeaderFooterAndReadOnly) {
   // Empty pieces dropped, the last piece left out when it lays out empty;
   // the fiscalisation record without fields gives an empty centred text.
   ExpectLinesAt(b, 0, {Centre("SKLEP"), "A B", Centre(""), "2026-12-14"});
-  // The fiscalisation date (2026-03-05) is not before the range's start.
-  EXPECT_GE(FindLine(b.lines, Pair("DATA FISKALIZACJI", "2026-03-05")), 0);
+  // The fiscalisation (2026-03-01 08:00) is before the range's start.
+  EXPECT_LT(FindLine(b.lines, "DATA FISKALIZACJI"), 0);
   const int ro = FindLine(b.lines, u8"Data i czas przejścia w stan");
   ASSERT_GT(ro, 0);
   ExpectLinesAt(b, ro,
                 {u8"Data i czas przejścia w stan", Pair("TYLKO DO ODCZYTU", "2026-03-09,12:34"), kSeparator,
                  Pair("", "10:30"), " "});  // a number without a second part prints nothing
 
-  // By dates: no "DATA FISKALIZACJI" when the fiscalisation is before the
-  // range; the numbers are those of the walk.
+  // By dates: "DATA FISKALIZACJI" only when the fiscalisation is not before
+  // the range; the numbers are those of the walk.
   const Built d = Build(records, ByDates("2026-03-03 00:00:00", "2026-03-03 00:00:00", false));
   ASSERT_TRUE(d.result.empty());
-  EXPECT_GE(FindLine(d.lines, Pair("DATA FISKALIZACJI", "2026-03-05")), 0);  // 03-05 not before 03-03
+  EXPECT_LT(FindLine(d.lines, "DATA FISKALIZACJI"), 0);
   EXPECT_GE(FindLine(d.lines, Pair("Od:", "2026-03-03")), 0);
   EXPECT_GE(FindLine(d.lines, Pair("Do:", "2026-03-03")), 0);
   EXPECT_GE(FindLine(d.lines, Pair("Od raportu:", "2")), 0);
+  const Built e = Build(records, ByDates("2026-03-01 00:00:00", "2026-03-03 00:00:00", false));
+  ASSERT_TRUE(e.result.empty());
+  EXPECT_GE(FindLine(e.lines, Pair("DATA FISKALIZACJI", "2026-03-01")), 0);  // 03-01 08:00 not before 03-01
+  EXPECT_GE(FindLine(e.lines, Pair("Od raportu:", "1")), 0);
 }
 
 TEST(ZelkaReport, NoData) {

@@ -3,6 +3,7 @@
 // end the program, the controls kept in step with the chosen device,
 // connection and report kind, the TCP port field and its spin button, the
 // host-address check and closing.
+#include "gtkfocus.h"
 #include "uwt_fixture.h"
 
 #include "builddate.h"
@@ -320,6 +321,13 @@ TEST_F(MainDialogTest, MarginsAndFirstFocus) {
   wxWindow* focus = wxWindow::FindFocus();
   while (focus != nullptr && focus != d->m_deviceChoice) focus = focus->GetParent();
   EXPECT_EQ(focus, d->m_deviceChoice) << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName() : "none");
+
+  // Tab goes from the device choice to the connection choice: the
+  // read-only protocol field between them takes no Tab stop.
+  const int device = FocusChainPosition(d.dialog, d->m_deviceChoice);
+  ASSERT_GE(device, 0);
+  EXPECT_EQ(FocusChainPosition(d.dialog, d->m_connectionChoice), device + 1);
+  EXPECT_EQ(FocusChainPosition(d.dialog, d->m_protocolText), -1);
 }
 
 namespace {

@@ -2,10 +2,11 @@
 // the staged device simulator and the staged demo memories: every device
 // family read, saved, loaded again and reported by numbers and by dates,
 // with the report lines equal to merak_report_runner's for the saved file;
-// the overwrite question; cancelling a read; failing devices and answers
-// that cannot be used; registers that left damaged records out; a work-mode
-// mismatch; files of another device or damaged; and the refusals of the
-// range and of the builder.
+// the overwrite question, also after a read that left damaged records out;
+// cancelling a read; failing devices and answers that cannot be used;
+// registers that left damaged records out; a work-mode mismatch; files of
+// another device or family or damaged; header files whatever they hold; and
+// the refusals of the range and of the builder.
 #include "dunmarroprogressdlg.h"
 #include "imagedevice.h"
 #include "uwt_fixture.h"
@@ -374,11 +375,14 @@ TEST_F(FlowTest, CancelStopsTheReadAndKeepsNoData) {
       }
     });
     timer.Start(30);
-    // The device's text ends in a full stop, and the message adds its own.
-    prompt.ExpectNotice(u8"Błąd odczytu danych fiskalnych: Przerwano na życzenie użytkownika..");
+    // The user's own stop is told as information, not as an error.
+    prompt.ExpectNotice(u8"Przerwano na życzenie użytkownika.");
     Click(d->m_readButton);
     timer.Stop();
     prompt.ExpectAllAsked();
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Informacja"));
+    EXPECT_EQ(prompt.Asked().back().icon, PromptIcon::kInformation);
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(mainDisabled) << "the dialog is disabled while the device reads";
     EXPECT_TRUE(d->IsEnabled());
@@ -671,8 +675,15 @@ void ExpectNoEnglishNotes(const RecordingPrompt& prompt) {
 }  // namespace
 
 TEST_F(FlowTest, UnusableBlockAnswersAreTriedAgainOrFailTheReadKeepingTheSavedFile) {
-  const std::string murvaLost = u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.";
-  const std::string oraviLost = u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.";
+  // The device answered: the message says its answers could not be used, not
+  // that it was lost.
+  const auto unusable = [](int offset) {
+    return u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu " +
+           std::to_string(offset) +
+           u8" nie dają się użyć (błędna długość, brak danych lub znaki inne niż cyfry szesnastkowe)";
+  };
+  const std::string murvaLost = unusable(65536);
+  const std::string oraviLost = unusable(4096);
   struct Case {
     const char* story;
     const Family* family;
@@ -834,14 +845,6 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
       {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"), false,
        u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
        u8"innego rodzaju (MURVA_QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
-      {"a header file with NUL bytes", "Murva QT", file("nul", dumpBytes, std::string("&cSklep\0\0\r\n", 11)),
-       false,
-       u8"Błąd odczytu danych fiskalnych (kod: -6). Plik nagłówka nul.hdr jest uszkodzony: zawiera znaki, które "
-       u8"nie są tekstem."},
-      {"a header line of 20000 characters", u8"Żelka K10",
-       file("long", recordBytes, std::string(20000, 'x') + "\r\n"), false,
-       u8"Błąd odczytu danych fiskalnych (kod: 103). Plik nagłówka long.hdr jest uszkodzony: ma wiersz dłuższy "
-       u8"niż 4096 znaków."},
       {"an empty file where no image is checked on loading", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
        false, u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
   };
@@ -909,4 +912,209 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   // A range that ends before the damaged report is still reported.
   ByNumbers(d, "1", "29");
   RunReport(d, prompt);
+}
+
+// A read that left damaged records out does not replace the fuller data
+// saved earlier without saying so: the question tells both, and Enter
+// (its default button) keeps the saved data.
+TEST_F(FlowTest, DataReadWithDamagedRecordsDoNotReplaceFullerSavedDataUnasked) {
+  const Family& family = kFamilies[0];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  {
+    Scenario scenario = Scenario::Staged(family);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  ASSERT_EQ(d->m_device->GetRecordCount(), 84);
+  const std::string saved = install / (std::string(family.unique) + ".fm");
+  const std::string complete = ReadFileText(saved);
+
+  Scenario scenario = Scenario::Own(FaultScenario(
+      family,
+      R"({"command": 405, "key": 10, "status": "0x430033"}, {"command": 405, "key": 20, "status": "0x430033"})"));
+  prompt.ExpectQuestion(
+      true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
+  prompt.ExpectQuestion(
+      true,
+      u8"W trakcie odczytu danych napotkano 2 uszkodzone/ych rekordów w pamięci fiskalnej. Czy kontynuować?");
+  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
+  prompt.ExpectQuestion(false,
+                        u8"Odczytane dane zawierają mniej rekordów (82) niż dane tego urządzenia zapisane "
+                        u8"wcześniej (84). W trakcie odczytu pominięto 2 uszkodzone/ych rekordów pamięci "
+                        u8"fiskalnej. Dane dla tego urządzenia są już zapisane, czy nadpisać?");
+  Click(d->m_readButton);
+  prompt.ExpectAllAsked();
+  ASSERT_GE(prompt.Asked().size(), 1u);
+  const PromptRecord& question = prompt.Asked().back();
+  EXPECT_EQ(question.defaultButton, PromptDefault::kNo);
+  EXPECT_EQ(question.caption, wxString::FromUTF8("Pytanie"));
+  EXPECT_EQ(ReadFileText(saved), complete);
+  // The data read are held for this session.
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_EQ(d->m_device->GetRecordCount(), 82);
+}
+
+// Every file the program saved loads again, whatever the device put in its
+// header: printer codes and control bytes load and are not printed; a header
+// file that is plainly none is left out with a warning, and the data load.
+TEST_F(FlowTest, SavedDataLoadWhateverTheirHeaderFileHolds) {
+  const Family& family = kFamilies[0];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  {
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  const std::string data = install / (std::string(family.unique) + ".fm");
+  const std::string header = install / (std::string(family.unique) + ".hdr");
+  const auto hasControl = [](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      for (const unsigned char c : line)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+  };
+
+  {
+    SCOPED_TRACE("an ESC attribute pair and a byte that is a C1 control, as the program writes them");
+    testsupport::WriteFileText(header, "\x1b!\x10SKLEP \xC2\x81X\n&cNIP 1\r\n");
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, data, family));
+    ByNumbers(d, "1", "");
+    RunReport(d, prompt);
+    const std::vector<std::string> lines = Lines(d->m_reportLines);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "SKLEP X");
+    EXPECT_EQ(lines[1], std::string(17, ' ') + "NIP 1");
+    EXPECT_FALSE(hasControl(lines));
+  }
+  {
+    SCOPED_TRACE("a header file of 20 MB in one line");
+    testsupport::WriteFileText(header, std::string(20 << 20, 'x'));
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    prompt.ExpectFileToOpen(wxString::FromUTF8(data));
+    prompt.ExpectNotice(
+        u8"Plik nagłówka ZEL1234567.hdr nie jest nagłówkiem urządzenia (ma 20971520 bajtów, "
+        u8"więcej niż 1048576) - pominięto go, dane wczytano bez nagłówka.");
+    prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
+    Click(d->m_loadButton);
+    prompt.ExpectAllAsked();
+    ASSERT_EQ(d->m_state, 1);
+    ASSERT_GE(prompt.Asked().size(), 2u);
+    EXPECT_EQ(prompt.Asked()[1].caption, wxString::FromUTF8("Ostrzeżenie"));
+    ByNumbers(d, "1", "");
+    RunReport(d, prompt);
+    const std::vector<std::string> lines = Lines(d->m_reportLines);
+    ASSERT_FALSE(lines.empty());
+    // No header lines: the report opens with the fiscalisation text.
+    EXPECT_EQ(lines[0], std::string(11, ' ') + "NIP 123-456-78-90");
+  }
+}
+
+// One changed byte of a saved dump that garbles the unique-number slots
+// gives no device with a garbage number: the load says the memory is
+// damaged and offers no data.
+TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  {
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  // Dump byte 400 is cipher byte 272 of the image: the 16 bytes after the
+  // unique number's end in slot 0 turn into noise (read by nothing), and
+  // the first byte of slot 1 (288, unwritten) changes, so slot 1 holds a
+  // text of 0xFF bytes that the slots then give as the unique number.
+  const std::string dump = install / (std::string(family.unique) + ".fm");
+  FlipByte(dump, 400);
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
+  prompt.ExpectNotice(
+      u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Uszkodzona "
+      u8"pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
+      u8"numer unikatowy nie może zawierać.");
+  Click(d->m_loadButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 0);
+  EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+}
+
+// A dump names the device class that saved it: one of another family is
+// refused with the wrong-device message, as a record file is.
+TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  {
+    Scenario scenario = Scenario::Staged(kFamilies[1]);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, kFamilies[1].devName);
+    ReadFirstTime(d, prompt, install, kFamilies[1]);
+  }
+  const std::string dump = install / (std::string(kFamilies[1].unique) + ".fm");
+  for (const Family* other : {&kFamilies[3], &kFamilies[2]}) {
+    SCOPED_TRACE(other->devName);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, other->devName);
+    prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
+    prompt.ExpectNotice(
+        u8"Błąd odczytu danych fiskalnych (kod: -7). Plik zawiera zapisany obraz pamięci "
+        u8"fiskalnej urządzenia innego rodzaju (ORAVI_EJ) - wybrano niewłaściwy rodzaj "
+        u8"urządzenia.");
+    Click(d->m_loadButton);
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_state, 0);
+    EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+  }
+  // Its own family loads it.
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, kFamilies[1].devName);
+  ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, kFamilies[1]));
+}
+
+// A daily digest of a saved dump that fails its check prints as an empty
+// line, as the report has it; the report names it when it is made.
+TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  {
+    Scenario scenario = Scenario::Staged(family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    ReadFirstTime(d, prompt, install, family);
+  }
+  // Dump byte 128 + 0x5FFF4 is cipher byte 0x5FFF4 of the image: the block
+  // before the daily digests (erased memory, read by nothing) turns into
+  // noise, and digest byte 4 of daily report 1 (0x60004) changes by one bit,
+  // so that its check byte no longer fits.
+  const std::string dump = install / (std::string(family.unique) + ".fm");
+  FlipByte(dump, 128 + 0x5FFF4);
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
+  ByNumbers(d, "1", "");
+  prompt.ExpectNotice(kReportReady);
+  prompt.ExpectNotice(
+      u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
+      u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty "
+      u8"wiersz.");
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  ASSERT_FALSE(prompt.Asked().empty());
+  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+  const std::vector<std::string> lines = Lines(d->m_reportLines);
+  const auto digest = std::find(lines.begin(), lines.end(), "         SHA-1 DANYCH DOBOWYCH");
+  ASSERT_NE(digest, lines.end());
+  ASSERT_NE(digest + 1, lines.end());
+  EXPECT_EQ(*(digest + 1), "");
 }

@@ -198,3 +198,30 @@ TEST(ReadFlowRules, DateRange) {
     EXPECT_EQ(request.fromNumber, -1);
   }
 }
+
+// Data read replace the saved data of the device only after a question that
+// tells when the new data are less, with No the default then.
+TEST(ReadFlowRules, OverwriteQuestion) {
+  const std::string plain = u8"Dane dla tego urządzenia są już zapisane, czy nadpisać?";
+  const std::string fewer =
+      u8"Odczytane dane zawierają mniej rekordów (82) niż dane tego urządzenia zapisane wcześniej (84). ";
+  const std::string damaged = u8"W trakcie odczytu pominięto 2 uszkodzone/ych rekordów pamięci fiskalnej. ";
+  struct Case {
+    const char* story;
+    int newRecords, savedRecords, damaged;
+    std::string text;
+    bool defaultNo;
+  } cases[] = {
+      {"as many records as saved", 84, 84, 0, plain, false},
+      {"more records than saved", 90, 84, 0, plain, false},
+      {"fewer records than saved", 82, 84, 0, fewer + plain, true},
+      {"damaged records left out, the saved data unreadable", 84, -1, 2, damaged + plain, true},
+      {"fewer records, damaged ones left out", 82, 84, 2, fewer + damaged + plain, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const OverwriteQuestion q = OverwriteQuestionFor(c.newRecords, c.savedRecords, c.damaged);
+    EXPECT_EQ(std::string(q.text.utf8_str()), c.text);
+    EXPECT_EQ(q.defaultNo, c.defaultNo);
+  }
+}

@@ -2,17 +2,24 @@
 // Xvfb): once the manager has framed them, the main dialog and the report
 // view show every control whole, and they open centred (the main dialog on
 // the screen, the report view on the main dialog); the print preview opens
-// above the main dialog.
+// above the main dialog and stays above it when the dialog is raised, as
+// the manager's stacking order shows; the progress window of a read opens
+// centred on the screen at every read.
+#include "dunmarroprogressdlg.h"
+#include "reading_fixture.h"
 #include "reportpreview.h"
 #include "reportview.h"
 #include "uwt_fixture.h"
+#include "x11stacking.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/display.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -78,6 +85,13 @@ void ExpectCentredOn(const wxRect& inner, const wxRect& outer) {
       << inner.x << "," << inner.y << " " << inner.width << "x" << inner.height;
 }
 
+// Where `title` is in the stacking order (higher is nearer the top); -1
+// when the manager does not list it.
+int StackingPosition(const std::vector<std::string>& order, const wxString& title) {
+  const auto at = std::find(order.begin(), order.end(), std::string(title.utf8_str()));
+  return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+}
+
 }  // namespace
 
 TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
@@ -113,11 +127,83 @@ TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
       dialog, prompt, lines, "FISKALNY RAPORT OKRESOWY", *dialog->m_printData, *dialog->m_pageSetupData);
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(WaitFramed(preview)) << "the window manager did not frame the preview";
-  EXPECT_EQ(preview->GetParent(), dialog);
-  EXPECT_TRUE(preview->HasFlag(wxFRAME_FLOAT_ON_PARENT));
   EXPECT_TRUE(preview->IsMaximized());
+  {
+    SCOPED_TRACE("the preview opened");
+    const std::vector<std::string> order = StackingOrder();
+    ASSERT_GE(StackingPosition(order, dialog->GetTitle()), 0);
+    EXPECT_GT(StackingPosition(order, preview->GetTitle()), StackingPosition(order, dialog->GetTitle()));
+  }
+  {
+    // The user brings the main dialog forward: it still does not cover the
+    // preview's pages.
+    SCOPED_TRACE("the main dialog raised");
+    dialog->Raise();
+    Pump(600);
+    const std::vector<std::string> order = StackingOrder();
+    EXPECT_GT(StackingPosition(order, preview->GetTitle()), StackingPosition(order, dialog->GetTitle()));
+  }
   preview->Close(true);
   Pump(100);
+  dialog->Destroy();
+  Pump(100);
+}
+
+// Every read shows its progress window centred on the screen: the third as
+// the first. Each read hangs on a block until the window has been placed,
+// then is cancelled from the window.
+TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
+  readingtest::UseStagedLibraries();
+  readingtest::SimSession session(
+      "{\"device\": {\"model\": \"M\", \"firmware\": \"1\", \"header\": [\"Sklep\"]}, "
+      "\"memory\": {\"file\": \"" +
+      testsupport::StageDir() +
+      "/devsim/demo-murva.bin\", \"fill\": 255}, "
+      "\"latencyMs\": 5, \"idleStepMs\": 1, "
+      "\"faults\": [{\"command\": \"!peekmem\", \"key\": 65536, \"hang\": true}]}");
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  TestMainDialog* dialog = new TestMainDialog(prompt);
+  dialog->readTiming.pollMs = 20;
+  dialog->readTiming.passSleepMs = 1;
+  dialog->Show();
+  ASSERT_TRUE(WaitFramed(dialog));
+  Choose(dialog->m_deviceChoice, dialog->m_deviceChoice->FindString("Murva QT", true));
+  Choose(dialog->m_connectionChoice, dialog->m_connectionChoice->FindString("RS232", true));
+
+  for (int read = 1; read <= 3; ++read) {
+    SCOPED_TRACE("read " + std::to_string(read));
+    // Placed: framed, and left alone for a while for the window manager and
+    // the program to settle its position; then measured and cancelled.
+    wxRect placed;
+    wxRect area;
+    wxLongLong framedAt = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (progress == nullptr || progress->IsBeingDeleted() || !progress->IsShownOnScreen()) continue;
+        if (progress->GetSize() == progress->GetClientSize()) return;  // not framed yet
+        if (framedAt == 0) framedAt = wxGetUTCTimeMillis();
+        if (wxGetUTCTimeMillis() - framedAt < 2500) return;
+        placed = progress->GetRect();
+        area = wxDisplay(progress).GetClientArea();
+        timer.Stop();
+        Click(progress->m_cancelButton);
+        return;
+      }
+    });
+    timer.Start(50);
+    prompt.ExpectNotice(u8"Przerwano na życzenie użytkownika.");
+    Click(dialog->m_readButton);
+    timer.Stop();
+    prompt.ExpectAllAsked();
+    ASSERT_FALSE(placed.IsEmpty()) << "the progress window was never framed";
+    ExpectCentredOn(placed, area);
+    Pump(300);
+  }
+  dialog->m_device.reset();
   dialog->Destroy();
   Pump(100);
 }

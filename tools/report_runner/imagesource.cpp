@@ -76,9 +76,9 @@ bool LoadImageDataFile(ImageDevice& device, const wxString& path, wxString& erro
     }
     wxFileName header(given);
     header.SetExt("hdr");
-    // A header that cannot be copied is absent for the device, which is
-    // also what it makes of one it cannot read.
-    if (Copyable(header))
+    // The header whatever its size: the device tells of one that is no
+    // header. One that cannot be copied is absent for the device.
+    if (header.FileExists())
       (void)wxCopyFile(header.GetFullPath(), wxFileName(dir.path(), header.GetFullName()).GetFullPath(),
                        false);
     loadPath = copy.GetFullPath();

@@ -12,6 +12,10 @@
 // catalogue. --time prints the time of the report operation alone
 // ("build: N ms") to standard error.
 //
+// What the load said of the file (a header file left out) goes to standard
+// error as "warning: <text>", and what a built report said of the data (damage
+// it prints around) as "notice: <text>".
+//
 // Exit status: 0 when a report was built or refused (the result line says
 // which), 2 for a wrong command line or a file that does not load.
 #include "reportrunner.h"
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
   RunResult result;
   if (!RunReport(options, result, error)) return Usage(error.utf8_str().data());
   if (timed) std::cerr << "build: " << result.buildMs << " ms\n";
+  if (!result.loadWarning.empty()) std::cerr << "warning: " << result.loadWarning.utf8_str().data() << "\n";
+  if (!result.notice.empty()) std::cerr << "notice: " << result.notice.utf8_str().data() << "\n";
   std::cout << FormatRunResult(result);
   return 0;
 }

@@ -85,18 +85,30 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error)) return false;
   std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, options.device, DeviceMode::kFile, error);
   if (!device) return false;
+  // The dumps of the other families in the catalogue are refused, as in the
+  // program.
+  if (auto* image = dynamic_cast<ImageDevice*>(device.get())) {
+    DeviceCatalog catalog;
+    if (ReadCatalogue(options.catalogPath.empty() ? wxString(MERAK_DEMO_CATALOGUE) : options.catalogPath,
+                      catalog))
+      image->SetOtherFamilyClasses(OtherFamilyClassNames(catalog.m_catalogue, deviceClass));
+  }
   if (!LoadDataFile(*device, options.dataPath, error)) return false;
   const FixedClock clock(options.now);
   result = RunResult();
+  result.uniqueNumber = device->GetUniqueNumber();
+  result.loadWarning = device->GetLoadWarning();
   const uint64_t start = TickCountMs();
   const auto started = std::chrono::steady_clock::now();
   result.code = device->BuildReport(&result.lines, &options.request);
   result.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   result.buildMs = TickCountMs() - start;
-  if (result.code == 0)
+  if (result.code == 0) {
     result.title = options.request.title;
-  else
+    result.notice = options.request.damageNotice;
+  } else {
     result.errorText = device->GetErrorText();
+  }
   return true;
 }
 

@@ -40,6 +40,9 @@ struct RunResult {
   wxString errorText;
   wxString title;
   wxArrayString lines;
+  wxString uniqueNumber;      // the device's after the load
+  wxString loadWarning;       // what the load said of the file it loaded
+  wxString notice;            // what a built report said of the data
   uint64_t buildMs = 0;       // time of the report operation alone
   double buildSeconds = 0.0;  // the same, from a steady clock
 };

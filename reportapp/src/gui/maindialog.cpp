@@ -72,6 +72,8 @@ MainDialog::MainDialog(wxWindow* parent, wxWindowID id, const wxString& title, c
   m_protocolText =
       new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   m_protocolText->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  // Read-only: Tab passes it by.
+  m_protocolText->DisableFocusFromKeyboard();
   protocolRow->Add(m_protocolText, 2, wxEXPAND | wxALL, 2);
   protocolRow->Add(0, 0, 1, wxEXPAND, 5);
   deviceGrid->Add(protocolRow, 1, wxEXPAND, 5);

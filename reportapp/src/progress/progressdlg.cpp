@@ -1,8 +1,10 @@
 // Controls and layout of the progress window.
 #include "progressdlg.h"
 
+#include "guiwindow.h"
 #include "uitext.h"
 
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -19,6 +21,11 @@ ProgressDlg::ProgressDlg(wxWindow* parent, wxWindowID id, const wxString& title,
   SetSizer(column);
   Layout();
   Centre(wxBOTH);
+  // Centred on the screen at every show, whatever a window manager makes of
+  // the position asked for here.
+  KeepPlacementWhenShown(this, [](wxTopLevelWindow* window) {
+    return window->GetRect().CentreIn(wxDisplay(window).GetClientArea()).GetPosition();
+  });
   m_cancelButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(ProgressDlg::OnCancelClicked),
                           nullptr, this);
 }

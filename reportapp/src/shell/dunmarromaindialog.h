@@ -116,6 +116,9 @@ class DunmarROMainDialog : public MainDialog {
   // `fileMode`) into m_device; false, the error shown and the controls
   // updated, when there is no such entry or no device for it.
   [[nodiscard]] bool CreateChosenDevice(DeviceDesc& entry, int fileMode);
+  // The records of the data of device `unique` saved in m_workDir, loaded
+  // by a device object of `entry` for files; -1 when they do not load.
+  int SavedRecordCount(const DeviceDesc& entry, const wxString& unique);
   // The connection text of the chosen connection from the line controls;
   // `defaults` for a connection other than RS232 and TCP/IP.
   wxString ConnectionText(const wxString& defaults) const;

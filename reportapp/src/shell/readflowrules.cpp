@@ -60,6 +60,24 @@ wxString WorkModeMismatchText(int required, int read, bool dataSaved) {
               : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie."));
 }
 
+OverwriteQuestion OverwriteQuestionFor(int newRecords, int savedRecords, int damaged) {
+  OverwriteQuestion question;
+  if (savedRecords >= 0 && newRecords < savedRecords) {
+    question.text << wxString::Format(
+        wxString::FromUTF8(u8"Odczytane dane zawierają mniej rekordów (%d) niż dane tego urządzenia zapisane "
+                           u8"wcześniej (%d). "),
+        newRecords, savedRecords);
+  }
+  if (damaged > 0) {
+    question.text << wxString::Format(
+        wxString::FromUTF8(u8"W trakcie odczytu pominięto %d uszkodzone/ych rekordów pamięci fiskalnej. "),
+        damaged);
+  }
+  question.defaultNo = !question.text.empty();
+  question.text << wxString::FromUTF8("Dane dla tego urządzenia są już zapisane, czy nadpisać?");
+  return question;
+}
+
 NumberRange CheckNumberRange(const wxString& fromText, const wxString& toText, int reportCount) {
   NumberRange range;
   long from = 0;

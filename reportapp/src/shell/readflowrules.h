@@ -53,6 +53,17 @@ bool WorkModeNotChecked(const DeviceDesc& entry);
 // directory); otherwise it asks to read or load the data again.
 wxString WorkModeMismatchText(int required, int read, bool dataSaved);
 
+// The question before data just read replace the data of the same device
+// saved earlier. It tells when the new data hold fewer records than the
+// saved ones (`savedRecords`, -1 when the saved data cannot be loaded) or
+// when the read left damaged records out (`damaged`); then the default
+// button is No, so that a hurried Enter keeps the fuller data.
+struct OverwriteQuestion {
+  wxString text;
+  bool defaultNo = false;
+};
+OverwriteQuestion OverwriteQuestionFor(int newRecords, int savedRecords, int damaged);
+
 // The range by report numbers from the texts of the two number fields.
 struct NumberRange {
   wxString error;  // empty when the range is usable

@@ -56,6 +56,13 @@ bool DunmarROMainDialog::CheckWorkMode(const DeviceDesc& entry, bool dataSaved) 
   return false;
 }
 
+int DunmarROMainDialog::SavedRecordCount(const DeviceDesc& entry, const wxString& unique) {
+  std::unique_ptr<BaseDevice> saved = CreateDevice(entry, 1);
+  if (saved == nullptr) return -1;
+  const wxFileName path(m_workDir, unique, "fm");
+  return saved->Load(path.GetFullPath()) == 0 ? saved->GetRecordCount() : -1;
+}
+
 bool DunmarROMainDialog::ChosenEntry(DeviceDesc& entry) const {
   return ChosenCatalogueEntry(m_catalog.m_deviceList, m_deviceChoice->GetStringSelection(),
                               m_connectionChoice->GetStringSelection(), entry);
@@ -118,6 +125,13 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   Enable(false);
   const int result = ReadWithProgressWindow(*m_device, this, entry, m_prompt);
   // 7. A failed read keeps the object (no report from it) with m_state 0.
+  // The user's own stop is no error.
+  if (result == kReadCancelled) {
+    m_prompt.ShowInformation(this, m_device->GetErrorText());
+    Enable(true);
+    UpdateControls();
+    return;
+  }
   if (result != 0) {
     m_prompt.ShowError(
         this, wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + m_device->GetErrorText() + ".");
@@ -127,8 +141,10 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   }
   const wxString unique = m_device->GetUniqueNumber();
   if (unique.empty()) {
-    // 8.
-    m_prompt.ShowError(this, ReadFailureContentText());
+    // 8. What the device found wrong with the data follows the message.
+    const wxString reason = m_device->GetErrorText();
+    m_prompt.ShowError(this,
+                       reason.empty() ? ReadFailureContentText() : ReadFailureContentText() + " " + reason);
   } else {
     // 9.
     m_state = 1;
@@ -138,8 +154,10 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
     // above 0 an earlier file kept, below 0 the write failed.
     int saved = m_device->Save(m_workDir, false);
     if (saved > 0) {
-      if (m_prompt.AskQuestion(this,
-                               wxString::FromUTF8("Dane dla tego urządzenia są już zapisane, czy nadpisać?")))
+      const OverwriteQuestion question = OverwriteQuestionFor(
+          m_device->GetRecordCount(), SavedRecordCount(entry, unique), m_device->GetDamagedRecordCount());
+      if (m_prompt.AskYesNo(this, question.text, wxString::FromUTF8("Pytanie"), PromptIcon::kQuestion,
+                            question.defaultNo ? PromptDefault::kNo : PromptDefault::kYes))
         saved = m_device->Save(m_workDir, true);
     }
     if (saved < 0) {
@@ -204,7 +222,8 @@ void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
     // 7.
     m_prompt.ShowError(this, withReason(ReadFailureContentText()));
   } else {
-    // 8.
+    // 8. A header file left out is told first.
+    if (!m_device->GetLoadWarning().empty()) m_prompt.ShowWarning(this, m_device->GetLoadWarning());
     m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique + ".");
     if (CheckWorkMode(entry, false)) {
       m_state = 1;
@@ -254,6 +273,8 @@ void DunmarROMainDialog::OnRunReportClicked(wxCommandEvent&) {
     m_reportHeader = request.title.empty() ? wxString() : request.title + " / " + m_device->GetUniqueNumber();
     m_state = 2;
     m_prompt.ShowInformation(this, wxString::FromUTF8("Raport przygotowany"));
+    // Damage the report prints around is named.
+    if (!request.damageNotice.empty()) m_prompt.ShowWarning(this, request.damageNotice);
   }
   // 7.
   UpdateControls();

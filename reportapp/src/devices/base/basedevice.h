@@ -66,6 +66,9 @@ class BaseDevice : public wxThread {
 
   wxString GetErrorText() const { return errorText; }
   int GetErrorCode() const { return errorCode; }
+  // What the last successful Load found wrong beside the data that did not
+  // stop it (a header file that was left out); empty when nothing.
+  const wxString& GetLoadWarning() const { return loadWarning; }
   const wxString& GetHeaderText() const { return headerText; }
   int GetProgress() const { return progress.load(); }
   const DeviceDesc& GetCatalogEntry() const { return catalogEntry; }
@@ -78,6 +81,13 @@ class BaseDevice : public wxThread {
   [[nodiscard]] virtual signed char BuildReport(wxArrayString* lines, ReportRequest* request);
 
   virtual int GetReportCount() = 0;
+  // The records the data hold (the register's records, the memory's index
+  // entries), for comparing two sets of data of one device; 0 unless the
+  // device counts them.
+  virtual int GetRecordCount() { return 0; }
+  // Records the last read met damaged and left out (0 unless the device
+  // reports such records).
+  virtual int GetDamagedRecordCount() const { return 0; }
   virtual wxString GetUniqueNumber() const = 0;
   // -1 unless the device reports its work mode.
   virtual int GetWorkMode() { return -1; }
@@ -114,6 +124,7 @@ class BaseDevice : public wxThread {
   int errorCode = 0;
   wxString errorText;
   wxString headerText;  // header lines joined with "\n"
+  wxString loadWarning;
   DeviceDesc connectionEntry;
   std::atomic<int> progress{0};         // 0 to 100, written by the worker
   std::atomic<int> cancelRequested{0};  // 1 once the user asked to stop

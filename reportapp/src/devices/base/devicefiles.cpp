@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int64_t kMaxHeaderFileLength = 1024 * 1024;
-
 // `out` := the characters of well-formed UTF-8 (DecodeUtf8); false for
 // bytes that are not.
 bool Utf8Characters(const unsigned char* p, size_t n, std::wstring& out) {
@@ -47,25 +45,20 @@ bool DecodeUtf16(const unsigned char* p, size_t n, bool bigEndian, std::wstring&
   return true;
 }
 
-bool IsPrintable(wxUniChar c) {
-  const wxUniChar::value_type v = c.GetValue();
-  if (v == '\t') return true;
-  return v >= 0x20 && v != 0x7F && !(v >= 0x80 && v <= 0x9F);
-}
-
 // Every line of `text` (ended by CR LF, LF or CR, the last one possibly by
 // nothing) followed by "\n"; false, with `problem` set, for a text that is
-// no header.
+// plainly no header.
 bool HeaderLines(const wxString& text, wxString& out, wxString& problem) {
   wxString line;
-  size_t count = 0;
+  size_t count = 0;  // lines with text: a header saved and loaded again gains an empty line each time
   bool open = false;
   const auto endLine = [&]() {
+    if (!line.empty()) ++count;
     out << line << '\n';
     line.clear();
     open = false;
-    if (++count > kMaxHeaderLines) {
-      problem = wxString::Format(wxString::FromUTF8("ma więcej niż %zu wierszy"), kMaxHeaderLines);
+    if (count > kMaxHeaderLines) {
+      problem = wxString::Format(wxString::FromUTF8("ma więcej niż %zu wierszy z tekstem"), kMaxHeaderLines);
       return false;
     }
     return true;
@@ -77,8 +70,8 @@ bool HeaderLines(const wxString& text, wxString& out, wxString& problem) {
       if (!endLine()) return false;
       continue;
     }
-    if (!IsPrintable(c)) {
-      problem = wxString::FromUTF8("zawiera znaki, które nie są tekstem");
+    if (c == 0) {
+      problem = wxString::FromUTF8("zawiera bajty zerowe, jak plik binarny");
       return false;
     }
     if (line.length() >= kMaxHeaderLineLength) {
@@ -121,21 +114,43 @@ HeaderFile ReadHeaderFile(const wxString& path, wxString& header, wxString& prob
   wxFile file;
   if (!file.Open(path, wxFile::read)) return HeaderFile::kUnreadable;
   const wxFileOffset length = file.Length();
-  if (length < 0 || length > kMaxHeaderFileLength) return HeaderFile::kUnreadable;
+  if (length < 0) return HeaderFile::kUnreadable;
+  if (length > kMaxHeaderFileBytes) {
+    problem = wxString::Format(wxString::FromUTF8("ma %lld bajtów, więcej niż %lld"),
+                               static_cast<long long>(length), static_cast<long long>(kMaxHeaderFileBytes));
+    header.clear();
+    return HeaderFile::kNotHeader;
+  }
   std::vector<char> bytes(static_cast<size_t>(length));
   if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     return HeaderFile::kUnreadable;
   wxString text;
   if (!DecodeFileText(bytes.data(), bytes.size(), text)) text = Cp1250ToString(bytes.data(), bytes.size());
   wxString lines;
-  if (!HeaderLines(text, lines, problem)) return HeaderFile::kDamaged;
+  if (!HeaderLines(text, lines, problem)) {
+    header.clear();
+    return HeaderFile::kNotHeader;
+  }
   header = lines;
   return HeaderFile::kRead;
 }
 
-wxString DamagedHeaderText(const wxString& path, const wxString& problem) {
-  return wxString::Format(wxString::FromUTF8("Plik nagłówka %s jest uszkodzony: %s."),
-                          wxFileName(path).GetFullName(), problem);
+wxString HeaderFileWarning(const wxString& path, HeaderFile state, const wxString& problem) {
+  const wxString name = wxFileName(path).GetFullName();
+  switch (state) {
+    case HeaderFile::kAbsent:
+    case HeaderFile::kRead:
+      break;
+    case HeaderFile::kUnreadable:
+      return wxString::Format(
+          wxString::FromUTF8("Nie można odczytać pliku nagłówka %s - dane wczytano bez nagłówka."), name);
+    case HeaderFile::kNotHeader:
+      return wxString::Format(
+          wxString::FromUTF8(u8"Plik nagłówka %s nie jest nagłówkiem urządzenia (%s) - pominięto go, dane "
+                             u8"wczytano bez nagłówka."),
+          name, problem);
+  }
+  return wxString();
 }
 
 DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {

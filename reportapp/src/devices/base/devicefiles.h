@@ -4,11 +4,17 @@
 // for the message that says so.
 //
 // A header file holds the device header: text lines, each ended by CR LF,
-// LF or CR (the last may lack one). A header file that is not such text is
-// damaged: a character that is not printable (a C0 control other than TAB,
-// DEL, a C1 control), a line of more than kMaxHeaderLineLength characters
-// or more than kMaxHeaderLines lines. No device header comes near the
-// bounds: the devices answer their headers in buffers of at most 4 KB.
+// LF or CR (the last may lack one). Device headers carry printer codes (ESC
+// and the character after it, U+000E) and bytes of the device's code page
+// that decode to control characters; such a header is the device's own and
+// loads as it stands (the report prints it without them, uwtreporttext.h).
+// A file that is plainly no header is not taken: a NUL character (binary
+// data), more than kMaxHeaderFileBytes bytes, a line of more than
+// kMaxHeaderLineLength characters or more than kMaxHeaderLines lines that
+// hold text (empty lines are not counted: a header saved and loaded again
+// gains one at its end). No
+// device header comes near the bounds: the devices answer their headers in
+// buffers of at most 4 KB.
 #pragma once
 
 #include <wx/string.h>
@@ -19,6 +25,7 @@
 
 constexpr size_t kMaxHeaderLineLength = 4096;
 constexpr size_t kMaxHeaderLines = 256;
+constexpr int64_t kMaxHeaderFileBytes = 1024 * 1024;
 
 // The length of a dump file (dumpfile.h): an image of whole 64 KB units
 // behind a 128-byte header, so the length modulo 65536 is 128. The dump
@@ -37,17 +44,20 @@ inline bool HasDumpLength(int64_t length) { return length % kImageUnit == kDumpH
 enum class HeaderFile {
   kAbsent,      // no file at the path: the header is empty
   kRead,        // the header is its lines, each followed by "\n"
-  kUnreadable,  // there but cannot be read (or longer than 1 MB): the header is left as it was
-  kDamaged,     // read, but not text of printable lines of bounded length
+  kUnreadable,  // there but cannot be read: the header is left as it was
+  kNotHeader,   // plainly no header (see above): the header is empty
 };
 
 // Reads the header file at `path`: its text as DecodeFileText takes it, or,
-// when it is no such text, as Windows-1250. `header` changes only for
-// kAbsent and kRead; for kDamaged `problem` tells what is wrong with it.
+// when it is no such text, as Windows-1250. `header` changes for kAbsent,
+// kRead and kNotHeader; for kNotHeader `problem` tells what is wrong with
+// the file.
 HeaderFile ReadHeaderFile(const wxString& path, wxString& header, wxString& problem);
 
-// The Polish text that names a damaged header file, with its problem.
-wxString DamagedHeaderText(const wxString& path, const wxString& problem);
+// The warning that goes with a load whose header file gave `state`: empty
+// for kAbsent (the load flow tells that itself) and kRead; otherwise the
+// Polish text naming the file and why the data were loaded without it.
+wxString HeaderFileWarning(const wxString& path, HeaderFile state, const wxString& problem);
 
 // What the start (up to its first 4 KB) of a data file of `length` bytes
 // looks like.

@@ -2,8 +2,8 @@
 // fills a fresh request for every run (kind, detailed, the dates or the
 // numbers) and hands it to BaseDevice::BuildReport; the device copies its
 // header text in; the report builders work on a copy, keep their position in
-// the working fields and set the title, which the dialog reads back after a
-// successful run.
+// the working fields and set the title and the damage notice, which the
+// dialog reads back after a successful run.
 #pragma once
 
 #include "daterecord.h"
@@ -30,6 +30,10 @@ struct ReportRequest {
   ReportTotals* totals = nullptr;  // not owned: the builders create and free it
   wxString deviceHeader;           // the device header lines joined with "\n"
   wxString title;                  // set by the report builders
+  // Set by the report builders when the report was built around damage it
+  // prints as such (an empty line for a digest that fails its check): the
+  // text that names it; empty otherwise.
+  wxString damageNotice;
 
   ReportRequest() {
     DateRecordClear(from);

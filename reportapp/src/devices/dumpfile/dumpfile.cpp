@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -145,7 +146,7 @@ signed char SaveImageFile(const wxString& directory, const wxString& name, bool 
 }
 
 signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image, bool& plain,
-                          const DumpKey& key, wxString* problem) {
+                          const DumpKey& key, LoadedImageNotes* notes) {
   if (!key.IsUsable()) return kImageLoadKeyMalformed;
   wxLogNull quiet;
   if (!wxFileName::FileExists(path)) return kImageLoadCannotOpen;
@@ -180,14 +181,17 @@ signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image,
   file.Close();
 
   const wxString headerPath = WithExtension(path, "hdr");
-  wxString loadedHeader = header;
   wxString headerProblem;
-  if (ReadHeaderFile(headerPath, loadedHeader, headerProblem) == HeaderFile::kDamaged) {
-    if (problem != nullptr) *problem = DamagedHeaderText(headerPath, headerProblem);
-    return kImageLoadDamagedHeader;
+  const HeaderFile headerState = ReadHeaderFile(headerPath, header, headerProblem);
+  if (notes != nullptr) {
+    notes->headerWarning = HeaderFileWarning(headerPath, headerState, headerProblem);
+    notes->className.clear();
+    if (encrypted) {
+      const size_t head = std::min<size_t>(bytes.size(), kDumpHeaderLength);
+      notes->className = EncryptedImageClassName(std::string(bytes.begin(), bytes.begin() + head));
+    }
   }
   image = std::move(loaded);
   plain = !encrypted;
-  header = loadedHeader;
   return kImageLoadOk;
 }

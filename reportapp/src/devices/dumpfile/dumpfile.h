@@ -51,11 +51,10 @@ constexpr signed char kImageSaveNoImage = -9;       // no image, an image of no 
 
 // Results of LoadImageFile.
 constexpr signed char kImageLoadOk = 0;
-constexpr signed char kImageLoadCannotOpen = -1;     // missing, not a regular file, or unreadable
-constexpr signed char kImageLoadShortRead = -2;      // read short, or a dump of a header and no image
-constexpr signed char kImageLoadKeyMalformed = -5;   // the dump-key setting is malformed
-constexpr signed char kImageLoadDamagedHeader = -6;  // the header file is no header (devicefiles.h)
-constexpr signed char kImageLoadTooLarge = -9;       // longer than any image, or no memory
+constexpr signed char kImageLoadCannotOpen = -1;    // missing, not a regular file, or unreadable
+constexpr signed char kImageLoadShortRead = -2;     // read short, or a dump of a header and no image
+constexpr signed char kImageLoadKeyMalformed = -5;  // the dump-key setting is malformed
+constexpr signed char kImageLoadTooLarge = -9;      // longer than any image, or no memory
 
 // Fills `out` (imageLength + 128 bytes) in the encrypted format above, with
 // a fresh vector and filler from the CTR-DRBG generator seeded from the
@@ -78,17 +77,24 @@ constexpr signed char kImageLoadTooLarge = -9;       // longer than any image, o
                                         const FMBlob& image, const wxString& header,
                                         const wxString& className, const DumpKey& key);
 
+// What a load found besides the image.
+struct LoadedImageNotes {
+  wxString headerWarning;  // HeaderFileWarning of the header file (devicefiles.h); empty when none
+  wxString className;      // the class name an encrypted file carries (EncryptedImageClassName); empty
+                           // for a plain image or a file that carries none
+};
+
 // Loads `path`: an encrypted file (length modulo 65536 is 128) is decrypted
 // and `plain` becomes false; any other file is taken as a plain image and
 // `plain` becomes true. On success `image` holds the image. The header is
 // then read from the same path with the extension `hdr` (ReadHeaderFile,
 // devicefiles.h): absent, `header` becomes empty; readable, it becomes its
 // lines, each followed by "\n" (UTF-8 with or without byte-order mark,
-// UTF-16 with one, otherwise Windows-1250); present but unreadable or
-// longer than 1 MB, `header` is left as it was; damaged (not text of
-// printable lines of bounded length), the load fails with
-// kImageLoadDamagedHeader and `problem` (when given) names the file and
-// what is wrong with it. On failure `image`, `header` and `plain` are left as
-// they were.
+// UTF-16 with one, otherwise Windows-1250), control characters and all;
+// present but unreadable, `header` is left as it was; plainly no header
+// (binary, over the size bounds), `header` becomes empty. In the last two
+// cases the image loads all the same, and `notes` (when given) carries the
+// warning that names the header file. On failure `image`, `header` and
+// `plain` are left as they were.
 [[nodiscard]] signed char LoadImageFile(const wxString& path, wxString& header, FMBlob& image, bool& plain,
-                                        const DumpKey& key, wxString* problem = nullptr);
+                                        const DumpKey& key, LoadedImageNotes* notes = nullptr);

@@ -5,6 +5,7 @@
 #include "devoraviej.h"
 #include "devquorino.h"
 #include "devzelka.h"
+#include "imagedevice.h"
 
 #include <algorithm>
 
@@ -37,6 +38,20 @@ wxString DeviceClassInCatalogue(const DeviceCatalogue& catalogue, const wxString
   return wxString();
 }
 
+std::vector<wxString> OtherFamilyClassNames(const DeviceCatalogue& catalogue, const wxString& deviceClass) {
+  std::vector<wxString> names;
+  for (const DeviceClassGroup& g : DeviceClassGroups()) {
+    const auto group = catalogue.find(g.groupKey);
+    if (group == catalogue.end()) continue;
+    for (const DeviceDesc& entry : group->second) {
+      if (DeviceClassInCatalogue(catalogue, entry.className) == deviceClass) continue;
+      if (std::find(names.begin(), names.end(), entry.className) == names.end())
+        names.push_back(entry.className);
+    }
+  }
+  return names;
+}
+
 std::unique_ptr<BaseDevice> CreateDevice(const wxString& deviceClass, const DeviceDesc& entry,
                                          DeviceMode mode, wxString& error) {
   const int fileMode = mode == DeviceMode::kFile ? 1 : 0;
@@ -56,5 +71,8 @@ std::unique_ptr<BaseDevice> CreateCatalogueDevice(const DeviceCatalogue& catalog
         wxString::FromUTF8("Żadna grupa katalogu urządzeń nie obejmuje klasy \"") + entry.className + "\"";
     return nullptr;
   }
-  return CreateDevice(deviceClass, entry, mode, error);
+  std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, entry, mode, error);
+  if (auto* image = dynamic_cast<ImageDevice*>(device.get()))
+    image->SetOtherFamilyClasses(OtherFamilyClassNames(catalogue, deviceClass));
+  return device;
 }

@@ -46,6 +46,11 @@ bool CatalogGroupHasClass(const std::vector<DeviceDesc>& group, const wxString& 
 // at).
 wxString DeviceClassInCatalogue(const DeviceCatalogue& catalogue, const wxString& className);
 
+// The className of every entry of the catalogue whose device class (by
+// DeviceClassInCatalogue) is not `deviceClass`: the models of the other
+// families, whose dumps a device of `deviceClass` refuses.
+std::vector<wxString> OtherFamilyClassNames(const DeviceCatalogue& catalogue, const wxString& deviceClass);
+
 // A new object of `deviceClass` constructed with `entry` and `mode`; null,
 // with `error` naming the class, when `deviceClass` is not a device class.
 [[nodiscard]] std::unique_ptr<BaseDevice> CreateDevice(const wxString& deviceClass, const DeviceDesc& entry,
@@ -53,7 +58,8 @@ wxString DeviceClassInCatalogue(const DeviceCatalogue& catalogue, const wxString
 
 // CreateDevice for a catalogue entry: the class from DeviceClassInCatalogue
 // of entry.className; null, with `error` naming the className, when no
-// group holds it.
+// group holds it. A memory-image device is told the other families' class
+// names (OtherFamilyClassNames).
 [[nodiscard]] std::unique_ptr<BaseDevice> CreateCatalogueDevice(const DeviceCatalogue& catalogue,
                                                                 const DeviceDesc& entry, DeviceMode mode,
                                                                 wxString& error);

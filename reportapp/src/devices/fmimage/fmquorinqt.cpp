@@ -315,6 +315,22 @@ bool FM_QuorinQT::ReadFiscalisationText(int offset, wxString& text) const {
   return true;
 }
 
+bool FM_QuorinQT::FiscalisationTextEnded(int offset) const {
+  if (offset <= 0) return false;
+  for (int i = 0; i < 32; ++i) {
+    const uint8_t* p = Bytes(int64_t{offset} + i, 1);
+    if (p == nullptr) return false;
+    if (*p == 0) return true;
+  }
+  return false;
+}
+
+bool FM_QuorinQT::IsKnownStoredType(int storedType) const {
+  for (int logical = 0; logical <= 8; ++logical)
+    if (StoredRecordType(logical) == storedType) return true;
+  return false;
+}
+
 bool FM_QuorinQT::DecodeDailyRecord(int offset, DailyTotalsRecord& r) const {
   r = DailyTotalsRecord();
   const int length = DailyPayloadLength(flags);

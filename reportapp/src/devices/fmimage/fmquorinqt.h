@@ -124,6 +124,12 @@ class FM_QuorinQT {
   bool ReadCurrencyCode(int offset, wxString& code) const;
   // Up to 31 8-bit characters, ended by a zero byte (the fiscalisation text).
   bool ReadFiscalisationText(int offset, wxString& text) const;
+  // Whether a zero byte ends the fiscalisation text at `offset` within its
+  // 32 bytes, as the format has it (false for an absent payload).
+  bool FiscalisationTextEnded(int offset) const;
+  // Whether `storedType` is the stored byte of a record type (logical 0 to
+  // 8 under the flags' type set).
+  bool IsKnownStoredType(int storedType) const;
   // Decodes the daily-report payload of the layout variant that `flags`
   // selects; fields the variant does not store are zero.
   bool DecodeDailyRecord(int offset, DailyTotalsRecord& record) const;

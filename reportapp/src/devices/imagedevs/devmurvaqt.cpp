@@ -49,7 +49,7 @@ class MurvaBlocks : public BlockClient {
     return true;
   }
 
-  wxString UnusableAnswerText() const override { return LostCommunicationText(); }
+  wxString UnusableAnswerText(int64_t key) const override { return UnusableBlockText(key); }
 
   int ProgressPercent(size_t left) const override {
     return static_cast<int>((size_ - static_cast<double>(kBlock) * left) / size_ * 100.0);

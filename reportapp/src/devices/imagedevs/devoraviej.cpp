@@ -75,7 +75,7 @@ class OraviBlocks : public BlockClient {
     return true;
   }
 
-  wxString UnusableAnswerText() const override { return LostCommunicationModelText(); }
+  wxString UnusableAnswerText(int64_t key) const override { return UnusableBlockText(key); }
 
   int ProgressPercent(size_t left) const override {
     return static_cast<int>((size_ - static_cast<double>(kBlock) * left) / size_ * 100.0);

@@ -67,6 +67,17 @@ wxThread::ExitCode DevQuorinO::Entry() {
   return 0;
 }
 
+// The failure of a memory read: the library's own text for its number, as
+// the request libraries' errors are shown, with the number and the block.
+wxString DevQuorinO::MemoryReadErrorText(int error, int offset) const {
+  const char* text = g_quorin.ErrorMessage != nullptr ? g_quorin.ErrorMessage(error) : nullptr;
+  const wxString meaning = text != nullptr ? Cp1250ToString(text) : wxString();
+  return wxString::Format(
+      wxString::FromUTF8(u8"Błąd odczytu danych: %s (błąd %d przy odczycie bloku pamięci od adresu %d)"),
+      meaning.empty() ? wxString::FromUTF8(u8"urządzenie nie przesłało bloku pamięci") : meaning, error,
+      offset);
+}
+
 void DevQuorinO::ReadDevice() {
   const std::string port = StringToCp1250(PortName(connectionEntry.defParams));
   int r = g_quorin.Port_Open(port.c_str(), PortSpeedWord(connectionEntry.defParams));
@@ -118,7 +129,7 @@ void DevQuorinO::ReadDevice() {
     if (!stored) {
       if (repetitionsLeft-- > 0) continue;
       if (r != 0)
-        SetError(kReadNoDevice, wxString::Format(wxString::FromUTF8("Błąd odczytu danych: %d"), r));
+        SetError(kReadNoDevice, MemoryReadErrorText(r, offset));
       else if (length != 2 * kBlock)
         SetError(kReadNoDevice,
                  wxString::Format(wxString::FromUTF8("Błąd odczytu danych - błędny rozmiar rekordu: %d"),

@@ -39,4 +39,5 @@ class DevQuorinO : public ImageDevice {
 
  private:
   void ReadDevice();
+  wxString MemoryReadErrorText(int error, int offset) const;
 };

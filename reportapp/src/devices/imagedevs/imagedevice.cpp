@@ -4,9 +4,11 @@
 #include "devicefiles.h"
 #include "dumpfile.h"
 #include "fmquorinqt.h"
+#include "memorydamage.h"
 
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -59,6 +61,26 @@ wxString UnusableImageFileText(const wxString& path) {
   return wxString::FromUTF8("Plik nie zawiera obrazu pamięci fiskalnej.");
 }
 
+wxString OtherDeviceDumpText(const wxString& className) {
+  return wxString::Format(
+      wxString::FromUTF8(u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (%s) - "
+                         u8"wybrano niewłaściwy rodzaj urządzenia."),
+      className);
+}
+
+bool ImageDevice::IsOtherFamilyClass(const wxString& className) const {
+  return std::find(otherFamilyClasses.begin(), otherFamilyClasses.end(), className) !=
+         otherFamilyClasses.end();
+}
+
+wxString UnusableBlockText(int64_t deviceOffset) {
+  return wxString::Format(
+      wxString::FromUTF8(u8"Urządzenie odpowiada, ale jego odpowiedzi na odczyt bloku pamięci od adresu %lld "
+                         u8"nie dają się użyć (błędna długość, brak danych lub znaki inne niż cyfry "
+                         u8"szesnastkowe)"),
+      static_cast<long long>(deviceOffset));
+}
+
 wxString LostCommunicationText() {
   return wxString::FromUTF8("Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.");
 }
@@ -71,7 +93,20 @@ ImageDevice::ImageDevice(const DeviceDesc& entry) : BaseDevice(entry) {}
 
 wxString ImageDevice::GetUniqueNumber() const {
   FM_QuorinQT model(image, catalogEntry.flags);
-  return model.IsValid() ? model.GetUniqueNumber(-1) : wxString();
+  if (!model.IsValid()) return wxString();
+  const wxString unique = model.GetUniqueNumber(-1);
+  return IsUniqueNumberText(unique) ? unique : wxString();
+}
+
+wxString DamagedUniqueNumberText() {
+  return wxString::FromUTF8(
+      u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer "
+      u8"unikatowy nie może zawierać.");
+}
+
+int ImageDevice::GetRecordCount() {
+  FM_QuorinQT model(image, catalogEntry.flags);
+  return model.IsValid() ? static_cast<int>(model.IndexKeys().size()) : 0;
 }
 
 int ImageDevice::GetReportCount() {
@@ -106,17 +141,15 @@ signed char ImageDevice::Save(const wxString& directory, bool overwrite) {
 
 signed char ImageDevice::Load(const wxString& path) {
   SetError(0, wxString());
+  loadWarning.clear();
   bool plain = false;
-  wxString problem;
-  signed char result = LoadImageFile(path, headerText, image, plain, dumpKey, &problem);
+  LoadedImageNotes notes;
+  signed char result = LoadImageFile(path, headerText, image, plain, dumpKey, &notes);
   switch (result) {
     case kImageLoadOk:
       break;
     case kImageLoadKeyMalformed:
       SetError(result, MalformedDumpKeyText());
-      return result;
-    case kImageLoadDamagedHeader:
-      SetError(result, problem);
       return result;
     case kImageLoadCannotOpen:
       SetError(result, wxString::FromUTF8("Nie można otworzyć pliku."));
@@ -128,6 +161,14 @@ signed char ImageDevice::Load(const wxString& path) {
       SetError(result, UnusableImageFileText(path));
       return result;
   }
+  // A dump saved by a device of another family holds another memory layout.
+  if (!notes.className.empty() && IsOtherFamilyClass(notes.className)) {
+    image = FMBlob();
+    headerText.clear();
+    SetError(kImageLoadOtherDevice, OtherDeviceDumpText(notes.className));
+    return kImageLoadOtherDevice;
+  }
+  loadWarning = notes.headerWarning;
   if (plain) {
     result = PreparePlainImage();
     if (result != kImageLoadOk) {
@@ -139,9 +180,13 @@ signed char ImageDevice::Load(const wxString& path) {
     (void)SaveImageFile(wxFileName(path).GetPath(), GetUniqueNumber(), false, image, headerText,
                         catalogEntry.className, dumpKey);
   }
-  // Loaded, but no image model answers from it: what the file holds instead
-  // goes with the caller's message.
-  if (!FM_QuorinQT(image, catalogEntry.flags).IsValid()) errorText = UnusableImageFileText(path);
+  // Loaded, but no image model answers from it, or its unique number is
+  // none: what the file holds instead goes with the caller's message.
+  const FM_QuorinQT model(image, catalogEntry.flags);
+  if (!model.IsValid())
+    errorText = UnusableImageFileText(path);
+  else if (!IsUniqueNumberText(model.GetUniqueNumber(-1)))
+    errorText = DamagedUniqueNumberText();
   return kImageLoadOk;
 }
 

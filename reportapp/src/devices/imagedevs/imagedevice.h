@@ -16,15 +16,17 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <vector>
 
 // Memory sizes of the image devices.
 constexpr int kMemory256K = 0x40000;
 constexpr int kMemory512K = 0x80000;
 constexpr int kMemory1M = 0x100000;
 
-// Load result besides those of LoadImageFile: a plain DevMurvaQT image of no
-// recognisable memory size.
+// Load results besides those of LoadImageFile: a plain DevMurvaQT image of no
+// recognisable memory size; a dump saved by a device of another family.
 constexpr signed char kImageLoadNoMemorySize = -1;
+constexpr signed char kImageLoadOtherDevice = -7;
 
 class ImageDevice : public BaseDevice {
  public:
@@ -37,23 +39,34 @@ class ImageDevice : public BaseDevice {
 
   const FMBlob& GetImage() const { return image; }
 
+  // The catalogue class names of the device families other than this one
+  // (devicefactory.h): a dump whose header names one of them is refused on
+  // loading. A class the list lacks (or a dump naming none) is taken.
+  void SetOtherFamilyClasses(const std::vector<wxString>& classNames) { otherFamilyClasses = classNames; }
+
   // Image model (FM_QuorinQT with the catalogue flags) built for the call:
-  // its unique number (last slot) when valid, else empty; its daily-report
+  // its unique number (last slot) when valid and a unique number
+  // (IsUniqueNumberText, memorydamage.h), else empty; its daily-report
   // count, else 0; its fiscalisation date, else a cleared record.
   wxString GetUniqueNumber() const override;
   int GetReportCount() override;
+  // The index entries the image model reads (0 when it is not valid).
+  int GetRecordCount() override;
   DateRecord GetFiscalisationDate() override;
 
   // SaveImageFile (dumpfile.h) of the image into `directory`, named by the
   // unique number, with the header text and the catalogue class name.
   [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
 
-  // LoadImageFile of `path`. A plain image is then prepared (DevMurvaQT:
-  // PreparePlainImage) and saved once more, encrypted and named by its
-  // unique number, beside the loaded file unless such a file exists; that
-  // save does not change the result, which is 0. A failed load leaves in
-  // GetErrorText() what was wrong with the file; so does a load of a file
-  // from which no image model answers (result 0).
+  // LoadImageFile of `path`. A dump whose header names a class of another
+  // family is refused (kImageLoadOtherDevice, nothing kept). A plain image is
+  // then prepared (DevMurvaQT: PreparePlainImage) and saved once more,
+  // encrypted and named by its unique number, beside the loaded file unless
+  // such a file exists; that save does not change the result, which is 0. A
+  // failed load leaves in GetErrorText() what was wrong with the file; so
+  // does a load of a file from which no image model answers or whose unique
+  // number is none (result 0). A header file that was left out is named in
+  // GetLoadWarning().
   [[nodiscard]] signed char Load(const wxString& path) override;
 
  protected:
@@ -76,13 +89,30 @@ class ImageDevice : public BaseDevice {
 
   FMBlob image;
   DumpKey dumpKey;
+
+ private:
+  bool IsOtherFamilyClass(const wxString& className) const;
+
+  std::vector<wxString> otherFamilyClasses;
 };
+
+// "Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju
+// (CLASS) - wybrano niewłaściwy rodzaj urządzenia."
+wxString OtherDeviceDumpText(const wxString& className);
+// The text of a memory whose unique number is none.
+wxString DamagedUniqueNumberText();
 
 // What is wrong with the file at `path` that gives no usable image, as far
 // as its start and length tell: empty, a record file of the registers (a
 // device of another kind), a dump that does not decrypt to an image, an
 // image or a dump cut short, or no image at all.
 wxString UnusableImageFileText(const wxString& path);
+
+// The error of a memory block that the device kept answering with data that
+// cannot be used (a wrong length, characters that are not hex digits): the
+// device answered, so this is no lost communication. `deviceOffset` is the
+// block's address in the device's memory.
+wxString UnusableBlockText(int64_t deviceOffset);
 
 // "Przerwano..." and friends live in basedevice.h; the texts of lost
 // communication used by the request devices:

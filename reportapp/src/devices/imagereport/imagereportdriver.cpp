@@ -19,8 +19,10 @@
 // starts after the currency record (resumeIndex).
 //
 // Before a section is written, everything it reads is checked for damage
-// that would print as figures (DamagedMemoryText); damage ends the run with
-// the message naming the damaged record, and no report.
+// that would print (DamagedMemoryText); damage ends the run with the message
+// naming the damaged record, and no report. Daily digests that fail their
+// check print as empty lines, as the layouts have it; the request's
+// damageNotice names their reports.
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "fmquorinqt.h"
@@ -31,6 +33,7 @@
 #include "uwtreporttext.h"
 
 #include <memory>
+#include <vector>
 
 using imagereport::NoDataText;
 using imagereport::NoVatRecordText;
@@ -302,6 +305,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   ReportRequest section(request);
   bool noData = true;
   wxString error;
+  std::vector<int> failedDigests;
   do {
     // One totals object per section walk, freed after the section is written
     // or the walk has failed.
@@ -317,6 +321,11 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
       // Damage reads as figures; the report stops before it prints one.
       const wxString damage = imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1);
       if (!damage.empty()) return damage;
+      if (imagereport::IsDetailed(request)) {
+        const std::vector<int> failed =
+            imagereport::FailedDigests(*this, section.sectionFirst, section.sectionLast);
+        failedDigests.insert(failedDigests.end(), failed.begin(), failed.end());
+      }
       noData = false;
       if (flags & FLAG_DATA_STARTSTOP)
         (void)WriteSectionStartStop(lines, section, error);
@@ -329,6 +338,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   if (noData) return NoDataText();
   DropMarkerLines(lines);
   request.title = section.title;
+  request.damageNotice = imagereport::FailedDigestsNotice(failedDigests);
   return error;
 }
 

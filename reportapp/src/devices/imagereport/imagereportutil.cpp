@@ -6,6 +6,7 @@
 #include "devicedesc.h"
 #include "memorydamage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -186,6 +187,7 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
 wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
   const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
   const int vatType = image.StoredRecordType(FM_QuorinQT::kVatRates);
+  const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const auto read = [&](int i, CheckedRecord& r) {
     IndexEntry e;
     if (!image.GetIndexEntry(i, e)) return false;
@@ -197,10 +199,46 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
     } else if (e.storedType == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
       r.damaged = !image.VatRatesArePacked(e.dataOffset);
+    } else if (e.storedType == fiscalType) {
+      r.kind = CheckedRecord::Kind::kFiscalisation;
+      // No payload: no text to print.
+      if (image.ReadFiscalisationText(e.dataOffset, r.text))
+        r.textEnded = image.FiscalisationTextEnded(e.dataOffset);
+    } else if (!image.IsKnownStoredType(e.storedType)) {
+      r.unknownType = true;
+      r.type = e.storedType;
     }
     return true;
   };
-  return MemoryDamageText(read, last, byDates);
+  MemoryFacts facts;
+  facts.uniqueNumber = image.GetUniqueNumber(-1);
+  facts.now = DateRecordNow();
+  return MemoryDamageText(read, last, byDates, facts);
+}
+
+std::vector<int> FailedDigests(const FM_QuorinQT& image, int first, int last) {
+  std::vector<int> numbers;
+  if ((image.GetFlags() & FLAG_NO_EJ) != 0) return numbers;
+  const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
+  for (int i = std::max(first, 0); i <= last; ++i) {
+    int number = 0;
+    int type = -1;
+    if (!image.ReadIndexEntry(i, nullptr, &number, nullptr, &type)) break;
+    if (type == dailyType && image.DailySha1Text(number - 1).empty()) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+wxString FailedDigestsNotice(const std::vector<int>& numbers) {
+  if (numbers.empty()) return wxString();
+  wxString list;
+  for (size_t k = 0; k < numbers.size(); ++k) list << (k == 0 ? "" : ", ") << numbers[k];
+  return wxString::Format(
+      wxString::FromUTF8(u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych %s nr "
+                         u8"%s nie przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH "
+                         u8"DOBOWYCH\" w raporcie zostaje pusty wiersz."),
+      numbers.size() == 1 ? wxString::FromUTF8("raportu dobowego") : wxString::FromUTF8("raportów dobowych"),
+      list);
 }
 
 }  // namespace imagereport

@@ -23,6 +23,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace imagereport {
 
@@ -67,10 +68,19 @@ bool ReadCurrency(const FM_QuorinQT& image, int offset, wxString& code);
 // Entry i is a daily report with a payload, as every layout walk sees it.
 bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset);
 
-// MemoryDamageText (memorydamage.h) over the index entries of `image`: a
-// daily report whose amounts, or those of the daily report it links to, are
-// not packed BCD, and a VAT-rate record with a rate that is no rate.
+// MemoryDamageText (memorydamage.h) over the index entries of `image`, with
+// its unique number (last slot) and the clock's time: a daily report whose
+// amounts, or those of the daily report it links to, are not packed BCD, a
+// VAT-rate record with a rate that is no rate, the fiscalisation text, and
+// the dates of every entry.
 wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates);
+
+// The numbers of the daily reports among entries first..last whose SHA-1
+// entry fails its check, for a device with an electronic copy (without
+// FLAG_NO_EJ): the report prints an empty line for each such digest.
+std::vector<int> FailedDigests(const FM_QuorinQT& image, int first, int last);
+// The notice that names them; empty for none.
+wxString FailedDigestsNotice(const std::vector<int>& numbers);
 
 }  // namespace imagereport
 

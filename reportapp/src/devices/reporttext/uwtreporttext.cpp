@@ -102,6 +102,14 @@ wxString StripHeaderCodes(const wxString& line) {
       ++i;  // the ESC and the character after it, if any
       continue;
     }
+    // Any other control character (a printer code's argument, a byte of the
+    // device's code page without a letter) is not printed; a tab is a blank.
+    const wxUniChar::value_type v = out[i].GetValue();
+    if (v == '\t') {
+      stripped += ' ';
+      continue;
+    }
+    if (v < 0x20 || (v >= 0x7F && v <= 0x9F)) continue;
     stripped += out[i];
   }
   return stripped;

@@ -52,7 +52,9 @@ wxString FormatHeaderLine(const wxString& line);
 
 // In this order: every "&b" removed; every "&c", "&h", "&i", "&u" and "&w"
 // removed; every "&&" made "&"; every U+000E removed; every ESC removed with
-// the character after it (a last ESC alone). So "&&b" gives "&".
+// the character after it (a last ESC alone); then a tab made a blank and
+// every other control character (C0, DEL, C1) removed, so that no header
+// byte reaches a report as a control. So "&&b" gives "&".
 wxString StripHeaderCodes(const wxString& line);
 
 // The characters with one blank between each two; empty stays empty.

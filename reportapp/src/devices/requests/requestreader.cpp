@@ -231,7 +231,7 @@ bool RequestReader::ReadBlocks(const std::vector<int64_t>& keys, BlockClient& cl
         entry->request = nullptr;
         entry->lastStatus = status;
         if (--entry->triesLeft <= 0) {
-          owner_.SetError(kReadLostConnection, client.UnusableAnswerText());
+          owner_.SetError(kReadLostConnection, client.UnusableAnswerText(entry->key));
           return false;
         }
         continue;

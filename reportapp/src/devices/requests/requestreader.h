@@ -79,9 +79,9 @@ class BlockClient {
   // the answer is unusable (a wrong length, a digit pair that is not hex, no
   // text): nothing of it is kept, and it is a failed try of the key, posted
   // again while tries are left; when they run out the read fails with
-  // kReadLostConnection and UnusableAnswerText().
+  // kReadLostConnection and UnusableAnswerText(key).
   [[nodiscard]] virtual bool StoreAnswer(QEL_REQUEST response, int64_t key) = 0;
-  virtual wxString UnusableAnswerText() const = 0;
+  virtual wxString UnusableAnswerText(int64_t key) const = 0;
   // A block answered with a failed status (the entry has already lost its
   // request and one try).
   virtual StatusAction OnFailedStatus(int64_t key, int status) { return StatusAction::Retry; }

@@ -164,7 +164,7 @@ bool DevZelka::StoreAnswer(QEL_REQUEST response, int64_t key) {
   return true;
 }
 
-wxString DevZelka::UnusableAnswerText() const {
+wxString DevZelka::UnusableAnswerText(int64_t /*key*/) const {
   return wxString::FromUTF8("Utrata komunikacji z urządzeniem lub błędny wybór urządzenia.");
 }
 

@@ -34,7 +34,6 @@ constexpr int64_t kMaxRecordFileBytes = 16 << 20;
 // Load results.
 constexpr signed char kLoadCannotOpen = 101;
 constexpr signed char kLoadNotRecordFile = 102;
-constexpr signed char kLoadDamagedHeader = 103;
 
 class DevZelka : public BaseDevice, private BlockClient {
  public:
@@ -50,6 +49,8 @@ class DevZelka : public BaseDevice, private BlockClient {
   [[nodiscard]] int ReadWith(const DeviceDesc& entry, ReadMonitor& monitor) override;
 
   int GetReportCount() override;
+  int GetRecordCount() override { return static_cast<int>(records.size()); }
+  int GetDamagedRecordCount() const override { return damagedCount; }
   wxString GetUniqueNumber() const override { return uniqueNumber; }
   int GetWorkMode() override { return -1; }
   DateRecord GetFiscalisationDate() override;
@@ -63,13 +64,20 @@ class DevZelka : public BaseDevice, private BlockClient {
   // text (strict UTF-8, or UTF-16 after its byte-order mark:
   // DecodeFileText, devicefiles.h), not a record file (a line other than a
   // group header of plain names, given once, an entry with a plain name, a
-  // blank or a comment line), or holding a value that cannot be right (a
-  // count above the records or fields present or above 1841 records, an
-  // index outside 0 to 1840, a date count outside 0 to 0xFFFFFFFF, a number
-  // that is not one); 103 the header file beside it is damaged (not text of
-  // printable lines of bounded length). On failure the object's data are
-  // unchanged and GetErrorText() tells what was wrong with the file (a
-  // memory image of a device of another kind, for one).
+  // blank or a comment line), a unique number that is none
+  // (IsUniqueNumberText, memorydamage.h), records that disagree with the
+  // file's own counts and keys (a group or key the writer does not write, a
+  // key given twice, a record or field group that COUNT or FIELDS promises
+  // and the file lacks, a DATE that is not the date of DATE_ENCODED, two
+  // records of one index, a field that is not as the read makes it), or a
+  // value that cannot be right (a count above 1841 records, an index outside
+  // 0 to 1840, a date count outside 0 to 0xFFFFFFFF, a number that is not
+  // one). Keys the file lacks read as 0 or empty. The header file beside it
+  // loads whatever it holds (ReadHeaderFile, devicefiles.h); one that is
+  // plainly no header, or cannot be read, is left out and named in
+  // GetLoadWarning(). On failure the object's data are unchanged and
+  // GetErrorText() tells what was wrong with the file (a memory image of a
+  // device of another kind, text that is not UTF-8, for two).
   [[nodiscard]] signed char Load(const wxString& path) override;
 
   const std::vector<FMRecord>& GetRecords() const { return records; }
@@ -89,7 +97,7 @@ class DevZelka : public BaseDevice, private BlockClient {
   // Every answer is taken: one whose fixed part is missing or whose date is
   // no date counts as a damaged record.
   bool StoreAnswer(QEL_REQUEST response, int64_t key) override;
-  wxString UnusableAnswerText() const override;
+  wxString UnusableAnswerText(int64_t key) const override;
   StatusAction OnFailedStatus(int64_t key, int status) override;
   int ProgressPercent(size_t left) const override;
 

@@ -6,6 +6,7 @@
 #include "devzelka.h"
 
 #include "devicefiles.h"
+#include "memorydamage.h"
 #include "replacefile.h"
 #include "uniquenumber.h"
 
@@ -18,8 +19,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,15 +56,21 @@ bool IsPlainName(const wxString& name) {
   return true;
 }
 
+// The groups of a record file and the names of the entries in each, as the
+// lines give them (names upper-cased: the configuration compares them
+// without regard to case).
+using RecordFileLayout = std::map<wxString, std::vector<wxString>>;
+
 // Whether every line of `text` is one the record file may hold: blank, a
 // comment (";" or "#"), a group header "[NAME/NAME/...]" of plain names (each
-// header once; names compare without regard to case, as in the
-// configuration), or an entry "NAME=value" with a plain name. The
-// configuration parser asserts (a box in the program) on an entry without a
-// name and on a group header met twice; a file with such a line, or any
-// other, is no record file.
-bool HasOnlyRecordFileLines(const wxString& text) {
-  std::set<wxString> groups;
+// header once), or an entry "NAME=value" with a plain name; `layout` gets
+// the groups and their entries (entries before the first header under "").
+// The configuration parser asserts (a box in the program) on an entry
+// without a name and on a group header met twice; a file with such a line,
+// or any other, is no record file.
+bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout) {
+  wxString group;
+  layout[group];
   size_t start = 0;
   while (start <= text.length()) {
     size_t end = start;
@@ -75,19 +86,124 @@ bool HasOnlyRecordFileLines(const wxString& text) {
       if (name.empty()) return false;
       for (const wxString& part : wxSplit(name, '/', '\0'))
         if (!IsPlainName(part)) return false;
-      if (!groups.insert(name.Upper()).second) return false;
+      group = name.Upper();
+      if (!layout.emplace(group, std::vector<wxString>()).second) return false;
     } else {
       const int equals = line.Find('=');
-      if (equals == wxNOT_FOUND || !IsPlainName(line.Left(static_cast<size_t>(equals)).Trim(true)))
-        return false;
+      if (equals == wxNOT_FOUND) return false;
+      wxString key = line.Left(static_cast<size_t>(equals));
+      key.Trim(true);
+      if (!IsPlainName(key)) return false;
+      layout[group].push_back(key.Upper());
     }
   }
   return true;
 }
 
+// Whether a field is one the read makes and the writer writes: a number
+// ('B' 8-bit, 'V' 16-bit, 'L' 32-bit) without text, a text ('N' a number's
+// digits, never empty; 'S' any) without number, or the field without type,
+// number or text that a field group without entries gives.
+bool IsFieldAsWritten(const FMField& field) {
+  switch (field.type) {
+    case 0:
+      return field.ivalue == 0 && field.svalue.empty();
+    case 'B':
+      return field.ivalue >= 0 && field.ivalue <= 0xFF && field.svalue.empty();
+    case 'V':
+      return field.ivalue >= 0 && field.ivalue <= 0xFFFF && field.svalue.empty();
+    case 'L':
+      return field.svalue.empty();
+    case 'N':
+      return field.ivalue == 0 && !field.svalue.empty();  // a number as digits: never empty
+    case 'S':
+      return field.ivalue == 0;
+    default:
+      return false;
+  }
+}
+
+// A decimal index as the writer writes it ("0", "17": no sign, no leading
+// zero); -1 for anything else.
+long long GroupIndex(const wxString& text) {
+  if (text.empty() || text.length() > 9 || (text.length() > 1 && text[0] == '0')) return -1;
+  long long value = 0;
+  for (const wxUniChar c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c.GetValue() - '0');
+  }
+  return value;
+}
+
+// What the layout of a record file whose /INFO/COUNT is `count` disagrees
+// with: every group is one the writer writes ([INFO], [RECORD/i] for i below
+// the count, [RECORD/i/FIELD/j] for j below the record's FIELDS, and the
+// empty groups above them), holds only the entries the writer writes there,
+// each once, and every record and field group the counts promise is there.
+// `fieldCount(i)` is the FIELDS of record i (0 when it has none). Empty
+// when they agree; else the reason, for the damaged-file message.
+wxString LayoutDisagreement(const RecordFileLayout& layout, long long count,
+                            const std::function<long long(long long)>& fieldCount) {
+  static const std::set<wxString> kInfoKeys = {"UNIQ", "COUNT", "CLASS"};
+  static const std::set<wxString> kRecordKeys = {"MEMIDX", "TYPE", "DATE_ENCODED", "DATE", "FIELDS"};
+  static const std::set<wxString> kFieldKeys = {"TYPE", "IVALUE", "SVALUE"};
+  std::set<long long> records;
+  std::set<std::pair<long long, long long>> fields;
+  for (const auto& group : layout) {
+    const wxArrayString parts = wxSplit(group.first, '/', '\0');
+    const std::set<wxString>* allowed = nullptr;
+    bool known = false;
+    if (group.first.empty()) {
+      known = true;  // entries outside any group: none allowed
+    } else if (parts.size() == 1 && parts[0] == "INFO") {
+      known = true;
+      allowed = &kInfoKeys;
+    } else if (parts.size() >= 1 && parts[0] == "RECORD") {
+      const long long i = parts.size() >= 2 ? GroupIndex(parts[1]) : 0;
+      if (parts.size() == 1) {
+        known = true;
+      } else if (i >= 0 && i < count) {
+        if (parts.size() == 2) {
+          known = records.insert(i).second;
+          allowed = &kRecordKeys;
+        } else if (parts[2] == "FIELD") {
+          const long long j = parts.size() == 4 ? GroupIndex(parts[3]) : 0;
+          if (parts.size() == 3) {
+            known = true;
+          } else if (parts.size() == 4 && j >= 0 && j < fieldCount(i)) {
+            known = fields.emplace(i, j).second;
+            allowed = &kFieldKeys;
+          }
+        }
+      }
+    }
+    if (!known)
+      return wxString::Format(wxString::FromUTF8("sekcja [%s], której plik nie powinien mieć."), group.first);
+    std::set<wxString> seen;
+    for (const wxString& key : group.second) {
+      if (allowed == nullptr || allowed->count(key) == 0)
+        return wxString::Format(wxString::FromUTF8("nieznany klucz %s w sekcji [%s]."), key, group.first);
+      if (!seen.insert(key).second)
+        return wxString::Format(wxString::FromUTF8("klucz %s powtórzony w sekcji [%s]."), key, group.first);
+    }
+  }
+  for (long long i = 0; i < count; ++i) {
+    if (records.count(i) == 0)
+      return wxString::Format(wxString::FromUTF8("brak sekcji [RECORD/%lld], choć COUNT=%lld."), i, count);
+    const long long n = fieldCount(i);
+    for (long long j = 0; j < n; ++j)
+      if (fields.count({i, j}) == 0)
+        return wxString::Format(wxString::FromUTF8("brak sekcji [RECORD/%lld/FIELD/%lld], choć FIELDS=%lld."),
+                                i, j, n);
+  }
+  return wxString();
+}
+
 // Why a file that is no record file cannot be loaded, as far as its bytes
-// tell: a memory image (of a device of another kind), or no record file.
-wxString ForeignFileText(const std::string& bytes) {
+// tell: a memory image (of a device of another kind), text that is not
+// UTF-8 (`notUtf8`: the record files are written in UTF-8; one in another
+// encoding cannot be read), or no record file.
+wxString ForeignFileText(const std::string& bytes, bool notUtf8) {
   const std::string head = bytes.substr(0, 4096);
   switch (GuessDataFileKind(head, static_cast<int64_t>(bytes.size()))) {
     case DataFileKind::kPlainImage:
@@ -103,17 +219,12 @@ wxString ForeignFileText(const std::string& bytes) {
           className.empty() ? wxString() : " (" + className + ")");
     }
     default:
+      if (notUtf8)
+        return wxString::FromUTF8(
+            u8"Tekst pliku nie jest zapisany w kodowaniu UTF-8, w którym program zapisuje pliki danych kasy "
+            u8"- może to być plik danych w innym kodowaniu albo plik innego rodzaju.");
       return wxString::FromUTF8("Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej).");
   }
-}
-
-// Subgroups directly below `group` (0 when it does not exist).
-long long GroupCount(wxFileConfig& config, const wxString& group) {
-  if (!config.HasGroup(group)) return 0;
-  config.SetPath(group);
-  const long long n = static_cast<long long>(config.GetNumberOfGroups(false));
-  config.SetPath("/");
-  return n;
 }
 
 }  // namespace
@@ -172,6 +283,7 @@ signed char DevZelka::Load(const wxString& path) {
   };
   const wxString damaged = wxString::FromUTF8("Plik danych kasy jest uszkodzony: ");
   SetError(0, wxString());
+  loadWarning.clear();
   wxFile file;
   if (!wxFileExists(path) || !file.Open(path, wxFile::read))
     return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można otworzyć pliku."));
@@ -187,22 +299,34 @@ signed char DevZelka::Load(const wxString& path) {
 
   // The text is decoded once, and the same text is checked and parsed.
   wxString text;
-  if (!DecodeFileText(bytes.data(), bytes.size(), text) || !HasOnlyRecordFileLines(text))
-    return refuse(kLoadNotRecordFile, ForeignFileText(bytes));
+  if (!DecodeFileText(bytes.data(), bytes.size(), text))
+    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, true));
+  RecordFileLayout layout;
+  if (!ParseRecordFileLines(text, layout)) return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false));
   wxStringInputStream in(text);
   wxFileConfig config(in, wxConvUTF8);
   config.SetExpandEnvVars(false);
-  if (!config.HasEntry("/INFO/UNIQ")) return refuse(kLoadNotRecordFile, ForeignFileText(bytes));
+  if (!config.HasEntry("/INFO/UNIQ")) return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false));
 
   wxString unique;
   config.Read("/INFO/UNIQ", &unique);
+  if (!IsUniqueNumberText(unique))
+    return refuse(kLoadNotRecordFile, damaged + wxString::FromUTF8("niepoprawny numer unikatowy."));
   long long count = 0;
-  const long long present = std::min<long long>(GroupCount(config, "/RECORD"), kZelkaLastRecordIndex + 1);
-  if (!ReadNumber(config, "/INFO/COUNT", 0, present, &count))
+  if (!ReadNumber(config, "/INFO/COUNT", 0, kZelkaLastRecordIndex + 1, &count))
     return refuse(kLoadNotRecordFile, damaged + wxString::FromUTF8("niepoprawna liczba rekordów."));
+  // FIELDS of each record as far as it is a count; one that is not is
+  // refused with its record below.
+  const auto fieldCount = [&config](long long i) {
+    long long n = 0;
+    return ReadNumber(config, RecordGroup(static_cast<size_t>(i)) + "FIELDS", 0, 1 << 20, &n) ? n : 0;
+  };
+  const wxString disagreement = LayoutDisagreement(layout, count, fieldCount);
+  if (!disagreement.empty()) return refuse(kLoadNotRecordFile, damaged + disagreement);
 
   std::vector<FMRecord> loaded;
   loaded.reserve(static_cast<size_t>(count));
+  std::set<long long> indexes;
   for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
     const wxString group = RecordGroup(i);
     const wxString badRecord = damaged + wxString::Format(wxString::FromUTF8("niepoprawny rekord %zu."), i);
@@ -210,13 +334,28 @@ signed char DevZelka::Load(const wxString& path) {
     if (!ReadNumber(config, group + "MEMIDX", 0, kZelkaLastRecordIndex, &memIdx) ||
         !ReadNumber(config, group + "TYPE", 0, 0xFFFF, &type) ||
         !ReadNumber(config, group + "DATE_ENCODED", 0, 0xFFFFFFFFLL, &encoded) ||
-        !ReadNumber(config, group + "FIELDS", 0, GroupCount(config, group + "FIELD"), &fields)) {
+        !ReadNumber(config, group + "FIELDS", 0, 1 << 20, &fields)) {
       return refuse(kLoadNotRecordFile, badRecord);
     }
+    if (!indexes.insert(memIdx).second)
+      return refuse(
+          kLoadNotRecordFile,
+          damaged + wxString::Format(wxString::FromUTF8("rekord %zu ma ten sam indeks (%lld) co inny."), i,
+                                     memIdx));
     FMRecord record;
     record.memIdx = static_cast<int>(memIdx);
     record.type = static_cast<int>(type);
     if (!record.date.SetValue(static_cast<uint64_t>(encoded))) return refuse(kLoadNotRecordFile, badRecord);
+    // The date as text, written beside its count, must be the count's.
+    wxString dateText;
+    if (config.Read(group + "DATE", &dateText) &&
+        dateText.Trim(true).Trim(false) != record.date.DateText() + " " + record.date.TimeTextSeconds()) {
+      return refuse(
+          kLoadNotRecordFile,
+          damaged + wxString::Format(wxString::FromUTF8("data rekordu %zu (%s) nie zgadza się z jej "
+                                                        "zapisem liczbowym (%s %s)."),
+                                     i, dateText, record.date.DateText(), record.date.TimeTextSeconds()));
+    }
     for (size_t j = 0; j < static_cast<size_t>(fields); ++j) {
       const wxString fieldGroup = FieldGroup(i, j);
       long long fieldType = 0, ivalue = 0;
@@ -228,6 +367,7 @@ signed char DevZelka::Load(const wxString& path) {
       field.type = static_cast<int>(fieldType);
       field.ivalue = static_cast<int32_t>(static_cast<uint32_t>(ivalue));
       config.Read(fieldGroup + "SVALUE", &field.svalue);
+      if (!IsFieldAsWritten(field)) return refuse(kLoadNotRecordFile, badRecord);
       record.fields.push_back(field);
     }
     loaded.push_back(record);
@@ -237,13 +377,11 @@ signed char DevZelka::Load(const wxString& path) {
 
   wxFileName headerName(path);
   headerName.SetExt("hdr");
-  wxString header = headerText;
   wxString problem;
-  if (ReadHeaderFile(headerName.GetFullPath(), header, problem) == HeaderFile::kDamaged)
-    return refuse(kLoadDamagedHeader, DamagedHeaderText(headerName.GetFullPath(), problem));
+  const HeaderFile header = ReadHeaderFile(headerName.GetFullPath(), headerText, problem);
+  loadWarning = HeaderFileWarning(headerName.GetFullPath(), header, problem);
 
   uniqueNumber = unique;
   records.swap(loaded);
-  headerText = header;
   return 0;
 }

@@ -418,10 +418,16 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
                            kVatRateUnused, kVatRateUnused, kVatRateUnused};
       (void)ReadVatRates(i, rates);
       for (const uint16_t rate : rates) c.damaged = c.damaged || !IsVatRateCode(rate);
+    } else if (r.type == kZelkaFiscalisation) {
+      c.kind = CheckedRecord::Kind::kFiscalisation;
+      if (!r.fields.empty()) c.text = r.fields[0].svalue;
     }
     return true;
   };
-  return MemoryDamageText(read, last, byDates);
+  MemoryFacts facts;
+  facts.uniqueNumber = uniqueNumber;
+  facts.now = DateRecordNow();
+  return MemoryDamageText(read, last, byDates, facts);
 }
 
 FM_Zelka::SectionNumbers FM_Zelka::NumbersOfSection(const ReportRequest& section) const {

@@ -134,8 +134,9 @@ class FM_Zelka {
 
   // MemoryDamageText (memorydamage.h) over the records: a daily report of
   // twelve fields or more with an amount text that is no amount (read as
-  // 0,00 otherwise), named with that text, and a VAT-rate record with a
-  // rate that is no rate.
+  // 0,00 otherwise), named with that text, a VAT-rate record with a rate
+  // that is no rate, the unique number, the fiscalisation text (field 0 of
+  // the first fiscalisation record) and the dates of every record.
   wxString DamagedRecordsText(int last, bool byDates) const;
 
   // The daily reports a section holds (records sectionFirst..sectionLast up

@@ -1,0 +1,439 @@
+// merak_mutation_sweep: how many single-byte changes of a saved data file
+// give a changed periodic report without a word. A development tool, not a
+// test: it prints counts for a developer to compare before and after a
+// change of the loading or damage checks.
+//
+//   merak_mutation_sweep --data FILE (--class NAME [--flags FLAGS] |
+//       --catalog FILE --device NAME [--connection C])
+//       (--numbers FROM TO | --dates FROM TO) [--detailed]
+//       [--now "YYYY-MM-DD HH:MM:SS"] [--mutations N] [--seed S] [--list]
+//
+// The data file is a saved dump (.fm), a record file (.fm) or a plain memory
+// image; a plain image is first loaded by its device, which saves the
+// encrypted dump the program would have saved, and that dump is swept. The
+// report options are those of merak_report_runner. Mutation k XORs one byte
+// at a pseudo-random offset of the file with a pseudo-random value 1..255
+// (the same for the same seed); the header file beside it is kept. In a
+// dump the offsets are those of its header and of the cipher blocks whose
+// plain memory holds data or follows a block that does: most of a memory is
+// erased, and noise there is read by nothing.
+//
+// Each mutated file is loaded as the program's "load from file" loads it and
+// reported as the runner reports, and counted under the first outcome that
+// applies:
+//   refused on loading     the load failed, or left no unique number (the
+//                          program then says the data are unusable)
+//   named on loading       loaded with a warning
+//   report refused         the report operation refused (result -9)
+//   named in the report    built, with a notice of damage
+//   report unchanged       the lines and title equal the unchanged file's
+//   changed without a word built, no word, and the lines differ
+// The last are the failures of the checks; --list prints each of them with
+// the place of the changed byte and the first line that differs. A summary
+// by place follows: for a dump the area of the memory image (the 16-byte
+// cipher block that the changed byte garbles), for a record file the key of
+// the line.
+//
+// Exit status 0 after a sweep, 2 for a wrong command line or a data file
+// whose unchanged form does not report.
+#include "datafile.h"
+#include "devicecatalog.h"
+#include "devicefactory.h"
+#include "dumpfile.h"
+#include "imagedevice.h"
+#include "reportrunner.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage(const std::string& message) {
+  std::cerr
+      << "merak_mutation_sweep: " << message << "\n"
+      << "usage: merak_mutation_sweep --data FILE (--class NAME [--flags FLAGS] | --catalog FILE --device "
+         "NAME [--connection C]) (--numbers FROM TO | --dates FROM TO) [--detailed] [--now \"YYYY-MM-DD "
+         "HH:MM:SS\"] [--mutations N] [--seed S] [--list]\n";
+  return 2;
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str().data()); }
+
+bool ReadBytes(const wxString& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path.fn_str(), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path.fn_str(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// A directory of its own under the temporary directory, removed at the end.
+class WorkDir {
+ public:
+  WorkDir() {
+    const std::string pattern(Utf8(wxFileName::GetTempDir() + "/merak_mutation_sweep.XXXXXX"));
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (mkdtemp(name.data()) != nullptr) path_ = wxString::FromUTF8(name.data());
+  }
+  ~WorkDir() {
+    if (!path_.empty()) (void)wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+  }
+  const wxString& path() const { return path_; }
+  wxString operator/(const wxString& name) const { return wxFileName(path_, name).GetFullPath(); }
+
+ private:
+  wxString path_;
+};
+
+// One load and report of a data file, as the program and the runner do it.
+struct Outcome {
+  enum Kind { kLoadRefused, kLoadNamed, kReportRefused, kReportNamed, kUnchanged, kSilent };
+  Kind kind = kSilent;
+  wxString text;  // the word said, or the first differing line
+  RunResult result;
+};
+
+const char* const kKindNames[] = {"refused on loading",  "named on loading", "report refused",
+                                  "named in the report", "report unchanged", "changed without a word"};
+
+Outcome LoadAndReport(const RunOptions& options, const wxString& path) {
+  Outcome outcome;
+  wxString deviceClass, error;
+  if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error)) {
+    outcome.kind = Outcome::kLoadRefused;
+    outcome.text = error;
+    return outcome;
+  }
+  RunOptions run = options;
+  run.dataPath = path;
+  if (!RunReport(run, outcome.result, error)) {
+    outcome.kind = Outcome::kLoadRefused;
+    outcome.text = error;
+    return outcome;
+  }
+  if (!outcome.result.loadWarning.empty()) {
+    outcome.kind = Outcome::kLoadNamed;
+    outcome.text = outcome.result.loadWarning;
+    return outcome;
+  }
+  if (outcome.result.uniqueNumber.empty()) {
+    outcome.kind = Outcome::kLoadRefused;
+    outcome.text = "no unique number";
+    return outcome;
+  }
+  if (outcome.result.code != 0) {
+    outcome.kind = Outcome::kReportRefused;
+    outcome.text = outcome.result.errorText;
+    return outcome;
+  }
+  if (!outcome.result.notice.empty()) {
+    outcome.kind = Outcome::kReportNamed;
+    outcome.text = outcome.result.notice;
+    return outcome;
+  }
+  outcome.kind = Outcome::kSilent;
+  return outcome;
+}
+
+// The first line where `got` differs from `base`, or empty when they are
+// equal (the title included).
+wxString FirstDifference(const RunResult& base, const RunResult& got) {
+  if (base.title != got.title) return "title: " + got.title;
+  const size_t n = std::min(base.lines.GetCount(), got.lines.GetCount());
+  for (size_t i = 0; i < n; ++i)
+    if (base.lines[i] != got.lines[i])
+      return wxString::Format("line %zu: \"%s\" instead of \"%s\"", i + 1, got.lines[i], base.lines[i]);
+  if (base.lines.GetCount() != got.lines.GetCount())
+    return wxString::Format("%zu lines instead of %zu", got.lines.GetCount(), base.lines.GetCount());
+  return wxString();
+}
+
+// ---- Places ---------------------------------------------------------------
+
+uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at, int n) {
+  uint32_t v = 0;
+  for (int k = 0; k < n; ++k) v = v << 8 | (at + k < bytes.size() ? bytes[at + k] : 0);
+  return v;
+}
+
+// The area of a memory image that holds `offset` (the fixed layout of the
+// image model: signature, unique-number slots, record base, work modes,
+// record index, payloads, SHA-1 area, daily-report bytes, medium records,
+// marker tables, end signature).
+class ImagePlaces {
+ public:
+  ImagePlaces(const std::vector<uint8_t>& image, uint32_t flags) : image_(image), flags_(flags) {
+    size_ = static_cast<int>(image.size());
+    const bool oneMeg = (flags & 0x2000) != 0;  // FLAG_FM_1MEG
+    sha1_ = oneMeg ? 0xE0000 : 0x60000;
+    bytes_ = oneMeg ? 0xEC000 : 0x6C000;
+    media_ = oneMeg ? 0xED000 : 0x6D000;
+    markers_ = oneMeg ? 0xFC000 : (flags & 0x80000) ? 0x7C000 : (flags & 0x100000) ? 0x3C001 : 0x5F000;
+    unit_ = (oneMeg || (flags & 0x80000) != 0) ? 8 : 4;
+    if (image.size() < 43519) return;
+    base_ = BigEndian(image, 512, 4) - ((flags & 0x200000) ? 0x100000 : 0);
+    for (int i = 0; 768 + 10 * i + 10 <= 43519; ++i) {
+      const size_t at = 768 + 10 * static_cast<size_t>(i);
+      if (BigEndian(image, at, 4) == 0xFFFFFFFFu) break;
+      const uint32_t pointer = BigEndian(image, at + 6, 2);
+      if (pointer != 0xFFFF) payloads_[static_cast<int>(base_ + pointer * unit_)] = image[at + 8];
+    }
+  }
+
+  std::string Place(int offset) const {
+    if (offset < 256) return "start signature";
+    if (offset < 416) return "unique-number slots";
+    if (offset >= 512 && offset < 516) return "record base";
+    if (offset >= 758 && offset < 768) return "work modes";
+    if (offset >= 768 && offset < 43519) {
+      const int field = (offset - 768) % 10;
+      static const char* const kFields[] = {"date",   "date",    "date",    "date", "number",
+                                            "number", "pointer", "pointer", "type", "spare"};
+      const uint32_t date = BigEndian(image_, 768 + static_cast<size_t>(offset - 768) / 10 * 10, 4);
+      return std::string("index entry ") + (date == 0xFFFFFFFFu ? "(unwritten) " : "") + kFields[field];
+    }
+    if (offset >= size_ - 256) return "end signature";
+    if (offset >= sha1_ && offset < sha1_ + 1831 * 26) return "SHA-1 area";
+    if (offset >= bytes_ && offset < bytes_ + 1831) return "daily-report bytes";
+    if (offset >= media_ && offset < media_ + 1831 * 30) return "medium records";
+    if (offset >= markers_ && offset < markers_ + 2030) return "marker tables";
+    if (offset >= static_cast<int>(base_)) {
+      auto next = payloads_.upper_bound(offset);
+      if (next != payloads_.begin()) {
+        --next;
+        if (offset - next->first < 256) {
+          static const char* const kTypes[] = {"?",         "daily report", "fiscalisation",
+                                               "RAM reset", "type 4",       "VAT rates",
+                                               "read-only", "type 7",       "currency"};
+          const int type = next->second;
+          return std::string("payload of a ") + (type < 9 ? kTypes[type] : "record");
+        }
+      }
+    }
+    return "unused";
+  }
+
+ private:
+  const std::vector<uint8_t>& image_;
+  uint32_t flags_;
+  int size_ = 0;
+  int sha1_ = 0, bytes_ = 0, media_ = 0, markers_ = 0, unit_ = 4;
+  uint32_t base_ = 0;
+  std::map<int, int> payloads_;  // payload offset -> stored type
+};
+
+// The key (or "[group header]", "comment or blank") of the record-file line
+// that holds byte `offset`.
+std::string RecordFilePlace(const std::vector<uint8_t>& text, size_t offset) {
+  size_t start = offset;
+  while (start > 0 && text[start - 1] != '\n') --start;
+  size_t end = offset;
+  while (end < text.size() && text[end] != '\n') ++end;
+  const std::string line(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end));
+  if (line.empty() || line == "\r") return "line end";
+  if (line[0] == '[') return "[group header]";
+  const size_t equals = line.find('=');
+  if (equals == std::string::npos) return "line without '='";
+  const std::string key = line.substr(0, equals);
+  return (offset - start <= equals ? "name of " : "value of ") + key;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wxInitializer init;
+  if (!init.IsOk()) return 2;
+  wxLog::EnableLogging(false);
+
+  RunOptions options;
+  wxString catalog, deviceName, connection, flagsText, now, fromText, toText;
+  bool byDates = false, byNumbers = false, detailed = false, list = false;
+  long mutations = 2000, seed = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&](wxString& out) {
+      if (i + 1 >= argc) return false;
+      out = wxString::FromUTF8(argv[++i]);
+      return true;
+    };
+    wxString number;
+    bool ok = true;
+    if (arg == "--data") {
+      ok = next(options.dataPath);
+    } else if (arg == "--class") {
+      ok = next(options.device.className);
+    } else if (arg == "--flags") {
+      ok = next(flagsText);
+    } else if (arg == "--catalog") {
+      ok = next(catalog);
+    } else if (arg == "--device") {
+      ok = next(deviceName);
+    } else if (arg == "--connection") {
+      ok = next(connection);
+    } else if (arg == "--numbers" || arg == "--dates") {
+      (arg == "--dates" ? byDates : byNumbers) = true;
+      ok = next(fromText) && next(toText);
+    } else if (arg == "--detailed") {
+      detailed = true;
+    } else if (arg == "--list") {
+      list = true;
+    } else if (arg == "--now") {
+      ok = next(now);
+    } else if (arg == "--mutations") {
+      ok = next(number) && number.ToLong(&mutations) && mutations >= 0;
+    } else if (arg == "--seed") {
+      ok = next(number) && number.ToLong(&seed);
+    } else {
+      return Usage("unknown argument " + arg);
+    }
+    if (!ok) return Usage("missing or wrong value after " + arg);
+  }
+  if (options.dataPath.IsEmpty()) return Usage("no --data");
+  if (byDates == byNumbers) return Usage("give one of --numbers and --dates");
+  wxString error;
+  options.catalogPath = catalog;
+  if (!catalog.IsEmpty() && !deviceName.IsEmpty()) {
+    if (!FindCatalogEntry(catalog, deviceName, connection, options.device, error)) return Usage(Utf8(error));
+  } else if (options.device.className.IsEmpty()) {
+    return Usage("give --class or --catalog with --device");
+  }
+  if (!flagsText.IsEmpty() && !ParseFlags(flagsText, options.device.flags)) return Usage("unknown flag");
+  if (byNumbers) {
+    long from = 0, to = 0;
+    if (!fromText.ToLong(&from) || !toText.ToLong(&to)) return Usage("--numbers takes two whole numbers");
+    (void)RequestByNumbers(options.request, static_cast<int>(from), static_cast<int>(to), detailed);
+  } else if (!RequestByDates(options.request, fromText, toText, detailed)) {
+    return Usage("--dates takes two dates YYYY-MM-DD");
+  }
+  if (!now.IsEmpty()) {
+    options.now = ParseNow(now);
+    if (!options.now.IsValid()) return Usage("--now takes \"YYYY-MM-DD HH:MM:SS\"");
+  }
+
+  // The unchanged file and its header in a directory of their own.
+  WorkDir work;
+  if (work.path().empty()) return Usage("cannot make a temporary directory");
+  const wxFileName given(options.dataPath);
+  wxFileName header(given);
+  header.SetExt("hdr");
+  std::vector<uint8_t> base, headerBytes;
+  if (!ReadBytes(given.GetFullPath(), base)) return Usage("cannot read " + Utf8(given.GetFullPath()));
+  const bool hasHeader = header.FileExists() && ReadBytes(header.GetFullPath(), headerBytes);
+
+  // A plain image becomes the dump its device saves.
+  wxString deviceClass;
+  if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error))
+    return Usage(Utf8(error));
+  bool isDump = false;
+  if (deviceClass != "DevZelka") {
+    isDump = true;
+    if (!HasDumpLength(static_cast<int64_t>(base.size()))) {
+      const wxString plain = work / "plain.fm";
+      if (!WriteBytes(plain, base) || (hasHeader && !WriteBytes(work / "plain.hdr", headerBytes)))
+        return Usage("cannot write into " + Utf8(work.path()));
+      std::unique_ptr<BaseDevice> device =
+          CreateDevice(deviceClass, options.device, DeviceMode::kFile, error);
+      if (!device || device->Load(plain) != 0) return Usage("the plain image does not load");
+      const wxString dump = work / (device->GetUniqueNumber() + ".fm");
+      if (!ReadBytes(dump, base) || !HasDumpLength(static_cast<int64_t>(base.size())))
+        return Usage("the device saved no dump of the plain image");
+      std::cout << "sweeping the dump the device saved of " << Utf8(given.GetFullPath()) << "\n";
+    }
+  }
+  const wxString target = work / "sweep.fm";
+  if (!WriteBytes(target, base) || (hasHeader && !WriteBytes(work / "sweep.hdr", headerBytes)))
+    return Usage("cannot write into " + Utf8(work.path()));
+  const Outcome reference = LoadAndReport(options, target);
+  if (reference.kind != Outcome::kSilent)
+    return Usage("the unchanged file does not give a report without a word: " + Utf8(reference.text));
+
+  // The image as decrypted, for the places of a dump's bytes.
+  std::vector<uint8_t> image;
+  if (isDump) {
+    FMBlob blob;
+    wxString headerText;
+    bool plain = false;
+    if (LoadImageFile(target, headerText, blob, plain, DumpKey()) == kImageLoadOk && blob.data != nullptr)
+      image.assign(blob.data, blob.data + blob.size);
+  }
+  const ImagePlaces places(image, options.device.flags);
+  const auto placeOf = [&](size_t offset) -> std::string {
+    if (!isDump) return RecordFilePlace(base, offset);
+    if (offset < 16) return "dump header: vector";
+    if (offset < static_cast<size_t>(kDumpHeaderLength)) return "dump header: class name and filler";
+    return places.Place(static_cast<int>((offset - kDumpHeaderLength) / 16 * 16));
+  };
+
+  // The bytes a mutation may change: every byte of a record file; of a
+  // dump, the header and the cipher blocks whose plain block holds data or
+  // follows one that does (a change anywhere else of erased memory turns
+  // 0xFF into noise that no record points to, and is left out so that the
+  // sweep looks at the memory's records).
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (!isDump || i < static_cast<size_t>(kDumpHeaderLength) || image.empty()) {
+      candidates.push_back(i);
+      continue;
+    }
+    const size_t block = (i - kDumpHeaderLength) / 16 * 16;
+    bool data = false;
+    for (size_t b = block >= 16 ? block - 16 : block; b < block + 16 && b < image.size(); ++b)
+      data = data || image[b] != 0xFF;
+    if (data) candidates.push_back(i);
+  }
+  if (isDump)
+    std::cout << candidates.size() << " of the dump's " << base.size()
+              << " bytes hold data or follow a block that does\n";
+
+  std::mt19937 random(static_cast<uint32_t>(seed));
+  long counts[6] = {0, 0, 0, 0, 0, 0};
+  std::map<std::string, long> silentPlaces;
+  for (long k = 1; k <= mutations; ++k) {
+    std::vector<uint8_t> bytes = base;
+    const size_t offset = candidates[random() % candidates.size()];
+    const uint8_t mask = static_cast<uint8_t>(1 + random() % 255);
+    bytes[offset] ^= mask;
+    if (!WriteBytes(target, bytes)) return Usage("cannot write into " + Utf8(work.path()));
+    Outcome outcome = LoadAndReport(options, target);
+    if (outcome.kind == Outcome::kSilent) {
+      outcome.text = FirstDifference(reference.result, outcome.result);
+      if (outcome.text.empty()) outcome.kind = Outcome::kUnchanged;
+    }
+    ++counts[outcome.kind];
+    if (outcome.kind != Outcome::kSilent) continue;
+    const std::string place = placeOf(offset);
+    ++silentPlaces[place];
+    if (list)
+      std::cout << "mutation " << k << ": byte " << offset << " ^ 0x" << std::hex << int{mask} << std::dec
+                << " (" << place << "): " << Utf8(outcome.text) << "\n";
+  }
+
+  std::cout << (isDump ? "dump" : "record file") << " of " << base.size() << " bytes, " << mutations
+            << " mutations (seed " << seed << "):\n";
+  for (int kind = 0; kind < 6; ++kind) std::cout << "  " << kKindNames[kind] << ": " << counts[kind] << "\n";
+  if (!silentPlaces.empty()) {
+    std::cout << "changed without a word, by place of the changed byte:\n";
+    for (const auto& place : silentPlaces) std::cout << "  " << place.first << ": " << place.second << "\n";
+  }
+  return 0;
+}
