@@ -5,6 +5,7 @@
 #include "documentpages.h"
 #include "documentsreportcommand.h"
 #include "guiids.h"
+#include "guiwindow.h"
 #include "mediatree.h"
 #include "nkeaboutmain.h"
 #include "nkedialogkonfiguracji.h"
@@ -114,7 +115,10 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void NKEMainFrame::SaveLayout() {
-  nkelayout::Save(m_config, GetRect(), m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
+  // The frame's place as the display server has it: the place that
+  // RestoreWindowRect gives the window again.
+  nkelayout::Save(m_config, wxRect(FramePosition(this), GetSize()), m_mediaSplitter, m_salesSplitter,
+                  m_reportsSplitter);
   m_config.Flush();
 }
 
