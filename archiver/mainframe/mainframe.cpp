@@ -298,6 +298,9 @@ void NKEMainFrame::RefreshMediumInfo() {
 }
 
 void NKEMainFrame::OnMediaTreeSelChanged(wxTreeEvent&) {
+  // The lists and the rows behind them are of the node selected before:
+  // no report command may take them for the node the tree shows now.
+  ClearPageLists();
   RefreshMediumInfo();
   Notify(NKE_EVT_MEDIUM_SELECTED);
 }

@@ -19,6 +19,8 @@
 #include "nkeprogressbar.h"
 #include "nkeshowdocument.h"
 #include "nkesposobraportu.h"
+#include "nkestorage.h"
+#include "output_fixture.h"
 #include "windowlayout.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +356,86 @@ TEST_F(WindowManagerTest, TabPassesTheReadOnlyFieldsBy) {
     dialog->Destroy();
     guitest::ProcessIdle();
   }
+}
+
+// ---- Report commands and the media tree ----
+
+// A left click on `item` of `tree` as the user makes it.
+void ClickTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item) {
+  wxRect text;
+  ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(tree->ClientToScreen(Centre(text)));
+  guitest::Pump(50);
+  mouse.MouseClick();
+  guitest::Pump(200);
+}
+
+// What a report command takes is of the register the tree shows: clicking
+// another register empties the lists filled for the one before, so
+// "Raport okresowy" pressed at once finds nothing to report on, and after
+// "Filtruj" the report is of the register clicked.
+TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  for (const auto& [name, description] :
+       {std::pair<const char*, const char*>{"demo", "demo.json"}, {"basic", "basic.json"}}) {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(app.Medium(name, description)), monitor, 1).result, 0)
+        << name;
+  }
+  NKEMainFrame* frame = OpenOffCentre();
+  wxTreeCtrl* tree = app.Tree();
+  const wxTreeItemId first = app.ActivateFirstRegister();
+  ASSERT_TRUE(first.IsOk());
+  const wxTreeItemId second = tree->GetNextSibling(first);
+  ASSERT_TRUE(second.IsOk());
+  const ListPageSet& lists = frame->Lists();
+  const wxString firstRegister = lists.reportList.uniqnum;
+  ASSERT_FALSE(lists.reportList.rows.empty());
+  ASSERT_FALSE(lists.documentList.rows.empty());
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  ASSERT_FALSE(lists.salesQuery.goods.empty());
+
+  // The other register, clicked.
+  ClickTreeItem(tree, second);
+  ASSERT_EQ(tree->GetSelection(), second);
+  const wxString secondRegister = frame->GetSelectedVolume().uniqnum;
+  ASSERT_NE(secondRegister, firstRegister);
+  EXPECT_TRUE(lists.reportList.rows.empty());
+  EXPECT_TRUE(lists.documentList.rows.empty());
+  EXPECT_TRUE(lists.salesQuery.goods.empty());
+  for (int id : {ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST})
+    EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
+
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
+  notebook->SetSelection(2);
+  guitest::Pump(100);
+  app.prompt.ExpectQuestion(true);
+  app.prompt.ExpectNotice(u8"We wskazanym zestawie danych brak raportów dobowych.");
+  {
+    outputtest::OptionsAnswer options(outputtest::Answer::kPreview);
+    guitest::Click(app.Button(ID_PERIODIC_REPORT));
+    EXPECT_FALSE(options.Answered()) << "a report was built from the rows of " << firstRegister;
+  }
+  app.prompt.ExpectAllAsked();
+
+  guitest::Click(app.Button(ID_FILTER_REPORTS));
+  ASSERT_FALSE(lists.reportList.rows.empty());
+  EXPECT_EQ(lists.reportList.uniqnum, secondRegister);
+  app.prompt.ExpectQuestion(true);
+  outputtest::OptionsAnswer options(outputtest::Answer::kPreview);
+  outputtest::ViewAnswer view;
+  guitest::Click(app.Button(ID_PERIODIC_REPORT));
+  ASSERT_TRUE(view.Answered());
+  // The report of the register clicked: its daily reports' dates (the
+  // medium of basic.json runs from 2024-03-01, that of demo.json from
+  // 2024-06-03).
+  const wxString text = wxJoin(view.Lines(), '\n');
+  const bool basicShown = secondRegister == "ABC1234567";
+  EXPECT_EQ(text.Contains("2024-03-01"), basicShown) << text;
+  EXPECT_EQ(text.Contains("2024-06-03"), !basicShown) << text;
 }
 
 // ---- The main window at its opening size ----
