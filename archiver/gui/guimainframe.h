@@ -240,7 +240,7 @@ class MainFrame : public wxFrame {
   void BuildReportsPage();
   void BuildReportDetailPane();
   void BuildDailyReportPage();
-  void KeepPagesWhole();
+  void KeepPanesUsable();
   void ConnectHandlers();
   void DisconnectHandlers();
 };

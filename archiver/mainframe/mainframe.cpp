@@ -30,8 +30,9 @@ wxDEFINE_EVENT(NKE_EVT_MEDIA_CHANGED, wxCommandEvent);
 
 namespace {
 
-// Room for the media panel's texts beside the pages, and to widen it; fits
-// a 1280x1024 screen.
+// Room for the media panel's texts beside the pages, and to widen it, on a
+// screen of 1280x1024 or more; a smaller screen's work area cuts it
+// (nkelayout::RestoreWindowRect).
 const wxSize kCreatedSize(1240, 700);
 // A daily report's printed text, as the report details show it.
 constexpr int kReportColumns = 40;

@@ -62,7 +62,13 @@ wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* p
 
 void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window) {
   bool positionTaken = false;
-  const wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
+  wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
+  // No larger than the work area of the screen it opens on.
+  const int display =
+      positionTaken ? wxDisplay::GetFromPoint(rect.GetPosition()) : wxDisplay::GetFromWindow(window);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  if (rect.width > area.width) rect.width = area.width;
+  if (rect.height > area.height) rect.height = area.height;
   window->SetSize(rect);
   if (!positionTaken) {
     window->Centre(wxBOTH);

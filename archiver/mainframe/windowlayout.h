@@ -30,9 +30,11 @@ namespace nkelayout {
 // whether the stored position was taken.
 wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken = nullptr);
 
-// Gives `window` its stored rectangle (ReadWindowRect); without a stored
-// position it takes, the window is centred again at its new size. The
-// window is kept there when it is shown (KeepPlacementWhenShown).
+// Gives `window` its stored rectangle (ReadWindowRect), its width and
+// height cut to the work area of the screen it opens on (a window made on
+// a larger screen, or a design size a small screen cannot hold); without a
+// stored position it takes, the window is centred again at its new size.
+// The window is kept there when it is shown (KeepPlacementWhenShown).
 void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 
 // True when the top edge of `rect` (the window's title bar) lies on one of
