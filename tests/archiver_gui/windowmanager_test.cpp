@@ -9,6 +9,7 @@
 // (screenshots in screenshots/).
 #include "documentpages.h"
 #include "gui_support.h"
+#include "listpages.h"
 #include "guiids.h"
 #include "installed_frame.h"
 #include "nkeaboutmain.h"
@@ -37,12 +38,16 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -436,6 +441,83 @@ TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
   const bool basicShown = secondRegister == "ABC1234567";
   EXPECT_EQ(text.Contains("2024-03-01"), basicShown) << text;
   EXPECT_EQ(text.Contains("2024-06-03"), !basicShown) << text;
+}
+
+// ---- Long queries ----
+
+// The pixels the screen shows in `rect`, read with ImageMagick's import
+// (it talks to the X server itself, so it also works while the program's
+// GUI thread is busy); empty when it could not be taken.
+std::string ScreenPixels(const wxRect& rect) {
+  std::string pixels;
+  const std::string command = "import -silent -window root -crop " + std::to_string(rect.width) + "x" +
+                              std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
+                              std::to_string(rect.y) + " +repage -depth 8 rgb:-";
+  if (testsupport::RunCommand(command, &pixels) != 0) return std::string();
+  return pixels.size() == static_cast<size_t>(rect.width) * rect.height * 3 ? pixels : std::string();
+}
+
+// While a list's query runs (held up here by another connection's lock on
+// the register's documents database, as a long query on a large archive
+// holds the window), the screen already shows the status text of the
+// query: a screenshot of the status bar taken meanwhile, from another
+// thread, is the status bar with that text.
+TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(app.Medium("basic", "basic.json")), monitor, 1).result, 0);
+  }
+  NKEMainFrame* frame = OpenOffCentre();
+  wxUIActionSimulator().MouseMove(wxPoint(5, 5));  // no pointer over the window
+  const wxTreeItemId node = app.ActivateFirstRegister();
+  ASSERT_TRUE(node.IsOk());
+  ASSERT_FALSE(frame->Lists().documentList.rows.empty());
+  wxStatusBar* status = frame->GetStatusBar();
+  // What of the status bar lies on the screen.
+  const wxRect bar = status->GetScreenRect().Intersect(wxDisplay(frame).GetGeometry());
+  const auto shoot = [&](const wxString& text) {
+    status->SetStatusText(text);
+    status->Refresh();
+    guitest::Pump(300);
+    return ScreenPixels(bar);
+  };
+  const std::string busy = shoot(ListBusyText());
+  const std::string idle = shoot(wxString());
+  ASSERT_FALSE(busy.empty());
+  ASSERT_NE(busy, idle) << "the status text cannot be told on the screen";
+
+  sqlite3* other = nullptr;
+  const std::string database =
+      NKEStorage::CacheFilePath(frame->GetSelectedVolume().uniqnum, ".sq1").utf8_string();
+  ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<bool> clicked{false};
+  bool seen = false;
+  int shots = 0;
+  std::thread watcher([&] {
+    while (!clicked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The window cannot end the query while the lock is held: every shot
+    // is taken during it. Bounded: without the text the lock goes after a
+    // while and the list fills late.
+    wxStopWatch watch;
+    while (!seen && watch.Time() < 15000) {
+      ++shots;
+      seen = ScreenPixels(bar) == busy;
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+  });
+  clicked = true;
+  guitest::Click(app.Button(ID_FILTER_DOCUMENTS));
+  watcher.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(seen) << "no screenshot of " << shots << " taken during the query showed \"" << ListBusyText()
+                    << "\"";
+  EXPECT_FALSE(frame->Lists().documentList.rows.empty()) << "the query ended once the lock was gone";
+  guitest::Pump(300);
+  EXPECT_EQ(status->GetStatusText(), wxString()) << "the status text goes with the query";
 }
 
 // ---- The main window at its opening size ----
