@@ -316,8 +316,13 @@ void NKEMainFrame::Notify(wxEventType type) {
 
 void NKEMainFrame::OnMediaTreeItemActivated(wxTreeEvent& event) {
   const wxTreeItemData* data = event.GetItem().IsOk() ? m_mediaTree->GetItemData(event.GetItem()) : nullptr;
-  const NKEStorageVolDesc* node = dynamic_cast<const NKEStorageVolDesc*>(data);
-  m_lists.documents.ActivateNode(node != nullptr ? *node : NKEStorageVolDesc());
+  const NKEStorageVolDesc* found = dynamic_cast<const NKEStorageVolDesc*>(data);
+  const NKEStorageVolDesc node = found != nullptr ? *found : NKEStorageVolDesc();
+  // Enter activates a node while the toolkit still handles the key: were
+  // the lists filled now, page "Dokumenty" would have the focus by then and
+  // the toolkit would take the key as pressed there ("Rodzaj" opened its
+  // drop-down). They are filled once the key is done.
+  CallAfter([this, node] { m_lists.documents.ActivateNode(node); });
 }
 
 void NKEMainFrame::OnNotebookPageChanged(wxAuiNotebookEvent&) { m_lists.documents.RefreshMediumChoices(); }

@@ -115,7 +115,8 @@ class NKEMainFrame : public MainFrame {
   void OnDeleteMedium(wxCommandEvent& event) override;
   void OnMediaTreeSelChanged(wxTreeEvent& event) override;
   void OnSalesSplitterSashChanging(wxSplitterEvent&) override {}
-  // The list pages (forwarded to m_lists).
+  // The list pages (forwarded to m_lists). A node activated (Enter, a
+  // double click) fills the lists once the event loop is back.
   void OnMediaTreeItemActivated(wxTreeEvent& event) override;
   void OnNotebookPageChanged(wxAuiNotebookEvent& event) override;
   void OnSearchKindSelected(wxCommandEvent& event) override;

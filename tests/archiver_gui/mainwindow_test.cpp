@@ -395,6 +395,7 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   app.Tree()->SelectItem(Node("ABC1234567"));
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), Node("ABC1234567"));
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
+  guitest::Pump(50);
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   wxDynamicCast(frame->FindWindow(ID_GOODS_LIST), wxListCtrl)
       ->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -463,6 +464,7 @@ TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow)
   app.Tree()->SelectItem(volume2);
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), volume2);
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
+  guitest::Pump(50);
   app.prompt.ExpectAllAsked();
   auto list = [&](int id) { return wxDynamicCast(frame->FindWindow(id), wxListCtrl); };
   ASSERT_GT(list(ID_DOCUMENTS_LIST)->GetItemCount(), 0);

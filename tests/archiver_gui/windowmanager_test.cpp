@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -38,6 +39,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -518,6 +520,49 @@ TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
   EXPECT_FALSE(frame->Lists().documentList.rows.empty()) << "the query ended once the lock was gone";
   guitest::Pump(300);
   EXPECT_EQ(status->GetStatusText(), wxString()) << "the status text goes with the query";
+}
+
+// ---- The media tree's keys ----
+
+// Whether the drop-down list of `choice` (a GTK combo box) is open.
+bool DropDownShown(wxChoice* choice) {
+  gboolean shown = FALSE;
+  g_object_get(G_OBJECT(choice->GetHandle()), "popup-shown", &shown, nullptr);
+  return shown != FALSE;
+}
+
+// Enter on a register in the media tree lists its documents as a double
+// click does: page "Dokumenty" with the documents, and the key ends there,
+// opening no drop-down of the page.
+TEST_F(WindowManagerTest, EnterOnARegisterListsItsDocumentsAndOpensNoDropDown) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(app.Medium("basic", "basic.json")), monitor, 1).result, 0);
+  }
+  NKEMainFrame* frame = OpenOffCentre();
+  ASSERT_TRUE(WaitActive(frame));
+  wxTreeCtrl* tree = app.Tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId node = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(node.IsOk());
+  ClickTreeItem(tree, node);
+  ASSERT_EQ(wxWindow::FindFocus(), tree);
+  Press(WXK_RETURN);
+  guitest::Pump(500);
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  EXPECT_EQ(notebook->GetSelection(), 1);
+  EXPECT_FALSE(frame->Lists().documentList.rows.empty());
+  wxChoice* kind = wxDynamicCast(frame->FindWindow(ID_DOCUMENT_KIND), wxChoice);
+  ASSERT_NE(kind, nullptr);
+  const bool opened = DropDownShown(kind);
+  EXPECT_FALSE(opened) << "Enter opened the drop-down of \"Rodzaj\"";
+  if (opened) {
+    Press(WXK_ESCAPE);
+    guitest::Pump(200);
+  }
+  EXPECT_EQ(kind->GetSelection(), 0);
 }
 
 // ---- The main window at its opening size ----
