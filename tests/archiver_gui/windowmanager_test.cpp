@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
@@ -520,6 +521,41 @@ TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
   EXPECT_FALSE(frame->Lists().documentList.rows.empty()) << "the query ended once the lock was gone";
   guitest::Pump(300);
   EXPECT_EQ(status->GetStatusText(), wxString()) << "the status text goes with the query";
+}
+
+// ---- Dialog sizes ----
+
+// "Parametry raportu" opens at one size, whichever report asks and however
+// often, and its buttons and check box stand in the middle of it, no empty
+// band above them.
+TEST_F(WindowManagerTest, ReportOptionsOpenAtOneSizeWithTheirContentCentred) {
+  NKEMainFrame* frame = OpenOffCentre();
+  std::set<std::pair<int, int>> sizes;
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    NKESposobRaportu* dialog = new NKESposobRaportu(frame, run % 2 == 0);
+    wxRect client;
+    wxRect buttons;
+    wxRect check;
+    guitest::ShowModalDoing(dialog, [&] {
+      WaitActive(dialog);
+      SettleUntil(dialog, [frame](const wxRect& at) { return CentredIn(at, frame->GetRect()); });
+      client = wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+      buttons = ButtonIn(dialog, ID_OUTPUT_FILE)->GetScreenRect();
+      for (wxWindow* child : dialog->GetChildren())
+        if (wxDynamicCast(child, wxCheckBox) != nullptr) check = child->GetScreenRect();
+      if (run == 0) Shoot(dialog, "parametry_raportu");
+      guitest::Click(ButtonIn(dialog, ID_OUTPUT_CANCEL));
+    });
+    dialog->Destroy();
+    guitest::ProcessIdle();
+    sizes.insert({client.width, client.height});
+    const int above = buttons.y - client.y;
+    const int below = client.GetBottom() - check.GetBottom();
+    EXPECT_NEAR(above, below, 6) << "room above the buttons " << above << ", below the check box " << below;
+    EXPECT_LE(above, 16) << "an empty band above the buttons";
+  }
+  EXPECT_EQ(sizes.size(), 1u) << "opened at " << sizes.size() << " sizes";
 }
 
 // ---- The media tree's keys ----
