@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kAboutTitlePointSize = 14;
 constexpr int kAboutDescriptionHeight = 100;
+constexpr int kAboutTextMargin = 10;
 constexpr int kProgressRange = 100;
 constexpr int kUniqueNumberFieldWidth = 150;
 // "Parametry raportu": room above the buttons and below the check box.
@@ -64,7 +65,8 @@ AboutMain::AboutMain(wxWindow* parent, wxWindowID id, const wxString& title, con
   mainSizer->Add(m_titleLabel, 0, wxALL | wxEXPAND, 1);
 
   m_versionLabel = NewLabel(this, TR("MyLabel"), wxALIGN_CENTRE);
-  mainSizer->Add(m_versionLabel, 0, wxALL | wxEXPAND, 1);
+  // The version line and the description keep clear of the box's sides.
+  mainSizer->Add(m_versionLabel, 0, wxLEFT | wxRIGHT | wxEXPAND, kAboutTextMargin);
 
   m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine");
   mainSizer->Add(m_line, 0, wxALL | wxEXPAND, 1);
@@ -74,7 +76,7 @@ AboutMain::AboutMain(wxWindow* parent, wxWindowID id, const wxString& title, con
   m_description->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   m_description->DisableFocusFromKeyboard();
   m_description->SetMinSize(wxSize(-1, kAboutDescriptionHeight));
-  mainSizer->Add(m_description, 1, wxALL | wxEXPAND, 1);
+  mainSizer->Add(m_description, 1, wxLEFT | wxRIGHT | wxEXPAND, kAboutTextMargin);
 
   AddStretch(mainSizer);
   m_closeButton = NewButton(this, ID_ABOUT_CLOSE, TR("Zamknij"));
