@@ -98,6 +98,29 @@ void MainFrame::KeepPanesUsable() {
     tabs += width;
   }
   m_notebookPane->SetMinSize(wxSize(std::max(m_notebookPane->GetBestSize().x, tabs), -1));
+
+  m_keptMediaSash = kMediaSash;
+  m_mediaSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+    event.Skip();
+    m_mediaSashDragging = true;
+  });
+  m_mediaSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+    event.Skip();
+    if (m_mediaSashDragging) {
+      m_mediaSashDragging = false;
+      m_keptMediaSash = event.GetSashPosition();
+    } else if (event.GetSashPosition() < m_keptMediaSash) {
+      // Moved for the pages of a narrower window: asked for again once the
+      // splitter has laid it out, the splitter keeps the request until the
+      // window is wide enough for it.
+      CallAfter([this] { m_mediaSplitter->SetSashPosition(m_keptMediaSash, true); });
+    }
+  });
+}
+
+void MainFrame::KeepMediaSash(int position) {
+  m_keptMediaSash = position;
+  m_mediaSplitter->SetSashPosition(position, true);
 }
 
 void MainFrame::BuildMediaPanel() {
@@ -231,6 +254,6 @@ void MainFrame::DisconnectHandlers() {
 MainFrame::~MainFrame() { DisconnectHandlers(); }
 
 void MainFrame::OnMediaSplitterIdle(wxIdleEvent&) {
-  m_mediaSplitter->SetSashPosition(kMediaSash, true);
+  KeepMediaSash(kMediaSash);
   m_mediaSplitter->Disconnect(wxEVT_IDLE, wxIdleEventHandler(MainFrame::OnMediaSplitterIdle), nullptr, this);
 }

@@ -111,7 +111,7 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
   }
   nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
                             kReportColumns);
-  nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
+  KeepMediaSash(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter));
   m_layoutRestored = true;
 }
 

@@ -43,9 +43,10 @@ void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 bool TitleBarOnAScreen(const wxRect& rect);
 
 // Sets each splitter's sash to its stored position (default: where it is),
-// redrawing it.
-void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
-                      wxSplitterWindow* reports);
+// redrawing it. Returns the position asked of the media splitter (the
+// splitter may place its sash left of it while the window is narrow).
+int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
+                     wxSplitterWindow* reports);
 
 // The reports splitter's sash (list left, details right) placed so that the
 // list shows all its columns, as far as `details` keeps the room for a

@@ -3,7 +3,8 @@
 // to the smallest size it can be given, each page's filter rows scroll
 // sideways to their last control, each list scrolls to its last column,
 // every button of a page stays on the window, and the media panel's sash
-// moves (dragged with the mouse, and when the window is made narrower).
+// moves (dragged with the mouse, and when the window is made narrower, to
+// come back when it is made wider again).
 // Screenshots of each page at both sizes go to screenshots/ and are read:
 // the window's frame lies wholly on the screen in them.
 #include "gui_support.h"
@@ -200,6 +201,7 @@ TEST(SmallScreen, MainWindowFitsTheScreenAndItsPagesStayUsable) {
       {"reports", ID_NUMBER_TO, {ID_REPORTS_LIST}, {ID_REPORT_REPORTS, ID_PERIODIC_REPORT}},
   };
   const wxSize opening = frame->GetSize();
+  const int openingSash = media->GetSashPosition();
   for (const auto& [size, label] :
        {std::pair<wxSize, const char*>{opening, "opening"}, {kSmallest, "smallest"}}) {
     SCOPED_TRACE(label);
@@ -221,6 +223,18 @@ TEST(SmallScreen, MainWindowFitsTheScreenAndItsPagesStayUsable) {
       ShootScreen(frame, (std::string("small_screen_") + label + "_" + page.name).c_str());
     }
   }
+
+  // Made wider again, the window gives the media panel back the width the
+  // narrow window took from it.
+  EXPECT_LT(media->GetSashPosition(), openingSash) << "the smallest window left the pages no room";
+  const auto resize = [&](const wxSize& size) {
+    frame->SetSize(size);
+    PumpUntil([&] { return frame->GetSize() == size; });
+    guitest::Pump(300);
+  };
+  resize(opening);
+  EXPECT_EQ(media->GetSashPosition(), openingSash);
+  resize(kSmallest);
 
   // At the smallest size the sash still moves: 60 pixels to the left, and
   // to the right only as far as the pages keep their room.

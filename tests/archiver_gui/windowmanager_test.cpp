@@ -637,6 +637,7 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   NKEMainFrame* frame = app.Open();
   Settle();
   const wxSize opening = frame->GetSize();
+
   const wxRect screen = wxDisplay(frame).GetClientArea();
   EXPECT_TRUE(screen.Contains(frame->GetRect())) << "the window fits a 1280x1024 screen";
   AddDemoMedium();
@@ -704,6 +705,15 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   const std::vector<wxString> date = {"2024-12-28 23:58"};
   const std::vector<wxString> receipt = {"9999999"};  // receipt numbers run to seven digits
   const std::vector<wxString> volume = {"99999"};     // volume numbers to five
+  // Every sale line of the demo medium that is one printed line.
+  std::vector<wxString> printedLines;
+  {
+    const std::string database =
+        NKEStorage::CacheFilePath(frame->GetSelectedVolume().uniqnum, ".sq2").utf8_string();
+    std::istringstream rows(Sql(database, "SELECT parline FROM cache WHERE instr(parline, char(10)) = 0;"));
+    for (std::string row; std::getline(rows, row);) printedLines.push_back(wxString::FromUTF8(row));
+  }
+  ASSERT_GT(printedLines.size(), 5u);
   struct Column {
     int list;
     int column;
@@ -716,7 +726,7 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
       {ID_SALE_LINES_LIST, 0, date},
       {ID_SALE_LINES_LIST, 1, {"F 9999999", "9999999"}},
       {ID_SALE_LINES_LIST, 2, rates},
-      {ID_SALE_LINES_LIST, 3, {}},
+      {ID_SALE_LINES_LIST, 3, printedLines},  // a line of several printed lines may be cut
       {ID_SALE_LINES_LIST, 4, volume},
       {ID_SALE_LINES_LIST, 5, {}},
       {ID_DOCUMENTS_LIST, 0, date},
