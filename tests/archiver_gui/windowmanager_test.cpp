@@ -11,6 +11,7 @@
 #include "gui_support.h"
 #include "listpages.h"
 #include "guiids.h"
+#include "guiprompt.h"
 #include "installed_frame.h"
 #include "nkeaboutmain.h"
 #include "nkedialogkonfiguracji.h"
@@ -26,6 +27,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/display.h>
@@ -524,6 +527,54 @@ TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
 }
 
 // ---- Dialog sizes ----
+
+// The geometry (x, y, width, height) of the shown window titled `title`, as
+// xdotool reads it from the X server (waiting for it, bounded); all zero
+// when none shows.
+wxRect XWindowGeometry(const std::string& title) {
+  std::string out;
+  if (testsupport::RunCommand(
+          "timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$' getwindowgeometry --shell",
+          &out) != 0)
+    return wxRect();
+  wxRect rect;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") rect.x = value;
+    if (key == "Y") rect.y = value;
+    if (key == "WIDTH") rect.width = value;
+    if (key == "HEIGHT") rect.height = value;
+  }
+  return rect;
+}
+
+// A box with a short message ("Plik zapisany.") opens wide enough for its
+// title, which the window manager shows whole.
+TEST_F(WindowManagerTest, ShortMessageBoxShowsItsTitleWhole) {
+  NKEMainFrame* frame = OpenOffCentre();
+  GuiPrompt prompt;
+  wxRect box;
+  std::thread user([&] {
+    box = XWindowGeometry("Informacja");
+    const wxString shot =
+        wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots/plik_zapisany.png";
+    testsupport::RunCommand(("import -silent -window root '" + shot + "'").ToStdString());
+    testsupport::RunCommand("xdotool key Return");
+  });
+  prompt.ShowInformation(frame, wxString::FromUTF8("Plik zapisany."));
+  user.join();
+  ASSERT_GT(box.width, 0) << "no box \"Informacja\"";
+  // The window manager's title bar holds the window's icon and its three
+  // buttons beside the caption, which it shows bold.
+  wxClientDC dc(frame);
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+  const int caption = dc.GetTextExtent("Informacja").x;
+  EXPECT_GE(box.width, caption + 4 * 20 + 20) << "a box " << box.width << " pixels wide cuts its caption";
+}
 
 // "Parametry raportu" opens at one size, whichever report asks and however
 // often, and its buttons and check box stand in the middle of it, no empty
