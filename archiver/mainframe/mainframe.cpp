@@ -109,10 +109,26 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
-  nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
-                            kReportColumns);
+  FitReportsSash();
   KeepMediaSash(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter));
   m_layoutRestored = true;
+  // A window manager shows a window at passing sizes before its own: the
+  // reports sash is fitted again to each new width of its splitter until
+  // the user moves it.
+  m_reportsSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+    event.Skip();
+    m_reportsSashMoved = true;
+  });
+  m_reportsSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    if (!m_reportsSashMoved) CallAfter([this] { FitReportsSash(); });
+  });
+}
+
+void NKEMainFrame::FitReportsSash() {
+  if (m_reportsSashMoved) return;
+  nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
+                            kReportColumns);
 }
 
 void NKEMainFrame::SaveLayout() {

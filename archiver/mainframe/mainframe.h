@@ -150,6 +150,10 @@ class NKEMainFrame : public MainFrame {
   void SetIcons();
   // Writes the layout and flushes the configuration.
   void SaveLayout();
+  // On a first start (no stored position) and until the user drags it:
+  // the reports sash placed for the list's columns beside a printout's 40
+  // columns (nkelayout::FitReportsSash).
+  void FitReportsSash();
   // Empties the sale-line, goods, documents and reports lists and releases
   // their rows.
   void ClearPageLists();
@@ -176,6 +180,8 @@ class NKEMainFrame : public MainFrame {
   wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
+  // The user has dragged the reports sash: it is no longer fitted.
+  bool m_reportsSashMoved = false;
   // The output of every report command; it keeps the print settings.
   std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;

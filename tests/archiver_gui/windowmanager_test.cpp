@@ -34,6 +34,7 @@
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/bookctrl.h>
@@ -130,6 +131,37 @@ void Shoot(wxWindow* window, const char* name) {
   const wxString dir = wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots";
   wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   EXPECT_TRUE(guitest::SaveScreenshot(window, dir + "/" + name + ".png")) << name;
+}
+
+// The whole screen into screenshots/<name>.png, read back.
+wxImage ShootScreen(const char* name) {
+  const wxString dir = wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots";
+  wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  const wxString path = dir + "/" + name + ".png";
+  wxImage shot;
+  EXPECT_EQ(testsupport::RunCommand(("import -silent -window root '" + path + "'").ToStdString()), 0) << name;
+  EXPECT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG)) << name;
+  return shot;
+}
+
+// Below a list's header its rows begin; a list's rows draw at least this
+// many dark (text) pixels.
+constexpr int kListHeader = 30;
+constexpr int kRowsInk = 100;
+
+// The dark (text) pixels that `shot` of the screen shows in `window`'s
+// client area, its first `skipTop` rows left out.
+int InkIn(const wxImage& shot, wxWindow* window, int skipTop) {
+  if (!shot.IsOk()) return 0;
+  wxRect area(window->ClientToScreen(wxPoint(0, skipTop)), window->GetClientSize() - wxSize(0, skipTop));
+  area.Intersect(wxRect(shot.GetSize()));
+  int ink = 0;
+  for (int y = area.y; y < area.GetBottom(); ++y) {
+    for (int x = area.x; x < area.GetRight(); ++x) {
+      if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 100) ++ink;
+    }
+  }
+  return ink;
 }
 
 class WindowManagerTest : public ::testing::Test {
@@ -815,20 +847,31 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
     EXPECT_LE(columnsWidth, list->GetSize().x) << "list " << id;
   }
 
-  // Screenshots of the three pages with their lists filled.
+  // Screenshots of the three pages with their lists filled, each read: the
+  // page's list shows rows (text below its header).
   wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
   tree->SelectItem(nodes.front());
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   guitest::Pump(200);
-  Shoot(frame, "opening_size_sales");
-  const std::vector<std::pair<int, const char*>> pages = {{ID_FILTER_DOCUMENTS, "opening_size_documents"},
-                                                          {ID_FILTER_REPORTS, "opening_size_reports"}};
-  for (size_t page = 0; page < pages.size(); ++page) {
-    if (notebook != nullptr) notebook->SetSelection(page + 1);
+  wxWindow* goods = frame->FindWindow(ID_GOODS_LIST);
+  EXPECT_GT(InkIn(ShootScreen("opening_size_sales"), goods, kListHeader), kRowsInk) << "no goods shown";
+  const struct {
+    int filter;
+    int list;
+    const char* name;
+  } pages[] = {{ID_FILTER_DOCUMENTS, ID_DOCUMENTS_LIST, "opening_size_documents"},
+               {ID_FILTER_REPORTS, ID_REPORTS_LIST, "opening_size_reports"}};
+  for (size_t page = 0; page < WXSIZEOF(pages); ++page) {
+    SCOPED_TRACE(pages[page].name);
+    notebook->SetSelection(page + 1);
     guitest::Pump(200);
-    guitest::Click(app.Button(pages[page].first));
+    ASSERT_EQ(notebook->GetSelection(), static_cast<int>(page + 1));
+    guitest::Click(app.Button(pages[page].filter));
     guitest::Pump(200);
-    Shoot(frame, pages[page].second);
+    wxWindow* list = frame->FindWindow(pages[page].list);
+    ASSERT_TRUE(list->IsShownOnScreen());
+    EXPECT_GT(InkIn(ShootScreen(pages[page].name), list, kListHeader), kRowsInk) << "no rows shown";
   }
 
   // A daily report's printed text shows beside the reports list, its
@@ -844,7 +887,8 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   const wxFont font = ReportDetailsFont();
   details->GetTextExtent(wxString('0', 40), &printout, nullptr, nullptr, nullptr, &font);
   EXPECT_LE(printout, details->GetClientSize().x) << "the printout's 40 columns beside the list";
-  Shoot(frame, "opening_size_report_details");
+  EXPECT_GT(InkIn(ShootScreen("opening_size_report_details"), details, 0), kRowsInk)
+      << "the report's text is not shown";
 }
 
 }  // namespace
