@@ -5,8 +5,11 @@
 // in the report view's search text, Tab past the read-only fields), the
 // default medium directory of a copied installation, and the main window at
 // its opening size with the demo medium added: every text of the media
-// panel, every list header and the widest value each column shows whole
-// (screenshots in screenshots/).
+// panel, every list header and the widest value each column shows whole.
+// Also: a report command after another register was clicked, the status
+// text on the screen while a list's query runs, Enter on a register, the
+// width of a short message box and the one size of "Parametry raportu".
+// Screenshots go to screenshots/; those read back say what they show.
 #include "documentpages.h"
 #include "gui_support.h"
 #include "listpages.h"
@@ -450,6 +453,13 @@ TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
   EXPECT_TRUE(lists.salesQuery.goods.empty());
   for (int id : {ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST})
     EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
+  // On the screen too: page "Dokumenty", where the first register's
+  // documents were, shows no rows.
+  wxWindow* documents = frame->FindWindow(ID_DOCUMENTS_LIST);
+  ASSERT_TRUE(documents->IsShownOnScreen());
+  guitest::Pump(200);
+  EXPECT_LT(InkIn(ShootScreen("selection_change"), documents, kListHeader), kRowsInk)
+      << "the first register's documents are still shown";
 
   wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
   ASSERT_NE(notebook, nullptr);
