@@ -61,6 +61,11 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET GLOBAL sqlite3)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
 pkg_check_modules(DMTX REQUIRED IMPORTED_TARGET GLOBAL libdmtx)
 find_package(ZLIB REQUIRED)
+# The toolkit's own GTK, for what wxWidgets does not tell: where the window
+# manager's frame of a window lies, and the state of a native drop-down.
+if(NOT MERAK_ENGINE_ONLY)
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
+endif()
 
 add_library(mbedtls::all INTERFACE IMPORTED GLOBAL)
 set_target_properties(mbedtls::all PROPERTIES INTERFACE_LINK_LIBRARIES "mbedtls;mbedx509;mbedcrypto")

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache lld
-  libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev libgtk-3-dev libwxsqlite3-3.2-dev libsqlite3-dev
   libmbedtls-dev rapidjson-dev libhpdf-dev fonts-dejavu-core
   libqrencode-dev libzint-dev libdmtx-dev zlib1g-dev
   gettext wx3.2-i18n locales

@@ -69,9 +69,12 @@ bool DunmarNKEApp::OnInit() {
   delete wxLog::SetActiveTarget(new wxLogStderr(logFile));
 
   // The toolkit's own texts (file selectors, print dialog and preview,
-  // calendars) and date forms follow the session's locale; the archiver
-  // chooses no language of its own, and starts as well without it.
-  (void)UseSessionLocale();
+  // calendars) and date forms are Polish, as the archiver's own, wherever
+  // the system has the Polish locale, whatever the session's language;
+  // elsewhere they follow the session's locale. It starts as well without
+  // either.
+  locale.reset(UseProgramLanguage("pl_PL"));
+  if (!locale) (void)UseSessionLocale();
 
   // Image handlers, and the memory file system of the document view.
   wxInitAllImageHandlers();
@@ -103,7 +106,9 @@ int DunmarNKEApp::OnExit() {
   }
   delete config;
   config = nullptr;
-  return wxApp::OnExit();
+  const int code = wxApp::OnExit();
+  locale.reset();
+  return code;
 }
 
 bool DunmarNKEApp::ReadCapsFile() {

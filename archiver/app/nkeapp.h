@@ -3,6 +3,7 @@
 // owning) and the prompt, then the version text for the about box.
 //
 // States: not started -> log open (or the toolkit's default logging) ->
+// language taken (Polish, or the session's) ->
 // installation data checked -> configuration open -> main window shown ->
 // event loop -> OnExit (log closed, configuration written and deleted).
 // A failed check of the installation data ends the process at once with
@@ -13,9 +14,11 @@
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include <cstdio>
+#include <memory>
 
 // Exit codes of a failed start.
 constexpr int kExitBadSignature = 18;
@@ -41,11 +44,12 @@ class DunmarNKEApp : public wxApp {
   // file always lies in the working directory.
   static wxString ConfigFileName(const wxString& brand);
 
-  FILE* logFile = nullptr;         // ./applog.log, truncated at start; null when it did not open
-  wxFileConfig* config = nullptr;  // owned; null until created
-  wxString version;                // "version" of caps.jz
-  wxString brand;                  // "brand" of caps.jz; "DUNMAR" when that is empty
-  GuiPrompt prompt;                // the boxes and selectors of every window
+  FILE* logFile = nullptr;           // ./applog.log, truncated at start; null when it did not open
+  wxFileConfig* config = nullptr;    // owned; null until created
+  wxString version;                  // "version" of caps.jz
+  wxString brand;                    // "brand" of caps.jz; "DUNMAR" when that is empty
+  GuiPrompt prompt;                  // the boxes and selectors of every window
+  std::unique_ptr<wxLocale> locale;  // the Polish locale; null where the system lacks it
 };
 
 wxDECLARE_APP(DunmarNKEApp);

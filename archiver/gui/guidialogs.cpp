@@ -8,6 +8,8 @@
 #include "guiwindow.h"
 #include "uitext.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/gauge.h>
@@ -19,8 +21,11 @@ namespace {
 
 constexpr int kAboutTitlePointSize = 14;
 constexpr int kAboutDescriptionHeight = 100;
+constexpr int kAboutTextMargin = 10;
 constexpr int kProgressRange = 100;
 constexpr int kUniqueNumberFieldWidth = 150;
+// "Parametry raportu": room above the buttons and below the check box.
+constexpr int kOptionsMargin = 16;
 
 wxButton* NewButton(wxWindow* parent, wxWindowID id, const wxString& label) {
   return new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
@@ -60,7 +65,8 @@ AboutMain::AboutMain(wxWindow* parent, wxWindowID id, const wxString& title, con
   mainSizer->Add(m_titleLabel, 0, wxALL | wxEXPAND, 1);
 
   m_versionLabel = NewLabel(this, TR("MyLabel"), wxALIGN_CENTRE);
-  mainSizer->Add(m_versionLabel, 0, wxALL | wxEXPAND, 1);
+  // The version line and the description keep clear of the box's sides.
+  mainSizer->Add(m_versionLabel, 0, wxLEFT | wxRIGHT | wxEXPAND, kAboutTextMargin);
 
   m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine");
   mainSizer->Add(m_line, 0, wxALL | wxEXPAND, 1);
@@ -70,7 +76,7 @@ AboutMain::AboutMain(wxWindow* parent, wxWindowID id, const wxString& title, con
   m_description->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   m_description->DisableFocusFromKeyboard();
   m_description->SetMinSize(wxSize(-1, kAboutDescriptionHeight));
-  mainSizer->Add(m_description, 1, wxALL | wxEXPAND, 1);
+  mainSizer->Add(m_description, 1, wxLEFT | wxRIGHT | wxEXPAND, kAboutTextMargin);
 
   AddStretch(mainSizer);
   m_closeButton = NewButton(this, ID_ABOUT_CLOSE, TR("Zamknij"));
@@ -241,17 +247,30 @@ SposobRaportu::SposobRaportu(wxWindow* parent, wxWindowID id, const wxString& ti
   m_cancelButton = NewButton(this, ID_OUTPUT_CANCEL, TR("Anuluj"));
   buttonRow->Add(m_cancelButton, 0, wxALL, 1);
   AddStretch(buttonRow);
-  mainSizer->Add(buttonRow, 1, wxEXPAND, 5);
+  // The rows keep their own height: the spacers above and below them
+  // share the free room, so the rows stand in the middle (rows that grew
+  // too would make the sizer's minimum height four rows' high, with an
+  // empty band above the buttons).
+  mainSizer->Add(buttonRow, 0, wxEXPAND, 5);
 
   wxBoxSizer* checkRow = new wxBoxSizer(wxHORIZONTAL);
   AddStretch(checkRow);
   m_noGraphicsCheck = new wxCheckBox(this, wxID_ANY, TR(L"Nie drukuj grafik i kodów kreskowych"));
   checkRow->Add(m_noGraphicsCheck, 0, wxALL, 5);
   AddStretch(checkRow);
-  mainSizer->Add(checkRow, 1, wxEXPAND, 5);
+  mainSizer->Add(checkRow, 0, wxEXPAND, 5);
   AddStretch(mainSizer);
 
   FinishDialog(this, mainSizer);
+  // One size at every opening: the design's width as the inside's, and the
+  // rows' height with a margin the two spacers share out. The design's
+  // outer height would give an inside that depends on whether the toolkit
+  // already knew the window manager's decorations when the dialog was
+  // built.
+  const wxSize content = mainSizer->GetMinSize();
+  SetClientSize(wxSize(std::max(size.x, content.x), content.y + kOptionsMargin));
+  Layout();
+  Centre(wxBOTH);
 
   m_saveButton->Connect(wxEVT_COMMAND_BUTTON_CLICKED,
                         wxCommandEventHandler(SposobRaportu::OnSaveToFileClicked), nullptr, this);

@@ -8,7 +8,9 @@
 #include "guilayout.h"
 #include "uitext.h"
 
+#include <wx/aui/tabart.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -24,9 +26,8 @@ namespace {
 
 // Room for the media tree's volume texts and the medium information.
 constexpr int kMediaSash = 330;
-// Pixels the pages' natural width falls short of what GTK's spin controls
-// take when the notebook is at its narrowest.
-constexpr int kPagesSlack = 40;
+// Room before the notebook's first tab and after its last.
+constexpr int kTabRowIndent = 12;
 const wxSize kMinFrameSize(600, 550);
 const wxSize kMediumInfoFieldMin(-1, 18);
 const wxSize kMediumButtonMin(40, -1);
@@ -73,31 +74,53 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   SetSizer(frameSizer);
   Layout();
   m_statusBar = CreateStatusBar(1, wxSTB_SIZEGRIP, ID_STATUS_BAR);
-  KeepPagesWhole();
+  KeepPanesUsable();
   Centre(wxBOTH);
 
   ConnectHandlers();
 }
 
-// The pages need more width than the design's minimum frame size leaves
-// them under GTK (the report filter's row of date pickers and spin
-// controls above all). A control that reaches past its page's edge is cut,
-// and a cut spin control makes GTK complain, so neither the notebook pane
-// (by the media splitter's sash) nor the frame can be made narrower than
-// the pages' content. Heights stay as designed: the lists take what is
-// left.
-void MainFrame::KeepPagesWhole() {
-  m_notebookPane->SetMinSize(wxSize(m_notebookPane->GetBestSize().x, -1));
-  // Room for the media panel at its sash, the sash with the splitter's
-  // borders, and the pages.
-  const int around = GetBestSize().x - m_mediaSplitter->GetBestSize().x;
-  const int split = m_mediaSplitter->GetSize().x - m_mediaSplitter->GetClientSize().x;
-  const int room = kMediaSash + m_mediaSplitter->GetSashSize() + split + m_notebookPane->GetBestSize().x +
-                   around + kPagesSlack;
-  const wxSize min(std::max({kMinFrameSize.x, GetBestSize().x, room}), kMinFrameSize.y);
-  SetSizeHints(min, wxDefaultSize);
-  const wxSize size = GetSize();
-  if (size.x < min.x || size.y < min.y) SetSize(wxSize(std::max(size.x, min.x), std::max(size.y, min.y)));
+// A small screen: the pages' filter rows scroll sideways and their lists
+// scroll their columns, so the pages need only the width of their button
+// rows, and the media panel that of its medium information. Neither pane of
+// the media splitter can be made narrower than that: the sash stops there
+// when dragged, and moves when the frame is made narrower.
+void MainFrame::KeepPanesUsable() {
+  m_mediaPanel->SetMinSize(wxSize(m_mediaPanel->GetBestSize().x, -1));
+  // The notebook's tabs, each as wide as when it is the selected one (its
+  // caption bold), beside each other after the tab row's indent.
+  wxClientDC dc(m_notebook);
+  int tabs = kTabRowIndent;
+  for (size_t page = 0; page < m_notebook->GetPageCount(); ++page) {
+    int width = 0;
+    (void)m_notebook->GetArtProvider()->GetTabSize(dc, m_notebook, m_notebook->GetPageText(page),
+                                                   wxNullBitmap, true, wxAUI_BUTTON_STATE_HIDDEN, &width);
+    tabs += width;
+  }
+  m_notebookPane->SetMinSize(wxSize(std::max(m_notebookPane->GetBestSize().x, tabs), -1));
+
+  m_keptMediaSash = kMediaSash;
+  m_mediaSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+    event.Skip();
+    m_mediaSashDragging = true;
+  });
+  m_mediaSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+    event.Skip();
+    if (m_mediaSashDragging) {
+      m_mediaSashDragging = false;
+      m_keptMediaSash = event.GetSashPosition();
+    } else if (event.GetSashPosition() < m_keptMediaSash) {
+      // Moved for the pages of a narrower window: asked for again once the
+      // splitter has laid it out, the splitter keeps the request until the
+      // window is wide enough for it.
+      CallAfter([this] { m_mediaSplitter->SetSashPosition(m_keptMediaSash, true); });
+    }
+  });
+}
+
+void MainFrame::KeepMediaSash(int position) {
+  m_keptMediaSash = position;
+  m_mediaSplitter->SetSashPosition(position, true);
 }
 
 void MainFrame::BuildMediaPanel() {
@@ -231,6 +254,6 @@ void MainFrame::DisconnectHandlers() {
 MainFrame::~MainFrame() { DisconnectHandlers(); }
 
 void MainFrame::OnMediaSplitterIdle(wxIdleEvent&) {
-  m_mediaSplitter->SetSashPosition(kMediaSash, true);
+  KeepMediaSash(kMediaSash);
   m_mediaSplitter->Disconnect(wxEVT_IDLE, wxIdleEventHandler(MainFrame::OnMediaSplitterIdle), nullptr, this);
 }

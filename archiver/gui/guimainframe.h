@@ -223,6 +223,13 @@ class MainFrame : public wxFrame {
 
   wxStatusBar* m_statusBar;  // 1098
 
+  // Puts the media splitter's sash at `position` and keeps it there: a
+  // window too narrow for the pages beside it moves the sash left, and the
+  // splitter puts it back once the window is wide enough again (a window
+  // manager shows a window at passing sizes before its own). A drag of the
+  // sash by the user keeps the place it ends at.
+  void KeepMediaSash(int position);
+
  private:
   // One connection: the window it is made on, the id it is restricted to
   // (a menu item's, else any), the event type and the handler.
@@ -240,7 +247,10 @@ class MainFrame : public wxFrame {
   void BuildReportsPage();
   void BuildReportDetailPane();
   void BuildDailyReportPage();
-  void KeepPagesWhole();
+  void KeepPanesUsable();
+  // The sash position KeepMediaSash keeps; whether a drag of the sash is on.
+  int m_keptMediaSash = 0;
+  bool m_mediaSashDragging = false;
   void ConnectHandlers();
   void DisconnectHandlers();
 };

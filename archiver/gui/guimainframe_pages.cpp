@@ -31,6 +31,10 @@ constexpr int kSalesMinPane = 100;
 constexpr int kReportsSash = 0;  // the middle of the splitter
 constexpr double kReportsSashGravity = 0.3;
 constexpr int kMaxReportNumber = 20000000;
+// On a narrow page the filter rows scroll sideways, and the lists scroll
+// their columns themselves: neither asks for more width than this.
+constexpr int kNarrowFilterWidth = 100;
+constexpr int kNarrowListWidth = 100;
 constexpr int kHintPointSize = 7;
 const wxColour kGoodsTitleColour(255, 255, 159);
 const wxColour kSaleLinesTitleColour(176, 255, 176);
@@ -63,7 +67,10 @@ wxChoice* NewEmptyChoice(wxWindow* parent, wxWindowID id) {
 // A list of the pages: virtual (rowlistctrl.h), its rows drawn from the
 // records the main window holds.
 wxListCtrl* NewList(wxWindow* parent, wxWindowID id, long extraStyle) {
-  return new RowListCtrl(parent, id, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_STATIC | extraStyle);
+  wxListCtrl* list =
+      new RowListCtrl(parent, id, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_STATIC | extraStyle);
+  list->SetMinSize(wxSize(kNarrowListWidth, -1));
+  return list;
 }
 
 wxSpinCtrl* NewNumberSpin(wxWindow* parent, wxWindowID id) {
@@ -89,10 +96,12 @@ void MainFrame::BuildSalesPage() {
   pageGrid->AddGrowableCol(0);
   pageGrid->AddGrowableRow(3);
 
+  // The search rows scroll sideways on a narrow page.
+  wxScrolledWindow* search = NewSideScrolledPanel(page, kNarrowFilterWidth);
   wxFlexGridSizer* searchGrid = NewGrid(2, 2);
   searchGrid->AddGrowableCol(1);
   const wxString searchKinds[] = {TR(L"Sprzedaż w stawce VAT"), TR("Stawki VAT dla towaru")};
-  m_searchKindRadio = new wxRadioBox(page, ID_SEARCH_KIND, TR("Rodzaj wyszukiwania"), wxDefaultPosition,
+  m_searchKindRadio = new wxRadioBox(search, ID_SEARCH_KIND, TR("Rodzaj wyszukiwania"), wxDefaultPosition,
                                      wxDefaultSize, WXSIZEOF(searchKinds), searchKinds, 1, wxRA_SPECIFY_COLS);
   m_searchKindRadio->SetSelection(0);
   searchGrid->Add(m_searchKindRadio, 0, wxALL, 2);
@@ -100,17 +109,17 @@ void MainFrame::BuildSalesPage() {
   wxFlexGridSizer* criteriaGrid = NewGrid(2, 1);
   wxFlexGridSizer* rateGrid = NewGrid(1, 4);
   rateGrid->AddGrowableCol(3);
-  m_vatRateLabel = AddLabel(rateGrid, page, TR("Stawka VAT"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_vatRateLabel = AddLabel(rateGrid, search, TR("Stawka VAT"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   wxString rates[kRateCount];
   for (int i = 0; i < kRateCount; ++i) rates[i] = TR(kRateLetters[i]);
-  m_vatRateChoice = new wxChoice(page, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
+  m_vatRateChoice = new wxChoice(search, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
   m_vatRateChoice->SetSelection(0);
   rateGrid->Add(m_vatRateChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_goodsFilterLabel = AddLabel(rateGrid, page, TR("Filtr towaru"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_goodsFilterLabel = AddLabel(rateGrid, search, TR("Filtr towaru"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   wxBoxSizer* filterBox = new wxBoxSizer(wxVERTICAL);
-  m_goodsFilterText = NewField(page, ID_GOODS_FILTER, 0);
+  m_goodsFilterText = NewField(search, ID_GOODS_FILTER, 0);
   filterBox->Add(m_goodsFilterText, 0, wxEXPAND | wxALL, 1);
-  m_goodsFilterHint = NewLabel(page, TR(L"Znak % zast. ciąg znaków, '_' zast. 1 znak"));
+  m_goodsFilterHint = NewLabel(search, TR(L"Znak % zast. ciąg znaków, '_' zast. 1 znak"));
   m_goodsFilterHint->SetFont(wxFont(kHintPointSize, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
                                     wxFONTWEIGHT_NORMAL, false, wxEmptyString));
   filterBox->Add(m_goodsFilterHint, 0, wxALL, 1);
@@ -120,23 +129,25 @@ void MainFrame::BuildSalesPage() {
   wxFlexGridSizer* datesGrid = NewGrid(1, 4);
   datesGrid->AddGrowableRow(0);
   m_salesDateFromLabel =
-      AddLabel(datesGrid, page, TR(L"Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  m_salesDateFrom = NewDatePicker(page, ID_SALES_DATE_FROM);
+      AddLabel(datesGrid, search, TR(L"Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_salesDateFrom = NewDatePicker(search, ID_SALES_DATE_FROM);
   datesGrid->Add(m_salesDateFrom, 0, wxALL, 5);
-  m_salesDateToLabel = AddLabel(datesGrid, page, TR(L"Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  m_salesDateTo = NewDatePicker(page, ID_SALES_DATE_TO);
+  m_salesDateToLabel = AddLabel(datesGrid, search, TR(L"Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  m_salesDateTo = NewDatePicker(search, ID_SALES_DATE_TO);
   datesGrid->Add(m_salesDateTo, 0, wxALL, 5);
   criteriaGrid->Add(datesGrid, 1, wxEXPAND, 5);
   searchGrid->Add(criteriaGrid, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
 
   AddStretch(searchGrid);
   wxBoxSizer* checkRow = new wxBoxSizer(wxHORIZONTAL);
-  m_salesUseDatesCheck = new wxCheckBox(page, ID_SALES_USE_DATES, TR(L"Użyj zakresu dat"));
+  m_salesUseDatesCheck = new wxCheckBox(search, ID_SALES_USE_DATES, TR(L"Użyj zakresu dat"));
   checkRow->Add(m_salesUseDatesCheck, 0, wxALL, 1);
-  m_includeCancelledCheck = new wxCheckBox(page, ID_INCLUDE_CANCELLED, TR(L"Uwzględnij dokumenty anulowane"));
+  m_includeCancelledCheck =
+      new wxCheckBox(search, ID_INCLUDE_CANCELLED, TR(L"Uwzględnij dokumenty anulowane"));
   checkRow->Add(m_includeCancelledCheck, 0, wxALL, 1);
   searchGrid->Add(checkRow, 1, wxEXPAND, 5);
-  pageGrid->Add(searchGrid, 0, wxEXPAND, 5);
+  SetSideScrolledSizer(search, searchGrid);
+  pageGrid->Add(search, 0, wxEXPAND, 5);
 
   m_salesLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
   pageGrid->Add(m_salesLine, 0, wxEXPAND | wxALL, 2);
@@ -198,27 +209,35 @@ void MainFrame::BuildDocumentsPage() {
   pageGrid->AddGrowableCol(0);
   pageGrid->AddGrowableRow(2);
 
+  // The filter rows scroll sideways on a narrow page.
+  wxScrolledWindow* filters = NewSideScrolledPanel(page, kNarrowFilterWidth);
   wxFlexGridSizer* filterGrid = NewGrid(2, 6);
-  m_documentKindLabel = AddLabel(filterGrid, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentKindChoice = NewEmptyChoice(page, ID_DOCUMENT_KIND);
+  m_documentKindLabel = AddLabel(filterGrid, filters, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentKindChoice = NewEmptyChoice(filters, ID_DOCUMENT_KIND);
   filterGrid->Add(m_documentKindChoice, 0, wxALL, 2);
-  m_documentMediumLabel = AddLabel(filterGrid, page, TR(L"Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentMediumChoice = NewEmptyChoice(page, ID_DOCUMENT_MEDIUM);
+  m_documentMediumLabel = AddLabel(filterGrid, filters, TR(L"Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentMediumChoice = NewEmptyChoice(filters, ID_DOCUMENT_MEDIUM);
   filterGrid->Add(m_documentMediumChoice, 0, wxALL, 2);
   AddStretch(filterGrid);
-  m_filterDocumentsButton = new wxButton(page, ID_FILTER_DOCUMENTS, TR("Filtruj"));
+  m_filterDocumentsButton = new wxButton(filters, ID_FILTER_DOCUMENTS, TR("Filtruj"));
   filterGrid->Add(m_filterDocumentsButton, 0, wxALL, 2);
 
-  m_documentDateFromLabel = AddLabel(filterGrid, page, TR("Data od:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentDateFrom = NewDatePicker(page, ID_DOCUMENT_DATE_FROM);
+  m_documentDateFromLabel = AddLabel(filterGrid, filters, TR("Data od:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentDateFrom = NewDatePicker(filters, ID_DOCUMENT_DATE_FROM);
   filterGrid->Add(m_documentDateFrom, 0, wxALL, 2);
-  m_documentDateToLabel = AddLabel(filterGrid, page, TR("Data do:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentDateTo = NewDatePicker(page, ID_DOCUMENT_DATE_TO);
+  m_documentDateToLabel = AddLabel(filterGrid, filters, TR("Data do:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_documentDateTo = NewDatePicker(filters, ID_DOCUMENT_DATE_TO);
   filterGrid->Add(m_documentDateTo, 0, wxALL, 2);
   AddStretch(filterGrid);
-  m_documentUseDatesCheck = new wxCheckBox(page, ID_DOCUMENT_USE_DATES, TR(L"Uwzględnij daty"));
+  m_documentUseDatesCheck = new wxCheckBox(filters, ID_DOCUMENT_USE_DATES, TR(L"Uwzględnij daty"));
   filterGrid->Add(m_documentUseDatesCheck, 0, wxALL, 5);
-  pageGrid->Add(filterGrid, 1, wxALIGN_CENTER_HORIZONTAL, 5);
+  // Centred in the strip, which takes the page's width.
+  wxBoxSizer* centred = new wxBoxSizer(wxHORIZONTAL);
+  centred->AddStretchSpacer();
+  centred->Add(filterGrid, 0, wxALL, 0);
+  centred->AddStretchSpacer();
+  SetSideScrolledSizer(filters, centred);
+  pageGrid->Add(filters, 0, wxEXPAND, 5);
 
   m_documentsLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
   pageGrid->Add(m_documentsLine, 0, wxEXPAND | wxALL, 2);
@@ -244,44 +263,47 @@ void MainFrame::BuildReportsPage() {
   pageGrid->AddGrowableCol(0);
   pageGrid->AddGrowableRow(1);
 
+  // The filter rows scroll sideways on a narrow page.
+  wxScrolledWindow* filters = NewSideScrolledPanel(page, kNarrowFilterWidth);
   wxFlexGridSizer* filterGrid = NewGrid(3, 1);
   filterGrid->AddGrowableCol(0);
   for (int row = 0; row < 3; ++row) filterGrid->AddGrowableRow(row);
 
   wxBoxSizer* kindRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportKindLabel = AddLabel(kindRow, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportKindChoice = NewEmptyChoice(page, ID_REPORT_KIND);
+  m_reportKindLabel = AddLabel(kindRow, filters, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_reportKindChoice = NewEmptyChoice(filters, ID_REPORT_KIND);
   kindRow->Add(m_reportKindChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
   const wxString rangeKinds[] = {TR(L"Bez dat/numerów"), TR(L"Według dat"), TR(L"Według numerów")};
-  m_rangeKindRadio = new wxRadioBox(page, ID_RANGE_KIND, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+  m_rangeKindRadio = new wxRadioBox(filters, ID_RANGE_KIND, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     WXSIZEOF(rangeKinds), rangeKinds, 3, wxRA_SPECIFY_COLS);
   m_rangeKindRadio->SetSelection(0);
   kindRow->Add(m_rangeKindRadio, 0, wxALL, 0);
   filterGrid->Add(kindRow, 1, wxEXPAND, 5);
 
   wxBoxSizer* rangeRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportDateFromLabel = AddLabel(rangeRow, page, TR("Od daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportDateFrom = NewDatePicker(page, ID_REPORT_DATE_FROM);
+  m_reportDateFromLabel = AddLabel(rangeRow, filters, TR("Od daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_reportDateFrom = NewDatePicker(filters, ID_REPORT_DATE_FROM);
   rangeRow->Add(m_reportDateFrom, 0, wxALL, 2);
-  m_reportDateToLabel = AddLabel(rangeRow, page, TR("Do daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportDateTo = NewDatePicker(page, ID_REPORT_DATE_TO);
+  m_reportDateToLabel = AddLabel(rangeRow, filters, TR("Do daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_reportDateTo = NewDatePicker(filters, ID_REPORT_DATE_TO);
   rangeRow->Add(m_reportDateTo, 0, wxALL, 2);
-  m_numberFromLabel = AddLabel(rangeRow, page, TR("Od numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_numberFromSpin = NewNumberSpin(page, ID_NUMBER_FROM);
+  m_numberFromLabel = AddLabel(rangeRow, filters, TR("Od numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_numberFromSpin = NewNumberSpin(filters, ID_NUMBER_FROM);
   rangeRow->Add(m_numberFromSpin, 0, wxALL, 2);
-  m_numberToLabel = AddLabel(rangeRow, page, TR("Do numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_numberToSpin = NewNumberSpin(page, ID_NUMBER_TO);
+  m_numberToLabel = AddLabel(rangeRow, filters, TR("Do numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  m_numberToSpin = NewNumberSpin(filters, ID_NUMBER_TO);
   rangeRow->Add(m_numberToSpin, 0, wxALL, 2);
   filterGrid->Add(rangeRow, 0, wxEXPAND, 5);
 
   wxBoxSizer* mediumRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportMediumLabel = AddLabel(mediumRow, page, TR(L"Nośnik"), wxALL, 5);
-  m_reportMediumChoice = NewEmptyChoice(page, ID_REPORT_MEDIUM);
+  m_reportMediumLabel = AddLabel(mediumRow, filters, TR(L"Nośnik"), wxALL, 5);
+  m_reportMediumChoice = NewEmptyChoice(filters, ID_REPORT_MEDIUM);
   mediumRow->Add(m_reportMediumChoice, 0, wxALL, 2);
-  m_filterReportsButton = new wxButton(page, ID_FILTER_REPORTS, TR("Filtruj"));
+  m_filterReportsButton = new wxButton(filters, ID_FILTER_REPORTS, TR("Filtruj"));
   mediumRow->Add(m_filterReportsButton, 0, wxALL, 2);
   filterGrid->Add(mediumRow, 1, wxEXPAND, 5);
-  pageGrid->Add(filterGrid, 0, wxEXPAND, 5);
+  SetSideScrolledSizer(filters, filterGrid);
+  pageGrid->Add(filters, 0, wxEXPAND, 5);
 
   m_reportsSplitter =
       new wxSplitterWindow(page, ID_REPORTS_SPLITTER, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH);

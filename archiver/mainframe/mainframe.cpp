@@ -5,6 +5,7 @@
 #include "documentpages.h"
 #include "documentsreportcommand.h"
 #include "guiids.h"
+#include "guiwindow.h"
 #include "mediatree.h"
 #include "nkeaboutmain.h"
 #include "nkedialogkonfiguracji.h"
@@ -29,8 +30,9 @@ wxDEFINE_EVENT(NKE_EVT_MEDIA_CHANGED, wxCommandEvent);
 
 namespace {
 
-// Room for the media panel's texts beside the pages, and to widen it; fits
-// a 1280x1024 screen.
+// Room for the media panel's texts beside the pages, and to widen it, on a
+// screen of 1280x1024 or more; a smaller screen's work area cuts it
+// (nkelayout::RestoreWindowRect).
 const wxSize kCreatedSize(1240, 700);
 // A daily report's printed text, as the report details show it.
 constexpr int kReportColumns = 40;
@@ -107,14 +109,33 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
+  FitReportsSash();
+  KeepMediaSash(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter));
+  m_layoutRestored = true;
+  // A window manager shows a window at passing sizes before its own: the
+  // reports sash is fitted again to each new width of its splitter until
+  // the user moves it.
+  m_reportsSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
+    event.Skip();
+    m_reportsSashMoved = true;
+  });
+  m_reportsSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    if (!m_reportsSashMoved) CallAfter([this] { FitReportsSash(); });
+  });
+}
+
+void NKEMainFrame::FitReportsSash() {
+  if (m_reportsSashMoved) return;
   nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
                             kReportColumns);
-  nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
-  m_layoutRestored = true;
 }
 
 void NKEMainFrame::SaveLayout() {
-  nkelayout::Save(m_config, GetRect(), m_mediaSplitter, m_salesSplitter, m_reportsSplitter);
+  // The frame's place as the display server has it: the place that
+  // RestoreWindowRect gives the window again.
+  nkelayout::Save(m_config, wxRect(FramePosition(this), GetSize()), m_mediaSplitter, m_salesSplitter,
+                  m_reportsSplitter);
   m_config.Flush();
 }
 
@@ -294,6 +315,9 @@ void NKEMainFrame::RefreshMediumInfo() {
 }
 
 void NKEMainFrame::OnMediaTreeSelChanged(wxTreeEvent&) {
+  // The lists and the rows behind them are of the node selected before:
+  // no report command may take them for the node the tree shows now.
+  ClearPageLists();
   RefreshMediumInfo();
   Notify(NKE_EVT_MEDIUM_SELECTED);
 }
@@ -308,8 +332,13 @@ void NKEMainFrame::Notify(wxEventType type) {
 
 void NKEMainFrame::OnMediaTreeItemActivated(wxTreeEvent& event) {
   const wxTreeItemData* data = event.GetItem().IsOk() ? m_mediaTree->GetItemData(event.GetItem()) : nullptr;
-  const NKEStorageVolDesc* node = dynamic_cast<const NKEStorageVolDesc*>(data);
-  m_lists.documents.ActivateNode(node != nullptr ? *node : NKEStorageVolDesc());
+  const NKEStorageVolDesc* found = dynamic_cast<const NKEStorageVolDesc*>(data);
+  const NKEStorageVolDesc node = found != nullptr ? *found : NKEStorageVolDesc();
+  // Enter activates a node while the toolkit still handles the key: were
+  // the lists filled now, page "Dokumenty" would have the focus by then and
+  // the toolkit would take the key as pressed there ("Rodzaj" opened its
+  // drop-down). They are filled once the key is done.
+  CallAfter([this, node] { m_lists.documents.ActivateNode(node); });
 }
 
 void NKEMainFrame::OnNotebookPageChanged(wxAuiNotebookEvent&) { m_lists.documents.RefreshMediumChoices(); }

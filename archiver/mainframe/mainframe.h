@@ -35,8 +35,9 @@ class wxConfigBase;
 class wxImageList;
 
 // Sent to the frame (a wxCommandEvent, handled synchronously) after the
-// selection of the media tree changed and the medium information shows the
-// new node. GetSelectedVolume tells which node it is.
+// selection of the media tree changed, the lists of the pages were emptied
+// (their rows were of the node selected before) and the medium information
+// shows the new node. GetSelectedVolume tells which node it is.
 wxDECLARE_EVENT(NKE_EVT_MEDIUM_SELECTED, wxCommandEvent);
 // Sent after the media tree was rebuilt from the archive (a medium added or
 // deleted): no node is selected and earlier descriptors are gone.
@@ -114,7 +115,8 @@ class NKEMainFrame : public MainFrame {
   void OnDeleteMedium(wxCommandEvent& event) override;
   void OnMediaTreeSelChanged(wxTreeEvent& event) override;
   void OnSalesSplitterSashChanging(wxSplitterEvent&) override {}
-  // The list pages (forwarded to m_lists).
+  // The list pages (forwarded to m_lists). A node activated (Enter, a
+  // double click) fills the lists once the event loop is back.
   void OnMediaTreeItemActivated(wxTreeEvent& event) override;
   void OnNotebookPageChanged(wxAuiNotebookEvent& event) override;
   void OnSearchKindSelected(wxCommandEvent& event) override;
@@ -148,6 +150,10 @@ class NKEMainFrame : public MainFrame {
   void SetIcons();
   // Writes the layout and flushes the configuration.
   void SaveLayout();
+  // On a first start (no stored position) and until the user drags it:
+  // the reports sash placed for the list's columns beside a printout's 40
+  // columns (nkelayout::FitReportsSash).
+  void FitReportsSash();
   // Empties the sale-line, goods, documents and reports lists and releases
   // their rows.
   void ClearPageLists();
@@ -174,6 +180,8 @@ class NKEMainFrame : public MainFrame {
   wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
+  // The user has dragged the reports sash: it is no longer fitted.
+  bool m_reportsSashMoved = false;
   // The output of every report command; it keeps the print settings.
   std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;

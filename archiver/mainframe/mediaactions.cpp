@@ -31,10 +31,12 @@ wxString NKEMediaActions::RegisterText(const wxString& uniqnum, int deviceCode) 
   return UniqnumDisplayText(NKEStorage::ShownName(uniqnum), deviceCode);
 }
 
-int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid) {
-  return NKEStorage::DelVolume(uniqnum, volumeid, [this](const wxString& title, const wxString& text) {
-    prompt_.Tell(window_, text, title, PromptIcon::kWarning);
-  });
+int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid, bool tellBusy) {
+  return NKEStorage::DelVolume(uniqnum, volumeid,
+                               [this, tellBusy](const wxString& title, const wxString& text) {
+                                 if (!tellBusy && text == NKEStorage::ArchiveBusyText()) return;
+                                 prompt_.Tell(window_, text, title, PromptIcon::kWarning);
+                               });
 }
 
 NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
@@ -69,7 +71,16 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
                          wxString::FromUTF8(". Czy zastąpić dotychczasowe dane?"))) {
       return AddEnd::kUnchanged;
     }
-    const int deleted = DeleteVolume(uniqnum, cur);
+    // Another program holding the archive refuses the add as a whole: the
+    // box of an add the archive refused, and no word of a deletion.
+    const int deleted = DeleteVolume(uniqnum, cur, false);
+    if (deleted == NKE_ARCHIVE_BUSY) {
+      NKEAddOutcome refused;
+      refused.result = deleted;
+      refused.messages.Add(NKEStorage::ArchiveBusyText());
+      NKEProgressAddMonitor::ShowOutcome(window_, prompt_, refused);
+      return AddEnd::kUnchanged;
+    }
     if (deleted != NKE_OK) {
       prompt_.ShowError(
           window_, wxString::Format(wxString::FromUTF8("Nie można usunąć nośnika - kod: %d. "), deleted));
@@ -138,7 +149,10 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
                                           wxString::FromUTF8("?\nOPERACJA JEST NIEODWRACALNA!"))) {
       return DeleteEnd::kUnchanged;
     }
-    if (DeleteVolume(node->uniqnum, node->volumeid) != NKE_OK)
+    // The storage's warning has said why a busy archive refused it.
+    const int deleted = DeleteVolume(node->uniqnum, node->volumeid);
+    if (deleted == NKE_ARCHIVE_BUSY) return DeleteEnd::kUnchanged;
+    if (deleted != NKE_OK)
       prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem."));
     return DeleteEnd::kRefreshAndClear;
   }
@@ -161,7 +175,11 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   }
   bool failed = false;
   for (const NKEStorageVolDesc& row : rows) {
-    if (DeleteVolume(uniqnum, row.volumeid) != NKE_OK) failed = true;
+    const int deleted = DeleteVolume(uniqnum, row.volumeid);
+    // A busy archive refuses the first volume as it would every other one,
+    // and the storage's warning has said so.
+    if (deleted == NKE_ARCHIVE_BUSY) return DeleteEnd::kUnchanged;
+    if (deleted != NKE_OK) failed = true;
   }
   if (failed) {
     prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem."));

@@ -66,8 +66,9 @@ class NKEMediaActions {
   static wxString RegisterText(const wxString& uniqnum, int deviceCode);
 
  private:
-  // DelVolume with the storage's warning shown as a box.
-  int DeleteVolume(const wxString& uniqnum, int volumeid);
+  // DelVolume with the storage's warnings shown as boxes; the warning of a
+  // busy archive only when `tellBusy` (otherwise the caller tells it).
+  int DeleteVolume(const wxString& uniqnum, int volumeid, bool tellBusy = true);
   // Step after the import: the open-volume question and its deletions.
   void RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
                             const std::vector<NKEStorageVolDesc>& rows);

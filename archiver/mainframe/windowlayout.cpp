@@ -38,11 +38,12 @@ long ReadPosition(const wxConfigBase& config, const char* key, long fallback) {
   return (value >= -kLimit && value <= kLimit) ? value : fallback;
 }
 
-void RestoreSash(const wxConfigBase& config, const char* key, wxSplitterWindow* splitter) {
+int RestoreSash(const wxConfigBase& config, const char* key, wxSplitterWindow* splitter) {
   long position = splitter->GetSashPosition();
   config.Read(key, &position, position);
-  if (position < -kLimit || position > kLimit) return;
+  if (position < -kLimit || position > kLimit) return splitter->GetSashPosition();
   splitter->SetSashPosition(static_cast<int>(position), true);
+  return static_cast<int>(position);
 }
 
 }  // namespace
@@ -62,7 +63,13 @@ wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* p
 
 void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window) {
   bool positionTaken = false;
-  const wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
+  wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
+  // No larger than the work area of the screen it opens on.
+  const int display =
+      positionTaken ? wxDisplay::GetFromPoint(rect.GetPosition()) : wxDisplay::GetFromWindow(window);
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+  if (rect.width > area.width) rect.width = area.width;
+  if (rect.height > area.height) rect.height = area.height;
   window->SetSize(rect);
   if (!positionTaken) {
     window->Centre(wxBOTH);
@@ -83,11 +90,12 @@ bool TitleBarOnAScreen(const wxRect& rect) {
   return false;
 }
 
-void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
-                      wxSplitterWindow* reports) {
-  RestoreSash(config, "/LAYOUT/SPLIT1", media);
-  RestoreSash(config, "/LAYOUT/SPLIT2", sales);
-  RestoreSash(config, "/LAYOUT/SPLIT3", reports);
+int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
+                     wxSplitterWindow* reports) {
+  const int mediaSash = RestoreSash(config, "/LAYOUT/SPLIT1", media);
+  (void)RestoreSash(config, "/LAYOUT/SPLIT2", sales);
+  (void)RestoreSash(config, "/LAYOUT/SPLIT3", reports);
+  return mediaSash;
 }
 
 void FitReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list,

@@ -30,9 +30,11 @@ namespace nkelayout {
 // whether the stored position was taken.
 wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken = nullptr);
 
-// Gives `window` its stored rectangle (ReadWindowRect); without a stored
-// position it takes, the window is centred again at its new size. The
-// window is kept there when it is shown (KeepPlacementWhenShown).
+// Gives `window` its stored rectangle (ReadWindowRect), its width and
+// height cut to the work area of the screen it opens on (a window made on
+// a larger screen, or a design size a small screen cannot hold); without a
+// stored position it takes, the window is centred again at its new size.
+// The window is kept there when it is shown (KeepPlacementWhenShown).
 void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 
 // True when the top edge of `rect` (the window's title bar) lies on one of
@@ -41,9 +43,10 @@ void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 bool TitleBarOnAScreen(const wxRect& rect);
 
 // Sets each splitter's sash to its stored position (default: where it is),
-// redrawing it.
-void RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
-                      wxSplitterWindow* reports);
+// redrawing it. Returns the position asked of the media splitter (the
+// splitter may place its sash left of it while the window is narrow).
+int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
+                     wxSplitterWindow* reports);
 
 // The reports splitter's sash (list left, details right) placed so that the
 // list shows all its columns, as far as `details` keeps the room for a

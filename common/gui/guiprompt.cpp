@@ -3,9 +3,71 @@
 
 #include "uitext.h"
 
+#include <wx/dcscreen.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
+namespace {
+
+// A message box is at least this wide, and as wide as its caption needs in
+// the window manager's title bar beside the window's icon and buttons.
+constexpr int kMinBoxWidth = 300;
+constexpr int kTitleBarExtras = 140;
+
+int BoxWidthFor(const wxString& caption) {
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+  return std::max(kMinBoxWidth, dc.GetTextExtent(caption).x + kTitleBarExtras);
+}
+
+// While an object lives, the toolkit's message boxes are at least `width`
+// pixels wide. GTK makes a box as narrow as its text, and a window manager
+// cuts a caption longer than the box ("Plik zapisany." in a 158-pixel box
+// showed its caption as "Inf... cja").
+class MinimumBoxWidth {
+ public:
+  explicit MinimumBoxWidth(int width);
+  ~MinimumBoxWidth();
+  MinimumBoxWidth(const MinimumBoxWidth&) = delete;
+  MinimumBoxWidth& operator=(const MinimumBoxWidth&) = delete;
+
+ private:
+#ifdef __WXGTK3__
+  GtkCssProvider* provider_ = nullptr;
+#endif
+};
+
+MinimumBoxWidth::MinimumBoxWidth(int width) {
+#ifdef __WXGTK3__
+  GdkScreen* screen = gdk_screen_get_default();
+  if (screen == nullptr) return;
+  provider_ = gtk_css_provider_new();
+  const wxString css = wxString::Format("messagedialog .dialog-vbox { min-width: %dpx; }", width);
+  gtk_css_provider_load_from_data(provider_, css.utf8_str(), -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider_),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+#else
+  (void)width;
+#endif
+}
+
+MinimumBoxWidth::~MinimumBoxWidth() {
+#ifdef __WXGTK3__
+  if (provider_ == nullptr) return;
+  gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider_));
+  g_object_unref(provider_);
+#endif
+}
+
+}  // namespace
 
 long GuiPrompt::IconStyle(PromptIcon icon) {
   switch (icon) {
@@ -30,10 +92,12 @@ bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxStri
   const long defaultStyle = defaultButton == PromptDefault::kNo ? wxNO_DEFAULT : wxYES_DEFAULT;
   wxMessageDialog box(parent, message, caption, wxYES_NO | defaultStyle | IconStyle(icon));
   (void)box.SetYesNoLabels(TR("Tak"), TR("Nie"));
+  const MinimumBoxWidth width(BoxWidthFor(caption));
   return box.ShowModal() == wxID_YES;
 }
 
 void GuiPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) {
+  const MinimumBoxWidth width(BoxWidthFor(caption));
   (void)wxMessageBox(message, caption, wxOK | IconStyle(icon), parent);
 }
 

@@ -1,6 +1,7 @@
 // GuiPrompt: the Prompt of the programs, showing the toolkit's own boxes and
-// selectors (wxMessageBox, wxFileSelector, wxDirSelector). It keeps no
-// state; one object may serve every window. The toolkit's test hooks
+// selectors (wxMessageBox, wxFileSelector, wxDirSelector). A box is at
+// least 300 pixels wide, and wide enough for the window manager to show
+// its caption whole. It keeps no state; one object may serve every window. The toolkit's test hooks
 // (wxTEST_DIALOG) answer its message boxes; its file selectors cannot be
 // answered under GTK, which is why window tests use a recording double.
 #pragma once

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <memory>
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 namespace {
 
 // How long after the window is first found mapped the window manager's own
@@ -55,10 +59,28 @@ wxPoint OnScreen(const wxRect& rect) {
 
 }  // namespace
 
+wxPoint FramePosition(const wxTopLevelWindow* window) {
+#ifdef __WXGTK3__
+  GtkWidget* widget = window->GetHandle();
+  GdkWindow* gdkWindow = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+  if (gdkWindow != nullptr && gtk_widget_get_mapped(widget)) {
+    // The frame's rectangle from the window manager's frame extents (or
+    // the frame window itself), in root coordinates.
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdkWindow, &frame);
+    return wxPoint(frame.x, frame.y);
+  }
+#endif
+  return window->GetPosition();
+}
+
 wxPoint CentredOnOwner(wxTopLevelWindow* window) {
   wxWindow* owner = window->GetParent();
-  const wxRect around =
-      owner != nullptr && owner->IsShown() ? owner->GetScreenRect() : wxDisplay(window).GetClientArea();
+  wxRect around = wxDisplay(window).GetClientArea();
+  if (owner != nullptr && owner->IsShown()) {
+    const wxTopLevelWindow* top = wxDynamicCast(owner, wxTopLevelWindow);
+    around = top != nullptr ? wxRect(FramePosition(top), top->GetSize()) : owner->GetScreenRect();
+  }
   return OnScreen(window->GetRect().CentreIn(around));
 }
 
@@ -82,7 +104,7 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
       return;
     }
     const wxPoint wanted = watch->place(window);
-    if (window->GetPosition() != wanted) {
+    if (FramePosition(window) != wanted) {
       watch->settledChecks = 0;
       window->Move(wanted);
     } else if (++watch->settledChecks >= kSettledChecks) {

@@ -11,6 +11,16 @@ class wxButton;
 class wxDialog;
 class wxTopLevelWindow;
 
+// Where the outer frame of `window` (the window manager's decorations
+// included) lies on the screen, as the display server has it; before the
+// window is mapped, where the toolkit will place it. This is the point that
+// Move places: a position stored from it is restored by Move to the pixel.
+// The toolkit's own GetPosition is the record it keeps from the window
+// manager's notices, and a notice handled before the decorations were
+// known leaves it at the window's inside, the decorations' width and
+// height off, until the window next moves.
+wxPoint FramePosition(const wxTopLevelWindow* window);
+
 // The position that centres `window` on its owner (on the screen when it
 // has none, or its owner is hidden), moved so that its top-left corner
 // stays on the screen.

@@ -1,6 +1,7 @@
 // The desktop session's locale for the toolkit (see sessionlocale.h).
 #include "sessionlocale.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
@@ -17,4 +18,18 @@ bool UseSessionLocale() {
   (void)translations->AddStdCatalog();
   std::setlocale(LC_NUMERIC, "C");
   return true;
+}
+
+wxLocale* UseProgramLanguage(const wxString& language) {
+  wxLogNull quiet;
+  const wxLanguageInfo* info = wxLocale::FindLanguageInfo(language);
+  if (info == nullptr) return nullptr;
+  wxLocale* locale = new wxLocale;
+  if (!locale->Init(info->Language, wxLOCALE_LOAD_DEFAULT)) {
+    // Deleting it puts back the locale it found.
+    delete locale;
+    return nullptr;
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  return locale;
 }

@@ -11,5 +11,18 @@
 // PDF or report text never get a decimal comma.
 #pragma once
 
+#include <wx/string.h>
+
 // Returns whether the session's locale was taken.
 bool UseSessionLocale();
+
+class wxLocale;
+
+// The locale of a program whose texts are all in one language (`language`,
+// as "pl_PL"): the toolkit's texts and date forms in that language whatever
+// the session's, so that no window shows two languages, where the system
+// has the language's locale (the toolkit's message catalogue with it); the
+// C library's number conversions stay in the C locale. Null, with nothing
+// changed, where the system lacks it (silently). The caller keeps the
+// object for the program's life.
+wxLocale* UseProgramLanguage(const wxString& language);

@@ -148,7 +148,8 @@ TEST(AboutBox, VersionAndBuildDateLines) {
 // The title follows the brand; without one the generated title stays.
 // The logo is the program's own 87x81 picture. The filled window is laid
 // out again: at least its design size and GTK's best size, every control
-// inside it and each text as wide as it needs.
+// inside it and each text as wide as it needs, the version line and the
+// description clear of its sides (read from its screenshot).
 TEST(AboutBox, TitleLogoAndLayout) {
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
   const std::vector<std::pair<wxString, wxString>> brands = {{"ACME", "ACME KOLMARIS"},
@@ -181,7 +182,20 @@ TEST(AboutBox, TitleLogoAndLayout) {
           EXPECT_GE(child->GetSize().x, child->GetBestSize().x);
         }
       }
-      guitest::SaveScreenshot(about.get(), guitest::ScreenshotDir() + "/about_" + brand + ".png");
+      // The screenshot read: no text (dark pixels) in the box's outer
+      // 8 pixels on either side.
+      const wxString shot = guitest::ScreenshotDir() + "/about_" + brand + ".png";
+      ASSERT_TRUE(guitest::SaveScreenshot(about.get(), shot));
+      wxImage image;
+      ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+      const int description = about->FindWindow(ID_ABOUT_DESCRIPTION)->GetPosition().y;
+      for (int y = description - 30; y < description + 60 && y < image.GetHeight(); ++y) {
+        for (int x :
+             {0, 1, 2, 3, 4, 5, 6, 7, image.GetWidth() - 8, image.GetWidth() - 4, image.GetWidth() - 1}) {
+          const int lightness = (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+          EXPECT_GT(lightness, 128) << "text at the box's side, " << x << "," << y;
+        }
+      }
     });
   }
 }

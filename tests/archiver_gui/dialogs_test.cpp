@@ -292,8 +292,10 @@ TEST(ReportOptions, CloseBoxGivesTheToolkitCancelAndEscapeAnuluj) {
   });
   EXPECT_TRUE(openAfterEscape);
   EXPECT_EQ(code, wxID_CANCEL);
-  EXPECT_GE(dialog->GetSize().x, 424);
-  EXPECT_GE(dialog->GetSize().y, 119);
+  // The design's width inside; as tall as its two rows with a margin (the
+  // window-manager test checks that it opens at one size, the rows in the
+  // middle).
+  EXPECT_GE(dialog->GetClientSize().x, 424);
 
   Owned<NKESposobRaportu> again(new NKESposobRaportu(nullptr, false));
   code = guitest::ShowModalDoing(again.get(), [&] { guitest::PressEscape(again.get()); });

@@ -107,6 +107,8 @@ wxTreeItemId InstalledFrame::ActivateFirstRegister() {
   guitest::Pump(10);
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
   tree->GetEventHandler()->ProcessEvent(activated);
+  // The window fills the lists once the event loop is back.
+  guitest::Pump(50);
   return cashRegister;
 }
 

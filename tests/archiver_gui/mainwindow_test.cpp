@@ -281,16 +281,39 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
     EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
   }
 
+  // While another program holds the archive, one box says why what the
+  // user did was refused: replacing a loaded volume is an add refused (no
+  // word of a deletion), deleting a volume or a register a deletion refused
+  // (the register's volumes not refused one by one, and no second box).
   otherProgram = std::make_unique<NKEArchiveLock>();
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectQuestion(true,
+                            u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest już w bazie ze "
+                            u8"statusem: DANE KOMPLETNE. Czy zastąpić dotychczasowe dane?");
+  app.prompt.ExpectNotice(cases[0].notice);
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+
   app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
   app.prompt.ExpectQuestion(true,
                             u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
   app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText());
-  app.prompt.ExpectNotice(u8"Operacja zakończona niepowodzeniem.");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Ostrzeżenie"));
+
+  app.Tree()->SelectItem(Node("ABC1234567"));
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o KASIE ABC1234567 i wszystkich jej "
+                            u8"nośnikach?\nOPERACJA JEST NIEODWRACALNA!");
+  app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText());
   guitest::Click(app.Button(ID_DELETE_MEDIUM));
   otherProgram.reset();
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
 }
 
 TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndClosesOnceTheThreadHasEnded) {
@@ -372,6 +395,7 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   app.Tree()->SelectItem(Node("ABC1234567"));
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), Node("ABC1234567"));
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
+  guitest::Pump(50);
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   wxDynamicCast(frame->FindWindow(ID_GOODS_LIST), wxListCtrl)
       ->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -440,6 +464,7 @@ TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow)
   app.Tree()->SelectItem(volume2);
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), volume2);
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
+  guitest::Pump(50);
   app.prompt.ExpectAllAsked();
   auto list = [&](int id) { return wxDynamicCast(frame->FindWindow(id), wxListCtrl); };
   ASSERT_GT(list(ID_DOCUMENTS_LIST)->GetItemCount(), 0);

@@ -5,11 +5,16 @@
 // in the report view's search text, Tab past the read-only fields), the
 // default medium directory of a copied installation, and the main window at
 // its opening size with the demo medium added: every text of the media
-// panel, every list header and the widest value each column shows whole
-// (screenshots in screenshots/).
+// panel, every list header and the widest value each column shows whole.
+// Also: a report command after another register was clicked, the status
+// text on the screen while a list's query runs, Enter on a register, the
+// width of a short message box and the one size of "Parametry raportu".
+// Screenshots go to screenshots/; those read back say what they show.
 #include "documentpages.h"
 #include "gui_support.h"
+#include "listpages.h"
 #include "guiids.h"
+#include "guiprompt.h"
 #include "installed_frame.h"
 #include "nkeaboutmain.h"
 #include "nkedialogkonfiguracji.h"
@@ -19,13 +24,20 @@
 #include "nkeprogressbar.h"
 #include "nkeshowdocument.h"
 #include "nkesposobraportu.h"
+#include "nkestorage.h"
+#include "output_fixture.h"
 #include "windowlayout.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/bookctrl.h>
@@ -35,12 +47,17 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -117,6 +134,37 @@ void Shoot(wxWindow* window, const char* name) {
   const wxString dir = wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots";
   wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   EXPECT_TRUE(guitest::SaveScreenshot(window, dir + "/" + name + ".png")) << name;
+}
+
+// The whole screen into screenshots/<name>.png, read back.
+wxImage ShootScreen(const char* name) {
+  const wxString dir = wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots";
+  wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  const wxString path = dir + "/" + name + ".png";
+  wxImage shot;
+  EXPECT_EQ(testsupport::RunCommand(("import -silent -window root '" + path + "'").ToStdString()), 0) << name;
+  EXPECT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG)) << name;
+  return shot;
+}
+
+// Below a list's header its rows begin; a list's rows draw at least this
+// many dark (text) pixels.
+constexpr int kListHeader = 30;
+constexpr int kRowsInk = 100;
+
+// The dark (text) pixels that `shot` of the screen shows in `window`'s
+// client area, its first `skipTop` rows left out.
+int InkIn(const wxImage& shot, wxWindow* window, int skipTop) {
+  if (!shot.IsOk()) return 0;
+  wxRect area(window->ClientToScreen(wxPoint(0, skipTop)), window->GetClientSize() - wxSize(0, skipTop));
+  area.Intersect(wxRect(shot.GetSize()));
+  int ink = 0;
+  for (int y = area.y; y < area.GetBottom(); ++y) {
+    for (int x = area.x; x < area.GetRight(); ++x) {
+      if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 100) ++ink;
+    }
+  }
+  return ink;
 }
 
 class WindowManagerTest : public ::testing::Test {
@@ -356,6 +404,296 @@ TEST_F(WindowManagerTest, TabPassesTheReadOnlyFieldsBy) {
   }
 }
 
+// ---- Report commands and the media tree ----
+
+// A left click on `item` of `tree` as the user makes it.
+void ClickTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item) {
+  wxRect text;
+  ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(tree->ClientToScreen(Centre(text)));
+  guitest::Pump(50);
+  mouse.MouseClick();
+  guitest::Pump(200);
+}
+
+// What a report command takes is of the register the tree shows: clicking
+// another register empties the lists filled for the one before, so
+// "Raport okresowy" pressed at once finds nothing to report on, and after
+// "Filtruj" the report is of the register clicked.
+TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  for (const auto& [name, description] :
+       {std::pair<const char*, const char*>{"demo", "demo.json"}, {"basic", "basic.json"}}) {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(app.Medium(name, description)), monitor, 1).result, 0)
+        << name;
+  }
+  NKEMainFrame* frame = OpenOffCentre();
+  wxTreeCtrl* tree = app.Tree();
+  const wxTreeItemId first = app.ActivateFirstRegister();
+  ASSERT_TRUE(first.IsOk());
+  const wxTreeItemId second = tree->GetNextSibling(first);
+  ASSERT_TRUE(second.IsOk());
+  const ListPageSet& lists = frame->Lists();
+  const wxString firstRegister = lists.reportList.uniqnum;
+  ASSERT_FALSE(lists.reportList.rows.empty());
+  ASSERT_FALSE(lists.documentList.rows.empty());
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  ASSERT_FALSE(lists.salesQuery.goods.empty());
+
+  // The other register, clicked.
+  ClickTreeItem(tree, second);
+  ASSERT_EQ(tree->GetSelection(), second);
+  const wxString secondRegister = frame->GetSelectedVolume().uniqnum;
+  ASSERT_NE(secondRegister, firstRegister);
+  EXPECT_TRUE(lists.reportList.rows.empty());
+  EXPECT_TRUE(lists.documentList.rows.empty());
+  EXPECT_TRUE(lists.salesQuery.goods.empty());
+  for (int id : {ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST})
+    EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
+  // On the screen too: page "Dokumenty", where the first register's
+  // documents were, shows no rows.
+  wxWindow* documents = frame->FindWindow(ID_DOCUMENTS_LIST);
+  ASSERT_TRUE(documents->IsShownOnScreen());
+  guitest::Pump(200);
+  EXPECT_LT(InkIn(ShootScreen("selection_change"), documents, kListHeader), kRowsInk)
+      << "the first register's documents are still shown";
+
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
+  notebook->SetSelection(2);
+  guitest::Pump(100);
+  app.prompt.ExpectQuestion(true);
+  app.prompt.ExpectNotice(u8"We wskazanym zestawie danych brak raportów dobowych.");
+  {
+    outputtest::OptionsAnswer options(outputtest::Answer::kPreview);
+    guitest::Click(app.Button(ID_PERIODIC_REPORT));
+    EXPECT_FALSE(options.Answered()) << "a report was built from the rows of " << firstRegister;
+  }
+  app.prompt.ExpectAllAsked();
+
+  guitest::Click(app.Button(ID_FILTER_REPORTS));
+  ASSERT_FALSE(lists.reportList.rows.empty());
+  EXPECT_EQ(lists.reportList.uniqnum, secondRegister);
+  app.prompt.ExpectQuestion(true);
+  outputtest::OptionsAnswer options(outputtest::Answer::kPreview);
+  outputtest::ViewAnswer view;
+  guitest::Click(app.Button(ID_PERIODIC_REPORT));
+  ASSERT_TRUE(view.Answered());
+  // The report of the register clicked: its daily reports' dates (the
+  // medium of basic.json runs from 2024-03-01, that of demo.json from
+  // 2024-06-03).
+  const wxString text = wxJoin(view.Lines(), '\n');
+  const bool basicShown = secondRegister == "ABC1234567";
+  EXPECT_EQ(text.Contains("2024-03-01"), basicShown) << text;
+  EXPECT_EQ(text.Contains("2024-06-03"), !basicShown) << text;
+}
+
+// ---- Long queries ----
+
+// The pixels the screen shows in `rect`, read with ImageMagick's import
+// (it talks to the X server itself, so it also works while the program's
+// GUI thread is busy); empty when it could not be taken.
+std::string ScreenPixels(const wxRect& rect) {
+  std::string pixels;
+  const std::string command = "import -silent -window root -crop " + std::to_string(rect.width) + "x" +
+                              std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
+                              std::to_string(rect.y) + " +repage -depth 8 rgb:-";
+  if (testsupport::RunCommand(command, &pixels) != 0) return std::string();
+  return pixels.size() == static_cast<size_t>(rect.width) * rect.height * 3 ? pixels : std::string();
+}
+
+// While a list's query runs (held up here by another connection's lock on
+// the register's documents database, as a long query on a large archive
+// holds the window), the screen already shows the status text of the
+// query: a screenshot of the status bar taken meanwhile, from another
+// thread, is the status bar with that text.
+TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(app.Medium("basic", "basic.json")), monitor, 1).result, 0);
+  }
+  NKEMainFrame* frame = OpenOffCentre();
+  wxUIActionSimulator().MouseMove(wxPoint(5, 5));  // no pointer over the window
+  const wxTreeItemId node = app.ActivateFirstRegister();
+  ASSERT_TRUE(node.IsOk());
+  ASSERT_FALSE(frame->Lists().documentList.rows.empty());
+  wxStatusBar* status = frame->GetStatusBar();
+  // What of the status bar lies on the screen.
+  const wxRect bar = status->GetScreenRect().Intersect(wxDisplay(frame).GetGeometry());
+  const auto shoot = [&](const wxString& text) {
+    status->SetStatusText(text);
+    status->Refresh();
+    guitest::Pump(300);
+    return ScreenPixels(bar);
+  };
+  const std::string busy = shoot(ListBusyText());
+  const std::string idle = shoot(wxString());
+  ASSERT_FALSE(busy.empty());
+  ASSERT_NE(busy, idle) << "the status text cannot be told on the screen";
+
+  sqlite3* other = nullptr;
+  const std::string database =
+      NKEStorage::CacheFilePath(frame->GetSelectedVolume().uniqnum, ".sq1").utf8_string();
+  ASSERT_EQ(sqlite3_open(database.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<bool> clicked{false};
+  bool seen = false;
+  int shots = 0;
+  std::thread watcher([&] {
+    while (!clicked) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The window cannot end the query while the lock is held: every shot
+    // is taken during it. Bounded: without the text the lock goes after a
+    // while and the list fills late.
+    wxStopWatch watch;
+    while (!seen && watch.Time() < 15000) {
+      ++shots;
+      seen = ScreenPixels(bar) == busy;
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+  });
+  clicked = true;
+  guitest::Click(app.Button(ID_FILTER_DOCUMENTS));
+  watcher.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(seen) << "no screenshot of " << shots << " taken during the query showed \"" << ListBusyText()
+                    << "\"";
+  EXPECT_FALSE(frame->Lists().documentList.rows.empty()) << "the query ended once the lock was gone";
+  guitest::Pump(300);
+  EXPECT_EQ(status->GetStatusText(), wxString()) << "the status text goes with the query";
+}
+
+// ---- Dialog sizes ----
+
+// The geometry (x, y, width, height) of the shown window titled `title`, as
+// xdotool reads it from the X server (waiting for it, bounded); all zero
+// when none shows.
+wxRect XWindowGeometry(const std::string& title) {
+  std::string out;
+  if (testsupport::RunCommand(
+          "timeout 20 xdotool search --sync --onlyvisible --name '^" + title + "$' getwindowgeometry --shell",
+          &out) != 0)
+    return wxRect();
+  wxRect rect;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (key == "X") rect.x = value;
+    if (key == "Y") rect.y = value;
+    if (key == "WIDTH") rect.width = value;
+    if (key == "HEIGHT") rect.height = value;
+  }
+  return rect;
+}
+
+// A box with a short message ("Plik zapisany.") opens wide enough for its
+// title, which the window manager shows whole.
+TEST_F(WindowManagerTest, ShortMessageBoxShowsItsTitleWhole) {
+  NKEMainFrame* frame = OpenOffCentre();
+  GuiPrompt prompt;
+  wxRect box;
+  std::thread user([&] {
+    box = XWindowGeometry("Informacja");
+    const wxString shot =
+        wxString::FromUTF8(testsupport::BinaryDir()) + "/tests/archiver_gui/screenshots/plik_zapisany.png";
+    testsupport::RunCommand(("import -silent -window root '" + shot + "'").ToStdString());
+    testsupport::RunCommand("xdotool key Return");
+  });
+  prompt.ShowInformation(frame, wxString::FromUTF8("Plik zapisany."));
+  user.join();
+  ASSERT_GT(box.width, 0) << "no box \"Informacja\"";
+  // The window manager's title bar holds the window's icon and its three
+  // buttons beside the caption, which it shows bold.
+  wxClientDC dc(frame);
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+  const int caption = dc.GetTextExtent("Informacja").x;
+  EXPECT_GE(box.width, caption + 4 * 20 + 20) << "a box " << box.width << " pixels wide cuts its caption";
+}
+
+// "Parametry raportu" opens at one size, whichever report asks and however
+// often, and its buttons and check box stand in the middle of it, no empty
+// band above them.
+TEST_F(WindowManagerTest, ReportOptionsOpenAtOneSizeWithTheirContentCentred) {
+  NKEMainFrame* frame = OpenOffCentre();
+  std::set<std::pair<int, int>> sizes;
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    NKESposobRaportu* dialog = new NKESposobRaportu(frame, run % 2 == 0);
+    wxRect client;
+    wxRect buttons;
+    wxRect check;
+    guitest::ShowModalDoing(dialog, [&] {
+      WaitActive(dialog);
+      SettleUntil(dialog, [frame](const wxRect& at) { return CentredIn(at, frame->GetRect()); });
+      client = wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+      buttons = ButtonIn(dialog, ID_OUTPUT_FILE)->GetScreenRect();
+      for (wxWindow* child : dialog->GetChildren())
+        if (wxDynamicCast(child, wxCheckBox) != nullptr) check = child->GetScreenRect();
+      if (run == 0) Shoot(dialog, "parametry_raportu");
+      guitest::Click(ButtonIn(dialog, ID_OUTPUT_CANCEL));
+    });
+    dialog->Destroy();
+    guitest::ProcessIdle();
+    sizes.insert({client.width, client.height});
+    const int above = buttons.y - client.y;
+    const int below = client.GetBottom() - check.GetBottom();
+    EXPECT_NEAR(above, below, 6) << "room above the buttons " << above << ", below the check box " << below;
+    EXPECT_LE(above, 16) << "an empty band above the buttons";
+  }
+  EXPECT_EQ(sizes.size(), 1u) << "opened at " << sizes.size() << " sizes";
+}
+
+// ---- The media tree's keys ----
+
+// Whether the drop-down list of `choice` (a GTK combo box) is open.
+bool DropDownShown(wxChoice* choice) {
+  gboolean shown = FALSE;
+  g_object_get(G_OBJECT(choice->GetHandle()), "popup-shown", &shown, nullptr);
+  return shown != FALSE;
+}
+
+// Enter on a register in the media tree lists its documents as a double
+// click does: page "Dokumenty" with the documents, and the key ends there,
+// opening no drop-down of the page.
+TEST_F(WindowManagerTest, EnterOnARegisterListsItsDocumentsAndOpensNoDropDown) {
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(app.Medium("basic", "basic.json")), monitor, 1).result, 0);
+  }
+  NKEMainFrame* frame = OpenOffCentre();
+  ASSERT_TRUE(WaitActive(frame));
+  wxTreeCtrl* tree = app.Tree();
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId node = tree->GetFirstChild(tree->GetRootItem(), cookie);
+  ASSERT_TRUE(node.IsOk());
+  ClickTreeItem(tree, node);
+  ASSERT_EQ(wxWindow::FindFocus(), tree);
+  Press(WXK_RETURN);
+  guitest::Pump(500);
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  EXPECT_EQ(notebook->GetSelection(), 1);
+  EXPECT_FALSE(frame->Lists().documentList.rows.empty());
+  wxChoice* kind = wxDynamicCast(frame->FindWindow(ID_DOCUMENT_KIND), wxChoice);
+  ASSERT_NE(kind, nullptr);
+  const bool opened = DropDownShown(kind);
+  EXPECT_FALSE(opened) << "Enter opened the drop-down of \"Rodzaj\"";
+  if (opened) {
+    Press(WXK_ESCAPE);
+    guitest::Pump(200);
+  }
+  EXPECT_EQ(kind->GetSelection(), 0);
+}
+
 // ---- The main window at its opening size ----
 
 // Room a list cell or header takes beside its text: the header button's
@@ -392,6 +730,7 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   NKEMainFrame* frame = app.Open();
   Settle();
   const wxSize opening = frame->GetSize();
+
   const wxRect screen = wxDisplay(frame).GetClientArea();
   EXPECT_TRUE(screen.Contains(frame->GetRect())) << "the window fits a 1280x1024 screen";
   AddDemoMedium();
@@ -459,6 +798,15 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   const std::vector<wxString> date = {"2024-12-28 23:58"};
   const std::vector<wxString> receipt = {"9999999"};  // receipt numbers run to seven digits
   const std::vector<wxString> volume = {"99999"};     // volume numbers to five
+  // Every sale line of the demo medium that is one printed line.
+  std::vector<wxString> printedLines;
+  {
+    const std::string database =
+        NKEStorage::CacheFilePath(frame->GetSelectedVolume().uniqnum, ".sq2").utf8_string();
+    std::istringstream rows(Sql(database, "SELECT parline FROM cache WHERE instr(parline, char(10)) = 0;"));
+    for (std::string row; std::getline(rows, row);) printedLines.push_back(wxString::FromUTF8(row));
+  }
+  ASSERT_GT(printedLines.size(), 5u);
   struct Column {
     int list;
     int column;
@@ -471,7 +819,7 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
       {ID_SALE_LINES_LIST, 0, date},
       {ID_SALE_LINES_LIST, 1, {"F 9999999", "9999999"}},
       {ID_SALE_LINES_LIST, 2, rates},
-      {ID_SALE_LINES_LIST, 3, {}},
+      {ID_SALE_LINES_LIST, 3, printedLines},  // a line of several printed lines may be cut
       {ID_SALE_LINES_LIST, 4, volume},
       {ID_SALE_LINES_LIST, 5, {}},
       {ID_DOCUMENTS_LIST, 0, date},
@@ -509,20 +857,31 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
     EXPECT_LE(columnsWidth, list->GetSize().x) << "list " << id;
   }
 
-  // Screenshots of the three pages with their lists filled.
+  // Screenshots of the three pages with their lists filled, each read: the
+  // page's list shows rows (text below its header).
   wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
   tree->SelectItem(nodes.front());
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   guitest::Pump(200);
-  Shoot(frame, "opening_size_sales");
-  const std::vector<std::pair<int, const char*>> pages = {{ID_FILTER_DOCUMENTS, "opening_size_documents"},
-                                                          {ID_FILTER_REPORTS, "opening_size_reports"}};
-  for (size_t page = 0; page < pages.size(); ++page) {
-    if (notebook != nullptr) notebook->SetSelection(page + 1);
+  wxWindow* goods = frame->FindWindow(ID_GOODS_LIST);
+  EXPECT_GT(InkIn(ShootScreen("opening_size_sales"), goods, kListHeader), kRowsInk) << "no goods shown";
+  const struct {
+    int filter;
+    int list;
+    const char* name;
+  } pages[] = {{ID_FILTER_DOCUMENTS, ID_DOCUMENTS_LIST, "opening_size_documents"},
+               {ID_FILTER_REPORTS, ID_REPORTS_LIST, "opening_size_reports"}};
+  for (size_t page = 0; page < WXSIZEOF(pages); ++page) {
+    SCOPED_TRACE(pages[page].name);
+    notebook->SetSelection(page + 1);
     guitest::Pump(200);
-    guitest::Click(app.Button(pages[page].first));
+    ASSERT_EQ(notebook->GetSelection(), static_cast<int>(page + 1));
+    guitest::Click(app.Button(pages[page].filter));
     guitest::Pump(200);
-    Shoot(frame, pages[page].second);
+    wxWindow* list = frame->FindWindow(pages[page].list);
+    ASSERT_TRUE(list->IsShownOnScreen());
+    EXPECT_GT(InkIn(ShootScreen(pages[page].name), list, kListHeader), kRowsInk) << "no rows shown";
   }
 
   // A daily report's printed text shows beside the reports list, its
@@ -538,7 +897,8 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   const wxFont font = ReportDetailsFont();
   details->GetTextExtent(wxString('0', 40), &printout, nullptr, nullptr, nullptr, &font);
   EXPECT_LE(printout, details->GetClientSize().x) << "the printout's 40 columns beside the list";
-  Shoot(frame, "opening_size_report_details");
+  EXPECT_GT(InkIn(ShootScreen("opening_size_report_details"), details, 0), kRowsInk)
+      << "the report's text is not shown";
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   // focus there.
   EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 0);
 
+  // "Raportuj" of the sale lines before any search: nothing to print, said
+  // at once.
+  app.prompt.ExpectNotice("Brak pozycji do wydrukowania");
+  guitest::Click(app.Button(ID_REPORT_SALE_LINES));
+  app.prompt.ExpectAllAsked();
+
   // Activating the register: page "Dokumenty" with the register's volumes
   // in its choice, every document listed, the reports too.
   ASSERT_TRUE(app.ActivateFirstRegister().IsOk());
@@ -62,7 +68,7 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   EXPECT_GT(Control<wxListCtrl>(frame, ID_GOODS_LIST)->GetItemCount(), 0);
   EXPECT_EQ(frame->Lists().salesQuery.uniqnum, "ABC1234567");
-  EXPECT_TRUE(app.prompt.Asked().empty());
+  EXPECT_EQ(app.prompt.Asked().size(), 1u);
 
   // "Raportuj" of the goods list: the selected goods (the first and the
   // last of three) through the report options to a text file.

@@ -218,11 +218,13 @@ TEST_F(ReportOutputFlow, NoRowsNoChoiceOrEmptyNameOutputNothing) {
     output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {});
     prompt.ExpectAllAsked();
   }
-  {
-    SCOPED_TRACE("no search yet, Yes: nothing to print");
-    prompt.ExpectQuestion(true, u8"Czy wydrukować wszystkie pozycje?");
+  for (const bool goods : {false, true}) {
+    SCOPED_TRACE("an empty list: nothing to print, said at once, with no question about its rows");
     prompt.ExpectNotice("Brak pozycji do wydrukowania");
-    output.ReportSaleLines(RateQuery(), {}, {});
+    if (goods)
+      output.ReportGoodsSummary(RateQuery(), {}, {});
+    else
+      output.ReportSaleLines(RateQuery(), {}, {});
     prompt.ExpectAllAsked();
     EXPECT_EQ(prompt.Asked().back().caption, "Informacja");
   }

@@ -3,6 +3,7 @@
 //
 //   merak_xwin close <title> <timeout seconds>
 //   merak_xwin delete <title> <timeout seconds>
+//   merak_xwin frame <title> <timeout seconds>
 //
 // Waits until a viewable top-level window whose title (_NET_WM_NAME, UTF-8,
 // else WM_NAME) equals <title> exists, prints "<width>x<height>" of it, and
@@ -13,6 +14,12 @@
 // the window was found (and, for "close", closed), 1 on time-out (the titles
 // seen are printed to stderr), 2 on a usage error or when the display cannot
 // be opened before the time-out.
+//
+// "frame" is for runs under a window manager, which puts each top-level
+// window into a frame window of its own: it looks for the titled window at
+// any depth and prints "<x>,<y>", the root position of the outermost window
+// that holds it (the window manager's frame; the window itself when no
+// window manager framed it), and sends nothing.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,12 +93,46 @@ int CloseWindow(Display* d, Window w, double deadline) {
   return 1;
 }
 
+// The viewable window titled `wanted` at any depth below `w`; 0 when none.
+Window FindTitled(Display* d, Window w, const std::string& wanted, std::set<std::string>& seen) {
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < n && found == 0; ++i) {
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, children[i], &attr) || attr.map_state != IsViewable) continue;
+    const std::string title = Title(d, children[i]);
+    if (!title.empty()) seen.insert(title);
+    found = title == wanted ? children[i] : FindTitled(d, children[i], wanted, seen);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Prints the root position of the child of the root window that holds `w`.
+int PrintFramePosition(Display* d, Window w) {
+  for (;;) {
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 1;
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  XWindowAttributes attr;
+  if (!XGetWindowAttributes(d, w, &attr)) return 1;
+  // A child of the root: its position is in root coordinates.
+  printf("%d,%d\n", attr.x, attr.y);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc == 4 ? argv[1] : "";
-  if (command != "close" && command != "delete") {
-    fprintf(stderr, "usage: merak_xwin close|delete <title> <timeout seconds>\n");
+  if (command != "close" && command != "delete" && command != "frame") {
+    fprintf(stderr, "usage: merak_xwin close|delete|frame <title> <timeout seconds>\n");
     return 2;
   }
   const std::string wanted = argv[2];
@@ -109,7 +150,16 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreXError);
   std::set<std::string> seen;
-  while (Now() < deadline) {
+  while (command == "frame" && Now() < deadline) {
+    const Window found = FindTitled(d, DefaultRootWindow(d), wanted, seen);
+    if (found != 0) {
+      const int rc = PrintFramePosition(d, found);
+      XCloseDisplay(d);
+      return rc;
+    }
+    usleep(50 * 1000);
+  }
+  while (command != "frame" && Now() < deadline) {
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {

@@ -1,26 +1,80 @@
-// The archiver in a Polish session (LANG and LC_ALL pl_PL.UTF-8, as
-// scripts/run.sh starts it): once the start-up has taken the session's
-// locale, the main window's date pickers show Polish dates and the
-// toolkit's own texts are Polish, while the C library's numbers keep the
-// decimal point (the document view writes HTML sizes with it).
+// The archiver's language through its own start-up: this test program runs
+// the archiver's application object (archiver/app, its OnInit as the
+// program runs it) in a fresh installation directory made from the staged
+// one, then looks at what the started program shows. Its toolkit's texts
+// and its main window's date pickers are Polish whatever the session's
+// language (ctest runs it in a Polish session and in the C locale), while
+// the C library's numbers keep the decimal point (the document view writes
+// HTML sizes with it).
 #include "guiids.h"
-#include "installed_frame.h"
+#include "nkeapp.h"
 #include "polish_toolkit.h"
-#include "sessionlocale.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 
-TEST(ArchiverLocale, PolishSessionShowsPolishDatesAndToolkitTexts) {
-  ASSERT_TRUE(UseSessionLocale()) << "the session's locale (pl_PL.UTF-8) is missing from the system: "
-                                     "scripts/install-deps.sh generates it";
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ArchiverStartUp, ToolkitTextsAndDatePickersArePolish) {
+  wxWindow* frame = wxTheApp->GetTopWindow();
+  ASSERT_NE(frame, nullptr) << "the start-up showed no main window";
   localetest::ExpectPolishToolkitTexts(true);
-
-  InstalledFrame app;
-  NKEMainFrame* frame = app.Open();
-  ASSERT_NE(frame, nullptr);
   for (const auto& [id, which] : {std::pair<int, const char*>{ID_SALES_DATE_FROM, "sales page"},
                                   {ID_DOCUMENT_DATE_FROM, "documents page"},
                                   {ID_REPORT_DATE_FROM, "reports page"}})
     localetest::ExpectPolishDate(wxDynamicCast(frame->FindWindow(id), wxDatePickerCtrl), which);
+}
+
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line) << "wxWidgets assert in " << func.utf8_str().data() << ": "
+                                               << cond.utf8_str().data() << " " << msg.utf8_str().data();
+}
+
+}  // namespace
+
+// The archiver's application object (registered by nkeapp.cpp) started as
+// the program starts it, in an installation of the staged signed data and
+// icons; the tests run once its main window is up.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const char* stage = std::getenv("MERAK_STAGE_DIR");
+  if (stage == nullptr || !fs::exists(fs::path(stage) / "caps.sign")) {
+    std::printf("skipped: no staged installation data\n");
+    return 77;
+  }
+  testsupport::TempDir install;
+  for (const char* file : {"caps.jz", "caps.sign"}) fs::copy_file(fs::path(stage) / file, install / file);
+  fs::copy(fs::path(stage) / "art", install / "art", fs::copy_options::recursive);
+  fs::create_directory(install / "cache");
+  fs::current_path(install.path());
+
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  if (!wxEntryStart(wxArgc, wxArgv)) {
+    std::fprintf(stderr, "wxWidgets failed to start (no display?)\n");
+    return 1;
+  }
+  wxSetAssertHandler(FailOnWxAssert);
+  if (!wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "the archiver's start-up failed\n");
+    return 1;
+  }
+  const int rc = RUN_ALL_TESTS();
+  if (wxWindow* frame = wxTheApp->GetTopWindow()) frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();  // deletes the destroyed window
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+  fs::current_path(fs::temp_directory_path());
+  return rc;
 }

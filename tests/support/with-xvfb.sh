@@ -7,12 +7,14 @@
 # (started once the server is up, stopped by process id), for tests of how
 # windows fare under a window manager: where it places them, which one has
 # the keyboard focus.
+# The screen is 1280x1024 at 24 bits, or MERAK_XVFB_SCREEN (as "1024x768x24")
+# for tests of a smaller screen.
 # It never resets (-noreset): by default an X server resets whenever its
 # last client leaves, as it does between the cases of a script test, and a
 # connection made during the reset fails.
 set -u
 numfile=$(mktemp "${TMPDIR:-/tmp}/with-xvfb-XXXXXX")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${MERAK_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
 pid=$!
 display=""
 for _ in $(seq 1 300); do  # up to 30 s on a loaded machine

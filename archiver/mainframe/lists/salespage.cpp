@@ -15,6 +15,7 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -23,6 +24,18 @@ namespace {
 constexpr int kByRate = 0;
 
 bool IsCancelled(const NKEStorageItemDesc& line) { return line.cancelled != 0; }
+
+// A sale line is mostly one printed line of 40 columns: column "Linia"
+// shows that whole in the list's font (its width taken as 40 digits', the
+// digits being as wide as the letters on average), with the cell's margins.
+constexpr int kPrinterColumns = 40;
+constexpr int kCellMargins = 16;
+constexpr int kNarrowestLineColumn = 200;
+
+int PrintedLineColumnWidth(const wxListCtrl* list) {
+  const int text = list->GetTextExtent(wxString('0', kPrinterColumns)).x;
+  return std::max(kNarrowestLineColumn, text + kCellMargins);
+}
 
 void ShowInPreview(wxWindow* parent, const wxString& text) {
   NKEPreviewPozycja* dialog = new NKEPreviewPozycja(parent);
@@ -67,7 +80,7 @@ void SalesPage::SetupLists() {
   saleLinesList_->AppendColumn(TR("Data"), wxLIST_FORMAT_LEFT, 135);
   saleLinesList_->AppendColumn(TR("Par."), wxLIST_FORMAT_LEFT, 80);
   saleLinesList_->AppendColumn(TR("VAT"), wxLIST_FORMAT_CENTRE, 40);
-  saleLinesList_->AppendColumn(TR("Linia"), wxLIST_FORMAT_LEFT, 200);
+  saleLinesList_->AppendColumn(TR("Linia"), wxLIST_FORMAT_LEFT, PrintedLineColumnWidth(saleLinesList_));
   saleLinesList_->AppendColumn(TR(L"Nośnik"), wxLIST_FORMAT_LEFT, 65);
   saleLinesList_->AppendColumn(TR("Towar"), wxLIST_FORMAT_LEFT, 200);
   saleLinesList_->AppendColumn(TR("Linia-NF"), wxLIST_FORMAT_LEFT, 0);

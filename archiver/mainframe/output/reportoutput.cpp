@@ -148,7 +148,12 @@ void NKEReportOutput::PreviewReportLines(const wxArrayString& lines, const wxStr
 template <typename Build>
 void NKEReportOutput::RunSalesReport(const SalesReportQuery& query, size_t rowCount,
                                      const std::vector<int>& selected, const Build& build) {
-  // 1. The rows: the selection, or every row after the question.
+  // 1. The rows: the selection, or every row after the question; an empty
+  // list is told at once, with no question about its rows.
+  if (rowCount == 0) {
+    prompt_.ShowInformation(parent_, NoRowsToPrintText());
+    return;
+  }
   if (selected.empty() && !prompt_.AskQuestion(parent_, PrintAllRowsQuestion())) return;
   bool allRows = false;
   const std::vector<int> chosen = ChosenReportRows(selected, rowCount, &allRows);

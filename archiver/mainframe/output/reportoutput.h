@@ -106,7 +106,8 @@ class NKEReportOutput {
   // The "Raportuj" buttons of the sales page: the goods summary and the
   // sale lines of the last search. `selected`: the indexes (item data) of
   // the selected list rows, top to bottom; none selected asks whether to
-  // print every row. Output to a file or the printer.
+  // print every row (an empty list says "Brak pozycji do wydrukowania" at
+  // once). Output to a file or the printer.
   void ReportGoodsSummary(const SalesReportQuery& query, const std::vector<NKEStoragePairDesc>& goods,
                           const std::vector<int>& selected);
   void ReportSaleLines(const SalesReportQuery& query, const std::vector<NKEStorageItemDesc>& saleLines,
