@@ -429,8 +429,10 @@ TEST(DateTimeReader, GivesWhatParseDateTimeGives) {
       const wxDateTime gotFromBytes = byteRows.Read(utf8.data(), utf8.size());
       ASSERT_EQ(got.IsValid(), expected.IsValid()) << text;
       ASSERT_EQ(gotFromBytes.IsValid(), expected.IsValid()) << text;
-      if (expected.IsValid()) ASSERT_EQ(got.GetValue(), expected.GetValue()) << text;
-      if (expected.IsValid()) ASSERT_EQ(gotFromBytes.GetValue(), expected.GetValue()) << text;
+      if (expected.IsValid()) {
+        ASSERT_EQ(got.GetValue(), expected.GetValue()) << text;
+        ASSERT_EQ(gotFromBytes.GetValue(), expected.GetValue()) << text;
+      }
     }
   }
 }

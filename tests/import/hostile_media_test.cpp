@@ -116,7 +116,9 @@ class HostileMedia : public ::testing::Test {
     const AddOutcome add = Add(medium);
     EXPECT_EQ(add.result, result);
     EXPECT_EQ(add.AllMessages(), message);
-    if (!imports) EXPECT_TRUE(Bytes(archive.CacheDir()) == before) << "the archive changed";
+    if (!imports) {
+      EXPECT_TRUE(Bytes(archive.CacheDir()) == before) << "the archive changed";
+    }
   }
 
   testsupport::TempDir work_;

@@ -844,7 +844,9 @@ TEST_F(ImportTest, RunAddPollsTheMonitorAndHandsItTheOutcome) {
       EXPECT_FALSE(p.stopping);
       done = p.filesDone;
     }
-    if (c.result == 0) EXPECT_GT(done, 0);
+    if (c.result == 0) {
+      EXPECT_GT(done, 0);
+    }
   }
   // After the add, nothing is held.
   NKEStorage storage;
