@@ -19,6 +19,7 @@
 #include "recording_prompt.h"
 #include "reportoutput.h"
 #include "reportutils.h"
+#include "printout_pages.h"
 #include "roprintout.h"
 #include "test_support.h"
 
@@ -90,12 +91,8 @@ class ScriptedOutlet : public DocumentsReportOutlet {
                               wxArrayString* lines) override {
     previewTitle = title;
     previewLines = goldentest::Utf8Lines(*lines);
-    wxPrintData printData;
-    printData.SetPaperId(wxPAPER_A4);
-    wxPageSetupDialogData setup(printData);
-    setup.SetMarginTopLeft(wxPoint(15, 15));
-    setup.SetMarginBottomRight(wxPoint(15, 15));
-    wxPrintDialogData dialogData(printData);
+    wxPageSetupDialogData setup = printouttest::A4WithMargins();
+    wxPrintDialogData dialogData(setup.GetPrintData());
     const int flags = doc.IsWide() ? 1 : 0;
     auto* preview = new wxPrintPreview(new ROPrintout(title, setup, doc, flags),
                                        new ROPrintout(title, setup, doc, flags), &dialogData);

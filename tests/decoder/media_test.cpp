@@ -177,7 +177,9 @@ void ExpectDocument(const decodedDocument& d, const Value& m, bool itemTexts = t
     EXPECT_EQ(items[i]->label, U(mi[i]["label"]));
     EXPECT_EQ(items[i]->vatIndex, mi[i]["vat"].GetInt());
     EXPECT_EQ(items[i]->offset, mi[i]["offset"].GetInt64());
-    if (itemTexts) EXPECT_EQ(items[i]->text, U(mi[i]["text"]));
+    if (itemTexts) {
+      EXPECT_EQ(items[i]->text, U(mi[i]["text"]));
+    }
   }
   if (m.HasMember("receipt_number")) {
     const documentLine* h = nullptr;

@@ -109,6 +109,48 @@ class ArchiveGuardTest : public ::testing::Test {
   }
 };
 
+// An add of `medium` that waits before its first daily-report file until
+// Release: what a test does meanwhile, it does while an add holds the
+// archive.
+class HeldAdd {
+ public:
+  explicit HeldAdd(const std::string& medium) {
+    started_ = add_.StartAdd(wxString::FromUTF8(medium), [this](int index, int) {
+      if (index != 0) return;
+      atFirstFile_.set_value();
+      released_.wait();
+    });
+  }
+  ~HeldAdd() { Release(); }
+  // Whether the add started and has reached its first daily-report file; a
+  // bound keeps a broken add from hanging the test.
+  bool Reached() {
+    return started_ == NKE_OK && reached_.wait_for(std::chrono::minutes(5)) == std::future_status::ready;
+  }
+  void Release() {
+    if (!releasedYet_) goOn_.set_value();
+    releasedYet_ = true;
+  }
+  // Waits for the released add to end (finishing an add that still runs
+  // would stop it) and expects it to have stored the medium without a word.
+  void ExpectStored() {
+    while (!add_.WaitForAdd(1000)) {
+    }
+    wxArrayString messages;
+    EXPECT_EQ(add_.FinishAdd(&messages), 0);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+  }
+
+ private:
+  std::promise<void> atFirstFile_;
+  std::future<void> reached_ = atFirstFile_.get_future();
+  std::promise<void> goOn_;
+  std::shared_future<void> released_ = goOn_.get_future().share();
+  bool releasedYet_ = false;
+  int started_ = -1;
+  NKEStorage add_;
+};
+
 // Runs the import driver; its exit status and output.
 struct DriverRun {
   int status = -1;
@@ -134,21 +176,10 @@ DriverRun RunDriver(const std::string& install, const std::string& medium, const
 TEST_F(ArchiveGuardTest, AddOrDeletionWhileAnotherAddRunsIsRefused) {
   const std::string single = SingleAdds({"basic"}, "ABC1234567");
   Archive archive;
-  std::promise<void> atFirstFile;
-  std::promise<void> goOn;
-  const std::shared_future<void> released = goOn.get_future().share();
-  NKEStorage first;
-  ASSERT_EQ(first.StartAdd(wxString::FromUTF8(Medium("basic")),
-                           [&](int index, int) {
-                             if (index != 0) return;
-                             atFirstFile.set_value();
-                             released.wait();
-                           }),
-            NKE_OK);
   // The first add waits before its first daily-report file until the
-  // checks below are done; a bound keeps a broken add from hanging the test.
-  const bool reached =
-      atFirstFile.get_future().wait_for(std::chrono::minutes(5)) == std::future_status::ready;
+  // checks below are done.
+  HeldAdd first(Medium("basic"));
+  const bool reached = first.Reached();
   if (reached) {
     const AddOutcome second = Add(Medium("basic"));
     EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
@@ -162,14 +193,9 @@ TEST_F(ArchiveGuardTest, AddOrDeletionWhileAnotherAddRunsIsRefused) {
     EXPECT_EQ(NKEStorage::DelCashreg("ABC1234567"), NKE_ARCHIVE_BUSY);
     EXPECT_EQ(warnings, std::vector<std::string>(2, u8"Ostrzeżenie: " + BusyText()));
   }
-  goOn.set_value();
+  first.Release();
   ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";
-  // Finishing an add that still runs would stop it.
-  while (!first.WaitForAdd(1000)) {
-  }
-  wxArrayString messages;
-  EXPECT_EQ(first.FinishAdd(&messages), 0);
-  EXPECT_TRUE(messages.empty()) << messages[0];
+  first.ExpectStored();
   EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
 
   const AddOutcome again = Add(Medium("basic"));
@@ -252,19 +278,8 @@ TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
 TEST_F(ArchiveGuardTest, LockFileDeletedUnderAnAddStillRefusesASecondAddAsBusy) {
   const std::string single = SingleAdds({"basic"}, "ABC1234567");
   Archive archive;
-  std::promise<void> atFirstFile;
-  std::promise<void> goOn;
-  const std::shared_future<void> released = goOn.get_future().share();
-  NKEStorage first;
-  ASSERT_EQ(first.StartAdd(wxString::FromUTF8(Medium("basic")),
-                           [&](int index, int) {
-                             if (index != 0) return;
-                             atFirstFile.set_value();
-                             released.wait();
-                           }),
-            NKE_OK);
-  const bool reached =
-      atFirstFile.get_future().wait_for(std::chrono::minutes(5)) == std::future_status::ready;
+  HeldAdd first(Medium("basic"));
+  const bool reached = first.Reached();
   if (reached) {
     ASSERT_TRUE(fs::remove(archive.File(NKEArchiveLock::kFileName)));
     nkefault::ShortenBusyTimeout(300);
@@ -273,13 +288,9 @@ TEST_F(ArchiveGuardTest, LockFileDeletedUnderAnAddStillRefusesASecondAddAsBusy) 
     EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
     EXPECT_EQ(second.AllMessages(), BusyText());
   }
-  goOn.set_value();
+  first.Release();
   ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";
-  while (!first.WaitForAdd(1000)) {
-  }
-  wxArrayString messages;
-  EXPECT_EQ(first.FinishAdd(&messages), 0);
-  EXPECT_TRUE(messages.empty()) << messages[0];
+  first.ExpectStored();
   EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
 }
 

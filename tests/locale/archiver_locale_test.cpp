@@ -34,12 +34,6 @@ TEST(ArchiverStartUp, ToolkitTextsAndDatePickersArePolish) {
     localetest::ExpectPolishDate(wxDynamicCast(frame->FindWindow(id), wxDatePickerCtrl), which);
 }
 
-void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                    const wxString& msg) {
-  ADD_FAILURE_AT(file.utf8_str().data(), line) << "wxWidgets assert in " << func.utf8_str().data() << ": "
-                                               << cond.utf8_str().data() << " " << msg.utf8_str().data();
-}
-
 }  // namespace
 
 // The archiver's application object (registered by nkeapp.cpp) started as
@@ -64,7 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wxWidgets failed to start (no display?)\n");
     return 1;
   }
-  wxSetAssertHandler(FailOnWxAssert);
+  testsupport::FailTestsOnWxAssert();
   if (!wxTheApp->CallOnInit()) {
     std::fprintf(stderr, "the archiver's start-up failed\n");
     return 1;

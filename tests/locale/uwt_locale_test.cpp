@@ -19,9 +19,10 @@ TEST(UwtLocale, PolishSessionShowsPolishDatesAndToolkitTexts) {
   ASSERT_TRUE(wxTheApp->CallOnInit());
   const wxLocale* locale = wxGetApp().m_locale;
   EXPECT_NE(locale, nullptr) << "the start-up set no language";
-  if (locale != nullptr)
+  if (locale != nullptr) {
     ASSERT_TRUE(locale->IsOk())
         << "pl_PL.UTF-8 is missing from the system: scripts/install-deps.sh generates it";
+  }
   localetest::ExpectPolishToolkitTexts(false);
 
   DunmarROMainDialog* dialog = nullptr;

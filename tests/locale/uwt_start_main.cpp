@@ -2,16 +2,12 @@
 // own application object (DunmarROApp, registered by its start-up code) is
 // the toolkit's application; each test runs its start (OnInit) itself.
 // Toolkit asserts fail the test.
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
 #include <cstdio>
-
-static void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                           const wxString& msg) {
-  ADD_FAILURE_AT(file.utf8_str().data(), line) << "wxWidgets assert in " << func.utf8_str().data() << ": "
-                                               << cond.utf8_str().data() << " " << msg.utf8_str().data();
-}
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -21,7 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "wxWidgets failed to start (no display?)\n");
     return 1;
   }
-  wxSetAssertHandler(FailOnWxAssert);
+  testsupport::FailTestsOnWxAssert();
   const int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();
   wxEntryCleanup();

@@ -14,6 +14,15 @@
 
 namespace printouttest {
 
+wxPageSetupDialogData A4WithMargins() {
+  wxPrintData printData;
+  printData.SetPaperId(wxPAPER_A4);
+  wxPageSetupDialogData setup(printData);
+  setup.SetMarginTopLeft(wxPoint(15, 15));
+  setup.SetMarginBottomRight(wxPoint(15, 15));
+  return setup;
+}
+
 bool operator==(const PlacedLine& a, const PlacedLine& b) {
   return a.page == b.page && a.column == b.column && a.x == b.x && a.y == b.y && a.text == b.text;
 }

@@ -7,6 +7,7 @@
 
 #include "roprintout.h"
 
+#include <wx/cmndata.h>
 #include <wx/dc.h>
 #include <wx/image.h>
 #include <wx/prntbase.h>
@@ -45,6 +46,9 @@ std::vector<PlacedLine> PlacedLines(int page, const std::vector<Op>& ops, Kind t
     if (op.kind == textKind) lines.push_back({page, columns[op.x], op.x, op.y, op.text});
   return lines;
 }
+
+// A4 paper with the 15 mm margins both programs print with.
+wxPageSetupDialogData A4WithMargins();
 
 // Where two layouts first differ ("" when they are the same): the line of
 // each, or the one that only one of them has.

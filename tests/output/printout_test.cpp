@@ -385,12 +385,8 @@ TEST(PrintPreview, SameLinesOnTheSamePagesAtEveryZoomAndOnPaper) {
     SCOPED_TRACE(width);
     const ReportDocument doc = FullLines(PerColumn(width > 40) * (width > 40 ? 2 : 3) * 2 + 17, width);
     ASSERT_EQ(doc.IsWide(), width > 40);
-    wxPrintData printData;
-    printData.SetPaperId(wxPAPER_A4);
-    wxPageSetupDialogData setup(printData);
-    setup.SetMarginTopLeft(wxPoint(15, 15));
-    setup.SetMarginBottomRight(wxPoint(15, 15));
-    wxPrintDialogData dialogData(printData);
+    wxPageSetupDialogData setup = printouttest::A4WithMargins();
+    wxPrintDialogData dialogData(setup.GetPrintData());
     const int flags = doc.IsWide() ? 1 : 0;
     auto* preview = new wxPrintPreview(new ROPrintout("Raport", setup, doc, flags),
                                        new ROPrintout("Raport", setup, doc, flags), &dialogData);

@@ -1,15 +1,11 @@
 // Test main for GUI tests (run under Xvfb): starts the toolkit with a GUI
 // application object, turns asserts into failures and runs the tests on the
 // GUI thread.
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/log.h>
-
-static void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
-                           const wxString& msg) {
-  ADD_FAILURE_AT(file.utf8_str().data(), line) << "wxWidgets assert in " << func.utf8_str().data() << ": "
-                                               << cond.utf8_str().data() << " " << msg.utf8_str().data();
-}
 
 namespace {
 class TestApp : public wxApp {
@@ -28,7 +24,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  wxSetAssertHandler(FailOnWxAssert);
+  testsupport::FailTestsOnWxAssert();
   delete wxLog::SetActiveTarget(new wxLogStderr);
   int rc = RUN_ALL_TESTS();
   wxTheApp->OnExit();

@@ -1,5 +1,9 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+#include <wx/debug.h>
+#include <wx/string.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +14,18 @@
 #include <filesystem>
 
 namespace testsupport {
+
+namespace {
+
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line) << "wxWidgets assert in " << func.utf8_str().data() << ": "
+                                               << cond.utf8_str().data() << " " << msg.utf8_str().data();
+}
+
+}  // namespace
+
+void FailTestsOnWxAssert() { wxSetAssertHandler(FailOnWxAssert); }
 
 static std::string Env(const char* name) {
   const char* v = std::getenv(name);

@@ -35,6 +35,11 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void WriteFileText(const std::string& path, const std::string& text);
 
+// Makes every toolkit assert from now on a failure of the running test
+// (its file, line, function and condition), instead of a dialog or a
+// message.
+void FailTestsOnWxAssert();
+
 // Runs a shell command, returns its exit status (-1 when it did not exit).
 int RunCommand(const std::string& command, std::string* output = nullptr);
 

@@ -190,6 +190,15 @@ void ReadFirstTime(ShownDialog& d, RecordingPrompt& prompt, const Installation& 
   EXPECT_TRUE(std::filesystem::exists(install / (std::string(family.unique) + ".hdr")));
 }
 
+// Saves the device's data into `install` as a first read from a fresh
+// dialog does, and closes that dialog.
+void SaveByAFirstRead(const Installation& install, const Family& family) {
+  Scenario scenario = Scenario::Staged(family);
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ReadFirstTime(d, prompt, install, family);
+}
+
 // Loads `path` of the chosen device through "Wczytaj z pliku" (nothing
 // asked before) and checks that its data are accepted.
 void LoadSavedFile(ShownDialog& d, RecordingPrompt& prompt, const std::string& path, const Family& family) {
@@ -866,12 +875,7 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   const Family& family = kFamilies[2];
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
-  {
-    Scenario scenario = Scenario::Staged(family);
-    RecordingPrompt prompt;
-    ShownDialog d(prompt, family.devName);
-    ReadFirstTime(d, prompt, install, family);
-  }
+  SaveByAFirstRead(install, family);
   // Daily report 30 of the demo memory (standard layout, 4-byte units):
   // its index entry gives its payload, whose gross amounts A-G (bytes 4-59)
   // hold a whole 16-byte cipher block. One changed byte of that block in
@@ -963,12 +967,7 @@ TEST_F(FlowTest, SavedDataLoadWhateverTheirHeaderFileHolds) {
   const Family& family = kFamilies[0];
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
-  {
-    Scenario scenario = Scenario::Staged(family);
-    RecordingPrompt prompt;
-    ShownDialog d(prompt, family.devName);
-    ReadFirstTime(d, prompt, install, family);
-  }
+  SaveByAFirstRead(install, family);
   const std::string data = install / (std::string(family.unique) + ".fm");
   const std::string header = install / (std::string(family.unique) + ".hdr");
   const auto hasControl = [](const std::vector<std::string>& lines) {
@@ -1023,12 +1022,7 @@ TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
   const Family& family = kFamilies[2];
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
-  {
-    Scenario scenario = Scenario::Staged(family);
-    RecordingPrompt prompt;
-    ShownDialog d(prompt, family.devName);
-    ReadFirstTime(d, prompt, install, family);
-  }
+  SaveByAFirstRead(install, family);
   // Dump byte 400 is cipher byte 272 of the image: the 16 bytes after the
   // unique number's end in slot 0 turn into noise (read by nothing), and
   // the first byte of slot 1 (288, unwritten) changes, so slot 1 holds a
@@ -1053,12 +1047,7 @@ TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
 TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
-  {
-    Scenario scenario = Scenario::Staged(kFamilies[1]);
-    RecordingPrompt prompt;
-    ShownDialog d(prompt, kFamilies[1].devName);
-    ReadFirstTime(d, prompt, install, kFamilies[1]);
-  }
+  SaveByAFirstRead(install, kFamilies[1]);
   const std::string dump = install / (std::string(kFamilies[1].unique) + ".fm");
   for (const Family* other : {&kFamilies[3], &kFamilies[2]}) {
     SCOPED_TRACE(other->devName);
@@ -1086,12 +1075,7 @@ TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
   const Family& family = kFamilies[2];
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
-  {
-    Scenario scenario = Scenario::Staged(family);
-    RecordingPrompt prompt;
-    ShownDialog d(prompt, family.devName);
-    ReadFirstTime(d, prompt, install, family);
-  }
+  SaveByAFirstRead(install, family);
   // Dump byte 128 + 0x5FFF4 is cipher byte 0x5FFF4 of the image: the block
   // before the daily digests (erased memory, read by nothing) turns into
   // noise, and digest byte 4 of daily report 1 (0x60004) changes by one bit,

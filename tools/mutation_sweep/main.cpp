@@ -265,70 +265,35 @@ int main(int argc, char** argv) {
   if (!init.IsOk()) return 2;
   wxLog::EnableLogging(false);
 
-  RunOptions options;
-  wxString catalog, deviceName, connection, flagsText, now, fromText, toText;
-  bool byDates = false, byNumbers = false, detailed = false, list = false;
+  RunArguments arguments;
+  bool list = false;
   long mutations = 2000, seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto next = [&](wxString& out) {
-      if (i + 1 >= argc) return false;
-      out = wxString::FromUTF8(argv[++i]);
-      return true;
-    };
-    wxString number;
+    switch (arguments.TakeArgument(argc, argv, i)) {
+      case RunArguments::Take::kTaken:
+        continue;
+      case RunArguments::Take::kMissingValue:
+        return Usage("missing value after " + arg);
+      case RunArguments::Take::kNotMine:
+        break;
+    }
     bool ok = true;
-    if (arg == "--data") {
-      ok = next(options.dataPath);
-    } else if (arg == "--class") {
-      ok = next(options.device.className);
-    } else if (arg == "--flags") {
-      ok = next(flagsText);
-    } else if (arg == "--catalog") {
-      ok = next(catalog);
-    } else if (arg == "--device") {
-      ok = next(deviceName);
-    } else if (arg == "--connection") {
-      ok = next(connection);
-    } else if (arg == "--numbers" || arg == "--dates") {
-      (arg == "--dates" ? byDates : byNumbers) = true;
-      ok = next(fromText) && next(toText);
-    } else if (arg == "--detailed") {
-      detailed = true;
-    } else if (arg == "--list") {
+    if (arg == "--list") {
       list = true;
-    } else if (arg == "--now") {
-      ok = next(now);
     } else if (arg == "--mutations") {
-      ok = next(number) && number.ToLong(&mutations) && mutations >= 0;
+      ok = i + 1 < argc && wxString::FromUTF8(argv[++i]).ToLong(&mutations) && mutations >= 0;
     } else if (arg == "--seed") {
-      ok = next(number) && number.ToLong(&seed);
+      ok = i + 1 < argc && wxString::FromUTF8(argv[++i]).ToLong(&seed);
     } else {
       return Usage("unknown argument " + arg);
     }
     if (!ok) return Usage("missing or wrong value after " + arg);
   }
-  if (options.dataPath.IsEmpty()) return Usage("no --data");
-  if (byDates == byNumbers) return Usage("give one of --numbers and --dates");
+  RunOptions options;
+  std::string usage;
+  if (!arguments.Complete(options, usage)) return Usage(usage);
   wxString error;
-  options.catalogPath = catalog;
-  if (!catalog.IsEmpty() && !deviceName.IsEmpty()) {
-    if (!FindCatalogEntry(catalog, deviceName, connection, options.device, error)) return Usage(Utf8(error));
-  } else if (options.device.className.IsEmpty()) {
-    return Usage("give --class or --catalog with --device");
-  }
-  if (!flagsText.IsEmpty() && !ParseFlags(flagsText, options.device.flags)) return Usage("unknown flag");
-  if (byNumbers) {
-    long from = 0, to = 0;
-    if (!fromText.ToLong(&from) || !toText.ToLong(&to)) return Usage("--numbers takes two whole numbers");
-    (void)RequestByNumbers(options.request, static_cast<int>(from), static_cast<int>(to), detailed);
-  } else if (!RequestByDates(options.request, fromText, toText, detailed)) {
-    return Usage("--dates takes two dates YYYY-MM-DD");
-  }
-  if (!now.IsEmpty()) {
-    options.now = ParseNow(now);
-    if (!options.now.IsValid()) return Usage("--now takes \"YYYY-MM-DD HH:MM:SS\"");
-  }
 
   // The unchanged file and its header in a directory of their own.
   WorkDir work;

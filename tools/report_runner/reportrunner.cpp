@@ -191,3 +191,72 @@ bool FindCatalogEntry(const wxString& catalogPath, const wxString& name, const w
   error = "no catalogue entry \"" + name + "\"";
   return false;
 }
+
+RunArguments::Take RunArguments::TakeArgument(int argc, char** argv, int& i) {
+  const std::string arg = argv[i];
+  int at = i;
+  const auto next = [&](wxString& out) {
+    if (at + 1 >= argc) return false;
+    out = wxString::FromUTF8(argv[++at]);
+    return true;
+  };
+  bool ok = true;
+  if (arg == "--data") {
+    ok = next(dataPath_);
+  } else if (arg == "--class") {
+    ok = next(className_);
+  } else if (arg == "--flags") {
+    ok = next(flagsText_);
+  } else if (arg == "--catalog") {
+    ok = next(catalog_);
+  } else if (arg == "--device") {
+    ok = next(deviceName_);
+  } else if (arg == "--connection") {
+    ok = next(connection_);
+  } else if (arg == "--numbers" || arg == "--dates") {
+    (arg == "--dates" ? byDates_ : byNumbers_) = true;
+    ok = next(fromText_) && next(toText_);
+  } else if (arg == "--detailed") {
+    detailed_ = true;
+  } else if (arg == "--now") {
+    ok = next(now_);
+  } else {
+    return Take::kNotMine;
+  }
+  if (!ok) return Take::kMissingValue;
+  i = at;
+  return Take::kTaken;
+}
+
+bool RunArguments::Complete(RunOptions& options, std::string& error) const {
+  const auto refuse = [&error](const std::string& text) {
+    error = text;
+    return false;
+  };
+  if (dataPath_.IsEmpty()) return refuse("no --data");
+  if (byDates_ == byNumbers_) return refuse("give one of --numbers and --dates");
+  options.dataPath = dataPath_;
+  options.device.className = className_;
+  options.catalogPath = catalog_;
+  wxString found;
+  if (!catalog_.IsEmpty() && !deviceName_.IsEmpty()) {
+    if (!FindCatalogEntry(catalog_, deviceName_, connection_, options.device, found))
+      return refuse(found.utf8_str().data());
+  } else if (className_.IsEmpty()) {
+    return refuse("give --class or --catalog with --device");
+  }
+  if (!flagsText_.IsEmpty() && !ParseFlags(flagsText_, options.device.flags))
+    return refuse("unknown flag in --flags");
+  if (byNumbers_) {
+    long from = 0, to = 0;
+    if (!fromText_.ToLong(&from) || !toText_.ToLong(&to)) return refuse("--numbers takes two whole numbers");
+    (void)RequestByNumbers(options.request, static_cast<int>(from), static_cast<int>(to), detailed_);
+  } else if (!RequestByDates(options.request, fromText_, toText_, detailed_)) {
+    return refuse("--dates takes two dates YYYY-MM-DD");
+  }
+  if (!now_.IsEmpty()) {
+    options.now = ParseNow(now_);
+    if (!options.now.IsValid()) return refuse("--now takes \"YYYY-MM-DD HH:MM:SS\"");
+  }
+  return true;
+}

@@ -72,3 +72,24 @@ wxDateTime ParseNow(const wxString& text);
 // when not empty).
 [[nodiscard]] bool FindCatalogEntry(const wxString& catalogPath, const wxString& name,
                                     const wxString& connection, DeviceDesc& entry, wxString& error);
+
+// The command line's choice of data file, device and report, shared by the
+// development tools that run reports:
+//   --data FILE (--class NAME [--flags FLAGS] | --catalog FILE --device NAME
+//   [--connection C]) (--numbers FROM TO | --dates FROM TO) [--detailed]
+//   [--now "YYYY-MM-DD HH:MM:SS"]
+class RunArguments {
+ public:
+  enum class Take { kTaken, kNotMine, kMissingValue };
+  // Takes argv[i], and the values after it (advancing i past them), when it
+  // is one of the options above; kNotMine leaves i as it was.
+  Take TakeArgument(int argc, char** argv, int& i);
+  // The run the taken options ask for; false with `error`, a usage text,
+  // when they do not make one.
+  [[nodiscard]] bool Complete(RunOptions& options, std::string& error) const;
+
+ private:
+  wxString dataPath_, className_, catalog_, deviceName_, connection_, flagsText_, now_;
+  wxString fromText_, toText_;
+  bool byDates_ = false, byNumbers_ = false, detailed_ = false;
+};
