@@ -11,12 +11,17 @@
 #       variables). The generated code is the same (gcc and clang do not let
 #       -g change it); the test command builds so, as its builds are only
 #       tested, never debugged.
+#   MERAK_TEST_CODE_OPT (empty)  compiler options appended to the tests' own
+#       code (the sources under tests/, never a library or program the tests
+#       link), e.g. -O0: the tests' code compiles in half the time, the code
+#       under test stays as the build type makes it.
 # scripts/run.sh builds with the defaults, whatever the test command left in
 # build/'s cache.
 
 set(MERAK_LINKER "" CACHE STRING "Linker for -fuse-ld= (lld, gold); empty: the compiler's default")
 set(MERAK_DEBUG_INFO "full" CACHE STRING "Debug information of the Debug and RelWithDebInfo builds: full or lines")
 set_property(CACHE MERAK_DEBUG_INFO PROPERTY STRINGS full lines)
+set(MERAK_TEST_CODE_OPT "" CACHE STRING "Compiler options appended to the tests' own code (e.g. -O0)")
 
 if(MERAK_DEBUG_INFO STREQUAL "lines")
   foreach(lang C CXX)

@@ -82,4 +82,18 @@ find_package(Threads REQUIRED)
 # (what find_package(Python3) would choose, without its half a dozen
 # interpreter runs at every configure).
 find_program(Python3_EXECUTABLE NAMES python3 REQUIRED)
+# That python3 may be a version manager's shim (pyenv's starts a shell and a
+# dozen programs at every run, some 0.35 s): the build and the tests run
+# Python a few thousand times, so they take the interpreter the shim starts.
+# MERAK_PYTHON_ON_PATH keeps what the path gave (tests/CMakeLists.txt puts
+# the interpreter's directory first on the tests' path when they differ).
+if(NOT DEFINED MERAK_PYTHON_ON_PATH)
+  set(MERAK_PYTHON_ON_PATH "${Python3_EXECUTABLE}" CACHE INTERNAL "python3 as found on the path")
+  execute_process(COMMAND "${Python3_EXECUTABLE}" -c "import sys; print(sys.executable)"
+                  OUTPUT_VARIABLE python_interpreter OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE python_status)
+  if(python_status EQUAL 0 AND IS_ABSOLUTE "${python_interpreter}" AND EXISTS "${python_interpreter}")
+    set(Python3_EXECUTABLE "${python_interpreter}" CACHE FILEPATH "python3 of the generators and tests" FORCE)
+  endif()
+endif()
 find_program(OPENSSL_EXECUTABLE openssl REQUIRED)

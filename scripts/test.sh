@@ -9,8 +9,8 @@
 # full tier's ctest summary.
 #
 # The builds here are only tested, never debugged or shipped: they link with
-# lld and carry line tables instead of full debug information
-# (cmake/BuildSpeed.cmake). The code is the same; scripts/run.sh builds
+# lld and carry line tables instead of full debug information, and the full
+# build's test code is not optimised (cmake/BuildSpeed.cmake). The code is the same; scripts/run.sh builds
 # build/ again with the defaults.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,5 +81,8 @@ phase "fuzz configure+build" bash -c "CC=clang CXX=clang++ cmake -S . -B build-f
   cmake --build build-fuzz -j $jobs --target merak_fuzzers"
 phase "fuzz tier" bash -c "cd build-fuzz && ctest --output-on-failure -j $jobs -L fuzz --timeout 1800 --no-tests=ignore"
 
-phase "full configure+build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}"
+# The full build's own test code compiles unoptimised (the sanitizer build's
+# is anyway); the programs and libraries under test keep the build type's.
+phase "full configure+build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}" \
+  -DMERAK_TEST_CODE_OPT=-O0
 phase "full tests" full_tests
