@@ -63,7 +63,9 @@ full_tests() {
   local log
   log=$(mktemp)
   local status=0
-  (cd build && ctest --output-on-failure -j "$jobs" --timeout 900) 2>&1 | tee "$log" || status=$?
+  # Two more tests than cores: the window-manager and restart tests spend
+  # most of their time waiting for windows, and a core would idle meanwhile.
+  (cd build && ctest --output-on-failure -j "$((jobs + 2))" --timeout 900) 2>&1 | tee "$log" || status=$?
   summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
   rm -f "$log"
   return $status
