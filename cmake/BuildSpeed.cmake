@@ -13,8 +13,9 @@
 #       tested, never debugged.
 #   MERAK_TEST_CODE_OPT (empty)  compiler options appended to the tests' own
 #       code (the sources under tests/, never a library or program the tests
-#       link), e.g. -O0: the tests' code compiles in half the time, the code
-#       under test stays as the build type makes it.
+#       link), e.g. -O0: the tests' code compiles in three quarters of the
+#       time and runs as fast (it mostly calls the code under test), and the
+#       code under test stays as the build type makes it.
 # scripts/run.sh builds with the defaults, whatever the test command left in
 # build/'s cache.
 

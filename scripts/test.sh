@@ -10,8 +10,8 @@
 #
 # The builds here are only tested, never debugged or shipped: they link with
 # lld and carry line tables instead of full debug information, and the full
-# build's test code is not optimised (cmake/BuildSpeed.cmake). The code is the same; scripts/run.sh builds
-# build/ again with the defaults.
+# build's test code is not optimised (cmake/BuildSpeed.cmake). The programs'
+# code is the same; scripts/run.sh builds build/ again with the defaults.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
