@@ -45,10 +45,10 @@ def main():
         "records": [{"memidx": r["index"], "type": r["type"], "date": r["date"] + ":00", "fields": r["fields"]}
                     for r in records],
     }
-    spec = os.path.join(out, "zelka.json")
-    with open(spec, "w", encoding="utf-8") as f:
+    description_path = os.path.join(out, "zelka.json")
+    with open(description_path, "w", encoding="utf-8") as f:
         json.dump(description, f, ensure_ascii=False)
-    subprocess.run([sys.executable, generator, spec, out], check=True)
+    subprocess.run([sys.executable, generator, description_path, out], check=True)
 
 
 if __name__ == "__main__":
