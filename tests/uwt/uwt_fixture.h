@@ -84,6 +84,7 @@ class TestMainDialog : public DunmarROMainDialog {
 
   using DunmarROMainDialog::m_bitsChoice;
   using DunmarROMainDialog::m_catalog;
+  using DunmarROMainDialog::m_closeButton;
   using DunmarROMainDialog::m_connectionChoice;
   using DunmarROMainDialog::m_dateFromPicker;
   using DunmarROMainDialog::m_datesPanel;

@@ -17,6 +17,7 @@
 #include <wx/display.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -202,6 +203,119 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
     ASSERT_FALSE(placed.IsEmpty()) << "the progress window was never framed";
     ExpectCentredOn(placed, area);
     Pump(300);
+  }
+  dialog->m_device.reset();
+  dialog->Destroy();
+  Pump(100);
+}
+
+// "x" on the progress window (the window manager's close of it) and Escape
+// in it stop a stalled read as "Anuluj" does, and the main dialog then
+// takes the user's click on "Zamknij". Each read hangs on a block; every
+// wait is bounded, and a read that goes on is ended with "Anuluj" so that
+// the test ends.
+TEST(WindowManager, CloseBoxAndEscapeOfTheProgressWindowCancelTheRead) {
+  readingtest::UseStagedLibraries();
+  readingtest::SimSession session(
+      "{\"device\": {\"model\": \"M\", \"firmware\": \"1\", \"header\": [\"Sklep\"]}, "
+      "\"memory\": {\"file\": \"" +
+      testsupport::StageDir() +
+      "/devsim/demo-murva.bin\", \"fill\": 255}, "
+      "\"latencyMs\": 5, \"idleStepMs\": 1, "
+      "\"faults\": [{\"command\": \"!peekmem\", \"key\": 65536, \"hang\": true}]}");
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  TestMainDialog* dialog = new TestMainDialog(prompt);
+  dialog->readTiming.pollMs = 20;
+  dialog->readTiming.passSleepMs = 1;
+  dialog->Show();
+  ASSERT_TRUE(WaitFramed(dialog));
+  Choose(dialog->m_deviceChoice, dialog->m_deviceChoice->FindString("Murva QT", true));
+  Choose(dialog->m_connectionChoice, dialog->m_connectionChoice->FindString("RS232", true));
+
+  const struct {
+    const char* story;
+    bool needsFocus;  // the key goes to the window with the keyboard focus
+    bool (*stop)(DunmarROProgressDlg* progress);
+  } ways[] = {
+      {"the close box", false,
+       [](DunmarROProgressDlg* progress) {
+         return CloseThroughWindowManager(std::string(progress->GetTitle().utf8_str()));
+       }},
+      {"Escape", true,
+       [](DunmarROProgressDlg*) {
+         wxUIActionSimulator().Char(WXK_ESCAPE);
+         return true;
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.story);
+    // 0: waiting for the window (framed, and active where the way needs
+    // it); 1: stopped by the way, waiting for the read to end; 2: ended
+    // with "Anuluj" after a failure.
+    int phase = 0;
+    const wxLongLong start = wxGetUTCTimeMillis();
+    wxLongLong stoppedAt = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      DunmarROProgressDlg* progress = nullptr;
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* candidate = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (candidate != nullptr && !candidate->IsBeingDeleted()) progress = candidate;
+      }
+      if (progress == nullptr || phase == 2) return;
+      const wxLongLong now = wxGetUTCTimeMillis();
+      const auto endWithCancel = [&](const std::string& failure) {
+        ADD_FAILURE() << failure;
+        phase = 2;
+        wxCommandEvent click(wxEVT_COMMAND_BUTTON_CLICKED, progress->m_cancelButton->GetId());
+        click.SetEventObject(progress->m_cancelButton);
+        progress->m_cancelButton->ProcessWindowEvent(click);
+      };
+      if (phase == 0) {
+        const bool ready = progress->IsShownOnScreen() && progress->GetSize() != progress->GetClientSize() &&
+                           (!way.needsFocus || progress->IsActive());
+        if (!ready) {
+          if (now - start > 20000)
+            endWithCancel("the progress window was not framed" +
+                          std::string(way.needsFocus ? " and active" : "") + " within 20 s");
+          return;
+        }
+        Pump(300);  // the manager done with the window
+        if (!way.stop(progress)) {
+          endWithCancel("the window manager lists no window titled as the progress window");
+          return;
+        }
+        phase = 1;
+        stoppedAt = wxGetUTCTimeMillis();
+        return;
+      }
+      if (now - stoppedAt > 10000)
+        endWithCancel(std::string("the read went on 10 s after ") + way.story + " of the progress window" +
+                      (progress->IsShown() ? "" : ", which was hidden"));
+    });
+    timer.Start(50);
+    prompt.ExpectNotice(u8"Przerwano na życzenie użytkownika.");
+    Click(dialog->m_readButton);
+    timer.Stop();
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(phase, 1) << "the read was not stopped by " << way.story;
+    EXPECT_TRUE(dialog->IsEnabled());
+
+    // The user's click reaches the main dialog: "Zamknij" asks.
+    Pump(300);
+    prompt.ExpectQuestion(false, u8"Czy zamknąć aplikację?");
+    wxUIActionSimulator mouse;
+    const wxRect button = dialog->m_closeButton->GetScreenRect();
+    mouse.MouseMove(wxPoint(button.x + button.width / 2, button.y + button.height / 2));
+    Pump(100);
+    mouse.MouseClick();
+    wxStopWatch watch;
+    while (prompt.Pending() > 0 && watch.Time() < 5000) Pump(50);
+    EXPECT_EQ(prompt.Pending(), 0u) << "the main dialog did not take a click on \"Zamknij\" within 5 s";
+    prompt.ExpectAllAsked();
+    Pump(200);
   }
   dialog->m_device.reset();
   dialog->Destroy();
