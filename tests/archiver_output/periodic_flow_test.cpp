@@ -202,7 +202,7 @@ TEST_F(PeriodicReportFlow, ViewShowsTheReportLines) {
 
 // The preview of the report, wide, in two columns: the same lines in the
 // same columns at every zoom of its window and on paper, none reaching the
-// rule between the columns.
+// rule between the columns; Ctrl with the wheel zooms out and back.
 TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
   NKEReportOutput output(frame, prompt);
   ExpectMessages();
@@ -215,6 +215,7 @@ TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
   goldentest::ExpectSameLines(Expected(), goldentest::Utf8Lines(*preview->GetOwnedLines()));
   wxPrintPreviewBase* printPreview = preview->GetControlBar()->GetPrintPreview();
   EXPECT_EQ(printPreview->GetMaxPage(), 1);
+  printouttest::ExpectCtrlWheelZoomsOutAndBack(printPreview);
   const std::vector<printouttest::PlacedLine> placed =
       printouttest::ExpectSameLayoutAtEveryZoomAndOnPaper(printPreview);
   ASSERT_EQ(placed.size(), Expected().size());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace printouttest {
@@ -60,6 +62,55 @@ bool ShowPreviewPage(wxPrintPreviewBase* preview, int zoom, int page) {
   preview->UpdatePageRendering();
   wxYield();
   return preview->GetCurrentPage() == page && preview->GetZoom() == zoom;
+}
+
+int WheelNotch(wxPrintPreviewBase* preview, int rotation, int modifiers, wxMouseWheelAxis axis) {
+  wxWindow* canvas = preview->GetCanvas();
+  wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+  wheel.SetEventObject(canvas);
+  wheel.SetId(canvas->GetId());
+  wheel.SetPosition(wxPoint(canvas->GetClientSize().x / 2, canvas->GetClientSize().y / 2));
+  wheel.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+  wheel.SetShiftDown((modifiers & wxMOD_SHIFT) != 0);
+  wheel.SetAltDown((modifiers & wxMOD_ALT) != 0);
+  wheel.m_wheelAxis = axis;
+  wheel.m_wheelRotation = rotation;
+  wheel.m_wheelDelta = 120;
+  wheel.m_linesPerAction = 3;
+  canvas->HandleWindowEvent(wheel);
+  wxYield();
+  for (int i = 0; i < 20 && wxTheApp->ProcessIdle(); ++i) {
+  }
+  return preview->GetZoom();
+}
+
+void ExpectCtrlWheelZoomsOutAndBack(wxPrintPreviewBase* preview) {
+  const int opened = preview->GetZoom();
+  ASSERT_EQ(opened, 200);
+  std::vector<int> out;
+  for (int notch = 0; notch < 40 && (out.empty() || out.back() > 10); ++notch)
+    out.push_back(WheelNotch(preview, -120, wxMOD_CONTROL));
+  std::vector<int> back;
+  for (int notch = 0; notch < 40 && (back.empty() || back.back() < opened); ++notch)
+    back.push_back(WheelNotch(preview, 120, wxMOD_CONTROL));
+  const auto list = [](const std::vector<int>& zooms) {
+    std::string text;
+    for (int zoom : zooms) text += " " + std::to_string(zoom);
+    return text;
+  };
+  SCOPED_TRACE("opened at " + std::to_string(opened) + ", towards the user:" + list(out) +
+               ", away:" + list(back));
+  ASSERT_FALSE(out.empty());
+  EXPECT_LT(out.front(), opened) << "the first notch did not shrink the page";
+  EXPECT_GT(out.size(), 3u) << "the page shrank to the smallest zoom in a few notches";
+  EXPECT_EQ(std::adjacent_find(out.begin(), out.end(), std::less_equal<int>()), out.end())
+      << "a notch that did not shrink the page";
+  EXPECT_EQ(out.back(), 10);
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(std::adjacent_find(back.begin(), back.end(), std::greater_equal<int>()), back.end())
+      << "a notch that did not enlarge the page";
+  EXPECT_EQ(back.back(), opened) << "the page did not come back to the zoom it opened at";
+  EXPECT_EQ(WheelNotch(preview, 120, wxMOD_CONTROL), opened) << "a notch past the largest zoom";
 }
 
 int PrintOnPaper(wxPrintout& printout, int dpi,

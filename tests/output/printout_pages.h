@@ -88,6 +88,19 @@ wxRect DeviceStrip(const wxDC& dc, int left, int right, int top, int bottom);
 std::string LineReachingTheRule(const ROPrintout& printout);
 int InkBeforeTheRules(const ROPrintout& printout, const wxDC& dc, const wxImage& pixels);
 
+// One notch of the mouse wheel over the open `preview`'s page, as the
+// page's window gets it from the toolkit: `rotation` positive away from
+// the user (or to the right), with the modifier keys `modifiers` held
+// (wxMOD_*). Returns the preview's zoom once the window is idle again.
+int WheelNotch(wxPrintPreviewBase* preview, int rotation, int modifiers,
+               wxMouseWheelAxis axis = wxMOUSE_WHEEL_VERTICAL);
+
+// Ctrl with the wheel turned towards the user over the open `preview` (at
+// 200 %, the largest zoom) shrinks its page a step a notch down to 10 %,
+// and turned away brings it back to 200 %, where it stays. Fails the test
+// where it does not.
+void ExpectCtrlWheelZoomsOutAndBack(wxPrintPreviewBase* preview);
+
 // The zooms the preview's window is tried at: the one it opens at, the
 // smallest and largest usual ones, and one at which hinted text is wider
 // than at 100 %.

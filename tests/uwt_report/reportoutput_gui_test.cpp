@@ -349,6 +349,17 @@ dunmarro::myPreviewFrame* OpenPreviewFrame() {
   return nullptr;
 }
 
+// "Wydruk raportu" of `dialog` holding `lines` under kHeader, shown: the
+// preview it opened (null when none).
+dunmarro::myPreviewFrame* PrintFromDialog(ReportDialog* dialog, const wxArrayString& lines) {
+  dialog->m_reportLines = lines;
+  dialog->m_reportHeader = kHeader;
+  dialog->Show();
+  guitest::Click(dialog->m_printButton);
+  guitest::Pump(200);
+  return OpenPreviewFrame();
+}
+
 // The footer and first line the preview's printout drew last.
 std::pair<wxString, wxString> LastDrawn(wxPrintPreviewBase* preview) {
   auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());
@@ -368,13 +379,7 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   // Some three pages: the preview's device context decides the font, and
   // so the lines a page takes.
   const int lines = 6 * PerColumnOnA4() + 1;
-  dialog->m_reportLines = NumberedLines(lines);
-  dialog->m_reportHeader = kHeader;
-  dialog->Show();
-  guitest::Click(dialog->m_printButton);
-  guitest::Pump(200);
-
-  dunmarro::myPreviewFrame* frame = OpenPreviewFrame();
+  dunmarro::myPreviewFrame* frame = PrintFromDialog(dialog, NumberedLines(lines));
   ASSERT_NE(frame, nullptr);
   wxWeakRef<wxWindow> frameRef(frame);
   EXPECT_EQ(frame->GetParent(), dialog);
@@ -419,6 +424,35 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   EXPECT_EQ(prompt.Asked().size(), 0u);
 }
 
+// The wheel over the page: with Ctrl it zooms out step by step and back to
+// 200 % (the bar has no zoom choice to follow); sideways with Ctrl, or
+// without Ctrl, it leaves the zoom alone.
+TEST(ReportPreviewFromMainDialog, CtrlWheelZoomsOutAndBack) {
+  RecordingPrompt prompt;
+  ReportDialog* dialog = new ReportDialog(prompt);
+  dunmarro::myPreviewFrame* frame = PrintFromDialog(dialog, NumberedLines(6 * PerColumnOnA4() + 1));
+  ASSERT_NE(frame, nullptr);
+  wxPrintPreviewBase* preview = frame->GetPreview();
+  printouttest::ExpectCtrlWheelZoomsOutAndBack(preview);
+
+  const struct {
+    const char* story;
+    int rotation;
+    int modifiers;
+    wxMouseWheelAxis axis;
+  } others[] = {
+      {"towards the user without Ctrl", -120, wxMOD_NONE, wxMOUSE_WHEEL_VERTICAL},
+      {"sideways with Ctrl, left", -120, wxMOD_CONTROL, wxMOUSE_WHEEL_HORIZONTAL},
+      {"sideways with Ctrl, right", 120, wxMOD_CONTROL, wxMOUSE_WHEEL_HORIZONTAL},
+  };
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.story);
+    EXPECT_EQ(printouttest::WheelNotch(preview, other.rotation, other.modifiers, other.axis), 200);
+  }
+  dialog->Destroy();
+  guitest::Pump(100);
+}
+
 // Lines of the page the printout drew last that reach the rule after their
 // column ("" when none), and the dark pixels in the strips before the rules
 // that the lines leave blank (from the rule's gap left of it to a pen's
@@ -458,12 +492,7 @@ int InkBeforeTheRules(const std::vector<Op>& ops, const wxDC& dc, const wxImage&
 TEST(ReportPreviewFromMainDialog, SameLinesOnTheSamePagesAtEveryZoomAndOnPaper) {
   RecordingPrompt prompt;
   ReportDialog* dialog = new ReportDialog(prompt);
-  dialog->m_reportLines = FullLines(6 * PerColumnOnA4() + 17);
-  dialog->m_reportHeader = kHeader;
-  dialog->Show();
-  guitest::Click(dialog->m_printButton);
-  guitest::Pump(200);
-  dunmarro::myPreviewFrame* frame = OpenPreviewFrame();
+  dunmarro::myPreviewFrame* frame = PrintFromDialog(dialog, FullLines(6 * PerColumnOnA4() + 17));
   ASSERT_NE(frame, nullptr);
   wxPrintPreviewBase* preview = frame->GetPreview();
   auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());

@@ -3,7 +3,29 @@
 
 #include "reportprintout.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace dunmarro {
+
+namespace {
+
+// The zooms of the toolkit's zoom choice, in per cent, ascending.
+constexpr int kZoomSteps[] = {10, 15, 20, 25, 30, 35, 40,  45,  50,  55,  60, 65,
+                              70, 75, 80, 85, 90, 95, 100, 110, 120, 150, 200};
+
+// The step after `zoom` upwards (`in`) or downwards; a zoom between two
+// steps goes to the nearer one that way; the ends stay.
+int NextZoom(int zoom, bool in) {
+  if (in) {
+    const int* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+    return next == std::end(kZoomSteps) ? kZoomSteps[std::size(kZoomSteps) - 1] : *next;
+  }
+  const int* next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+  return next == std::begin(kZoomSteps) ? kZoomSteps[0] : *(next - 1);
+}
+
+}  // namespace
 
 myPreviewFrame::myPreviewFrame(wxPrintPreviewBase* preview, wxWindow* owner, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style, const wxString& name)
@@ -15,6 +37,23 @@ void myPreviewFrame::CreateControlBar() {
   m_controlBar =
       new wxPreviewControlBar(m_printPreview, buttons, this, wxDefaultPosition, wxDefaultSize, 0, "panel");
   m_controlBar->CreateButtons();
+}
+
+void myPreviewFrame::CreateCanvas() {
+  wxPreviewFrame::CreateCanvas();
+  // Ahead of the canvas's own handler, which it replaces for Ctrl.
+  m_previewCanvas->Bind(wxEVT_MOUSEWHEEL, &myPreviewFrame::OnCanvasWheel, this);
+}
+
+void myPreviewFrame::OnCanvasWheel(wxMouseEvent& event) {
+  if (!event.ControlDown() || event.GetWheelRotation() == 0) {
+    event.Skip();
+    return;
+  }
+  // The canvas's own handler would zoom on a sideways turn too.
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) return;
+  const int zoom = NextZoom(m_printPreview->GetZoom(), event.GetWheelRotation() > 0);
+  if (zoom != m_printPreview->GetZoom()) m_printPreview->SetZoom(zoom);
 }
 
 wxPrintPreview* MakePrintPreview(const wxArrayString& lines, const wxString& header,

@@ -1,7 +1,10 @@
 // The periodic-report program's print preview: dunmarro::myPreviewFrame, the
 // toolkit's preview frame with a control bar without a zoom choice (print,
 // first, previous, next, last, go to page), and the print flow of the main
-// dialog's print button.
+// dialog's print button. The mouse wheel with Ctrl held over the page zooms
+// by the steps a zoom choice offers (10 % to 200 %), one step a notch, away
+// from the user in, towards the user out; the toolkit's own wheel zoom reads
+// the missing zoom choice and would set every page to 10 % for good.
 //
 // Print flow: two printouts of the report (one to preview, one to print),
 // each with its own copy of the lines, header and page set-up, in a
@@ -27,11 +30,14 @@ class myPreviewFrame : public wxPreviewFrame {
                  const wxSize& size, long style, const wxString& name);
 
   void CreateControlBar() override;
+  void CreateCanvas() override;
 
   wxWindow* GetOwner() const { return m_owner; }
   wxPrintPreviewBase* GetPreview() const { return m_printPreview; }
 
  private:
+  void OnCanvasWheel(wxMouseEvent& event);
+
   wxWindow* m_owner;
 };
 
