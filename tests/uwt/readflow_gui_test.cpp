@@ -447,6 +447,73 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
   }
 }
 
+// A new read that gives no usable data after the user let the data held go
+// leaves "Numer od" and "Numer do" empty, as before any data: a device
+// that fails, a read cancelled, data of another work mode.
+TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
+  const Family& family = kFamilies[2];
+  const struct {
+    const char* story;
+    const char* devName;
+    std::string scenario;  // "": the staged one
+    bool cancel;           // "Anuluj" once the progress window shows
+    const char* told;      // how the read ended; null: any text
+  } cases[] = {
+      {"a device that fails", family.devName,
+       FaultScenario(family, R"({"function": "QEL_OpenDevice", "error": "0x123456"})"), false, nullptr},
+      {"a read cancelled", family.devName,
+       FaultScenario(family, R"({"command": "!peekmem", "key": 65536, "hang": true})", "\"idleStepMs\": 1, "),
+       true, u8"Przerwano na życzenie użytkownika."},
+      {"data of another work mode", "Murva QT Apteka", "", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family.devName);
+    {
+      Scenario scenario = Scenario::Staged(family);
+      ReadFirstTime(d, prompt, install, family);
+    }
+    SettleWindows();  // the first read's progress window gone
+    d.Select(c.devName);
+    Scenario scenario = c.scenario.empty() ? Scenario::Staged(family) : Scenario::Own(c.scenario);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (progress == nullptr || progress->IsBeingDeleted()) continue;
+        timer.Stop();
+        Click(progress->m_cancelButton);
+        return;
+      }
+    });
+    if (c.cancel) {
+      d->readTiming.pollMs = 20;
+      d->readTiming.passSleepMs = 1;
+      timer.Start(30);
+    }
+    prompt.ExpectQuestion(
+        true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
+    if (c.scenario.empty()) {
+      prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
+      prompt.ExpectQuestion(false, u8"Dane dla tego urządzenia są już zapisane, czy nadpisać?");
+    }
+    if (c.told != nullptr)
+      prompt.ExpectNotice(c.told);
+    else
+      prompt.ExpectNotice();  // the failure or the refusal
+    Click(d->m_readButton);
+    timer.Stop();
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_state, 0);
+    EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+    EXPECT_EQ(Utf8(d->m_numberFromText->GetValue()), "");
+    EXPECT_EQ(Utf8(d->m_numberToText->GetValue()), "");
+  }
+}
+
 TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   // The demo printer's memory is in the standard mode; the pharmacy model of
   // the catalogue requires the pharmacy mode.

@@ -111,6 +111,8 @@ class DunmarROMainDialog : public MainDialog {
   [[nodiscard]] bool ChosenEntry(DeviceDesc& entry) const;
   // Drops the data held (m_device), asking `question` first when they are
   // usable for a report (m_state != 0); false when the user keeps them.
+  // "Numer od" and "Numer do" go empty with the data, as before any data:
+  // only data that a read or load accepts fill them again.
   [[nodiscard]] bool DiscardHeldData(const wxString& question);
   // The chosen entry into `entry` and its device object (CreateDevice with
   // `fileMode`) into m_device; false, the error shown and the controls

@@ -89,6 +89,8 @@ bool DunmarROMainDialog::DiscardHeldData(const wxString& question) {
   if (m_state != 0 && !m_prompt.AskQuestion(this, question)) return false;
   m_state = 0;
   m_device.reset();
+  m_numberFromText->ChangeValue(wxString());
+  m_numberToText->ChangeValue(wxString());
   return true;
 }
 
