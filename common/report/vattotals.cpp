@@ -171,6 +171,75 @@ int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate)
   return VatFromGross(&vat, nullptr, gross, rate);
 }
 
+namespace {
+
+// The VAT of a magnitude beyond six bytes (0 <= magnitude < 10^23, packed
+// BCD) at a rate of two packed-BCD bytes. With D = 100,00 + rate and
+// magnitude = q * D + r (0 <= r < D): magnitude * rate / D = q * rate +
+// r * rate / D, and q * rate is whole, so rounding r * rate / D alone
+// rounds the VAT exactly as one division of the product would. No
+// intermediate leaves twelve bytes: q * rate < magnitude, r * rate < 2 * 10^8.
+bool WideVat(BcdAmount12& vat, const BcdAmount12& magnitude, uint16_t rate) {
+  BcdAmount6 rate6;
+  RateToBcd6(rate6, rate);
+  const BcdAmount12 rate12 = Widened(rate6);
+  BcdAmount12 divisor;
+  if (BcdPowerOfTen12(divisor, 4) != 0) return false;
+  BcdAdd12(divisor, rate12);
+  BcdAmount12 quotient;
+  BcdAmount12 remainder;
+  if (BcdDivide12(quotient, magnitude, divisor, remainder) != 0) return false;
+  BcdAmount12 whole;
+  BcdMultiply12(whole, quotient, rate12);
+  BcdAmount12 part;
+  BcdMultiply12(part, remainder, rate12);
+  BcdAmount6 rounded;
+  if (BcdDivideRounded(rounded, part, divisor) != 0) return false;
+  vat = whole;
+  BcdAdd6To12(vat, rounded);
+  return true;
+}
+
+}  // namespace
+
+int VatFromGross12(BcdAmount12* vat, BcdAmount12* net, const BcdAmount12& gross, uint16_t rate) {
+  BcdAmount6 narrow;
+  if (BcdNarrow12To6(narrow, gross) == 0) {
+    BcdAmount6 vat6;
+    BcdAmount6 net6;
+    const int result = VatFromGross(&vat6, &net6, gross, rate);
+    if (vat != nullptr) BcdWiden6To12(*vat, vat6);
+    if (net != nullptr) BcdWiden6To12(*net, net6);
+    return result;
+  }
+  BcdAmount12 vatPart;
+  BcdClear12(vatPart);
+  const bool noVat = rate == 0 || rate == kVatRateExempt || rate == kVatRateUnused;
+  bool ok = true;
+  for (const uint8_t byte : gross) ok = ok && IsPackedBcdByte(byte);
+  if (ok && !noVat) {
+    ok = IsPackedBcdByte(rate >> 8) && IsPackedBcdByte(rate & 0xFF);
+    const bool negative = IsNegative(gross);
+    BcdAmount12 magnitude = gross;
+    if (negative) BcdNegate(magnitude.data(), 12);
+    // The twelve-byte division takes dividends below 10^23 (first digit 0);
+    // the most negative amount stays negative when negated.
+    ok = ok && magnitude[0] < 0x10 && WideVat(vatPart, magnitude, rate);
+    if (ok && negative) BcdNegate(vatPart.data(), 12);
+  }
+  if (!ok) {
+    if (vat != nullptr) BcdClear12(*vat);
+    if (net != nullptr) BcdClear12(*net);
+    return 1;
+  }
+  if (vat != nullptr) *vat = vatPart;
+  if (net != nullptr) {
+    *net = gross;
+    BcdSubtract12(*net, vatPart);
+  }
+  return 0;
+}
+
 void TrackVatRateChanges(const VatRates& rates, VatRateHistory& history) {
   for (int i = 0; i < kVatRateCount; ++i) {
     const uint32_t bit = 1u << i;

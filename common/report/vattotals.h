@@ -44,6 +44,17 @@ void RateToBcd6(BcdAmount6& out, uint16_t rate);
 // result, refusals and rounding; on a refusal vat is zero.
 [[nodiscard]] int VatAmountFromGross(BcdAmount6& vat, const BcdAmount12& gross, uint16_t rate);
 
+// VatFromGross for every gross a fiscal memory or a sum of its amounts
+// holds, with both parts in twelve bytes: a gross that fits six bytes gives
+// exactly VatFromGross's parts (widened); a larger one the same formula and
+// rounding, VAT = gross * rate / (100 + rate) rounded half up to the cent.
+// Either output may be null.
+// 0 computed; 1 refused: the rate is none of the codes and not two
+// packed-BCD bytes, or a gross beyond six bytes is not packed BCD or
+// reaches 10^23 in magnitude (beyond the twelve-byte division). On a
+// refusal every given output is set to zero.
+[[nodiscard]] int VatFromGross12(BcdAmount12* vat, BcdAmount12* net, const BcdAmount12& gross, uint16_t rate);
+
 // What the periodic report has seen of the VAT-rate sets so far. Bit i of a
 // mask stands for letter i (0 = A ... 6 = G).
 struct VatRateHistory {

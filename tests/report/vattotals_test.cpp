@@ -291,6 +291,167 @@ TEST(VatFromGross, RateAsAmountAndRoundedDivision) {
   EXPECT_EQ(Cents(out), 42);
 }
 
+namespace {
+
+// 128-bit test values: every twelve-byte amount fits.
+__extension__ typedef __int128 Wide;
+
+BcdAmount12 W12(Wide cents) {
+  BcdAmount12 out{};
+  const bool negative = cents < 0;
+  Wide magnitude = negative ? -(cents + 1) : cents;
+  for (size_t i = 12; i-- > 0;) {
+    unsigned lo = static_cast<unsigned>(magnitude % 10);
+    magnitude /= 10;
+    unsigned hi = static_cast<unsigned>(magnitude % 10);
+    magnitude /= 10;
+    if (negative) {
+      lo = 9 - lo;
+      hi = 9 - hi;
+    }
+    out[i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+  return out;
+}
+
+Wide WideCents(const BcdAmount12& amount) {
+  const bool negative = amount[0] >= 0x50;
+  Wide value = 0;
+  for (uint8_t byte : amount) {
+    unsigned hi = byte >> 4, lo = byte & 0x0F;
+    if (negative) {
+      hi = 9 - hi;
+      lo = 9 - lo;
+    }
+    value = value * 100 + hi * 10 + lo;
+  }
+  return negative ? -(value + 1) : value;
+}
+
+std::string WideText(Wide v) {
+  if (v == 0) return "0";
+  const bool negative = v < 0;
+  std::string text;
+  for (Wide m = negative ? -v : v; m > 0; m /= 10) text.insert(text.begin(), static_cast<char>('0' + m % 10));
+  return negative ? "-" + text : text;
+}
+
+// The half-up formula in 128-bit integers.
+Wide WideVat(Wide gross, int64_t rate) {
+  const Wide magnitude = gross < 0 ? -gross : gross;
+  const Wide divisor = 10000 + rate;
+  Wide vat = magnitude * rate / divisor;
+  const Wide rest = magnitude * rate % divisor;
+  if (divisor - rest <= rest) ++vat;
+  return gross < 0 ? -vat : vat;
+}
+
+constexpr Wide kSixByteLimit = 500000000000LL;  // 5 000 000 000,00: the first gross beyond six bytes
+
+Wide TenTo(int n) {
+  Wide v = 1;
+  while (n-- > 0) v *= 10;
+  return v;
+}
+
+}  // namespace
+
+// The twelve-byte split: every gross a memory can hold (eight-byte amounts
+// and far beyond) against the formula in 128-bit integers, half-way
+// roundings included; amounts that fit six bytes exactly as VatFromGross.
+TEST(VatFromGross12, EveryTwelveByteGrossAtEveryRate) {
+  std::mt19937_64 random(5723);
+  const auto pick = [&random](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  const Wide kLargest = TenTo(23) - 1;
+  const auto check = [](Wide gross, int64_t rate) {
+    SCOPED_TRACE(WideText(gross) + " at " + std::to_string(rate));
+    const Wide expected = rate == 0 ? 0 : WideVat(gross, rate);
+    BcdAmount12 vat = W12(7), net = W12(7), only = W12(7);
+    ASSERT_EQ(VatFromGross12(&vat, &net, W12(gross), RateCode(rate)), 0);
+    ASSERT_EQ(WideText(WideCents(vat)), WideText(expected));
+    ASSERT_EQ(WideText(WideCents(net)), WideText(gross - expected));
+    ASSERT_EQ(VatFromGross12(&only, nullptr, W12(gross), RateCode(rate)), 0);
+    ASSERT_EQ(only, vat);
+    ASSERT_EQ(VatFromGross12(nullptr, &only, W12(gross), RateCode(rate)), 0);
+    ASSERT_EQ(only, net);
+    if (gross >= -kSixByteLimit && gross < kSixByteLimit) {
+      // Within six bytes the parts are VatFromGross's, widened.
+      BcdAmount6 vat6, net6;
+      ASSERT_EQ(VatFromGross(&vat6, &net6, W12(gross), RateCode(rate)), 0);
+      ASSERT_EQ(Cents(vat6), static_cast<int64_t>(expected));
+      ASSERT_EQ(Cents(net6), static_cast<int64_t>(gross - expected));
+    }
+  };
+  // Both sides of the six-byte limit, and the largest eight-byte amount a
+  // daily report stores.
+  for (const Wide gross : {kSixByteLimit - 1, kSixByteLimit, kSixByteLimit + 1, -kSixByteLimit,
+                           -kSixByteLimit - 1, TenTo(16) - 1, kLargest, -kLargest}) {
+    for (const int64_t rate : {2300, 800, 500, 1, 9999, 0}) {
+      check(gross, rate);
+      if (HasFatalFailure()) return;
+    }
+  }
+  for (int64_t rate = 1; rate <= 9999; rate += pick(1, 40)) {
+    const int64_t divisor = 10000 + rate;
+    for (const int64_t target : {divisor / 2 - 1, divisor / 2, divisor / 2 + 1, (divisor + 1) / 2}) {
+      const int64_t g = GrossWithRemainder(rate, divisor, target);
+      if (g == 0) continue;
+      // The same remainder just beyond six bytes, among eight-byte amounts
+      // and near the top of the range.
+      for (const Wide base : {kSixByteLimit, TenTo(15), kLargest - divisor}) {
+        const Wide gross = g + (base - g) / divisor * divisor + divisor;
+        check(gross, rate);
+        check(-gross, rate);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = static_cast<int>(pick(12, 23));
+    Wide gross = static_cast<Wide>(pick(0, 999999999999LL)) * TenTo(digits - 12) + pick(0, 999999999999LL);
+    gross %= TenTo(digits);
+    if (pick(0, 1) == 0) gross = -gross;
+    const int64_t rate = pick(0, 2) == 0 ? pick(1, 9999) : 100 * pick(0, 30);
+    check(gross, rate);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(VatFromGross12, ExemptUnusedAndRefusals) {
+  const Wide big = TenTo(16) - 12345;
+  for (const uint16_t code : {kVatRateExempt, kVatRateUnused}) {
+    BcdAmount12 vat, net;
+    ASSERT_EQ(VatFromGross12(&vat, &net, W12(big), code), 0);
+    EXPECT_TRUE(BcdIsZero12(vat));
+    EXPECT_EQ(net, W12(big));
+  }
+  BcdAmount12 mostNegative{};
+  mostNegative[0] = 0x50;
+  BcdAmount12 notPacked = W12(big);
+  notPacked[7] = 0x4A;
+  struct Case {
+    const char* story;
+    BcdAmount12 gross;
+    uint16_t rate;
+  } cases[] = {
+      {"a rate code that is not packed BCD", W12(big), 0x23A0},
+      {"a six-byte gross at such a rate", W12(12300), 0x23A0},
+      {"a gross of 10^23", W12(TenTo(23)), 0x2300},
+      {"a gross of -10^23", W12(-TenTo(23)), 0x2300},
+      {"the most negative twelve-byte amount", mostNegative, 0x2300},
+      {"a byte beyond six bytes that is not packed BCD", notPacked, 0x2300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    BcdAmount12 vat = W12(5), net = W12(5);
+    EXPECT_EQ(VatFromGross12(&vat, &net, c.gross, c.rate), 1);
+    EXPECT_TRUE(BcdIsZero12(vat));
+    EXPECT_TRUE(BcdIsZero12(net));
+  }
+}
+
 TEST(VatRateHistory, TracksChanges) {
   const VatRates unused{kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
                         kVatRateUnused, kVatRateUnused, kVatRateUnused};

@@ -131,8 +131,8 @@ void AddToBlock(PeriodTotalsBlock& block, int k, const BcdAmount12& gross, uint1
     return;
   }
   BcdAdd12(block.grossByRate[k], gross);
-  BcdAmount6 vat;
-  if (VatAmountFromGross(vat, gross, rate) == 0) BcdAdd6To12(block.vatByRate[k], vat);
+  BcdAmount12 vat;
+  if (VatFromGross12(&vat, nullptr, gross, rate) == 0) BcdAdd12(block.vatByRate[k], vat);
 }
 
 }  // namespace

@@ -35,14 +35,14 @@ wxString ExemptLetters(uint32_t mask, const char* suffix) {
   return text;
 }
 
-void VatNet(const BcdAmount12& gross, uint16_t rate, BcdAmount6* vat, BcdAmount6* net) {
-  (void)VatFromGross(vat, net, gross, rate);  // a refused split leaves both zero
+void VatNet(const BcdAmount12& gross, uint16_t rate, BcdAmount12* vat, BcdAmount12* net) {
+  (void)VatFromGross12(vat, net, gross, rate);  // a refused split leaves both zero
 }
 
 void NetLines(const VatRates& rates, const BcdAmount12* gross, const char* format, const PairWriter& pair) {
   for (int j = 0; j < kVatRateCount; ++j) {
     if (!IsRealRate(rates[j])) continue;
-    BcdAmount6 net{};
+    BcdAmount12 net{};
     VatNet(gross[j], rates[j], nullptr, &net);
     pair(FormatLetter(format, LetterOf(j)), Amount(net));
   }
@@ -55,13 +55,13 @@ void ExemptLines(const VatRates& rates, const BcdAmount12* gross, const char* fo
 }
 
 void VatLines(const VatRates& rates, const BcdAmount12* gross, const char* format, bool zeroRates,
-              BcdAmount6& vatTotal, BcdAmount12& grossTotal, const PairWriter& pair) {
+              BcdAmount12& vatTotal, BcdAmount12& grossTotal, const PairWriter& pair) {
   for (int j = 0; j < kVatRateCount; ++j) {
     if (IsRealRate(rates[j]) && (zeroRates || rates[j] != 0)) {
-      BcdAmount6 vat{};
+      BcdAmount12 vat{};
       VatNet(gross[j], rates[j], &vat, nullptr);
       pair(FormatLetter(format, LetterOf(j)), Amount(vat));
-      BcdAdd6(vatTotal, vat);
+      BcdAdd12(vatTotal, vat);
     }
     BcdAdd12(grossTotal, gross[j]);
   }

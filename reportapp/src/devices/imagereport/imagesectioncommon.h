@@ -35,8 +35,9 @@ wxString FormatLetter(const char* utf8Format, wxChar letter, wxChar mark);
 // The letters of a mask, A to G, each followed by `suffix`, joined by ","
 // ("E,G").
 wxString ExemptLetters(uint32_t mask, const char* suffix);
-// VatFromGross; a refused split leaves both parts zero. Either may be null.
-void VatNet(const BcdAmount12& gross, uint16_t rate, BcdAmount6* vat, BcdAmount6* net);
+// VatFromGross12 (every amount a memory holds); a refused split leaves both
+// parts zero. Either may be null.
+void VatNet(const BcdAmount12& gross, uint16_t rate, BcdAmount12* vat, BcdAmount12* net);
 
 // ---- Rows of one daily report, at the rates in force ------------------------
 
@@ -48,7 +49,7 @@ void ExemptLines(const VatRates& rates, const BcdAmount12* gross, const char* fo
 // those above 0 %), added to `vatTotal`; the gross of every letter is added
 // to `grossTotal`.
 void VatLines(const VatRates& rates, const BcdAmount12* gross, const char* format, bool zeroRates,
-              BcdAmount6& vatTotal, BcdAmount12& grossTotal, const PairWriter& pair);
+              BcdAmount12& vatTotal, BcdAmount12& grossTotal, const PairWriter& pair);
 
 // ---- Rows of the section summary ----------------------------------------------
 

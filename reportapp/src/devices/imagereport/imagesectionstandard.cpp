@@ -220,7 +220,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   const ReportTotals& totals = *request.totals;
   const PairWriter pair = PairsTo(lines);
 
-  BcdAmount6 dayVat{};
+  BcdAmount12 dayVat{};
   BcdAmount12 dayGross{};
 
   // 1. Date and number.
@@ -240,7 +240,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   if (!noFv) exemptLines(record.invoiceGrossByRate, u8"SPRZEDAŻ ZWOLN. %cFV");
 
   // 6-8. VAT per letter with a non-zero rate; the day's totals.
-  auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount6& vatTotal,
+  auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount12& vatTotal,
                       BcdAmount12& grossTotal) {
     imagereport::VatLines(r, gross, format, /*zeroRates=*/false, vatTotal, grossTotal, pair);
   };
@@ -280,7 +280,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
     AddLineMoved(lines, CentreText(wxString::FromUTF8("OPŁATY WEDŁUG STAWEK VAT"), kWidth));
     netLines(record.feeByRate, u8"OPŁATA OPODATK. PTU %c");
     exemptLines(record.feeByRate, u8"OPŁATA ZWOLN. %c");
-    BcdAmount6 feeVat{};
+    BcdAmount12 feeVat{};
     BcdAmount12 feeGross{};
     vatLines(record.feeByRate, u8"OPŁATA KWOTA PTU %c", feeVat, feeGross);
     Pair(lines, wxString::FromUTF8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));

@@ -241,10 +241,10 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   auto exemptLines = [&](const BcdAmount12* gross, const char* format) {
     imagereport::ExemptLines(r, gross, format, pair);
   };
-  BcdAmount6 vatSum{};
+  BcdAmount12 vatSum{};
   BcdAmount12 grossSum{};
   // Every letter with a real rate, 0 % included.
-  auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount6& vatTotal,
+  auto vatLines = [&](const BcdAmount12* gross, const char* format, BcdAmount12& vatTotal,
                       BcdAmount12& grossTotal) {
     imagereport::VatLines(r, gross, format, /*zeroRates=*/true, vatTotal, grossTotal, pair);
   };
@@ -308,7 +308,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
       pair(wxString::FromUTF8("ILOŚĆ WYCEN"), Count(record.valuationCount));
       netLines(record.feeByRate, u8"OPŁATA OPODATKOWANA PTU %c");
       exemptLines(record.feeByRate, u8"OPŁATA ZWOLNIONA %c");
-      BcdAmount6 feeVat{};
+      BcdAmount12 feeVat{};
       BcdAmount12 feeGross{};
       vatLines(record.feeByRate, u8"OPŁATA KWOTA PTU %c", feeVat, feeGross);
       pair(wxString::FromUTF8("OPŁATA ŁĄCZNA KWOTA PTU"), Amount(feeVat));

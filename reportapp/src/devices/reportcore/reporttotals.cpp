@@ -40,10 +40,10 @@ void AddToSlot(TotalsSlot& s, const BcdAmount12& gross) {
   if (BcdIsZero12(gross)) return;
   if (!s.exempt) {
     // A letter without a rate (0xFFFF) carries no sales in a sound memory;
-    // its VAT reads as zero. A refused VAT (a gross that does not fit six
-    // bytes, a rate code that is not BCD) adds nothing.
-    BcdAmount6 vat;
-    if (VatFromGross(&vat, nullptr, gross, s.rate) == 0) BcdAdd6To12(s.amount, vat);
+    // its VAT reads as zero. A refused VAT (a rate code that is not BCD)
+    // adds nothing.
+    BcdAmount12 vat;
+    if (VatFromGross12(&vat, nullptr, gross, s.rate) == 0) BcdAdd12(s.amount, vat);
   } else if (!s.freeIsZero) {
     BcdAdd12(s.amount, gross);
   }

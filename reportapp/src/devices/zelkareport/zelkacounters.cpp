@@ -41,9 +41,9 @@ void FM_Zelka::WriteCounters(wxArrayString& lines, const ReportRequest& request,
   Pair(lines, DateText(entry.date), Count(entry.number));
   Separator(lines);
 
-  BcdAmount6 vat[7] = {};
-  BcdAmount6 net[7] = {};
-  for (size_t k = 0; k < 7; ++k) (void)VatFromGross(&vat[k], &net[k], day.grossByRate[k], r[k]);
+  BcdAmount12 vat[7] = {};
+  BcdAmount12 net[7] = {};
+  for (size_t k = 0; k < 7; ++k) (void)VatFromGross12(&vat[k], &net[k], day.grossByRate[k], r[k]);
 
   for (int k = 0; k < 7; ++k) {
     if (IsRealRate(r[k]))
@@ -53,12 +53,12 @@ void FM_Zelka::WriteCounters(wxArrayString& lines, const ReportRequest& request,
     if (r[k] == kVatRateExempt)
       Pair(lines, wxString::FromUTF8("SPRZEDAŻ ZWOLN. ") + Letter(k), Amount(day.grossByRate[k]));
   }
-  BcdAmount6 dayVat{};
+  BcdAmount12 dayVat{};
   BcdAmount12 dayGross{};
   for (int k = 0; k < 7; ++k) {
     if (IsRealRate(r[k]) && r[k] != 0) {
       Pair(lines, "KWOTA PTU " + Letter(k), Amount(vat[k]));
-      (void)BcdAdd6(dayVat, vat[k]);
+      (void)BcdAdd12(dayVat, vat[k]);
     }
     (void)BcdAdd12(dayGross, day.grossByRate[k]);
   }

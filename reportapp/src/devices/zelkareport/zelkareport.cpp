@@ -302,8 +302,8 @@ void FM_Zelka::AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord
         continue;
       }
       (void)BcdAdd12(block.grossByRate[k], gross[k]);
-      BcdAmount6 vat{};
-      if (VatAmountFromGross(vat, gross[k], rate) == 0) (void)BcdAdd6To12(block.vatByRate[k], vat);
+      BcdAmount12 vat{};
+      if (VatFromGross12(&vat, nullptr, gross[k], rate) == 0) (void)BcdAdd12(block.vatByRate[k], vat);
     }
   };
   addBlock(sums.sales, day.grossByRate);

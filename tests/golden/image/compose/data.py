@@ -55,3 +55,11 @@ def with_sales(d):
     d = dict(d)
     d["saleStart"], d["saleEnd"] = SALES[d["number"]]
     return d
+
+# Amounts beyond six bytes (5 000 000 000,00 and more at one letter, up to
+# the eight bytes a daily report stores) between two ordinary days; the gross
+# counter rises by each day's gross and invoice sales.
+L2_GROSS = [500000000000, 1234567890123456, 600000000001, 700000000000, 0, 0, 0]
+L2_INV = [999999999999, 0, 0, 0, 0, 0, 0]
+L2 = day(2, "2017-03-02 21:00:00", 7, L2_GROSS, L2_INV, 2, 23160 + sum(L2_GROSS) + sum(L2_INV))
+L3 = day(3, "2017-03-03 21:00:00", 3, [33, 0, 0, 0, 0, 0, 0], Z7, 0, L2["counter"] + 33)

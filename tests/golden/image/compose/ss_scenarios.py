@@ -288,3 +288,33 @@ def ss_by_dates_currency():
 
 
 SCENARIOS.append(ss_by_dates_currency)
+
+
+# ---------------------------------------------------------------------------
+def ss_large_amounts():
+    """By numbers 1..3, detailed: the amounts of std_large_amounts in the
+    start/stop layout."""
+    days = [with_sales(D1), dict(L2, saleStart=0, saleEnd=0), with_sales(L3)]
+    recs = fiscal_vat_currency() + [daily_record(d) for d in days]
+    image = base_image(recs, sha1=[{"report": n, "digest": sha(n)} for n in (1, 2, 3)],
+                       dailyBytes={"0": 0, "1": 0, "2": 0})
+    req = {"detailed": True, "from": D1["date"], "to": L3["date"], "fromNumber": 1, "toNumber": 3}
+    B = Buffer()
+    header_a(B, req)
+    h = History()
+    h.track(R0)
+    sec = Section(base=0)
+    t = Totals()
+    t.set_rates(R0)
+    t.reset_amounts()  # replay of the currency record, FLAG_ID_SET2
+    p = Period()
+    for d in days:
+        t.add_daily(d)
+        daily_group(B, sec, d, R0, t, "EFG", "PLN", [], sha(d["number"]))
+        p.add(d, h)
+    summary_a(B, req, h, p, "PLN", media=1, damaged=0, readonly=None)
+    footer_a(B, True)
+    return ("ss_large_amounts", image, request(0, True, 1, 3), B.lines, title(True))
+
+
+SCENARIOS.append(ss_large_amounts)

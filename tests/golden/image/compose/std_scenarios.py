@@ -311,3 +311,35 @@ def std_by_dates_currency():
 
 
 SCENARIOS.append(std_by_dates_currency)
+
+
+# ---------------------------------------------------------------------------
+def std_large_amounts():
+    """By numbers 1..3, detailed, over daily reports 1, L2 and L3: report 2
+    sells 5 000 000 000,00 and more at each letter (and as much again on an
+    invoice), beyond six bytes."""
+    recs = fiscal_vat_currency() + [daily_record(d) for d in (D1, L2, L3)]
+    image = base_image(recs, sha1=[{"report": n, "digest": sha(n)} for n in (1, 2, 3)],
+                       dailyBytes={"0": 0, "1": 0, "2": 0})
+    req = {"detailed": True, "from": D1["date"], "to": L3["date"], "fromNumber": 1, "toNumber": 3}
+    L = Lines()
+    header_b(L, req)
+    L.marker("V")
+    vat_table(L, R0)
+    L.close()
+    h = History()
+    h.track(R0)
+    t = Totals()
+    t.set_rates(R0)
+    p = Period()
+    for d in (D1, L2, L3):
+        t.add_daily(d)
+        daily_group(L, d, R0, t, "PLN", [], sha(d["number"]))
+        p.add(d, h)
+    # media: no medium record, daily byte 2 is 0 -> 1; no RAM reset
+    summary_b(L, req, h, p, "PLN", media=1, damaged=0, reset_limit=False, readonly=None)
+    footer_b(L, True)
+    return ("std_large_amounts", image, request(0, True, 1, 3), L.dropped(), title(True))
+
+
+SCENARIOS.append(std_large_amounts)
