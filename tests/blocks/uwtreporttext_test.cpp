@@ -194,6 +194,42 @@ TEST(UwtReportText, HeaderCodes) {
   EXPECT_EQ(FormatHeaderLine("&c&w" + wxString('x', 25)).length(), 49u);
 }
 
+// Terminal escape sequences in a header (a header file written from a
+// terminal, a device that passes them on) are removed whole, never half.
+TEST(UwtReportText, HeaderEscapeSequences) {
+  const wxString esc(wxChar(27));
+  const wxString bel(wxChar(7));
+  const wxString csi(wxChar(0x9B));
+  const wxString osc(wxChar(0x9D));
+  struct Case {
+    const char* story;
+    wxString line;
+    wxString stripped;
+  };
+  const Case cases[] = {
+      {"bold on and off around a name", "Apteka " + esc + "[1m\"Zdrowie\"" + esc + "[0m",
+       "Apteka \"Zdrowie\""},
+      {"several parameters", esc + "[1;31;42mKASA" + esc + "[m 1", "KASA 1"},
+      {"an intermediate byte", esc + "[2 qSKLEP", "SKLEP"},
+      {"a private parameter and a capital final", esc + "[?25hA" + esc + "[2JB" + esc + "[10;5HC", "ABC"},
+      {"cut short at the end of the line", "SKLEP" + esc + "[1;3", "SKLEP"},
+      {"cut short by a character that cannot go on", esc + wxString::FromUTF8(u8"[1ŁÓDŹ"),
+       wxString::FromUTF8(u8"ŁÓDŹ")},
+      {"the C1 form", csi + "1mA" + csi + "0m", "A"},
+      {"a title ended by BEL", esc + "]0;Kasa 1" + bel + "SKLEP", "SKLEP"},
+      {"a title ended by ESC \\", "A" + esc + "]2;x y" + esc + "\\B", "AB"},
+      {"the C1 form of a title", osc + "0;t" + bel + "A", "A"},
+      {"a title never ended loses its introducer only", "A" + esc + "]0;B", "A0;B"},
+      {"a printer code stays a pair", esc + "!" + esc + "WSKLEP", "SKLEP"},
+      {"an escape sequence inside a wide centred line", "&c&w" + esc + "[1mAB", "AB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    EXPECT_EQ(S(StripHeaderCodes(c.line)), S(c.stripped));
+  }
+  EXPECT_EQ(S(FormatHeaderLine("&c&w" + esc + "[1mAB" + esc + "[0m")), S(wxString(' ', 18) + "A B"));
+}
+
 TEST(UwtReportText, SpaceOutLine) {
   EXPECT_EQ(S(SpaceOutLine("")), "");
   EXPECT_EQ(S(SpaceOutLine("A")), "A");

@@ -25,6 +25,47 @@ const wxString& Separator40() {
 
 bool IsMarker(const wxString& line) { return line.find(Marker()) != wxString::npos; }
 
+constexpr wxChar kBel = 0x07;
+constexpr wxChar kCsi = 0x9B;  // C1 form of ESC [
+constexpr wxChar kOsc = 0x9D;  // C1 form of ESC ]
+
+bool InRange(wxUniChar c, unsigned low, unsigned high) { return c.GetValue() >= low && c.GetValue() <= high; }
+
+// The index just after the escape sequence that starts at `at` (an ESC, or
+// the C1 control CSI or OSC):
+//   control sequence  ESC [ (or CSI), parameter bytes 0x30-0x3F, then
+//                     intermediate bytes 0x20-0x2F, then one final byte
+//                     0x40-0x7E; one cut short (end of the line, or a
+//                     character that cannot go on) ends before it
+//   command string    ESC ] (or OSC) up to and with BEL or ESC \; one
+//                     without either is taken as ESC and "]" alone, so that
+//                     no text is lost
+//   printer code      ESC and the character after it (ESC alone when last)
+size_t EscapeSequenceEnd(const wxString& text, size_t at) {
+  const size_t n = text.length();
+  size_t i = at + 1;
+  bool csi = text[at] == kCsi;
+  bool osc = text[at] == kOsc;
+  if (text[at] == kEsc) {
+    if (i >= n) return n;
+    csi = text[i] == '[';
+    osc = text[i] == ']';
+    ++i;
+    if (!csi && !osc) return i;
+  }
+  if (csi) {
+    while (i < n && InRange(text[i], 0x30, 0x3F)) ++i;
+    while (i < n && InRange(text[i], 0x20, 0x2F)) ++i;
+    if (i < n && InRange(text[i], 0x40, 0x7E)) ++i;
+    return i;
+  }
+  for (size_t j = i; j < n; ++j) {
+    if (text[j] == kBel) return j + 1;
+    if (text[j] == kEsc && j + 1 < n && text[j + 1] == '\\') return j + 2;
+  }
+  return i;  // an unended command string: its introducer only
+}
+
 }  // namespace
 
 void AddMarkerLine(wxArrayString& lines, bool vat) {
@@ -98,8 +139,8 @@ wxString StripHeaderCodes(const wxString& line) {
   wxString stripped;
   stripped.reserve(out.length());
   for (size_t i = 0; i < out.length(); ++i) {
-    if (out[i] == kEsc) {
-      ++i;  // the ESC and the character after it, if any
+    if (out[i] == kEsc || out[i] == kCsi || out[i] == kOsc) {
+      i = EscapeSequenceEnd(out, i) - 1;
       continue;
     }
     // Any other control character (a printer code's argument, a byte of the

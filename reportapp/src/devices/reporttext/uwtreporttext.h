@@ -10,7 +10,8 @@
 //
 // Device header lines may hold the format codes "&b", "&c" (centred line),
 // "&h", "&i", "&u", "&w" (wide line), the escaped ampersand "&&", the
-// character U+000E (wide line) and ESC followed by one character.
+// character U+000E (wide line), printer codes (ESC followed by one
+// character) and terminal escape sequences (ESC [ ... m and the like).
 #pragma once
 
 #include <wx/arrstr.h>
@@ -51,10 +52,14 @@ void AddLabelValueLines(wxArrayString& lines, const wxString& label, const wxStr
 wxString FormatHeaderLine(const wxString& line);
 
 // In this order: every "&b" removed; every "&c", "&h", "&i", "&u" and "&w"
-// removed; every "&&" made "&"; every U+000E removed; every ESC removed with
-// the character after it (a last ESC alone); then a tab made a blank and
-// every other control character (C0, DEL, C1) removed, so that no header
-// byte reaches a report as a control. So "&&b" gives "&".
+// removed; every "&&" made "&"; every U+000E removed; every escape sequence
+// removed whole: a control sequence (ESC [ or CSI, parameter bytes
+// 0x30-0x3F, intermediate bytes 0x20-0x2F, a final byte 0x40-0x7E; one cut
+// short up to where it stops), a command string (ESC ] or OSC up to BEL or
+// ESC \), any other ESC with the character after it (a last ESC alone);
+// then a tab made a blank and every other control character (C0, DEL, C1)
+// removed, so that no header byte reaches a report as a control. So "&&b"
+// gives "&", and Apteka ESC[1m"Zdrowie"ESC[0m gives Apteka "Zdrowie".
 wxString StripHeaderCodes(const wxString& line);
 
 // The characters with one blank between each two; empty stays empty.
