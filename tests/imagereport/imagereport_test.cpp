@@ -414,14 +414,6 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
            u8"przed raportem dobowym nr 1 z dnia 2017-01-02 nie ma zapisu fiskalizacji - brak daty "
            u8"fiskalizacji." +
            refused},
-      {"a daily report dated more than a day after the report's time (2020-05-06 07:08)",
-       Image(kNoFlags,
-             Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 08:00:00", 2, 100, 200)})),
-       Numbers(1, 2, true),
-       damaged +
-           u8"raport dobowy nr 2 ma datę 2020-05-07 08:00, późniejszą niż chwila wykonania raportu "
-           u8"(2020-05-06 07:08) - data jest uszkodzona albo zegar komputera jest cofnięty." +
-           refused},
       {"a device clock less than a day ahead",
        Image(kNoFlags,
              Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 07:00:00", 2, 100, 200)})),
@@ -450,6 +442,70 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
     if (c.expected.empty()) {
       EXPECT_FALSE(r.lines.empty());
     }
+  }
+}
+
+// A memory dated after the computer's clock is no damage: the report is
+// built and its notice names the latest such record and the computer's time
+// (2020-05-06 07:08), before the notice of failed digests.
+TEST(ImageReportDriver, RecordsAfterTheComputersClockAreNamed) {
+  const std::string clock =
+      u8"Zegar komputera wskazuje 2020-05-06 07:08, a %s w pamięci fiskalnej ma datę %s - zegar komputera "
+      u8"jest prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
+      u8"sprawdź ustawienie daty i godziny komputera.";
+  const auto notice = [&clock](const std::string& what, const std::string& date) {
+    std::string text = clock;
+    text.replace(text.find("%s"), 2, what);
+    text.replace(text.find("%s"), 2, date);
+    return text;
+  };
+  // By dates from 2017-01-01 to 2020-05-31: the range takes a RAM reset
+  // after its last daily report.
+  const auto Through2020 = [] {
+    ReportRequest r;
+    r.kind = 1;
+    EXPECT_TRUE(r.from.SetFields(2017, 0, 1, 0, 0, 0));
+    EXPECT_TRUE(r.to.SetFields(2020, 4, 31, 0, 0, 0));
+    return r;
+  };
+  const std::string badDigest =
+      R"("sha1": [{"report": 3, "digest": "00112233445566778899AABBCCDDEEFF01234567", "badCheck": true}])";
+  struct Case {
+    const char* story;
+    std::string flags;
+    std::vector<std::string> records;
+    std::string more;
+    ReportRequest request;
+    std::string notice;
+  } cases[] = {
+      {"the last daily report more than a day ahead", kNoFlags,
+       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 08:00:00", 2, 100, 200),
+              Daily("2020-05-09 21:30:00", 3, 100, 300)}),
+       "", Numbers(1, 3, false), notice("raport dobowy nr 3", "2020-05-09 21:30")},
+      {"the start/stop layout, a RAM reset the latest", R"(["FLAG_DATA_STARTSTOP"])",
+       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 08:00:00", 2, 100, 200),
+              Reset("2020-05-08 07:00:00", 1)}),
+       "", Through2020(), notice("zapis nr 6", "2020-05-08 07:00")},
+      {"only records up to the range's last daily report count", kNoFlags,
+       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 08:00:00", 2, 100, 200)}), "",
+       Numbers(1, 1, false), ""},
+      {"less than a day ahead", kNoFlags,
+       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 07:00:00", 2, 100, 200)}), "",
+       Numbers(1, 2, false), ""},
+      {"with a failed digest", kNoFlags,
+       Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+              Daily("2020-05-08 20:00:00", 3, 100, 300)}),
+       badDigest, Numbers(1, 3, true),
+       notice("raport dobowy nr 3", "2020-05-08 20:00") + "\n\n" +
+           u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportów dobowych nr 1, 2, 3 nie przechodzi "
+           u8"kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report r = Build(Image(c.flags, c.records, c.more), c.request);
+    ASSERT_EQ(std::string(r.result.utf8_str()), "");
+    EXPECT_FALSE(r.lines.empty());
+    EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
   }
 }
 

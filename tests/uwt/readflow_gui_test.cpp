@@ -1169,3 +1169,36 @@ TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
   ASSERT_NE(digest + 1, lines.end());
   EXPECT_EQ(*(digest + 1), "");
 }
+
+// A computer whose clock is behind the memory's last daily report builds the
+// report all the same, and names the date after "Raport przygotowany" as a
+// notice about the computer's clock.
+TEST_F(FlowTest, AMemoryDatedAfterTheComputersClockIsReportedWithANotice) {
+  wxDateTime behind;
+  ASSERT_TRUE(behind.ParseISOCombined("2026-11-20T10:00:00"));
+  ClockSetFixed(behind);  // the demo memories end with daily reports of 2026-11-28
+  for (const Family* family : {&kFamilies[0], &kFamilies[2]}) {
+    SCOPED_TRACE(family->story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    Scenario scenario = Scenario::Staged(*family);
+    RecordingPrompt prompt;
+    ShownDialog d(prompt, family->devName);
+    ReadFirstTime(d, prompt, install, *family);
+    const int count = d->m_device->GetReportCount();
+    ByNumbers(d, "1", "");
+    prompt.ExpectNotice(kReportReady);
+    prompt.ExpectNotice(wxString::Format(
+        wxString::FromUTF8(u8"Zegar komputera wskazuje 2026-11-20 10:00, a raport dobowy nr %d w pamięci "
+                           u8"fiskalnej ma datę 2026-11-28 20:30 - zegar komputera jest prawdopodobnie "
+                           u8"cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
+                           u8"sprawdź ustawienie daty i godziny komputera."),
+        count));
+    Click(d->m_runReportButton);
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_state, 2);
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+    EXPECT_GT(d->m_reportLines.GetCount(), 300u);
+  }
+}

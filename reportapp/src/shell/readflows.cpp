@@ -275,7 +275,8 @@ void DunmarROMainDialog::OnRunReportClicked(wxCommandEvent&) {
     m_reportHeader = request.title.empty() ? wxString() : request.title + " / " + m_device->GetUniqueNumber();
     m_state = 2;
     m_prompt.ShowInformation(this, wxString::FromUTF8("Raport przygotowany"));
-    // Damage the report prints around is named.
+    // Damage the report prints around, and a memory dated after the
+    // computer's clock, are named.
     if (!request.damageNotice.empty()) m_prompt.ShowWarning(this, request.damageNotice);
   }
   // 7.

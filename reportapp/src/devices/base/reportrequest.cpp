@@ -32,3 +32,9 @@ bool RequestByDates(ReportRequest& request, const wxDateTime& from, const wxDate
   if (!from.IsValid() || !to.IsValid()) return false;
   return RequestByDates(request, DayOf(from), DayOf(to), detailed);
 }
+
+void AddReportNotice(wxString& notices, const wxString& notice) {
+  if (notice.empty()) return;
+  if (!notices.empty()) notices += "\n\n";
+  notices += notice;
+}

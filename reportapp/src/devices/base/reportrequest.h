@@ -31,8 +31,9 @@ struct ReportRequest {
   wxString deviceHeader;           // the device header lines joined with "\n"
   wxString title;                  // set by the report builders
   // Set by the report builders when the report was built around damage it
-  // prints as such (an empty line for a digest that fails its check): the
-  // text that names it; empty otherwise.
+  // prints as such (an empty line for a digest that fails its check), or
+  // around a memory dated after the computer's clock: the texts that name
+  // them, each its own paragraph (AddReportNotice); empty otherwise.
   wxString damageNotice;
 
   ReportRequest() {
@@ -40,6 +41,10 @@ struct ReportRequest {
     DateRecordClear(to);
   }
 };
+
+// Appends `notice` to `notices` as a paragraph of its own (after a blank
+// line when `notices` holds one already); an empty notice adds nothing.
+void AddReportNotice(wxString& notices, const wxString& notice);
 
 // A calendar day: year (e.g. 2017), month 1 to 12, day 1 to 31.
 struct CalendarDay {

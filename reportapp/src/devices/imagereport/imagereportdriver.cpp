@@ -22,7 +22,8 @@
 // that would print (DamagedMemoryText); damage ends the run with the message
 // naming the damaged record, and no report. Daily digests that fail their
 // check print as empty lines, as the layouts have it; the request's
-// damageNotice names their reports.
+// damageNotice names their reports, and the latest entry dated after the
+// computer's clock (ClockBehindText) when there is one.
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "fmquorinqt.h"
@@ -306,6 +307,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   bool noData = true;
   wxString error;
   std::vector<int> failedDigests;
+  wxString clock;  // of the entries up to the last section written
   do {
     // One totals object per section walk, freed after the section is written
     // or the walk has failed.
@@ -321,6 +323,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
       // Damage reads as figures; the report stops before it prints one.
       const wxString damage = imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1);
       if (!damage.empty()) return damage;
+      clock = imagereport::ClockBehindText(*this, section.sectionLast);
       if (imagereport::IsDetailed(request)) {
         const std::vector<int> failed =
             imagereport::FailedDigests(*this, section.sectionFirst, section.sectionLast);
@@ -338,7 +341,9 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   if (noData) return NoDataText();
   DropMarkerLines(lines);
   request.title = section.title;
-  request.damageNotice = imagereport::FailedDigestsNotice(failedDigests);
+  request.damageNotice.clear();
+  AddReportNotice(request.damageNotice, clock);
+  AddReportNotice(request.damageNotice, imagereport::FailedDigestsNotice(failedDigests));
   return error;
 }
 

@@ -212,8 +212,22 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
   };
   MemoryFacts facts;
   facts.uniqueNumber = image.GetUniqueNumber(-1);
-  facts.now = DateRecordNow();
   return MemoryDamageText(read, last, byDates, facts);
+}
+
+wxString ClockBehindText(const FM_QuorinQT& image, int last) {
+  const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
+  const auto read = [&](int i, CheckedRecord& r) {
+    IndexEntry e;
+    if (!image.GetIndexEntry(i, e)) return false;
+    r.date = e.date;
+    if (e.storedType == dailyType) {
+      r.kind = CheckedRecord::Kind::kDaily;
+      r.number = e.number;
+    }
+    return true;
+  };
+  return ClockBehindNotice(read, last, DateRecordNow());
 }
 
 std::vector<int> FailedDigests(const FM_QuorinQT& image, int first, int last) {

@@ -69,11 +69,15 @@ bool ReadCurrency(const FM_QuorinQT& image, int offset, wxString& code);
 bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset);
 
 // MemoryDamageText (memorydamage.h) over the index entries of `image`, with
-// its unique number (last slot) and the clock's time: a daily report whose
+// its unique number (last slot): a daily report whose
 // amounts, or those of the daily report it links to, are not packed BCD, a
 // VAT-rate record with a rate that is no rate, the fiscalisation text, and
 // the dates of every entry.
 wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates);
+
+// ClockBehindNotice (memorydamage.h) over entries 0..last of `image` at the
+// clock's time.
+wxString ClockBehindText(const FM_QuorinQT& image, int last);
 
 // The numbers of the daily reports among entries first..last whose SHA-1
 // entry fails its check, for a device with an electronic copy (without

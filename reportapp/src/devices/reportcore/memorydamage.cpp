@@ -54,8 +54,6 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
            Refused();
   }
   const int lookAhead = byDates ? 2 : 1;
-  const bool checkNow = facts.now.IsSet();
-  const uint64_t latest = facts.now.seconds + kDeviceClockLeadSeconds;
   CheckedRecord previous;  // the daily report before, when `anyDaily`
   bool anyDaily = false;
   CheckedRecord lastSince;  // the latest-dated other record since `previous`, when `anySince`
@@ -66,18 +64,6 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
     CheckedRecord r;
     if (!read(i, r)) break;
     const bool inside = i <= last;
-    if (inside && checkNow && r.date.seconds > latest) {
-      const wxString what = r.kind == CheckedRecord::Kind::kDaily
-                                ? wxString::Format(wxString::FromUTF8("raport dobowy nr %d"), r.number)
-                                : wxString::Format(wxString::FromUTF8("zapis nr %d pamięci"), i + 1);
-      return Damaged() +
-             wxString::Format(wxString::FromUTF8(u8"%s ma datę %s, późniejszą niż chwila wykonania raportu "
-                                                 u8"(%s %s) - data jest uszkodzona albo zegar komputera jest "
-                                                 u8"cofnięty."),
-                              what, r.date.DateText() + " " + r.date.TimeText(), facts.now.DateText(),
-                              facts.now.TimeText()) +
-             Refused();
-    }
     // Also after `last`: an unknown record there may be the range's last
     // daily report, whose type was damaged.
     if (r.unknownType) {
@@ -171,4 +157,28 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
     }
   }
   return wxString();
+}
+
+wxString ClockBehindNotice(const CheckedRecordReader& read, int last, const DateRecord& now) {
+  if (!now.IsSet()) return wxString();
+  const uint64_t latest = now.seconds + kDeviceClockLeadSeconds;
+  CheckedRecord ahead;
+  int aheadIndex = -1;
+  for (int i = 0; i <= last; ++i) {
+    CheckedRecord r;
+    if (!read(i, r)) break;
+    if (r.date.seconds > latest && (aheadIndex == -1 || r.date.seconds > ahead.date.seconds)) {
+      ahead = r;
+      aheadIndex = i;
+    }
+  }
+  if (aheadIndex == -1) return wxString();
+  const wxString what = ahead.kind == CheckedRecord::Kind::kDaily
+                            ? wxString::Format(wxString::FromUTF8("raport dobowy nr %d"), ahead.number)
+                            : wxString::Format(wxString::FromUTF8("zapis nr %d"), aheadIndex + 1);
+  return wxString::Format(
+      wxString::FromUTF8(u8"Zegar komputera wskazuje %s %s, a %s w pamięci fiskalnej ma datę %s %s - zegar "
+                         u8"komputera jest prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku "
+                         u8"pochodzi z zegara komputera: sprawdź ustawienie daty i godziny komputera."),
+      now.DateText(), now.TimeText(), what, ahead.date.DateText(), ahead.date.TimeText());
 }

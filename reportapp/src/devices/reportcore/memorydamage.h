@@ -12,9 +12,9 @@
 //   report dated earlier than a record before it (the fiscalisation
 //   included), a record dated earlier than the daily report before it, a
 //   daily report with no fiscalisation before it (whose date the report
-//   would print as no date), and a record dated after the time the report
-//   is made, beyond what a device clock running ahead of the computer's
-//   explains.
+//   would print as no date).
+// A record dated after the time the report is made is no damage: the
+// computer's clock is not the memory's (ClockBehindNotice).
 // A changed byte that still reads as a valid figure, text or date in its
 // place (an amount of other digits, a date moved within its neighbours) is
 // not damage any check can see.
@@ -29,8 +29,8 @@
 #include <functional>
 
 // How far a device's clock may run ahead of the computer's before a record
-// dated after the report's time is damage: time zones and the clock
-// corrections the devices allow stay within a day.
+// dated after the report's time is named (ClockBehindNotice): time zones
+// and the clock corrections the devices allow stay within a day.
 constexpr uint64_t kDeviceClockLeadSeconds = 24 * 3600;
 
 // Whether every byte of `bytes` is packed BCD: no nibble above 9.
@@ -70,7 +70,6 @@ using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record)>;
 // What the report prints besides the records.
 struct MemoryFacts {
   wxString uniqueNumber;  // as the report's footer prints it
-  DateRecord now;         // the time the report is made; a cleared record is not checked against
 };
 
 // Among records 0..last (every record a section reads, its replay from
@@ -84,3 +83,10 @@ struct MemoryFacts {
 // both records, as either date may be the damaged one), ending "Raport nie
 // może zostać wykonany."
 wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDates, const MemoryFacts& facts);
+
+// Among records 0..last, the latest-dated record dated more than
+// kDeviceClockLeadSeconds after `now` (the computer's time when the report is
+// made): the notice that names it and the computer's time, for the user to
+// check the computer's clock (the report's date comes from it). Empty when
+// there is none, or when `now` is a cleared record.
+wxString ClockBehindNotice(const CheckedRecordReader& read, int last, const DateRecord& now);

@@ -426,8 +426,22 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
   };
   MemoryFacts facts;
   facts.uniqueNumber = uniqueNumber;
-  facts.now = DateRecordNow();
   return MemoryDamageText(read, last, byDates, facts);
+}
+
+wxString FM_Zelka::ClockBehindText(int last) const {
+  int position = 0;  // of the daily report read last; records are read in order
+  const auto read = [&](int i, CheckedRecord& c) {
+    if (i >= RecordCount()) return false;
+    const FMRecord& r = (*records)[static_cast<size_t>(i)];
+    c.date = r.date;
+    if (r.type == kZelkaDaily) {
+      c.kind = CheckedRecord::Kind::kDaily;
+      c.number = DailyNumber(r, ++position);
+    }
+    return true;
+  };
+  return ClockBehindNotice(read, last, DateRecordNow());
 }
 
 FM_Zelka::SectionNumbers FM_Zelka::NumbersOfSection(const ReportRequest& section) const {

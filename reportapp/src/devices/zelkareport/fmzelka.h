@@ -138,6 +138,9 @@ class FM_Zelka {
   // that is no rate, the unique number, the fiscalisation text (field 0 of
   // the first fiscalisation record) and the dates of every record.
   wxString DamagedRecordsText(int last, bool byDates) const;
+  // ClockBehindNotice (memorydamage.h) over records 0..last at the clock's
+  // time.
+  wxString ClockBehindText(int last) const;
 
   // The daily reports a section holds (records sectionFirst..sectionLast up
   // to a currency record): the numbers of the first and the last (field 0;
