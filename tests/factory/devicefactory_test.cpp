@@ -8,13 +8,17 @@
 #include "devoraviej.h"
 #include "devquorino.h"
 #include "devzelka.h"
+#include "dumpfile.h"
+#include "imagedevice.h"
 #include "reading_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,88 @@ TEST(DeviceFactory, CatalogueGroupsDecideInTheirOrder) {
     if (!device) {
       EXPECT_NE(Utf8(error).find(std::string("\"") + c.className + "\""), std::string::npos) << Utf8(error);
     }
+  }
+}
+
+DeviceDesc Named(const char* className, const char* devName) {
+  DeviceDesc d = Entry(className);
+  d.devName = wxString::FromUTF8(devName);
+  return d;
+}
+
+// A device made from the catalogue knows every class of it, by its device
+// name and family; a dump names the class that saved it, cut to 15 bytes
+// when longer: its own family's load (the long name included), another
+// family's is refused naming the device, and a name of no class is damage.
+TEST(DeviceFactory, CatalogueDevicesKnowTheClassesOfTheirDumps) {
+  const DeviceCatalogue catalogue = {
+      {"tv", {Named("MURVA_QT", "Murva QT"), Named("MURVA_QT_APTEKA_2015", "Murva QT Apteka 2015")}},
+      {"oravi", {Named("ORAVI_EJ", "Oravi EJ"), Named("MURVA_QT", "Murva QT (oravi)")}},
+      {"zelka", {Named("ZELKA_K10", u8"Żelka K10")}},
+  };
+  const std::vector<CatalogueClass> classes = CatalogueClasses(catalogue, "DevMurvaQT");
+  std::vector<std::string> seen;
+  for (const CatalogueClass& c : classes)
+    seen.push_back(Utf8(c.className) + "|" + Utf8(c.devName) + "|" + (c.ownFamily ? "own" : "other"));
+  // Groups in the factory's order (oravi first): a class listed twice keeps
+  // its first device name, its family is the class's by the group order.
+  EXPECT_EQ(seen, (std::vector<std::string>{"ORAVI_EJ|Oravi EJ|other", "MURVA_QT|Murva QT (oravi)|other",
+                                            "MURVA_QT_APTEKA_2015|Murva QT Apteka 2015|own",
+                                            u8"ZELKA_K10|Żelka K10|other"}));
+
+  testsupport::TempDir dir;
+  FMBlob image;
+  image.Resize(0x40000);
+  std::memset(image.data, 0, 0x40000);
+  const auto dumpOf = [&](const char* name, const wxString& className) {
+    EXPECT_EQ(SaveImageFile(wxString::FromUTF8(dir.path()), name, false, image, "", className, DumpKey()),
+              kImageSaveOk);
+    return wxString::FromUTF8(dir / (std::string(name) + ".fm"));
+  };
+  const wxString longName = dumpOf("long", "MURVA_QT_APTEKA_2015");
+  const wxString oravi = dumpOf("oravi", "ORAVI_EJ");
+  const wxString unknown = dumpOf("unknown", "MURV@_QT");
+  const wxString unreadable = dumpOf("unreadable", wxString("MURVA") + wxChar(1));
+
+  const struct {
+    const char* story;
+    const char* className;
+    wxString path;
+    int result;
+    const char* text;
+  } cases[] = {
+      {"a class of 20 characters stored as 15 loads into its own family", "MURVA_QT_APTEKA_2015", longName, 0,
+       nullptr},
+      {"another family's dump names the device", "MURVA_QT_APTEKA_2015", oravi, kImageLoadOtherDevice,
+       u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Oravi EJ) - wybrano "
+       u8"niewłaściwy rodzaj urządzenia."},
+      {"the long class refused by another family", "ORAVI_EJ", longName, kImageLoadOtherDevice,
+       u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Murva QT Apteka 2015) - "
+       u8"wybrano niewłaściwy rodzaj urządzenia."},
+      {"a name of no class", "ORAVI_EJ", unknown, kImageLoadDamagedClass,
+       u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia (MURV@_QT) nie jest "
+       u8"nazwą żadnego urządzenia."},
+      {"a name that is no text", "MURVA_QT_APTEKA_2015", unreadable, kImageLoadDamagedClass,
+       u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    wxString error;
+    const std::unique_ptr<BaseDevice> device =
+        CreateCatalogueDevice(catalogue, Entry(c.className), DeviceMode::kFile, error);
+    ASSERT_TRUE(device) << Utf8(error);
+    EXPECT_EQ(device->Load(c.path), c.result);
+    if (c.text != nullptr) EXPECT_EQ(Utf8(device->GetErrorText()), c.text);
+  }
+  {
+    SCOPED_TRACE("a record-reading register names the dump's device as the catalogue lists it");
+    wxString error;
+    const std::unique_ptr<BaseDevice> device =
+        CreateCatalogueDevice(catalogue, Entry("ZELKA_K10"), DeviceMode::kFile, error);
+    ASSERT_TRUE(device) << Utf8(error);
+    EXPECT_NE(device->Load(oravi), 0);
+    EXPECT_NE(Utf8(device->GetErrorText()).find("(Oravi EJ)"), std::string::npos)
+        << Utf8(device->GetErrorText());
   }
 }
 

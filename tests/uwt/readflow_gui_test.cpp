@@ -920,7 +920,7 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
        u8"a nie obraz pamięci - wybrano niewłaściwy rodzaj urządzenia."},
       {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"), false,
        u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
-       u8"innego rodzaju (MURVA_QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+       u8"innego rodzaju (Murva QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
       {"an empty file where no image is checked on loading", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
        false, u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
   };
@@ -1110,7 +1110,8 @@ TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
 }
 
 // A dump names the device class that saved it: one of another family is
-// refused with the wrong-device message, as a record file is.
+// refused with the wrong-device message naming the device as the catalogue
+// lists it, as a record file is.
 TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
@@ -1123,7 +1124,7 @@ TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
     prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
     prompt.ExpectNotice(
         u8"Błąd odczytu danych fiskalnych (kod: -7). Plik zawiera zapisany obraz pamięci "
-        u8"fiskalnej urządzenia innego rodzaju (ORAVI_EJ) - wybrano niewłaściwy rodzaj "
+        u8"fiskalnej urządzenia innego rodzaju (Oravi EJ) - wybrano niewłaściwy rodzaj "
         u8"urządzenia.");
     Click(d->m_loadButton);
     prompt.ExpectAllAsked();
@@ -1134,6 +1135,46 @@ TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
   RecordingPrompt prompt;
   ShownDialog d(prompt, kFamilies[1].devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, kFamilies[1]));
+}
+
+// A changed byte of the device class name a dump stores makes a name of no
+// family: the dump is damaged, whichever device loads it.
+TEST_F(FlowTest, ADumpWhoseClassNameIsNoFamilysIsDamaged) {
+  const Family& family = kFamilies[2];  // MURVA_QT, stored from dump byte 16 on
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  SaveByAFirstRead(install, family);
+  const std::string dump = install / (std::string(family.unique) + ".fm");
+  const std::vector<uint8_t> saved = testsupport::ReadFileBytes(dump);
+  const std::string damaged =
+      u8"Błąd odczytu danych fiskalnych (kod: -8). Plik zapisanego obrazu pamięci jest "
+      u8"uszkodzony: zapisana w nim nazwa urządzenia ";
+  struct Case {
+    const char* story;
+    size_t offset;
+    uint8_t byte;
+    std::string message;
+  } cases[] = {
+      {"a letter changed", 20, '@', damaged + u8"(MURV@_QT) nie jest nazwą żadnego urządzenia."},
+      {"a byte that is no letter", 17, 0x01, damaged + u8"jest nieczytelna."},
+      {"cut short", 21, 0x00, damaged + u8"(MURVA) nie jest nazwą żadnego urządzenia."},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = saved;
+    bytes[c.offset] = c.byte;
+    testsupport::WriteFileBytes(dump, bytes);
+    for (const Family* device : {&kFamilies[3], &family}) {
+      SCOPED_TRACE(std::string(c.story) + ", loaded as " + device->devName);
+      RecordingPrompt prompt;
+      ShownDialog d(prompt, device->devName);
+      prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
+      prompt.ExpectNotice(c.message.c_str());
+      Click(d->m_loadButton);
+      prompt.ExpectAllAsked();
+      EXPECT_EQ(d->m_state, 0);
+      EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+    }
+  }
 }
 
 // A daily digest of a saved dump that fails its check prints as an empty

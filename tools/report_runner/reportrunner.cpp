@@ -85,13 +85,13 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error)) return false;
   std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, options.device, DeviceMode::kFile, error);
   if (!device) return false;
-  // The dumps of the other families in the catalogue are refused, as in the
-  // program.
-  if (auto* image = dynamic_cast<ImageDevice*>(device.get())) {
+  // The dumps of the other families in the catalogue, and those of no
+  // family, are refused, as in the program.
+  {
     DeviceCatalog catalog;
     if (ReadCatalogue(options.catalogPath.empty() ? wxString(MERAK_DEMO_CATALOGUE) : options.catalogPath,
                       catalog))
-      image->SetOtherFamilyClasses(OtherFamilyClassNames(catalog.m_catalogue, deviceClass));
+      device->SetCatalogueClasses(CatalogueClasses(catalog.m_catalogue, deviceClass));
   }
   if (!LoadDataFile(*device, options.dataPath, error)) return false;
   const FixedClock clock(options.now);

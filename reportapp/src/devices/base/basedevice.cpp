@@ -1,6 +1,8 @@
 // The read cycle and the report wrapper shared by every device class.
 #include "basedevice.h"
 
+#include "devicefiles.h"
+
 #include <wx/utils.h>
 
 #include <cassert>
@@ -64,4 +66,15 @@ DateRecord BaseDevice::GetFiscalisationDate() {
   DateRecord cleared;
   DateRecordClear(cleared);
   return cleared;
+}
+
+const CatalogueClass* BaseDevice::FindCatalogueClass(const wxString& stored) const {
+  for (const CatalogueClass& c : catalogueClasses)
+    if (IsStoredClassName(stored, c.className)) return &c;
+  return nullptr;
+}
+
+wxString BaseDevice::CatalogueDeviceName(const wxString& stored) const {
+  const CatalogueClass* found = FindCatalogueClass(stored);
+  return found != nullptr ? found->devName : stored;
 }

@@ -25,6 +25,7 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <vector>
 
 // Error codes of a read (errorCode), besides 0 and the maker library's own
 // error numbers.
@@ -37,6 +38,15 @@ constexpr signed char kReportFailed = -9;
 
 // "Przerwano na życzenie użytkownika."
 wxString CancelledText();
+
+// A class name of the device catalogue as a device sees it: the device name
+// the catalogue lists for it, and whether the device's own family reads its
+// data (the catalogue group of the class creates the device's class).
+struct CatalogueClass {
+  wxString className;
+  wxString devName;
+  bool ownFamily = false;
+};
 
 // Pacing of the read cycle. The defaults are the program's; tests shorten
 // them so that no test waits real seconds.
@@ -102,6 +112,13 @@ class BaseDevice : public wxThread {
   void SetReadTiming(const ReadTiming& timing) { this->timing = timing; }
   const ReadTiming& GetReadTiming() const { return timing; }
 
+  // The class names of the catalogue (CatalogueClasses, devicefactory.h): a
+  // saved file names the class that wrote it, and a file of another family,
+  // or of a class no family has, is refused on loading; messages name a
+  // class by its device name. None until set: every class is taken and
+  // named as stored.
+  void SetCatalogueClasses(const std::vector<CatalogueClass>& classes) { catalogueClasses = classes; }
+
  protected:
   // The worker's body: reads the device, leaves the outcome in errorCode and
   // errorText, returns 0.
@@ -120,6 +137,14 @@ class BaseDevice : public wxThread {
   }
   void SetCancelled() { SetError(kReadCancelled, CancelledText()); }
 
+  bool HasCatalogueClasses() const { return !catalogueClasses.empty(); }
+  // The catalogue class of a class name as a file stores it
+  // (IsStoredClassName); null when none matches.
+  const CatalogueClass* FindCatalogueClass(const wxString& stored) const;
+  // The device name the catalogue lists for a stored class name; the name as
+  // stored when no class matches.
+  wxString CatalogueDeviceName(const wxString& stored) const;
+
   DeviceDesc catalogEntry;
   int errorCode = 0;
   wxString errorText;
@@ -129,6 +154,7 @@ class BaseDevice : public wxThread {
   std::atomic<int> progress{0};         // 0 to 100, written by the worker
   std::atomic<int> cancelRequested{0};  // 1 once the user asked to stop
   ReadTiming timing;
+  std::vector<CatalogueClass> catalogueClasses;
 
  private:
   friend class RequestReader;

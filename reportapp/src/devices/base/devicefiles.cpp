@@ -185,6 +185,15 @@ wxString EncryptedImageClassName(const std::string& head) {
   return wxString();
 }
 
+bool IsStoredClassName(const wxString& stored, const wxString& className) {
+  constexpr size_t kStoredMax = 15;
+  std::string name = StringToCp1250(className);
+  const size_t nul = name.find('\0');
+  if (nul != std::string::npos) name.resize(nul);
+  if (name.size() > kStoredMax) name.resize(kStoredMax);
+  return !name.empty() && StringToCp1250(stored) == name;
+}
+
 bool ReadFileHead(const wxString& path, size_t limit, std::string& head, int64_t& length) {
   wxLogNull quiet;
   wxFile file;

@@ -74,6 +74,10 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length);
 // (printable ASCII up to a zero byte); empty when there is none.
 wxString EncryptedImageClassName(const std::string& head);
 
+// Whether `stored`, a class name as a dump stores it (the catalogue class
+// name in Windows-1250, cut to its first 15 bytes), is `className`.
+bool IsStoredClassName(const wxString& stored, const wxString& className);
+
 // Up to `limit` bytes from the start of the file at `path` and its length;
 // false when it cannot be read.
 bool ReadFileHead(const wxString& path, size_t limit, std::string& head, int64_t& length);

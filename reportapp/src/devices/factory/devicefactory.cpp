@@ -38,18 +38,21 @@ wxString DeviceClassInCatalogue(const DeviceCatalogue& catalogue, const wxString
   return wxString();
 }
 
-std::vector<wxString> OtherFamilyClassNames(const DeviceCatalogue& catalogue, const wxString& deviceClass) {
-  std::vector<wxString> names;
+std::vector<CatalogueClass> CatalogueClasses(const DeviceCatalogue& catalogue, const wxString& deviceClass) {
+  std::vector<CatalogueClass> classes;
   for (const DeviceClassGroup& g : DeviceClassGroups()) {
     const auto group = catalogue.find(g.groupKey);
     if (group == catalogue.end()) continue;
     for (const DeviceDesc& entry : group->second) {
-      if (DeviceClassInCatalogue(catalogue, entry.className) == deviceClass) continue;
-      if (std::find(names.begin(), names.end(), entry.className) == names.end())
-        names.push_back(entry.className);
+      const bool known = std::any_of(classes.begin(), classes.end(), [&entry](const CatalogueClass& c) {
+        return c.className == entry.className;
+      });
+      if (known) continue;
+      classes.push_back(CatalogueClass{entry.className, entry.devName,
+                                       DeviceClassInCatalogue(catalogue, entry.className) == deviceClass});
     }
   }
-  return names;
+  return classes;
 }
 
 std::unique_ptr<BaseDevice> CreateDevice(const wxString& deviceClass, const DeviceDesc& entry,
@@ -72,7 +75,6 @@ std::unique_ptr<BaseDevice> CreateCatalogueDevice(const DeviceCatalogue& catalog
     return nullptr;
   }
   std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, entry, mode, error);
-  if (auto* image = dynamic_cast<ImageDevice*>(device.get()))
-    image->SetOtherFamilyClasses(OtherFamilyClassNames(catalogue, deviceClass));
+  if (device) device->SetCatalogueClasses(CatalogueClasses(catalogue, deviceClass));
   return device;
 }

@@ -46,10 +46,11 @@ bool CatalogGroupHasClass(const std::vector<DeviceDesc>& group, const wxString& 
 // at).
 wxString DeviceClassInCatalogue(const DeviceCatalogue& catalogue, const wxString& className);
 
-// The className of every entry of the catalogue whose device class (by
-// DeviceClassInCatalogue) is not `deviceClass`: the models of the other
-// families, whose dumps a device of `deviceClass` refuses.
-std::vector<wxString> OtherFamilyClassNames(const DeviceCatalogue& catalogue, const wxString& deviceClass);
+// Every className of the catalogue once (groups in the order above, entries
+// in file order), with the devName of its first entry and whether its
+// device class (DeviceClassInCatalogue) is `deviceClass`: what a device of
+// `deviceClass` knows of the classes whose data files it meets.
+std::vector<CatalogueClass> CatalogueClasses(const DeviceCatalogue& catalogue, const wxString& deviceClass);
 
 // A new object of `deviceClass` constructed with `entry` and `mode`; null,
 // with `error` naming the class, when `deviceClass` is not a device class.
@@ -58,8 +59,8 @@ std::vector<wxString> OtherFamilyClassNames(const DeviceCatalogue& catalogue, co
 
 // CreateDevice for a catalogue entry: the class from DeviceClassInCatalogue
 // of entry.className; null, with `error` naming the className, when no
-// group holds it. A memory-image device is told the other families' class
-// names (OtherFamilyClassNames).
+// group holds it. The device is told the catalogue's classes
+// (CatalogueClasses).
 [[nodiscard]] std::unique_ptr<BaseDevice> CreateCatalogueDevice(const DeviceCatalogue& catalogue,
                                                                 const DeviceDesc& entry, DeviceMode mode,
                                                                 wxString& error);

@@ -61,16 +61,20 @@ wxString UnusableImageFileText(const wxString& path) {
   return wxString::FromUTF8("Plik nie zawiera obrazu pamięci fiskalnej.");
 }
 
-wxString OtherDeviceDumpText(const wxString& className) {
+wxString OtherDeviceDumpText(const wxString& devName) {
   return wxString::Format(
       wxString::FromUTF8(u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (%s) - "
                          u8"wybrano niewłaściwy rodzaj urządzenia."),
-      className);
+      devName);
 }
 
-bool ImageDevice::IsOtherFamilyClass(const wxString& className) const {
-  return std::find(otherFamilyClasses.begin(), otherFamilyClasses.end(), className) !=
-         otherFamilyClasses.end();
+wxString DamagedClassNameText(const wxString& stored) {
+  const wxString what = stored.empty() ? wxString::FromUTF8(u8"jest nieczytelna")
+                                       : wxString::FromUTF8(u8"(") + stored +
+                                             wxString::FromUTF8(u8") nie jest nazwą żadnego urządzenia");
+  return wxString::FromUTF8(
+             u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia ") +
+         what + ".";
 }
 
 wxString UnusableBlockText(int64_t deviceOffset) {
@@ -161,12 +165,20 @@ signed char ImageDevice::Load(const wxString& path) {
       SetError(result, UnusableImageFileText(path));
       return result;
   }
-  // A dump saved by a device of another family holds another memory layout.
-  if (!notes.className.empty() && IsOtherFamilyClass(notes.className)) {
-    image = FMBlob();
-    headerText.clear();
-    SetError(kImageLoadOtherDevice, OtherDeviceDumpText(notes.className));
-    return kImageLoadOtherDevice;
+  // A dump saved by a device of another family holds another memory layout;
+  // one whose class name is no family's was damaged.
+  if (!plain && HasCatalogueClasses()) {
+    const CatalogueClass* saved = FindCatalogueClass(notes.className);
+    if (saved == nullptr || !saved->ownFamily) {
+      image = FMBlob();
+      headerText.clear();
+      if (saved == nullptr) {
+        SetError(kImageLoadDamagedClass, DamagedClassNameText(notes.className));
+        return kImageLoadDamagedClass;
+      }
+      SetError(kImageLoadOtherDevice, OtherDeviceDumpText(saved->devName));
+      return kImageLoadOtherDevice;
+    }
   }
   loadWarning = notes.headerWarning;
   if (plain) {

@@ -24,9 +24,11 @@ constexpr int kMemory512K = 0x80000;
 constexpr int kMemory1M = 0x100000;
 
 // Load results besides those of LoadImageFile: a plain DevMurvaQT image of no
-// recognisable memory size; a dump saved by a device of another family.
+// recognisable memory size; a dump saved by a device of another family; a
+// dump whose stored class name is no class of the catalogue.
 constexpr signed char kImageLoadNoMemorySize = -1;
 constexpr signed char kImageLoadOtherDevice = -7;
+constexpr signed char kImageLoadDamagedClass = -8;
 
 class ImageDevice : public BaseDevice {
  public:
@@ -38,11 +40,6 @@ class ImageDevice : public BaseDevice {
   void SetDumpKey(const DumpKey& key) { dumpKey = key; }
 
   const FMBlob& GetImage() const { return image; }
-
-  // The catalogue class names of the device families other than this one
-  // (devicefactory.h): a dump whose header names one of them is refused on
-  // loading. A class the list lacks (or a dump naming none) is taken.
-  void SetOtherFamilyClasses(const std::vector<wxString>& classNames) { otherFamilyClasses = classNames; }
 
   // Image model (FM_QuorinQT with the catalogue flags) built for the call:
   // its unique number (last slot) when valid and a unique number
@@ -58,8 +55,11 @@ class ImageDevice : public BaseDevice {
   // unique number, with the header text and the catalogue class name.
   [[nodiscard]] signed char Save(const wxString& directory, bool overwrite) override;
 
-  // LoadImageFile of `path`. A dump whose header names a class of another
-  // family is refused (kImageLoadOtherDevice, nothing kept). A plain image is
+  // LoadImageFile of `path`. With the catalogue's classes set
+  // (SetCatalogueClasses), a dump whose header names a class of another
+  // family is refused (kImageLoadOtherDevice, its device name in the text),
+  // and one that names no class of the catalogue, or no readable class, is
+  // damaged (kImageLoadDamagedClass); nothing is kept either way. A plain image is
   // then prepared (DevMurvaQT: PreparePlainImage) and saved once more,
   // encrypted and named by its unique number, beside the loaded file unless
   // such a file exists; that save does not change the result, which is 0. A
@@ -89,16 +89,14 @@ class ImageDevice : public BaseDevice {
 
   FMBlob image;
   DumpKey dumpKey;
-
- private:
-  bool IsOtherFamilyClass(const wxString& className) const;
-
-  std::vector<wxString> otherFamilyClasses;
 };
 
 // "Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju
-// (CLASS) - wybrano niewłaściwy rodzaj urządzenia."
-wxString OtherDeviceDumpText(const wxString& className);
+// (DEVICE) - wybrano niewłaściwy rodzaj urządzenia."
+wxString OtherDeviceDumpText(const wxString& devName);
+// The text of a dump whose stored class name (`stored`, empty when it is not
+// readable text) is no class of the catalogue.
+wxString DamagedClassNameText(const wxString& stored);
 // The text of a memory whose unique number is none.
 wxString DamagedUniqueNumberText();
 

@@ -200,10 +200,12 @@ wxString LayoutDisagreement(const RecordFileLayout& layout, long long count,
 }
 
 // Why a file that is no record file cannot be loaded, as far as its bytes
-// tell: a memory image (of a device of another kind), text that is not
-// UTF-8 (`notUtf8`: the record files are written in UTF-8; one in another
-// encoding cannot be read), or no record file.
-wxString ForeignFileText(const std::string& bytes, bool notUtf8) {
+// tell: a memory image (of a device of another kind, named by `deviceName`
+// of the class the dump stores), text that is not UTF-8 (`notUtf8`: the
+// record files are written in UTF-8; one in another encoding cannot be
+// read), or no record file.
+wxString ForeignFileText(const std::string& bytes, bool notUtf8,
+                         const std::function<wxString(const wxString&)>& deviceName) {
   const std::string head = bytes.substr(0, 4096);
   switch (GuessDataFileKind(head, static_cast<int64_t>(bytes.size()))) {
     case DataFileKind::kPlainImage:
@@ -216,7 +218,7 @@ wxString ForeignFileText(const std::string& bytes, bool notUtf8) {
           wxString::FromUTF8(
               u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju%s, a nie "
               u8"rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."),
-          className.empty() ? wxString() : " (" + className + ")");
+          className.empty() ? wxString() : " (" + deviceName(className) + ")");
     }
     default:
       if (notUtf8)
@@ -282,6 +284,7 @@ signed char DevZelka::Load(const wxString& path) {
     return code;
   };
   const wxString damaged = wxString::FromUTF8("Plik danych kasy jest uszkodzony: ");
+  const auto deviceName = [this](const wxString& className) { return CatalogueDeviceName(className); };
   SetError(0, wxString());
   loadWarning.clear();
   wxFile file;
@@ -300,13 +303,15 @@ signed char DevZelka::Load(const wxString& path) {
   // The text is decoded once, and the same text is checked and parsed.
   wxString text;
   if (!DecodeFileText(bytes.data(), bytes.size(), text))
-    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, true));
+    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, true, deviceName));
   RecordFileLayout layout;
-  if (!ParseRecordFileLines(text, layout)) return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false));
+  if (!ParseRecordFileLines(text, layout))
+    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false, deviceName));
   wxStringInputStream in(text);
   wxFileConfig config(in, wxConvUTF8);
   config.SetExpandEnvVars(false);
-  if (!config.HasEntry("/INFO/UNIQ")) return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false));
+  if (!config.HasEntry("/INFO/UNIQ"))
+    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false, deviceName));
 
   wxString unique;
   config.Read("/INFO/UNIQ", &unique);
