@@ -2,6 +2,7 @@
 // save results (no usable unique number, existing file, failed writes that
 // keep the earlier file), and hand-written or generated bad files that give
 // 101 or 102 without crashing, hanging or changing the loaded data.
+#include "clock.h"
 #include "reading_fixture.h"
 #include "uniquenumber.h"
 
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -98,6 +100,52 @@ TEST(RecordFile, ReadSaveLoadRestoresEveryRecord) {
   const std::string fm = ReadText(dir / "ZEL0001.fm");
   EXPECT_NE(fm.find("CLASS=DevZelka\n"), std::string::npos);
   EXPECT_NE(fm.find("DATE=2023-12-31 23:59:00\n"), std::string::npos);
+}
+
+// A register may answer a number field without digits (an empty numeric
+// value), which the report reads as 0,00: the file the read saves loads
+// again with it, and the report from the file is the report from the read.
+TEST(RecordFile, AnEmptyNumericAnswerIsSavedAndLoadedAsItCame) {
+  ClockSetFixed(wxDateTime(14, wxDateTime::Dec, 2026, 10, 30, 45));
+  SimSession session(
+      u8"{\"device\": {\"uniqueNumber\": \"ZEL0002\", \"header\": [\"Sklep\"]}, \"records\": ["
+      u8"{\"index\": 0, \"type\": 128, \"date\": \"2026-01-05 08:00\", \"fields\": [[\"S\", \"NIP 1\"]]},"
+      u8"{\"index\": 1, \"type\": 2, \"date\": \"2026-01-05 08:05\", \"fields\": [[\"V\", 1], [\"V\", 8960], "
+      u8"[\"V\", 2048], [\"V\", 65535], [\"V\", 65535], [\"V\", 65535], [\"V\", 65535], [\"V\", 65535]]},"
+      u8"{\"index\": 2, \"type\": 16, \"date\": \"2026-01-05 08:06\", \"fields\": [[\"S\", \"PLN\"]]},"
+      u8"{\"index\": 3, \"type\": 1, \"date\": \"2026-01-05 21:00\", \"fields\": [[\"V\", 1], [\"V\", 12], "
+      u8"[\"V\", 0], [\"N\", \"12300\"], [\"N\", \"\"], [\"N\", \"0\"], [\"N\", \"0\"], [\"N\", \"0\"], "
+      u8"[\"N\", \"0\"], [\"N\", \"0\"], [\"N\", \"\"], [\"B\", 0]]}]}");
+  RecordingMonitor monitor;
+  int rc = -99;
+  auto read = ReadZelka(SerialEntry(), monitor, &rc);
+  ASSERT_EQ(rc, 0) << Utf8(read->GetErrorText());
+  ASSERT_EQ(read->GetRecords().size(), 4u);
+  EXPECT_EQ(Utf8(read->GetRecords()[3].fields[4].svalue), "");
+  TempDir dir;
+  ASSERT_EQ(read->Save(wxString::FromUTF8(dir.path()), false), 0);
+  EXPECT_NE(ReadText(dir / "ZEL0002.fm").find("[RECORD/3/FIELD/4]\nTYPE=78\nIVALUE=0\nSVALUE=\n"),
+            std::string::npos);
+
+  DevZelka loaded(SerialEntry(), 1);
+  ASSERT_EQ(loaded.Load(wxString::FromUTF8(dir / "ZEL0002.fm")), 0) << Utf8(loaded.GetErrorText());
+  EXPECT_EQ(loaded.GetRecords(), read->GetRecords());
+  const auto report = [](BaseDevice& device) {
+    ReportRequest request = RequestByNumbers(1, 1, true);
+    wxArrayString lines;
+    EXPECT_EQ(device.BuildReport(&lines, &request), 0) << Utf8(device.GetErrorText());
+    std::vector<std::string> out;
+    for (const wxString& line : lines) out.push_back(Utf8(line));
+    return out;
+  };
+  const std::vector<std::string> fromRead = report(*read);
+  EXPECT_EQ(report(loaded), fromRead);
+  const auto has = [&fromRead](const std::string& line) {
+    return std::find(fromRead.begin(), fromRead.end(), line) != fromRead.end();
+  };
+  EXPECT_TRUE(has(u8"SPRZEDAŻ OPODATK. PTU A           100,00"));
+  EXPECT_TRUE(has(u8"SPRZEDAŻ OPODATK. PTU B             0,00"));
+  ClockReset();
 }
 
 TEST(RecordFile, SaveLoadKeepsTextsAndDateLimits) {
@@ -407,7 +455,10 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
       {"a field type of no letter", changed("TYPE=66", "TYPE=67"), u8"niepoprawny rekord 1."},
       {"a number field with text", changed("IVALUE=255\nSVALUE=", "IVALUE=255\nSVALUE=x"),
        u8"niepoprawny rekord 1."},
-      {"a number as digits without digits", changed("SVALUE=-12,50", "SVALUE="), u8"niepoprawny rekord 1."},
+      {"a number's digits made a comment", changed("SVALUE=-12,50", ";VALUE=-12,50"),
+       u8"niepoprawny rekord 1."},
+      {"a number's digits made a blank", changed("SVALUE=-12,50", "SVALUE= \t   "),
+       u8"niepoprawny rekord 1."},
       {"a unique number that is none", changed("UNIQ=ZEL1", "UNIQ=ZEL\x11"),
        u8"niepoprawny numer unikatowy."},
   };

@@ -64,11 +64,14 @@ using RecordFileLayout = std::map<wxString, std::vector<wxString>>;
 // Whether every line of `text` is one the record file may hold: blank, a
 // comment (";" or "#"), a group header "[NAME/NAME/...]" of plain names (each
 // header once), or an entry "NAME=value" with a plain name; `layout` gets
-// the groups and their entries (entries before the first header under "").
+// the groups and their entries (entries before the first header under ""),
+// `blankEntries` the entries ("GROUP/NAME", upper-cased) whose value is
+// blanks and tabs only, which the parser reads as empty and the writer never
+// writes (it quotes a value that starts with a blank).
 // The configuration parser asserts (a box in the program) on an entry
 // without a name and on a group header met twice; a file with such a line,
 // or any other, is no record file.
-bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout) {
+bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout, std::set<wxString>& blankEntries) {
   wxString group;
   layout[group];
   size_t start = 0;
@@ -95,6 +98,9 @@ bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout) {
       key.Trim(true);
       if (!IsPlainName(key)) return false;
       layout[group].push_back(key.Upper());
+      const wxString value = line.Mid(static_cast<size_t>(equals) + 1);
+      if (!value.empty() && value.find_first_not_of(" \t") == wxString::npos)
+        blankEntries.insert(group + "/" + key.Upper());
     }
   }
   return true;
@@ -102,8 +108,9 @@ bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout) {
 
 // Whether a field is one the read makes and the writer writes: a number
 // ('B' 8-bit, 'V' 16-bit, 'L' 32-bit) without text, a text ('N' a number's
-// digits, never empty; 'S' any) without number, or the field without type,
-// number or text that a field group without entries gives.
+// digits as the device answered them, empty when it answered none, which
+// the report reads as 0,00; 'S' any) without number, or the field without
+// type, number or text that a field group without entries gives.
 bool IsFieldAsWritten(const FMField& field) {
   switch (field.type) {
     case 0:
@@ -115,7 +122,7 @@ bool IsFieldAsWritten(const FMField& field) {
     case 'L':
       return field.svalue.empty();
     case 'N':
-      return field.ivalue == 0 && !field.svalue.empty();  // a number as digits: never empty
+      return field.ivalue == 0;
     case 'S':
       return field.ivalue == 0;
     default:
@@ -305,7 +312,8 @@ signed char DevZelka::Load(const wxString& path) {
   if (!DecodeFileText(bytes.data(), bytes.size(), text))
     return refuse(kLoadNotRecordFile, ForeignFileText(bytes, true, deviceName));
   RecordFileLayout layout;
-  if (!ParseRecordFileLines(text, layout))
+  std::set<wxString> blankEntries;
+  if (!ParseRecordFileLines(text, layout, blankEntries))
     return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false, deviceName));
   wxStringInputStream in(text);
   wxFileConfig config(in, wxConvUTF8);
@@ -371,8 +379,13 @@ signed char DevZelka::Load(const wxString& path) {
       FMField field;
       field.type = static_cast<int>(fieldType);
       field.ivalue = static_cast<int32_t>(static_cast<uint32_t>(ivalue));
-      config.Read(fieldGroup + "SVALUE", &field.svalue);
-      if (!IsFieldAsWritten(field)) return refuse(kLoadNotRecordFile, badRecord);
+      const bool hasText = config.Read(fieldGroup + "SVALUE", &field.svalue);
+      // The writer writes every field's text, an empty answer as nothing
+      // after "=": a number's digits that are not there (a line made a
+      // comment) or that are blanks are lost, not an empty answer.
+      const bool blankText = blankEntries.count(wxString::Format("RECORD/%zu/FIELD/%zu/SVALUE", i, j)) != 0;
+      if (!IsFieldAsWritten(field) || (field.type == 'N' && (!hasText || blankText)))
+        return refuse(kLoadNotRecordFile, badRecord);
       record.fields.push_back(field);
     }
     loaded.push_back(record);
