@@ -14,19 +14,22 @@
 
 namespace {
 
+// 128-bit test values: every twelve-byte amount fits.
+__extension__ typedef __int128 Wide;
+
 // Test-side packed BCD, written from the format (two digits per byte, most
 // significant first, negatives in ten's complement), not with the library.
 template <size_t N>
-std::array<uint8_t, N> Bcd(int64_t cents) {
+std::array<uint8_t, N> Bcd(Wide cents) {
   std::array<uint8_t, N> out{};
   // Ten's complement over 2N digits: -x is 10^(2N) - x, i.e. the nine's
   // complement of x - 1.
   const bool negative = cents < 0;
-  uint64_t magnitude = negative ? static_cast<uint64_t>(-(cents + 1)) : static_cast<uint64_t>(cents);
+  Wide magnitude = negative ? -(cents + 1) : cents;
   for (size_t i = N; i-- > 0;) {
-    unsigned lo = magnitude % 10;
+    unsigned lo = static_cast<unsigned>(magnitude % 10);
     magnitude /= 10;
-    unsigned hi = magnitude % 10;
+    unsigned hi = static_cast<unsigned>(magnitude % 10);
     magnitude /= 10;
     if (negative) {
       lo = 9 - lo;
@@ -39,11 +42,11 @@ std::array<uint8_t, N> Bcd(int64_t cents) {
 BcdAmount6 B6(int64_t cents) { return Bcd<6>(cents); }
 BcdAmount12 B12(int64_t cents) { return Bcd<12>(cents); }
 
-// Reads a test amount back (values that fit int64 only).
-template <size_t N>
-int64_t Cents(const std::array<uint8_t, N>& amount) {
+// Reads a test amount back (values that fit T only).
+template <typename T = int64_t, size_t N>
+T Cents(const std::array<uint8_t, N>& amount) {
   const bool negative = amount[0] >= 0x50;
-  int64_t value = 0;
+  T value = 0;
   for (uint8_t byte : amount) {
     unsigned hi = byte >> 4, lo = byte & 0x0F;
     if (negative) {
@@ -293,40 +296,9 @@ TEST(VatFromGross, RateAsAmountAndRoundedDivision) {
 
 namespace {
 
-// 128-bit test values: every twelve-byte amount fits.
-__extension__ typedef __int128 Wide;
+BcdAmount12 W12(Wide cents) { return Bcd<12>(cents); }
 
-BcdAmount12 W12(Wide cents) {
-  BcdAmount12 out{};
-  const bool negative = cents < 0;
-  Wide magnitude = negative ? -(cents + 1) : cents;
-  for (size_t i = 12; i-- > 0;) {
-    unsigned lo = static_cast<unsigned>(magnitude % 10);
-    magnitude /= 10;
-    unsigned hi = static_cast<unsigned>(magnitude % 10);
-    magnitude /= 10;
-    if (negative) {
-      lo = 9 - lo;
-      hi = 9 - hi;
-    }
-    out[i] = static_cast<uint8_t>(hi << 4 | lo);
-  }
-  return out;
-}
-
-Wide WideCents(const BcdAmount12& amount) {
-  const bool negative = amount[0] >= 0x50;
-  Wide value = 0;
-  for (uint8_t byte : amount) {
-    unsigned hi = byte >> 4, lo = byte & 0x0F;
-    if (negative) {
-      hi = 9 - hi;
-      lo = 9 - lo;
-    }
-    value = value * 100 + hi * 10 + lo;
-  }
-  return negative ? -(value + 1) : value;
-}
+Wide WideCents(const BcdAmount12& amount) { return Cents<Wide>(amount); }
 
 std::string WideText(Wide v) {
   if (v == 0) return "0";
