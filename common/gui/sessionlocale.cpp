@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/uilocale.h>
+#include <wx/utils.h>
 
 #include <clocale>
 
@@ -30,6 +31,14 @@ wxLocale* UseProgramLanguage(const wxString& language) {
     delete locale;
     return nullptr;
   }
+  // GLib takes its list of languages from the environment (LANGUAGE,
+  // LC_ALL, LC_MESSAGES, LANG), not from the process's locale, and through
+  // it the texts it finds by language: the file selector's names of file
+  // types ("Nieznany typ") come from the system's file-type database so.
+  // Without it they follow the session ("unknown" in the C locale) beside
+  // the toolkit's Polish. gettext reads LANGUAGE too: it names the
+  // locale's own language, so the catalogues stay as they are.
+  wxSetEnv("LANGUAGE", info->CanonicalName);
   std::setlocale(LC_NUMERIC, "C");
   return locale;
 }

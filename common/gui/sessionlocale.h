@@ -21,8 +21,11 @@ class wxLocale;
 // The locale of a program whose texts are all in one language (`language`,
 // as "pl_PL"): the toolkit's texts and date forms in that language whatever
 // the session's, so that no window shows two languages, where the system
-// has the language's locale (the toolkit's message catalogue with it); the
-// C library's number conversions stay in the C locale. Null, with nothing
+// has the language's locale (the toolkit's message catalogue with it, and
+// the language first in the environment's LANGUAGE, from which GLib takes
+// the language of the texts it looks up itself, such as the file
+// selector's names of file types); the C library's number conversions stay
+// in the C locale. Null, with nothing
 // changed, where the system lacks it (silently). The caller keeps the
 // object for the program's life.
 wxLocale* UseProgramLanguage(const wxString& language);

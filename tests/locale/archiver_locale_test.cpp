@@ -2,15 +2,17 @@
 // the archiver's application object (archiver/app, its OnInit as the
 // program runs it) in a fresh installation directory made from the staged
 // one, then looks at what the started program shows. Its toolkit's texts
-// and its main window's date pickers are Polish whatever the session's
-// language (ctest runs it in a Polish session and in the C locale), while
-// the C library's numbers keep the decimal point (the document view writes
-// HTML sizes with it).
+// (the file selector's names of file types among them) and its main
+// window's date pickers are Polish whatever the session's language (ctest
+// runs it in a Polish session and in the C locale), while the C library's
+// numbers keep the decimal point (the document view writes HTML sizes with
+// it).
 #include "guiids.h"
 #include "nkeapp.h"
 #include "polish_toolkit.h"
 #include "test_support.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <wx/datectrl.h>
 #include <wx/filename.h>
@@ -32,6 +34,22 @@ TEST(ArchiverStartUp, ToolkitTextsAndDatePickersArePolish) {
                                   {ID_DOCUMENT_DATE_FROM, "documents page"},
                                   {ID_REPORT_DATE_FROM, "reports page"}})
     localetest::ExpectPolishDate(wxDynamicCast(frame->FindWindow(id), wxDatePickerCtrl), which);
+}
+
+// The file selector's "Typ" column names a medium's files by the system's
+// file-type database, in the language GLib takes from the environment:
+// Polish, as the selector's own texts, in either session.
+TEST(ArchiverStartUp, FileTypeNamesArePolish) {
+  const unsigned char identity[24] = {0x01, 0x00, 0xFE, 0x80, 0x13, 0x37};
+  gchar* type = g_content_type_guess("dunmar.dat", identity, sizeof identity, nullptr);
+  ASSERT_NE(type, nullptr);
+  for (const gchar* shown : {static_cast<const gchar*>(type), "application/octet-stream"}) {
+    SCOPED_TRACE(shown);
+    gchar* description = g_content_type_get_description(shown);
+    EXPECT_STREQ(description, u8"Nieznany typ");
+    g_free(description);
+  }
+  g_free(type);
 }
 
 }  // namespace
