@@ -115,7 +115,8 @@ wxTreeItemId InstalledFrame::ActivateFirstRegister() {
 // ---- WhenShown ----
 
 WhenShown::WhenShown(int windowId, Action action, bool modalOnly, std::function<bool()> ready)
-    : timer_(std::make_unique<wxTimer>()) {
+    : timer_(std::make_unique<wxTimer>()),
+      claim_([windowId](const wxDialog* shown) { return shown->GetId() == windowId; }) {
   timer_->Bind(wxEVT_TIMER, [this, windowId, action, modalOnly, ready](wxTimerEvent&) {
     wxTopLevelWindow* found = nullptr;
     for (wxWindow* window : wxTopLevelWindows) {

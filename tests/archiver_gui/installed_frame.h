@@ -13,9 +13,14 @@
 //   guitest::Click(app.Button(ID_ADD_MEDIUM));
 //
 // Modal dialogs of the window (the medium check dialog) are answered with
-// WhenModal, which acts inside their modal loop.
+// WhenShown, which acts inside their modal loop. Any other modal dialog
+// that opens while the fixture lives, unless a ModalClaim of the test's
+// (gui_support.h) matches it, fails the test at once and is ended: a
+// window the test does not answer never holds the test until ctest's
+// time-out.
 #pragma once
 
+#include "gui_support.h"
 #include "mainframe.h"
 #include "recording_prompt.h"
 #include "test_support.h"
@@ -73,6 +78,7 @@ class InstalledFrame {
   RecordingPrompt prompt;
 
  private:
+  guitest::ModalGuard modalGuard_;
   testsupport::TempDir dir_;
   wxString oldCwd_;
   wxString oldCacheDir_;
@@ -85,7 +91,8 @@ class InstalledFrame {
 // id `windowId` is shown (for a modal dialog: once its modal loop runs) and
 // `ready` (when set) answers true; the next time only after that window has
 // gone. The action gets the window and how many times it ran before. The
-// watch ends with the object.
+// watch ends with the object; while it lives it claims those windows
+// (ModalClaim).
 class WhenShown {
  public:
   using Action = std::function<void(wxTopLevelWindow* window, int before)>;
@@ -95,6 +102,7 @@ class WhenShown {
 
  private:
   std::unique_ptr<wxTimer> timer_;
+  guitest::ModalClaim claim_;
   int count_ = 0;
   bool armed_ = true;
   wxTopLevelWindow* last_ = nullptr;  // the window the action last ran for

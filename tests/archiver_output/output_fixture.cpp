@@ -45,7 +45,10 @@ int ButtonId(Answer answer) {
 
 }  // namespace
 
-OptionsAnswer::OptionsAnswer(Answer answer, bool tickNoGraphics) : answer_(answer), tick_(tickNoGraphics) {
+OptionsAnswer::OptionsAnswer(Answer answer, bool tickNoGraphics)
+    : answer_(answer), tick_(tickNoGraphics), claim_([this](const wxDialog* shown) {
+        return shown == dialog_ || (!answered_ && dynamic_cast<const NKESposobRaportu*>(shown) != nullptr);
+      }) {
   timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
   timer_.Start(kPollMs);
 }
@@ -56,6 +59,7 @@ void OptionsAnswer::Poll() {
   NKESposobRaportu* dialog = ShownModal<NKESposobRaportu>();
   if (dialog == nullptr || answered_) return;
   answered_ = true;
+  dialog_ = dialog;
   timer_.Stop();
   parent_ = dialog->GetParent();
   auto* preview = dynamic_cast<wxButton*>(dialog->FindWindow(1119));
@@ -83,7 +87,10 @@ void OptionsAnswer::Poll() {
   guitest::Click(button);
 }
 
-ViewAnswer::ViewAnswer() {
+ViewAnswer::ViewAnswer()
+    : claim_([this](const wxDialog* shown) {
+        return shown == view_ || (!answered_ && dynamic_cast<const NKEPreviewReport*>(shown) != nullptr);
+      }) {
   timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
   timer_.Start(kPollMs);
 }
@@ -94,6 +101,7 @@ void ViewAnswer::Poll() {
   NKEPreviewReport* view = ShownModal<NKEPreviewReport>();
   if (view == nullptr || answered_) return;
   answered_ = true;
+  view_ = view;
   timer_.Stop();
   for (long i = 0; i < view->listCtrl->GetItemCount(); ++i) lines_.Add(view->listCtrl->OnGetItemText(i, 0));
   guitest::Click(view->closeButton);

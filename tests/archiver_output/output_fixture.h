@@ -14,6 +14,7 @@
 #include <string>
 
 class myPreviewFrame;
+class wxDialog;
 class wxWindow;
 
 namespace outputtest {
@@ -23,7 +24,8 @@ enum class Answer { kSaveToFile, kPrint, kPreview, kCancel, kCloseBox };
 // Answers the next "Parametry raportu" shown modally while the object
 // lives: ticks "Nie drukuj grafik i kodów kreskowych" when asked, then
 // clicks the button (or the close box). Fails the test when the button is
-// disabled.
+// disabled. Until it has answered, it claims that dialog (ModalClaim); a
+// second one is not its own.
 class OptionsAnswer {
  public:
   explicit OptionsAnswer(Answer answer, bool tickNoGraphics = false);
@@ -39,11 +41,14 @@ class OptionsAnswer {
   bool answered_ = false;
   bool previewEnabled_ = false;
   wxWindow* parent_ = nullptr;
+  const wxDialog* dialog_ = nullptr;  // the one answered
   wxTimer timer_;
+  guitest::ModalClaim claim_;
 };
 
 // Closes the next report view ("Podgląd raportu") shown modally while the
-// object lives, first taking a copy of the lines it shows.
+// object lives, first taking a copy of the lines it shows; claims it as
+// OptionsAnswer claims its dialog.
 class ViewAnswer {
  public:
   ViewAnswer();
@@ -55,7 +60,9 @@ class ViewAnswer {
   void Poll();
   bool answered_ = false;
   wxArrayString lines_;
+  const wxDialog* view_ = nullptr;  // the one closed
   wxTimer timer_;
+  guitest::ModalClaim claim_;
 };
 
 // The print preview window that is open (the last one made), after the

@@ -75,6 +75,9 @@ class ReportOutputFlow : public testing::Test {
     frame->Destroy();
     guitest::Pump(50);
   }
+  // A modal window that no answer of the test's claims fails the test and
+  // is ended.
+  guitest::ModalGuard modalGuard;
   wxFrame* frame = nullptr;
   RecordingPrompt prompt;
   FakeVolumes volumes;

@@ -17,6 +17,7 @@
 #include "nkestorage.h"
 #include "printout_pages.h"
 #include "reportoutput.h"
+#include "roprintout.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,9 @@ class PeriodicReportFlow : public testing::Test {
   static importtest::Archive* archive_;
   static std::string* setupError_;
 
+  // A modal window that no answer of the test's claims fails the test and
+  // is ended.
+  guitest::ModalGuard modalGuard;
   wxFrame* frame = nullptr;
   RecordingPrompt prompt;
   wxString uniqnum;
@@ -202,7 +206,9 @@ TEST_F(PeriodicReportFlow, ViewShowsTheReportLines) {
 
 // The preview of the report, wide, in two columns: the same lines in the
 // same columns at every zoom of its window and on paper, none reaching the
-// rule between the columns; Ctrl with the wheel zooms out and back.
+// rule between the columns; Ctrl with the wheel zooms out and back; the
+// window titled "Podgląd wydruku", the report's title at the head of its
+// page.
 TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
   NKEReportOutput output(frame, prompt);
   ExpectMessages();
@@ -220,6 +226,20 @@ TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
       printouttest::ExpectSameLayoutAtEveryZoomAndOnPaper(printPreview);
   ASSERT_EQ(placed.size(), Expected().size());
   EXPECT_EQ(placed.back().column, 1);
+
+  // The window's title, and the report's title at the head of the page as
+  // the preview showed it and as the printer printed it (the register
+  // AB12345678 of device code 34 prints as its number read in base 32).
+  EXPECT_EQ(preview->GetTitle().utf8_string(), u8"Podgląd wydruku");
+  const std::vector<std::string> title = {"RAPORT OKRESOWY Z KOPII ELEKTR. / 363974961043688"};
+  for (wxPrintout* printout : {printPreview->GetPrintout(), printPreview->GetPrintoutForPrinting()}) {
+    const auto* report = dynamic_cast<const ROPrintout*>(printout);
+    ASSERT_NE(report, nullptr);
+    std::vector<std::string> headers;
+    for (const ROPrintout::DrawnOp& op : report->Drawn())
+      if (op.kind == ROPrintout::DrawnOp::Kind::kHeader) headers.push_back(op.text.utf8_string());
+    EXPECT_EQ(headers, title) << (printout == printPreview->GetPrintout() ? "preview" : "paper");
+  }
   preview->Close(true);
   guitest::Pump(50);
 }

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace guitest {
 
@@ -117,6 +118,7 @@ void PressEscape(wxTopLevelWindow* window) {
 bool RequestClose(wxWindow* window) { return window->Close(false); }
 
 int ShowModalDoing(wxDialog* dialog, const std::function<void()>& during, int timeoutMs) {
+  const ModalClaim claim([dialog](const wxDialog* shown) { return shown == dialog; });
   bool timedOut = false;
   wxTimer watchdog;
   watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -132,6 +134,52 @@ int ShowModalDoing(wxDialog* dialog, const std::function<void()>& during, int ti
   if (timedOut) ADD_FAILURE() << "dialog \"" << dialog->GetTitle().utf8_str().data() << "\" was still open";
   return code;
 }
+
+namespace {
+
+std::vector<const ModalClaim*>& LiveClaims() {
+  static std::vector<const ModalClaim*> claims;
+  return claims;
+}
+
+constexpr int kGuardPollMs = 50;
+
+}  // namespace
+
+ModalClaim::ModalClaim(std::function<bool(const wxDialog*)> matches) : matches_(std::move(matches)) {
+  LiveClaims().push_back(this);
+}
+
+ModalClaim::~ModalClaim() {
+  std::vector<const ModalClaim*>& claims = LiveClaims();
+  claims.erase(std::remove(claims.begin(), claims.end(), this), claims.end());
+}
+
+bool ModalClaim::Claimed(const wxDialog* dialog) {
+  for (const ModalClaim* claim : LiveClaims()) {
+    if (claim->matches_(dialog)) return true;
+  }
+  return false;
+}
+
+ModalGuard::ModalGuard()
+    : timer_(std::make_unique<wxTimer>()), ended_(std::make_shared<std::vector<std::string>>()) {
+  std::shared_ptr<std::vector<std::string>> ended = ended_;
+  timer_->Bind(wxEVT_TIMER, [ended](wxTimerEvent&) {
+    for (wxWindow* window : wxTopLevelWindows) {
+      wxDialog* dialog = wxDynamicCast(window, wxDialog);
+      if (dialog == nullptr || !dialog->IsModal() || ModalClaim::Claimed(dialog)) continue;
+      const std::string name = std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()) +
+                               " \"" + std::string(dialog->GetTitle().utf8_str()) + "\"";
+      ended->push_back(name);
+      ADD_FAILURE() << "a modal window the test does not answer opened: " << name << "; ended";
+      dialog->EndModal(kModalUnexpected);
+    }
+  });
+  timer_->Start(kGuardPollMs);
+}
+
+ModalGuard::~ModalGuard() { timer_->Stop(); }
 
 bool Fire(wxWindow* target, wxEventType type, int id) {
   if (id == wxID_ANY) id = target->GetId();

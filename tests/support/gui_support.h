@@ -14,9 +14,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class wxButton;
+class wxTimer;
 class wxDialog;
 class wxTopLevelWindow;
 class wxWindow;
@@ -48,7 +50,48 @@ constexpr int kModalTimedOut = -12345;
 // Shows `dialog` modally and runs `during` inside its modal loop once it
 // is up; returns the dialog's end code. When the dialog is still open
 // `timeoutMs` later it is ended with kModalTimedOut and the test fails.
+// The dialog is claimed (ModalClaim) while it is shown.
 int ShowModalDoing(wxDialog* dialog, const std::function<void()>& during, int timeoutMs = 10000);
+
+// The end code of a modal dialog that ModalGuard ended.
+constexpr int kModalUnexpected = -12346;
+
+// A modal window that the test means to meet and answer itself: while the
+// claim lives, a modal dialog for which `matches` holds is the test's own,
+// and ModalGuard leaves it alone.
+class ModalClaim {
+ public:
+  explicit ModalClaim(std::function<bool(const wxDialog*)> matches);
+  ~ModalClaim();
+  ModalClaim(const ModalClaim&) = delete;
+  ModalClaim& operator=(const ModalClaim&) = delete;
+
+  // Whether a live claim matches `dialog`.
+  static bool Claimed(const wxDialog* dialog);
+
+ private:
+  std::function<bool(const wxDialog*)> matches_;
+};
+
+// While it lives, a modal dialog (a window of the program's own, in its
+// modal loop) that no live claim matches fails the running test at once,
+// naming its class and title, and is ended with kModalUnexpected: a window
+// the test does not answer never holds the test until ctest's time-out.
+// Looked for every 50 ms, inside any modal loop too.
+class ModalGuard {
+ public:
+  ModalGuard();
+  ~ModalGuard();
+  ModalGuard(const ModalGuard&) = delete;
+  ModalGuard& operator=(const ModalGuard&) = delete;
+
+  // The dialogs ended so far, as "<class> \"<title>\"".
+  const std::vector<std::string>& Ended() const { return *ended_; }
+
+ private:
+  std::unique_ptr<wxTimer> timer_;
+  std::shared_ptr<std::vector<std::string>> ended_;
+};
 
 // Sends `target` an event of `type` of the class the toolkit uses for that
 // type (command, tree, list, splitter, notebook, spin, date, activate,

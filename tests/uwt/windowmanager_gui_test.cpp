@@ -152,8 +152,11 @@ TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
 
 // Every read shows its progress window centred on the screen: the third as
 // the first. Each read hangs on a block until the window has been placed,
-// then is cancelled from the window.
+// then is cancelled from the window. A progress window that is not framed
+// within kFramedWithinMs of the click fails the read with its own message
+// and is cancelled all the same, so the read ends.
 TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
+  constexpr long kFramedWithinMs = 20000;
   readingtest::UseStagedLibraries();
   readingtest::SimSession session(
       "{\"device\": {\"model\": \"M\", \"firmware\": \"1\", \"header\": [\"Sklep\"]}, "
@@ -180,12 +183,23 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
     wxRect placed;
     wxRect area;
     wxLongLong framedAt = 0;
+    std::string late;  // why the window was cancelled unplaced
+    const wxLongLong clickedAt = wxGetUTCTimeMillis();
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      const bool overdue = wxGetUTCTimeMillis() - clickedAt > kFramedWithinMs;
       for (wxWindow* w : wxTopLevelWindows) {
         auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
-        if (progress == nullptr || progress->IsBeingDeleted() || !progress->IsShownOnScreen()) continue;
-        if (progress->GetSize() == progress->GetClientSize()) return;  // not framed yet
+        if (progress == nullptr || progress->IsBeingDeleted()) continue;
+        const bool shown = progress->IsShownOnScreen();
+        const bool framed = shown && progress->GetSize() != progress->GetClientSize();
+        if (!framed && overdue) {
+          late = shown ? "shown but not framed" : "made but never shown";
+          timer.Stop();
+          progress->m_cancelled = 1;  // as "Anuluj" does, which a hidden window cannot take
+          return;
+        }
+        if (!framed) return;
         if (framedAt == 0) framedAt = wxGetUTCTimeMillis();
         if (wxGetUTCTimeMillis() - framedAt < 2500) return;
         placed = progress->GetRect();
@@ -194,12 +208,20 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
         Click(progress->m_cancelButton);
         return;
       }
+      if (overdue && late.empty()) {
+        // No progress window at all: nothing the test can cancel; say so
+        // once (the read then ends only with ctest's time-out).
+        late = "never made";
+        ADD_FAILURE() << "no progress window within " << kFramedWithinMs << " ms of the click";
+      }
     });
     timer.Start(50);
     prompt.ExpectNotice(u8"Przerwano na życzenie użytkownika.");
     Click(dialog->m_readButton);
     timer.Stop();
     prompt.ExpectAllAsked();
+    ASSERT_TRUE(late.empty()) << "the progress window was " << late << " within " << kFramedWithinMs
+                              << " ms of the click";
     ASSERT_FALSE(placed.IsEmpty()) << "the progress window was never framed";
     ExpectCentredOn(placed, area);
     Pump(300);
