@@ -315,9 +315,10 @@ void NKEMainFrame::RefreshMediumInfo() {
 }
 
 void NKEMainFrame::OnMediaTreeSelChanged(wxTreeEvent&) {
-  // The lists and the rows behind them are of the node selected before:
-  // no report command may take them for the node the tree shows now.
-  ClearPageLists();
+  // Lists of another register than the node's may not be taken by a report
+  // command for the register the tree shows now; those of its register
+  // stay (a volume chosen within it).
+  m_lists.ClearListsNotOf(GetSelectedVolume().uniqnum);
   RefreshMediumInfo();
   Notify(NKE_EVT_MEDIUM_SELECTED);
 }

@@ -35,9 +35,9 @@ class wxConfigBase;
 class wxImageList;
 
 // Sent to the frame (a wxCommandEvent, handled synchronously) after the
-// selection of the media tree changed, the lists of the pages were emptied
-// (their rows were of the node selected before) and the medium information
-// shows the new node. GetSelectedVolume tells which node it is.
+// selection of the media tree changed, the lists of the pages that showed
+// rows of another register were emptied and the medium information shows
+// the new node. GetSelectedVolume tells which node it is.
 wxDECLARE_EVENT(NKE_EVT_MEDIUM_SELECTED, wxCommandEvent);
 // Sent after the media tree was rebuilt from the archive (a medium added or
 // deleted): no node is selected and earlier descriptors are gone.

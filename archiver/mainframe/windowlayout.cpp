@@ -32,10 +32,9 @@ long ReadSide(const wxConfigBase& config, const char* key, long fallback) {
   return (value == -1 || (value >= 1 && value <= kLimit)) ? value : fallback;
 }
 
-long ReadPosition(const wxConfigBase& config, const char* key, long fallback) {
-  long value = fallback;
-  if (!config.Read(key, &value)) return fallback;
-  return (value >= -kLimit && value <= kLimit) ? value : fallback;
+// True, with the value, when `key` holds a coordinate some screen can have.
+bool ReadStoredPosition(const wxConfigBase& config, const char* key, long* value) {
+  return config.Read(key, value) && *value >= -kLimit && *value <= kLimit;
 }
 
 int RestoreSash(const wxConfigBase& config, const char* key, wxSplitterWindow* splitter) {
@@ -49,46 +48,60 @@ int RestoreSash(const wxConfigBase& config, const char* key, wxSplitterWindow* s
 }  // namespace
 
 wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken) {
-  wxRect rect(static_cast<int>(ReadPosition(config, "/LAYOUT/WINPOSX", current.x)),
-              static_cast<int>(ReadPosition(config, "/LAYOUT/WINPOSY", current.y)),
-              static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEX", current.width)),
-              static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEY", current.height)));
+  wxRect rect(current.GetPosition(),
+              wxSize(static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEX", current.width)),
+                     static_cast<int>(ReadSide(config, "/LAYOUT/WINSIZEY", current.height))));
+  long x = 0;
+  long y = 0;
+  const bool stored =
+      ReadStoredPosition(config, "/LAYOUT/WINPOSX", &x) && ReadStoredPosition(config, "/LAYOUT/WINPOSY", &y);
   const int width = rect.width > 0 ? rect.width : current.width;
-  const bool taken = rect.GetPosition() != current.GetPosition() &&
-                     TitleBarOnAScreen(wxRect(rect.x, rect.y, width, kTitleBarHeight));
-  if (!taken) rect.SetPosition(current.GetPosition());
+  const wxPoint at(static_cast<int>(x), static_cast<int>(y));
+  const bool taken = stored && TitleBarOnAScreen(wxRect(at, wxSize(width, kTitleBarHeight)));
+  if (taken) rect.SetPosition(at);
   if (positionTaken != nullptr) *positionTaken = taken;
   return rect;
 }
 
+wxRect FitToArea(const wxRect& rect, const wxRect& area) {
+  wxRect fitted = rect;
+  fitted.width = std::min(fitted.width, area.width);
+  fitted.height = std::min(fitted.height, area.height);
+  fitted.x = std::max(area.x, std::min(fitted.x, area.GetRight() + 1 - fitted.width));
+  fitted.y = std::max(area.y, std::min(fitted.y, area.GetBottom() + 1 - fitted.height));
+  return fitted;
+}
+
 void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window) {
   bool positionTaken = false;
-  wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
-  // No larger than the work area of the screen it opens on.
-  const int display =
-      positionTaken ? wxDisplay::GetFromPoint(rect.GetPosition()) : wxDisplay::GetFromWindow(window);
+  const wxRect rect = ReadWindowRect(config, window->GetRect(), &positionTaken);
+  window->SetSize(rect);  // a side of -1: the toolkit chooses it
+  const wxRect placed(rect.GetPosition(), window->GetSize());
+  const int display = positionTaken ? ScreenOfTitleBar(placed) : wxDisplay::GetFromWindow(window);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-  if (rect.width > area.width) rect.width = area.width;
-  if (rect.height > area.height) rect.height = area.height;
-  window->SetSize(rect);
+  const wxRect fitted = FitToArea(placed, area);
   if (!positionTaken) {
+    window->SetSize(fitted.GetSize());
     window->Centre(wxBOTH);
     KeepPlacementWhenShown(window);
     return;
   }
-  const wxPoint stored = rect.GetPosition();
+  window->SetSize(fitted);
+  const wxPoint stored = fitted.GetPosition();
   KeepPlacementWhenShown(window, [stored](wxTopLevelWindow*) { return stored; });
 }
 
-bool TitleBarOnAScreen(const wxRect& rect) {
+int ScreenOfTitleBar(const wxRect& rect) {
   const wxRect titleBar(rect.x, rect.y, rect.width, std::min(rect.height, kTitleBarHeight));
   const int needed = std::min(rect.width, kTitleBarVisibleWidth);
   for (unsigned int i = 0; i < wxDisplay::GetCount(); ++i) {
     const wxRect shown = titleBar.Intersect(wxDisplay(i).GetGeometry());
-    if (!shown.IsEmpty() && shown.width >= needed) return true;
+    if (!shown.IsEmpty() && shown.width >= needed) return static_cast<int>(i);
   }
-  return false;
+  return wxNOT_FOUND;
 }
+
+bool TitleBarOnAScreen(const wxRect& rect) { return ScreenOfTitleBar(rect) != wxNOT_FOUND; }
 
 int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
                      wxSplitterWindow* reports) {

@@ -20,26 +20,34 @@ class wxTopLevelWindow;
 
 namespace nkelayout {
 
-// The stored window rectangle, each value defaulting to `current`'s. A
-// stored value that no screen can use (a side above 16000 pixels, or below
-// 1 other than -1, which lets the toolkit choose; a position beyond 16000
-// pixels either way) is not taken: its default is. A stored position whose
-// title bar would lie on no screen (a screen taken away since, or another
-// arrangement of screens) is not taken either: the window keeps `current`'s
-// position, with the stored size. `positionTaken`, when given, tells
-// whether the stored position was taken.
+// The stored window rectangle, each side defaulting to `current`'s. A
+// stored side that no screen can use (above 16000 pixels, or below 1 other
+// than -1, which lets the toolkit choose) is not taken: its default is. The
+// stored position is taken whatever its value, the place the window takes
+// at a first start included, when both coordinates are stored, each within
+// 16000 pixels either way, and the window's title bar would lie on a
+// screen (not after that screen was taken away, or the screens arranged
+// otherwise); else the window keeps `current`'s position, with the stored
+// size. `positionTaken`, when given, tells whether the stored position was
+// taken.
 wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken = nullptr);
 
-// Gives `window` its stored rectangle (ReadWindowRect), its width and
-// height cut to the work area of the screen it opens on (a window made on
-// a larger screen, or a design size a small screen cannot hold); without a
-// stored position it takes, the window is centred again at its new size.
+// `rect` cut to the size of `area` where it is larger, then moved the
+// least that puts it wholly inside `area`.
+wxRect FitToArea(const wxRect& rect, const wxRect& area);
+
+// Gives `window` its stored rectangle (ReadWindowRect) fitted to the work
+// area of the screen it opens on (FitToArea): a window left on a larger
+// screen, or a design size that a small screen cannot hold, lies wholly on
+// the smaller one, its position kept as far as the screen allows. Without
+// a stored position that it takes, the window is centred at its new size.
 // The window is kept there when it is shown (KeepPlacementWhenShown).
 void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 
-// True when the top edge of `rect` (the window's title bar) lies on one of
-// the screens over at least 100 pixels, or over its whole width when it is
-// narrower.
+// The screen on which the top edge of `rect` (the window's title bar) lies
+// over at least 100 pixels, or over its whole width when it is narrower;
+// wxNOT_FOUND when none. TitleBarOnAScreen: whether there is one.
+int ScreenOfTitleBar(const wxRect& rect);
 bool TitleBarOnAScreen(const wxRect& rect);
 
 // Sets each splitter's sash to its stored position (default: where it is),

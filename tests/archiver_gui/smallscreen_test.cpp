@@ -1,12 +1,15 @@
-// The main window on a small screen (1024x768, under openbox; the runner
-// sets the screen's size): it opens within the screen's work area, and down
-// to the smallest size it can be given, each page's filter rows scroll
-// sideways to their last control, each list scrolls to its last column,
-// every button of a page stays on the window, and the media panel's sash
-// moves (dragged with the mouse, and when the window is made narrower, to
-// come back when it is made wider again).
-// Screenshots of each page at both sizes go to screenshots/ and are read:
-// the window's frame lies wholly on the screen in them.
+// The main window on small screens (under openbox; the runner sets the
+// screen's size). On 1024x768 (SmallScreen): it opens within the screen's
+// work area, and down to the smallest size it can be given, each page's
+// filter rows scroll sideways to their last control, each list scrolls to
+// its last column, every button of a page stays on the window, and the
+// media panel's sash moves (dragged with the mouse, and when the window is
+// made narrower, to come back when it is made wider again). On 800x600
+// (SmallerScreen): the place and size a 1024x768 screen left stored open
+// the window wholly on the smaller screen, and the place it is closed at
+// there is kept.
+// Screenshots of each case go to screenshots/ and are read: the window's
+// frame lies wholly on the screen in them.
 #include "gui_support.h"
 #include "guiids.h"
 #include "guiwindow.h"
@@ -23,15 +26,20 @@
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/splitter.h>
+#include <wx/statusbr.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
 
+// wxRect in failure texts as "x,y WxH".
+void PrintTo(const wxRect& rect, std::ostream* out) {
+  *out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+}
+
 namespace {
 
-const wxSize kScreen(1024, 768);
 const wxSize kSmallest(600, 550);
 
 template <typename T>
@@ -53,7 +61,8 @@ void PumpUntil(const std::function<bool()>& done) {
 
 // The screen around `frame` into screenshots/<name>.png; the image is read
 // back: the window's frame must lie on the screen in it, its title bar
-// drawn (not the screen's black background) at both of its top corners.
+// drawn (not the screen's black background) at both of its top corners and
+// the window at both of its bottom corners.
 void ShootScreen(wxTopLevelWindow* frame, const char* name) {
   // Into this test's build directory (the fixture's working directory is
   // the temporary installation).
@@ -63,14 +72,15 @@ void ShootScreen(wxTopLevelWindow* frame, const char* name) {
   ASSERT_EQ(testsupport::RunCommand(("import -silent -window root '" + path + "'").ToStdString()), 0) << name;
   wxImage shot;
   ASSERT_TRUE(shot.LoadFile(path, wxBITMAP_TYPE_PNG)) << name;
-  EXPECT_EQ(shot.GetSize(), kScreen) << name;
+  EXPECT_EQ(shot.GetSize(), wxDisplay(0u).GetGeometry().GetSize()) << name;
   const wxRect outer = OuterRect(frame);
   for (const wxPoint& corner :
-       {wxPoint(outer.x + 4, outer.y + 4), wxPoint(outer.GetRight() - 4, outer.y + 4)}) {
+       {wxPoint(outer.x + 4, outer.y + 4), wxPoint(outer.GetRight() - 4, outer.y + 4),
+        wxPoint(outer.x + 4, outer.GetBottom() - 4), wxPoint(outer.GetRight() - 4, outer.GetBottom() - 4)}) {
     ASSERT_TRUE(wxRect(shot.GetSize()).Contains(corner)) << name << ": the frame leaves the screen";
     const bool black = shot.GetRed(corner.x, corner.y) == 0 && shot.GetGreen(corner.x, corner.y) == 0 &&
                        shot.GetBlue(corner.x, corner.y) == 0;
-    EXPECT_FALSE(black) << name << ": no title bar at " << corner.x << "," << corner.y;
+    EXPECT_FALSE(black) << name << ": no window at " << corner.x << "," << corner.y;
   }
 }
 
@@ -156,7 +166,8 @@ void ExpectListColumnsReachable(wxListCtrl* list, const std::string& what) {
 
 TEST(SmallScreen, MainWindowFitsTheScreenAndItsPagesStayUsable) {
   if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
-  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), kScreen) << "the runner gives this test a 1024x768 screen";
+  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 768))
+      << "the runner gives this test a 1024x768 screen";
   InstalledFrame app;
   {
     NKEStorage storage;
@@ -245,6 +256,44 @@ TEST(SmallScreen, MainWindowFitsTheScreenAndItsPagesStayUsable) {
   EXPECT_GE(media->GetWindow2()->GetSize().x, media->GetWindow2()->GetMinSize().x);
   EXPECT_GT(media->GetSashPosition(), sash - 60) << "the media panel can be made wider";
   EXPECT_LT(media->GetSashPosition(), sash - 60 + 200) << "the sash went past the pages' room";
+}
+
+// The place and size that closing the window on a 1024x768 screen stores
+// (the window fitted to that screen: its whole width, its title bar just
+// below the top edge, 700 pixels high), read on an 800x600 screen: the
+// window opens wholly on the screen, the status bar and the lowest buttons
+// ("Uaktualnij listę", "Raportuj") on it; closed and opened again there,
+// it stays where it was.
+TEST(SmallerScreen, PlaceStoredOnALargerScreenOpensWhollyOnTheScreen) {
+  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(800, 600))
+      << "the runner gives this test an 800x600 screen";
+  InstalledFrame app;
+  testsupport::WriteFileText(app.ConfigPath(),
+                             "[LAYOUT]\nSPLIT1=330\nSPLIT2=190\nSPLIT3=344\nWINPOSX=0\nWINPOSY=34\n"
+                             "WINSIZEX=1024\nWINSIZEY=700\n");
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  wxRect closedAt;
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    NKEMainFrame* frame = app.Open();
+    PumpUntil([&] { return frame->IsShownOnScreen() && area.Contains(OuterRect(frame)); });
+    guitest::Pump(1600);  // the program keeps the window where it placed it for a while
+    const wxRect outer = OuterRect(frame);
+    EXPECT_TRUE(area.Contains(outer))
+        << "the window opens at " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+    if (start == 2) EXPECT_EQ(outer, closedAt) << "the window moved from where it was closed";
+    EXPECT_TRUE(area.Contains(frame->GetStatusBar()->GetScreenRect())) << "the status bar is off the screen";
+    for (int id : {ID_REFRESH_SALE_LINES, ID_REPORT_SALE_LINES}) {
+      wxWindow* button = frame->FindWindow(id);
+      ExpectOnTheWindow(frame, button, std::to_string(id));
+      EXPECT_TRUE(area.Contains(button->GetScreenRect())) << id << " is off the screen";
+    }
+    ShootScreen(frame, start == 1 ? "smaller_screen_stored_on_larger" : "smaller_screen_restarted");
+    closedAt = outer;
+    app.prompt.ExpectQuestion(true, u8"Czy chcesz zakończyć pracę?");
+    ASSERT_TRUE(guitest::RequestClose(frame));
+    ASSERT_TRUE(app.WaitUntilClosed());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "listpages.h"
 #include "guiids.h"
 #include "guiprompt.h"
+#include "guiwindow.h"
 #include "installed_frame.h"
 #include "nkeaboutmain.h"
 #include "nkedialogkonfiguracji.h"
@@ -26,8 +27,10 @@
 #include "nkesposobraportu.h"
 #include "nkestorage.h"
 #include "output_fixture.h"
+#include "reportoutput.h"
 #include "windowlayout.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -60,6 +63,11 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+
+// wxRect in failure texts as "x,y WxH".
+void PrintTo(const wxRect& rect, std::ostream* out) {
+  *out << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+}
 
 namespace {
 
@@ -194,7 +202,7 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
   const wxRect screen = wxDisplay(frame).GetClientArea();
   ExpectCentredIn(frame->GetRect(), screen, "first start");
 
-  const wxRect closedAt(150, 120, 1200, 720);
+  const wxRect closedAt(60, 120, 1200, 720);
   frame->SetSize(closedAt);
   SettleUntil(frame, [closedAt](const wxRect& rect) { return rect == closedAt; });
   ASSERT_EQ(frame->GetRect(), closedAt);
@@ -202,7 +210,7 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
   ASSERT_TRUE(guitest::RequestClose(frame));
   ASSERT_TRUE(app.WaitUntilClosed());
   const std::string config = ReadText(app.ConfigPath());
-  for (const char* line : {"WINPOSX=150\n", "WINPOSY=120\n", "WINSIZEX=1200\n", "WINSIZEY=720\n"})
+  for (const char* line : {"WINPOSX=60\n", "WINPOSY=120\n", "WINSIZEX=1200\n", "WINSIZEY=720\n"})
     EXPECT_NE(config.find(line), std::string::npos) << line << " in\n" << config;
 
   frame = app.Open();
@@ -223,6 +231,60 @@ TEST_F(WindowManagerTest, MainWindowOpensCentredAndWhereItWasClosed) {
     ExpectCentredIn(frame->GetRect(), screen, "stored place on no screen");
     frame->Destroy();
     ASSERT_TRUE(app.WaitUntilClosed());
+  }
+}
+
+// A window only resized, not moved, keeps its place over restarts: the
+// place it took at its first start, now stored with another size, is
+// taken as any other stored place (it is not centred again for the new
+// size). Closed each time as the user closes it.
+TEST_F(WindowManagerTest, ResizedWindowKeepsItsPlaceOverRestarts) {
+  NKEMainFrame* frame = app.Open();
+  SettleCentred(frame);
+  const wxPoint firstPlace = FramePosition(frame);
+  const wxSize resized(1000, 600);
+  frame->SetSize(resized);
+  SettleUntil(frame, [resized](const wxRect& rect) { return rect.GetSize() == resized; });
+  ASSERT_EQ(frame->GetSize(), resized);
+  ASSERT_EQ(FramePosition(frame), firstPlace) << "the window moved as it was resized";
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("restart " + std::to_string(start));
+    app.prompt.ExpectQuestion(true, kClosing);
+    ASSERT_TRUE(guitest::RequestClose(frame));
+    ASSERT_TRUE(app.WaitUntilClosed());
+    frame = app.Open();
+    const wxRect kept(firstPlace, resized);
+    SettleUntil(frame, [kept](const wxRect& rect) { return rect == kept; });
+    guitest::Pump(1600);  // past the while the program keeps the window placed
+    EXPECT_EQ(wxRect(FramePosition(frame), frame->GetSize()), kept);
+  }
+}
+
+// A stored rectangle fitted to a screen's work area: what fits is kept,
+// a larger side is cut, and the rest is moved the least that brings it on.
+TEST(WindowRect, FitToAreaKeepsWhatFitsAndMovesTheRestOn) {
+  const wxRect area(0, 0, 800, 600);
+  const struct {
+    const char* story;
+    wxRect stored;
+    wxRect fitted;
+  } cases[] = {
+      {"fits: kept", {50, 40, 700, 500}, {50, 40, 700, 500}},
+      {"left on 1024x768 (y 34, 1024x700): cut and moved up", {0, 34, 1024, 700}, {0, 0, 800, 600}},
+      {"fits in size, its bottom below the screen", {10, 200, 700, 500}, {10, 100, 700, 500}},
+      {"fits in size, its right edge beyond the screen", {300, 10, 600, 400}, {200, 10, 600, 400}},
+      {"partly above and left of the screen", {-50, -10, 600, 550}, {0, 0, 600, 550}},
+      {"exactly the work area", {0, 0, 800, 600}, {0, 0, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    EXPECT_EQ(nkelayout::FitToArea(c.stored, area), c.fitted);
+    // A work area that does not start at the screen's corner (a panel at
+    // the top and at the left) moves with it.
+    const wxPoint panel(30, 24);
+    EXPECT_EQ(nkelayout::FitToArea(wxRect(c.stored.GetPosition() + panel, c.stored.GetSize()),
+                                   wxRect(area.GetPosition() + panel, area.GetSize())),
+              wxRect(c.fitted.GetPosition() + panel, c.fitted.GetSize()));
   }
 }
 
@@ -417,11 +479,38 @@ void ClickTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item) {
   guitest::Pump(200);
 }
 
-// What a report command takes is of the register the tree shows: clicking
-// another register empties the lists filled for the one before, so
-// "Raport okresowy" pressed at once finds nothing to report on, and after
-// "Filtruj" the report is of the register clicked.
-TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
+// Whether the four lists of `frame` hold rows, their states and their
+// views alike: "all" when every one does, "none" when none does, else
+// which do.
+std::string ListsFilled(NKEMainFrame* frame) {
+  const ListPageSet& lists = frame->Lists();
+  const struct {
+    const char* name;
+    bool rows;
+    int list;
+  } each[] = {{"goods", !lists.salesQuery.goods.empty(), ID_GOODS_LIST},
+              {"sale lines", !lists.salesQuery.saleLines.empty(), ID_SALE_LINES_LIST},
+              {"documents", !lists.documentList.rows.empty(), ID_DOCUMENTS_LIST},
+              {"reports", !lists.reportList.rows.empty(), ID_REPORTS_LIST}};
+  std::string filled;
+  int count = 0;
+  for (const auto& list : each) {
+    const bool shown = wxDynamicCast(frame->FindWindow(list.list), wxListCtrl)->GetItemCount() > 0;
+    if (list.rows != shown) return std::string(list.name) + ": rows and view differ";
+    if (!list.rows) continue;
+    filled += (filled.empty() ? "" : ", ") + std::string(list.name);
+    ++count;
+  }
+  return count == 4 ? "all" : count == 0 ? "none" : filled;
+}
+
+// The lists of the register the tree shows stay while the user clicks its
+// volumes and the register itself: the documents stay on the screen. A
+// click on another register empties them all (the screen shows no
+// documents), so "Raport okresowy" pressed at once says that the list is
+// empty and that "Filtruj" fills it, asking nothing; after "Filtruj" the
+// report is of the register clicked.
+TEST_F(WindowManagerTest, ListsStayWithinTheRegisterAndReportIsOfTheRegisterTheTreeShows) {
   if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
   for (const auto& [name, description] :
        {std::pair<const char*, const char*>{"demo", "demo.json"}, {"basic", "basic.json"}}) {
@@ -438,25 +527,44 @@ TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
   ASSERT_TRUE(second.IsOk());
   const ListPageSet& lists = frame->Lists();
   const wxString firstRegister = lists.reportList.uniqnum;
-  ASSERT_FALSE(lists.reportList.rows.empty());
-  ASSERT_FALSE(lists.documentList.rows.empty());
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   ASSERT_FALSE(lists.salesQuery.goods.empty());
+  wxListCtrl* goods = wxDynamicCast(frame->FindWindow(ID_GOODS_LIST), wxListCtrl);
+  goods->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                      wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  guitest::Click(app.Button(ID_REFRESH_SALE_LINES));
+  ASSERT_EQ(ListsFilled(frame), "all");
+  wxWindow* documents = frame->FindWindow(ID_DOCUMENTS_LIST);
+  ASSERT_TRUE(documents->IsShownOnScreen());
+
+  // Within the register: each of its volumes, then the register itself.
+  tree->Expand(first);
+  guitest::Pump(100);
+  std::vector<wxTreeItemId> within;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId volume = tree->GetFirstChild(first, cookie); volume.IsOk();
+       volume = tree->GetNextChild(first, cookie))
+    within.push_back(volume);
+  ASSERT_GE(within.size(), 2u) << "the register has one volume";
+  within.push_back(first);
+  for (const wxTreeItemId& node : within) {
+    const std::string text = tree->GetItemText(node).utf8_string();
+    SCOPED_TRACE(text);
+    ClickTreeItem(tree, node);
+    ASSERT_EQ(tree->GetSelection(), node);
+    EXPECT_EQ(ListsFilled(frame), "all");
+    EXPECT_EQ(lists.reportList.uniqnum, firstRegister);
+  }
+  guitest::Pump(200);
+  EXPECT_GT(InkIn(ShootScreen("volume_click"), documents, kListHeader), kRowsInk)
+      << "a click on a volume of the register took its documents from the screen";
 
   // The other register, clicked.
   ClickTreeItem(tree, second);
   ASSERT_EQ(tree->GetSelection(), second);
   const wxString secondRegister = frame->GetSelectedVolume().uniqnum;
   ASSERT_NE(secondRegister, firstRegister);
-  EXPECT_TRUE(lists.reportList.rows.empty());
-  EXPECT_TRUE(lists.documentList.rows.empty());
-  EXPECT_TRUE(lists.salesQuery.goods.empty());
-  for (int id : {ID_GOODS_LIST, ID_DOCUMENTS_LIST, ID_REPORTS_LIST})
-    EXPECT_EQ(wxDynamicCast(frame->FindWindow(id), wxListCtrl)->GetItemCount(), 0) << id;
-  // On the screen too: page "Dokumenty", where the first register's
-  // documents were, shows no rows.
-  wxWindow* documents = frame->FindWindow(ID_DOCUMENTS_LIST);
-  ASSERT_TRUE(documents->IsShownOnScreen());
+  EXPECT_EQ(ListsFilled(frame), "none");
   guitest::Pump(200);
   EXPECT_LT(InkIn(ShootScreen("selection_change"), documents, kListHeader), kRowsInk)
       << "the first register's documents are still shown";
@@ -465,14 +573,10 @@ TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
   ASSERT_NE(notebook, nullptr);
   notebook->SetSelection(2);
   guitest::Pump(100);
-  app.prompt.ExpectQuestion(true);
-  app.prompt.ExpectNotice(u8"We wskazanym zestawie danych brak raportów dobowych.");
-  {
-    outputtest::OptionsAnswer options(outputtest::Answer::kPreview);
-    guitest::Click(app.Button(ID_PERIODIC_REPORT));
-    EXPECT_FALSE(options.Answered()) << "a report was built from the rows of " << firstRegister;
-  }
+  app.prompt.ExpectNotice(EmptyReportListText());
+  guitest::Click(app.Button(ID_PERIODIC_REPORT));
   app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption.utf8_string(), "Informacja");
 
   guitest::Click(app.Button(ID_FILTER_REPORTS));
   ASSERT_FALSE(lists.reportList.rows.empty());
@@ -489,6 +593,19 @@ TEST_F(WindowManagerTest, ReportIsOfTheRegisterTheTreeShows) {
   const bool basicShown = secondRegister == "ABC1234567";
   EXPECT_EQ(text.Contains("2024-03-01"), basicShown) << text;
   EXPECT_EQ(text.Contains("2024-06-03"), !basicShown) << text;
+}
+
+// A modal window that the test does not answer (here a report view that a
+// report command would open where a test expected none) fails the test at
+// once and is ended, so the tests after it still run.
+TEST_F(WindowManagerTest, AModalWindowTheTestDoesNotAnswerFailsAtOnce) {
+  NKEMainFrame* frame = OpenOffCentre();
+  NKEPreviewReport* view = new NKEPreviewReport(frame, app.prompt);
+  int code = 0;
+  EXPECT_NONFATAL_FAILURE(code = view->ShowModal(), "a modal window the test does not answer opened");
+  EXPECT_EQ(code, guitest::kModalUnexpected);
+  view->Destroy();
+  guitest::ProcessIdle();
 }
 
 // ---- Long queries ----

@@ -32,3 +32,13 @@ void ListPageSet::ClearLists() {
   documents.ClearDocumentList();
   documents.ClearReportList();
 }
+
+void ListPageSet::ClearListsNotOf(const wxString& uniqnum) {
+  const auto other = [&uniqnum](const wxString& listed) { return uniqnum.empty() || listed != uniqnum; };
+  if (other(salesQuery.uniqnum)) {
+    sales.ClearSaleLinesList();
+    sales.ClearGoodsList();
+  }
+  if (other(documentList.uniqnum)) documents.ClearDocumentList();
+  if (other(reportList.uniqnum)) documents.ClearReportList();
+}

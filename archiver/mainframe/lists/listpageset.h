@@ -32,6 +32,10 @@ class ListPageSet {
   // Empties the four lists and releases their rows (the sale lines, the
   // goods, the documents, the reports; the report details with them).
   void ClearLists();
+  // Empties the lists whose rows are of another register than `uniqnum`
+  // (all of them for an empty one: no register chosen); a list of that
+  // register keeps its rows, whichever of its volumes is chosen.
+  void ClearListsNotOf(const wxString& uniqnum);
 
   DocumentListState documentList;  // page "Dokumenty"
   DocumentListState reportList;    // page "Raporty"

@@ -42,6 +42,12 @@ SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates) 
   return query;
 }
 
+wxString EmptyReportListText() {
+  return wxString(
+      L"Lista raportów jest pusta: brak raportów dobowych do raportu okresowego. Aby ją "
+      L"wypełnić, wybierz kasę w drzewie nośników i naciśnij „Filtruj”.");
+}
+
 NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
     : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
   printData_.SetPaperId(wxPAPER_A4);
@@ -197,6 +203,10 @@ void NKEReportOutput::ReportSaleLines(const SalesReportQuery& query,
 
 void NKEReportOutput::ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& rows,
                                          const std::vector<int>& selected, const wxString& uniqnum) {
+  if (rows.empty()) {
+    prompt_.ShowInformation(parent_, EmptyReportListText());
+    return;
+  }
   const CopyReportQuestion ask = [this](const wxString& caption, const wxString& text) {
     return prompt_.AskYesNo(parent_, text, caption, PromptIcon::kQuestion);
   };

@@ -38,6 +38,9 @@
 // The parameters of the last goods query as the sales reports print them.
 SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates);
 
+// "Raport okresowy" pressed while the reports list is empty ("Informacja").
+wxString EmptyReportListText();
+
 class myPreviewFrame;
 class wxWindow;
 
@@ -119,7 +122,8 @@ class NKEReportOutput {
   // whether to take every row). Its notices (a gap in the daily reports'
   // numbering makes the report incomplete, and its footers say so) and
   // errors are shown in order; a built report goes to a file, the printer
-  // or the report view.
+  // or the report view. An empty list is told at once
+  // (EmptyReportListText), with no question about its rows.
   void ReportPeriodicCopy(const std::vector<NKEStorageDocDesc>& rows, const std::vector<int>& selected,
                           const wxString& uniqnum);
 
