@@ -1,6 +1,7 @@
 // The archiver's main window (see mainframe.h).
 #include "mainframe.h"
 
+#include "archivedamage.h"
 #include "bcd.h"
 #include "documentpages.h"
 #include "documentsreportcommand.h"
@@ -36,6 +37,12 @@ namespace {
 const wxSize kCreatedSize(1240, 700);
 // A daily report's printed text, as the report details show it.
 constexpr int kReportColumns = 40;
+
+// "Błąd pamięci cache - kod: <code>": the archive's registers or volumes
+// could not be read.
+wxString CacheErrorText(int code) {
+  return wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code);
+}
 
 // The stored default medium directory; a relative one (the staged demo
 // installation's "demo_medium") is taken from the installation directory,
@@ -293,10 +300,25 @@ void NKEMainFrame::ClearPageLists() { m_lists.ClearLists(); }
 
 void NKEMainFrame::RefreshMediaTree() {
   bool cleared = false;
-  const int result = nkemediatree::Rebuild(m_mediaTree, &cleared);
+  std::vector<nkemediatree::UnreadableRegister> unreadable;
+  const int result = nkemediatree::Rebuild(m_mediaTree, &cleared, &unreadable);
   if (result != NKE_OK) {
-    m_prompt.ShowError(this, wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), result));
+    m_prompt.ShowError(this,
+                       WithDamagedFile(CacheErrorText(result), result, NKEStorage::RegistryPath(), false));
     if (!cleared) return;
+  }
+  if (!unreadable.empty()) {
+    // One box for all of them, each register named as its node reads.
+    wxString text = CacheErrorText(unreadable.front().result);
+    for (const nkemediatree::UnreadableRegister& entry : unreadable) {
+      text += "\n";
+      text +=
+          entry.result == NKE_ARCHIVE_DAMAGED
+              ? DamagedArchiveFileText(NKEStorage::RegistryPath(), true, NKEStorage::ShownName(entry.uniqnum))
+              : wxString::Format(wxString::FromUTF8("Nie można odczytać nośników kasy %s - kod: %d."),
+                                 NKEStorage::ShownName(entry.uniqnum), entry.result);
+    }
+    m_prompt.ShowError(this, text);
   }
   RefreshMediumInfo();
   Notify(NKE_EVT_MEDIA_CHANGED);

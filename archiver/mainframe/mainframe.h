@@ -86,8 +86,11 @@ class NKEMainFrame : public MainFrame {
   const wxString& DefaultPath() const { return m_defaultPath; }
   void SetDefaultPath(const wxString& path) { m_defaultPath = path; }
 
-  // Rebuilds the media tree from the archive (a failure is shown with its
-  // code; see nkemediatree::Rebuild), then the medium information.
+  // Rebuilds the media tree from the archive (see nkemediatree::Rebuild),
+  // then the medium information. A failure is shown with its code; one box
+  // names the registers whose volumes could not be read (their nodes stay,
+  // to be deleted), and a damaged archive file is named with what the user
+  // can do (archivedamage.h).
   void RefreshMediaTree();
   // Fills the five medium information fields for the selected node.
   void RefreshMediumInfo();

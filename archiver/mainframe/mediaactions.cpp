@@ -2,6 +2,7 @@
 #include "mediaactions.h"
 
 #include "addprogress.h"
+#include "archivedamage.h"
 #include "mediumselector.h"
 #include "prompt.h"
 #include "reportutils.h"
@@ -61,7 +62,18 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
   }
 
   int iscached = 0;
-  if (NKEStorage::CheckExists(uniqnum, cur, &iscached) == NKE_FOUND && iscached != 0) {
+  const int exists = NKEStorage::CheckExists(uniqnum, cur, &iscached);
+  if (exists == NKE_ARCHIVE_DAMAGED) {
+    // The registry, where every add begins, does not read.
+    prompt_.ShowError(
+        window_,
+        WithDamagedFile(
+            wxString::Format(
+                wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "), exists),
+            exists, NKEStorage::RegistryPath(), false));
+    return AddEnd::kUnchanged;
+  }
+  if (exists == NKE_FOUND && iscached != 0) {
     const wxString state =
         iscached == 1 ? wxString::FromUTF8("DANE KOMPLETNE") : wxString::FromUTF8("DANE CZĘŚCIOWE");
     // Yes deletes the volume's data before it is read again.
@@ -162,33 +174,22 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
                        wxString::FromUTF8(" i wszystkich jej nośnikach?\nOPERACJA JEST NIEODWRACALNA!"))) {
     return DeleteEnd::kUnchanged;
   }
+  // The register goes whole, its registry rows and its databases, whatever
+  // they hold: a register whose volumes or databases do not read (damaged)
+  // is deleted as well as any other.
   const wxString uniqnum = node->uniqnum;  // the node goes with the tree's rebuild
-  std::vector<NKEStorageVolDesc> rows;
-  const int listed = NKEStorage::EnumVolumes(uniqnum, &rows);
-  if (listed != NKE_OK) {
-    prompt_.ShowError(
-        window_,
-        wxString::Format(
-            wxString::FromUTF8("Nie udało się pobrań danych o nośnikach związanych z kasą - kod: %d. "),
-            listed));
+  const int removed = NKEStorage::DelCashreg(uniqnum);
+  if (removed == NKE_ARCHIVE_BUSY) {
+    prompt_.Tell(window_, NKEStorage::ArchiveBusyText(), NKEStorage::DelVolumeWarningTitle(),
+                 PromptIcon::kWarning);
     return DeleteEnd::kUnchanged;
   }
-  bool failed = false;
-  for (const NKEStorageVolDesc& row : rows) {
-    const int deleted = DeleteVolume(uniqnum, row.volumeid);
-    // A busy archive refuses the first volume as it would every other one,
-    // and the storage's warning has said so.
-    if (deleted == NKE_ARCHIVE_BUSY) return DeleteEnd::kUnchanged;
-    if (deleted != NKE_OK) failed = true;
-  }
-  if (failed) {
-    prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem."));
-  } else {
-    const int removed = NKEStorage::DelCashreg(uniqnum);
-    if (removed != NKE_OK)
-      prompt_.ShowError(
-          window_,
-          wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed));
+  if (removed != NKE_OK) {
+    prompt_.ShowError(
+        window_,
+        WithDamagedFile(
+            wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed),
+            removed, NKEStorage::RegistryPath(), false));
   }
   return DeleteEnd::kRefreshAndClear;
 }

@@ -45,7 +45,10 @@ class NKEMediaActions {
   };
   // Deletes the volume or register of the selected tree node after asking.
   // `selected`: whether a tree item is selected at all; `node` its
-  // descriptor (null when it carries none); `nodeText` its text.
+  // descriptor (null when it carries none); `nodeText` its text. A register
+  // is deleted whole in one step (NKEStorage::DelCashreg: its registry rows
+  // and its databases), so that one whose volumes or databases do not read
+  // (damaged) is deleted as well as any other.
   DeleteEnd DeleteMedium(bool selected, const NKEStorageVolDesc* node, const wxString& nodeText);
 
   // True when the medium of (uniqnum, volumeid) is at hand: the default path

@@ -68,7 +68,11 @@ MediumInfo InfoOf(const NKEStorageVolDesc* node) {
   return info;
 }
 
-int Rebuild(wxTreeCtrl* tree, bool* cleared) {
+wxString UnreadableRegisterText(const wxString& uniqnum) {
+  return NKEStorage::ShownName(uniqnum) + " (dane uszkodzone)";
+}
+
+int Rebuild(wxTreeCtrl* tree, bool* cleared, std::vector<UnreadableRegister>* unreadable) {
   *cleared = false;
   wxArrayString registers;
   const int listed = NKEStorage::EnumCashregs(&registers);
@@ -81,12 +85,17 @@ int Rebuild(wxTreeCtrl* tree, bool* cleared) {
   for (const wxString& uniqnum : registers) {
     std::vector<NKEStorageVolDesc> volumes;
     const int result = NKEStorage::EnumVolumes(uniqnum, &volumes);
-    if (result != NKE_OK) return result;
-    if (volumes.empty()) continue;
+    if (result == NKE_OK && volumes.empty()) continue;
     NKEStorageVolDesc* registerNode = new NKEStorageVolDesc;
     registerNode->nodekind = 0;
     registerNode->uniqnum = uniqnum;
     registerNode->volumeid = -1;
+    if (result != NKE_OK) {
+      const wxString text = UnreadableRegisterText(uniqnum);
+      tree->AppendItem(root, text, kRegisterImage, -1, registerNode);
+      if (unreadable != nullptr) unreadable->push_back({uniqnum, result, text});
+      continue;
+    }
     const wxTreeItemId parent = tree->AppendItem(root, UniqnumDisplayText(uniqnum, volumes.front().flags),
                                                  kRegisterImage, -1, registerNode);
     for (const NKEStorageVolDesc& volume : volumes) {

@@ -7,7 +7,10 @@
 // node per cash register that has volumes (item data: a descriptor of node
 // kind 0, volumeid -1, the register's unique number); under each register
 // its volumes in ascending order (item data: a copy of the volume's row,
-// node kind 1). The tree deletes the descriptors with its items.
+// node kind 1). A register whose volumes cannot be read (its rows of the
+// registry damaged) has a node all the same, without volumes, so that it
+// can be seen and deleted; the registers after it are shown as usual. The
+// tree deletes the descriptors with its items.
 #pragma once
 
 #include "nkestorage_records.h"
@@ -15,6 +18,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 
 class wxImageList;
 class wxTreeCtrl;
@@ -57,12 +61,27 @@ struct MediumInfo {
 // The texts of a volume node; all empty for a register node or none.
 MediumInfo InfoOf(const NKEStorageVolDesc* node);
 
+// A register whose volumes could not be read at the last rebuild: its
+// unique number, the storage's result code and the text of its node.
+struct UnreadableRegister {
+  wxString uniqnum;
+  int result = 0;
+  wxString nodeText;
+};
+
+// The text of the node of such a register: the unique number as stored
+// (its device code, which the display form needs, is in the rows that do
+// not read), then " (dane uszkodzone)".
+wxString UnreadableRegisterText(const wxString& uniqnum);
+
 // Rebuilds `tree` from the archive. Returns 0, or the storage's result code
-// of the listing that failed: when the registers cannot be listed the tree
-// is left as it was (`cleared` false); when the volumes of one register
-// cannot be listed the tree keeps the registers added before it. No node is
-// expanded or selected.
-[[nodiscard]] int Rebuild(wxTreeCtrl* tree, bool* cleared);
+// when the registers cannot be listed: the tree is then left as it was
+// (`cleared` false). A register whose volumes cannot be listed gets a node
+// of UnreadableRegisterText with a register descriptor and no volumes, and
+// is appended to `unreadable` (when not null); the rebuild goes on with
+// the next register. No node is expanded or selected.
+[[nodiscard]] int Rebuild(wxTreeCtrl* tree, bool* cleared,
+                          std::vector<UnreadableRegister>* unreadable = nullptr);
 
 // The descriptor of `tree`'s selected node; null when nothing is selected
 // or the node carries none. `selected` (when not null) tells whether any

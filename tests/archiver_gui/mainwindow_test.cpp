@@ -9,6 +9,7 @@
 #include "nkestorage_faults.h"
 
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/fileconf.h>
 #include <wx/listctrl.h>
@@ -68,6 +69,16 @@ class MainWindowTest : public ::testing::Test {
     app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
     app.prompt.ExpectQuestion(true, kAddBasic);
     guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+  }
+
+  // "Usuń" on register ABC1234567, the question answered Yes.
+  void DeleteBasicRegister() {
+    app.Tree()->SelectItem(Node("ABC1234567"));
+    app.prompt.ExpectQuestion(true,
+                              u8"Czy usunąć wszystkie dane o KASIE ABC1234567 i wszystkich jej "
+                              u8"nośnikach?\nOPERACJA JEST NIEODWRACALNA!");
+    guitest::Click(app.Button(ID_DELETE_MEDIUM));
     app.prompt.ExpectAllAsked();
   }
 
@@ -421,12 +432,7 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   EXPECT_TRUE(frame->Lists().salesQuery.goods.empty());
   EXPECT_TRUE(frame->Lists().salesQuery.saleLines.empty());
 
-  app.Tree()->SelectItem(Node("ABC1234567"));
-  app.prompt.ExpectQuestion(true,
-                            u8"Czy usunąć wszystkie dane o KASIE ABC1234567 i wszystkich jej "
-                            u8"nośnikach?\nOPERACJA JEST NIEODWRACALNA!");
-  guitest::Click(app.Button(ID_DELETE_MEDIUM));
-  app.prompt.ExpectAllAsked();
+  DeleteBasicRegister();
   EXPECT_EQ(TreeText(app.Tree()), "");
   EXPECT_EQ(Registry("volumeid"), "");
   for (const char* ext : {".sq1", ".sq2", ".sq3"})
@@ -447,6 +453,151 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
 // the information fields are empty, and the four lists and the rows behind
 // them are gone. "Usuń" then has nothing to delete (the tree's hidden root
 // is no selection).
+// A register of one volume, XYZ7654321, after ABC1234567 in the tree.
+const char kLaterRegister[] = R"({
+ "unique_number": "XYZ7654321", "device_code": 0, "start_date": "2024-03-05",
+ "current_volume": {"number": 1, "state": 0},
+ "days": [{"number": 1, "documents": [{"kind": "daily_report"}]}]})";
+
+// The database `path`'s second page (of 4096 bytes) zeroed: its table's
+// rows are gone from under the schema.
+void ZeroSecondPage(const std::string& path) {
+  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(4096);
+  const std::string zeros(4096, '\0');
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+// "Plik archiwum „<path>” jest uszkodzony" and the rest of the words on a
+// damaged archive file: `what` names the register whose data do not read.
+std::string DamagedFile(const std::string& path, const std::string& what, bool ofRegister) {
+  return u8"Plik archiwum „" + path + u8"” jest uszkodzony" + what +
+         u8". Przywróć archiwum (katalog cache) z kopii zapasowej" +
+         (ofRegister ? u8" albo usuń " +
+                           (what.empty() ? std::string(u8"tę kasę") : std::string(u8"kasę ABC1234567")) +
+                           u8" przyciskiem „Usuń” i dodaj ponownie jej nośniki."
+                     : std::string("."));
+}
+
+// A register whose rows of the registry do not read (a volume row without
+// its date, which the registry itself cannot tell from a good one) hides
+// no register after it: the tree shows every register, the damaged one as
+// "(dane uszkodzone)" without volumes, and one box at start names it and the
+// registry with what to do. "Usuń" deletes it whole, the others untouched,
+// and its medium then adds again.
+TEST_F(MainWindowTest, DamagedRegisterIsShownNamedAndDeletedAndTheOthersStay) {
+  const std::string basic = app.Medium("basic", "basic.json");
+  for (const std::string& medium : {basic, app.Medium("later", kLaterRegister)}) {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(medium), monitor, 1).result, 0) << medium;
+  }
+  const std::string registry = app.Path("cache/registry.sq3");
+  Sql(registry, "UPDATE volumes SET datefrom=NULL WHERE uniqnum='ABC1234567' AND volumeid=1;");
+  const std::string laterRows = Sql(registry, "SELECT * FROM volumes WHERE uniqnum='XYZ7654321';");
+  const std::string laterDocuments = Sql(app.Path("cache/XYZ7654321.sq1"), "SELECT count(*) FROM cache;");
+  ASSERT_NE(laterRows, "");
+
+  app.prompt.ExpectNotice(u8"Błąd pamięci cache - kod: 1017\n" +
+                          DamagedFile(registry, u8": nie można odczytać danych kasy ABC1234567", true));
+  app.Open();
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+  EXPECT_EQ(TreeText(app.Tree()),
+            "ABC1234567 (dane uszkodzone) [0]\n"
+            "XYZ7654321 [0]\n"
+            "  Nr 1 (1-1,2024-03-05-2024-03-05) [5]\n");
+
+  app.Tree()->SelectItem(Node("ABC1234567 (dane uszkodzone)"));
+  app.prompt.ExpectQuestion(
+      true,
+      u8"Czy usunąć wszystkie dane o KASIE ABC1234567 (dane uszkodzone) i wszystkich jej "
+      u8"nośnikach?\nOPERACJA JEST NIEODWRACALNA!");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), "XYZ7654321 [0]\n  Nr 1 (1-1,2024-03-05-2024-03-05) [5]\n");
+  EXPECT_EQ(Sql(registry, "SELECT count(*) FROM volumes WHERE uniqnum='ABC1234567';"), "0\n");
+  for (const char* ext : {".sq1", ".sq2", ".sq3"})
+    EXPECT_FALSE(fs::exists(app.Path(std::string("cache/ABC1234567") + ext))) << ext;
+  EXPECT_EQ(Sql(registry, "SELECT * FROM volumes WHERE uniqnum='XYZ7654321';"), laterRows);
+  EXPECT_EQ(Sql(app.Path("cache/XYZ7654321.sq1"), "SELECT count(*) FROM cache;"), laterDocuments);
+
+  AddBasic(basic);
+  EXPECT_EQ(TreeText(app.Tree()),
+            kBasicTree + std::string("XYZ7654321 [0]\n  Nr 1 (1-1,2024-03-05-2024-03-05) [5]\n"));
+}
+
+// A damaged database of a register (a page of it zeroed): each page's
+// list that reads it names the file and says what to do, after the
+// message of its failed query; "Usuń" on the register then deletes it
+// whole and its medium adds again. A registry that does not read at all
+// is named at start, and "Dodaj" is refused at once naming it.
+TEST_F(MainWindowTest, DamagedArchiveFilesAreNamedWithWhatToDo) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  AddBasic(medium);
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
+  const struct {
+    const char* extension;
+    int page;
+    int button;
+    int failures;  // the documents list counts, then lists: both fail
+  } cases[] = {
+      {".sq1", 1, ID_FILTER_DOCUMENTS, 2},
+      {".sq2", 0, ID_REFRESH_GOODS, 1},
+      {".sq3", 2, ID_FILTER_REPORTS, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extension);
+    const std::string file = app.Path(std::string("cache/ABC1234567") + c.extension);
+    const std::string kept = file + ".kept";
+    fs::copy_file(file, kept, fs::copy_options::overwrite_existing);
+    ZeroSecondPage(file);
+    app.Tree()->SelectItem(Node("ABC1234567"));
+    notebook->SetSelection(c.page);
+    guitest::Pump(50);
+    for (int i = 0; i < c.failures; ++i)
+      app.prompt.ExpectNotice(u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(file, "", true));
+    guitest::Click(app.Button(c.button));
+    app.prompt.ExpectAllAsked();
+    fs::rename(kept, file);
+  }
+
+  // The damaged database stays: the register is deleted whole, and added
+  // again whole.
+  const std::string sq2 = app.Path("cache/ABC1234567.sq2");
+  const std::string saleLines = Count(".sq2");
+  ZeroSecondPage(sq2);
+  DeleteBasicRegister();
+  EXPECT_EQ(TreeText(app.Tree()), "");
+  EXPECT_EQ(Registry("volumeid"), "");
+  AddBasic(medium);
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+  EXPECT_EQ(Count(".sq2"), saleLines);
+  app.prompt.ExpectQuestion(true, kClosing);
+  ASSERT_TRUE(guitest::RequestClose(frame));
+  ASSERT_TRUE(app.WaitUntilClosed());
+
+  // The registry garbled where SQLite looks for its header: named at start,
+  // and "Dodaj" refused at once, before the add.
+  const std::string registry = app.Path("cache/registry.sq3");
+  {
+    std::fstream out(registry, std::ios::in | std::ios::out | std::ios::binary);
+    out.write("GARBAGEGARBAGE!!", 16);
+  }
+  const std::string damaged = DamagedFile(registry, "", false);
+  app.prompt.ExpectNotice(u8"Błąd pamięci cache - kod: 1017\n" + damaged);
+  app.Open();
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), "");
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectNotice(u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017.\n" + damaged);
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+}
+
 TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow) {
   const std::string medium = app.Medium("basic", "basic.json");
   NKEMainFrame* frame = app.Open();

@@ -2,6 +2,7 @@
 #include "documentpages.h"
 
 #include "guiids.h"
+#include "archivedamage.h"
 #include "listrows.h"
 #include "nkestorage.h"
 #include "rangecheck.h"
@@ -166,7 +167,7 @@ void DocumentPages::RefreshDocumentList() {
                                        documents_.useDates, documents_.kind, documents_.volumeid, true,
                                        &scratch, &count);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, documents_.uniqnum, ".sq1"));
   if (count > kLargeListLimit &&
       !prompt().AskYesNo(parent, LargeListQuestion(count), LargeListCaption(), PromptIcon::kQuestion))
     return;
@@ -177,7 +178,7 @@ void DocumentPages::RefreshDocumentList() {
                                        documents_.useDates, documents_.kind, documents_.volumeid, false,
                                        &documents_.rows, &count);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, documents_.uniqnum, ".sq1"));
   ShowListRows(documentsList_, documents_.rows.size());
 }
 
@@ -238,7 +239,7 @@ void DocumentPages::RefreshReportList() {
                                               reports_.useNumbers, reports_.kind, reports_.volumeid, false,
                                               &reports_.rows, &count);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchErrorText(code));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, reports_.uniqnum, ".sq3"));
   ShowListRows(reportsList_, reports_.rows.size());
 }
 
@@ -337,7 +338,9 @@ void DocumentPages::RefreshMediumChoices() {
   if (code != NKE_OK) {
     prompt().ShowError(
         context_.frame,
-        wxString::Format(wxString::FromUTF8("Nie można pobrać listy nośników - kod: %d"), code));
+        WithDamagedFile(
+            wxString::Format(wxString::FromUTF8("Nie można pobrać listy nośników - kod: %d"), code), code,
+            NKEStorage::RegistryPath(), true));
     return;
   }
   std::stable_sort(

@@ -1,6 +1,10 @@
 // Shared helpers of the list pages (see listpages.h).
 #include "listpages.h"
 
+#include "archivedamage.h"
+#include "listrows.h"
+#include "nkestorage.h"
+
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/statusbr.h>
@@ -56,6 +60,10 @@ wxString BoxNotingPrompt::AskDirectory(wxWindow* parent, const wxString& message
 }
 
 wxString ListBusyText() { return wxString::FromUTF8("Pobieranie danych, proszę czekać..."); }
+
+wxString FetchFailureText(int code, const wxString& uniqnum, const wxString& extension) {
+  return WithDamagedFile(FetchErrorText(code), code, NKEStorage::CacheFilePath(uniqnum, extension), true);
+}
 
 ListBusy::ListBusy(wxWindow* frame, bool afterBox) {
   // Where a box stood the frame has nothing to paint until the event loop

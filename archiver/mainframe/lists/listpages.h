@@ -156,3 +156,8 @@ class ListBusy {
 
 // "Pobieranie danych, proszę czekać..."
 wxString ListBusyText();
+
+// A failed list query of the register `uniqnum`'s database <uniqnum>
+// `extension`: FetchErrorText(code), and for a damaged archive the file
+// named with what the user can do (WithDamagedFile).
+wxString FetchFailureText(int code, const wxString& uniqnum, const wxString& extension);

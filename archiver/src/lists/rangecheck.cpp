@@ -2,6 +2,8 @@
 // rangecheck.h).
 #include "rangecheck.h"
 
+#include "archivedamage.h"
+
 #include "nkestorage.h"
 
 #include <cassert>
@@ -125,7 +127,9 @@ bool CheckRangeAgainstVolumes(const wxString& uniqnum, RangeCheck& range, bool& 
   std::vector<NKEStorageVolDesc> volumes;
   const int code = NKEStorage::EnumVolumes(uniqnum, &volumes, -1);
   if (code != NKE_OK) {
-    prompt.ShowError(parent, wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code));
+    prompt.ShowError(
+        parent, WithDamagedFile(wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code),
+                                code, NKEStorage::RegistryPath(), true));
     return false;
   }
   return CheckRangeAgainstVolumeList(volumes, range, complete, prompt, parent);

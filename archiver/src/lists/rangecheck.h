@@ -47,7 +47,8 @@ struct RangeCheck {
                                                wxWindow* parent);
 
 // CheckRangeAgainstVolumeList over the register's volumes as the archive
-// holds them. When they cannot be read: "Błąd pamięci cache - kod: <code>",
-// false, `complete` untouched.
+// holds them. When they cannot be read: "Błąd pamięci cache - kod: <code>"
+// (for damage, with the registry named: WithDamagedFile), false, `complete`
+// untouched.
 [[nodiscard]] bool CheckRangeAgainstVolumes(const wxString& uniqnum, RangeCheck& range, bool& complete,
                                             Prompt& prompt, wxWindow* parent);
