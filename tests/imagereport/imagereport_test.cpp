@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -355,6 +357,153 @@ TEST(ImageReportDriver, DamagedMemoryStopsTheReportNamingTheRecord) {
     EXPECT_EQ(std::string(result.utf8_str()), c.expected);
     if (c.expected.empty()) {
       EXPECT_FALSE(lines.empty());
+    }
+  }
+}
+
+// The figures of the daily reports against each other: one changed byte
+// that still reads as figures is refused when the memory's own data
+// contradict it, naming the report and the figure; what every memory writes
+// (days without a counter, resets, currency changes, invoices, fees, linked
+// reports) is reported.
+TEST(ImageReportDriver, FiguresThatContradictTheMemoryStopTheReport) {
+  const std::string refused = u8" Raport nie może zostać wykonany.";
+  const std::string damaged = u8"Uszkodzona pamięć fiskalna: ";
+  const std::string d1 = "2017-01-02 20:00:00", d2 = "2017-01-03 20:00:00", d3 = "2017-01-04 20:00:00",
+                    d4 = "2017-01-05 20:00:00";
+  const std::vector<std::string> four =
+      Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200), Daily(d3, 3, 100, 300), Daily(d4, 4, 100, 400)});
+  // Daily report k is index entry 2 + k. Standard payload, stored inverted:
+  // cancelled receipts bytes 2-3, gross A-G 8 bytes each from byte 4 (F at
+  // 44-51), cancelled amount 60-65, gross counter 128-135. A stored byte
+  // reads as its complement.
+  struct Poke {
+    int entry;  // -1: none
+    int byte;   // in the payload; with entry -2, an image offset
+    const char* hex;
+  };
+  const Poke none{-1, 0, ""};
+  struct Case {
+    const char* story;
+    std::string description;
+    Poke poke;
+    std::string expected;  // empty: the report is built
+  } cases[] = {
+      {"a gross digit changed (the day's counter does not follow it)",
+       Image(kNoFlags, four),
+       {4, 8, "7E"},
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (810001,00) daje 810002,00 - jedna z tych kwot jest uszkodzona." +
+           refused},
+      {"a counter digit changed",
+       Image(kNoFlags, four),
+       {5, 134, "FA"},
+       damaged +
+           u8"raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 5,00, a "
+           u8"licznik raportu dobowego nr 2 (2,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (1,00) daje 3,00 - jedna z tych kwot jest uszkodzona." +
+           refused},
+      {"a sale under a letter whose rate is not set",
+       Image(kNoFlags, four),
+       {4, 51, "FE"},
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 zawiera sprzedaż w stawce PTU F, która nie jest wtedy "
+           u8"ustawiona (stawka nieaktywna) - kwota albo rekord stawek VAT jest uszkodzony." +
+           refused},
+      {"cancelled receipts without an amount",
+       Image(kNoFlags, four),
+       {3, 3, "FC"},
+       damaged +
+           u8"raport dobowy nr 1 z dnia 2017-01-02 podaje 3 anulowanych paragonów, ale kwotę anulowanych "
+           u8"paragonów 0,00 - jedna z tych wartości jest uszkodzona." +
+           refused},
+      {"an amount of cancelled receipts without one",
+       Image(kNoFlags, four),
+       {6, 64, "AF"},
+       damaged +
+           u8"raport dobowy nr 4 z dnia 2017-01-05 podaje kwotę anulowanych paragonów 50,00, ale żadnego "
+           u8"anulowanego paragonu - jedna z tych wartości jest uszkodzona." +
+           refused},
+      {"a daily-report number out of sequence",
+       Image(kNoFlags, four),
+       {-2, 768 + 10 * 4 + 5, "07"},
+       damaged +
+           u8"raport dobowy nr 7 z dnia 2017-01-03 następuje po raporcie dobowym nr 1 z dnia 2017-01-02 - "
+           u8"numery raportów dobowych nie idą po kolei, numer jednego z nich jest uszkodzony." +
+           refused},
+      {"a counter that starts again with no reset or currency change",
+       Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 100)})), none,
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 1,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (1,00) daje 2,00 - jedna z tych kwot jest uszkodzona." +
+           refused},
+      {"start/stop layout: a gross digit changed",
+       Image(kStartStop, four),
+       {4, 9, "FE"},
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (101,00) daje 102,00 - jedna z tych kwot jest uszkodzona." +
+           refused},
+      {"days without a counter: the next counter holds their sales",
+       Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 0), Daily(d3, 3, 100, 0),
+                              Daily(d4, 4, 100, 400)})),
+       none, ""},
+      {"the counter runs on over RAM resets, a rate change and a currency change",
+       Image(kNoFlags,
+             Start({Daily(d1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1),
+                    Vat("2017-01-03 07:10:00",
+                        R"("0x2300","0x0700","0x0500","0x0000","0xEEEE","0x1200","0xFFFF")"),
+                    Rec("daily", d2, 2,
+                        R"("receiptCount": 1, "grossByRate": [100,0,0,0,0,250,0], "grossCounter": 450)"),
+                    Currency("2017-01-04 07:00:00", "eur"), Daily(d3, 3, 100, 550)})),
+       none, ""},
+      {"the counter starts again after a currency change",
+       Image(R"(["FLAG_ID_SET2"])", Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200),
+                                           Currency("2017-01-04 07:00:00", "eur"), Daily(d3, 3, 100, 100)})),
+       none, ""},
+      {"the counter starts again after a RAM reset",
+       Image(kNoFlags,
+             Start({Daily(d1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1), Daily(d2, 2, 100, 100)})),
+       none, ""},
+      {"invoices are in the counter, with cancelled receipts and their amount",
+       Image(kNoFlags, Start({Daily(d1, 1, 100, 100),
+                              Daily(d2, 2, 100, 250,
+                                    R"("invoiceGrossByRate": [0,50,0,0,0,0,0], "invoiceCount": 1, )"
+                                    R"("cancelledCount": 2, "cancelledAmount": 730)")})),
+       none, ""},
+      {"pharmacy fees per letter are not",
+       Image(R"(["FLAG_APTEKA", "FLAG_APTEKA_EXT"])",
+             Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200, R"("feeByRate": [0,0,40,0,0,0,0])")})),
+       none, ""},
+      {"a linked daily report holds the sales since the linked one",
+       Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 200, 200, R"("linkIndex": 3)")})), none,
+       ""},
+  };
+  std::map<std::string, Generated> images;  // by description, each generated once
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    Generated& g = images[c.description];
+    if (g.blob.data == nullptr) {
+      ASSERT_TRUE(Generate(c.description, g)) << g.error;
+    }
+    FMBlob blob;
+    blob.Resize(g.blob.size);
+    std::memcpy(blob.data, g.blob.data, static_cast<size_t>(blob.size));
+    if (c.poke.entry != -1) {
+      int offset = c.poke.byte;
+      if (c.poke.entry >= 0) offset += fmtest::ManifestEntry(g, c.poke.entry)["dataOffset"].GetInt();
+      blob.data[offset] = static_cast<uint8_t>(std::stoi(c.poke.hex, nullptr, 16));
+    }
+    Fixed clock;
+    FM_QuorinQT model(blob, FlagsOf(g));
+    for (const ReportRequest& request : {Numbers(1, 4, true), Dates(1, 31, false)}) {
+      wxArrayString lines;
+      ReportRequest run = request;
+      EXPECT_EQ(std::string(model.BuildReport(lines, run).utf8_str()), c.expected);
     }
   }
 }

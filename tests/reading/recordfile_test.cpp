@@ -517,8 +517,10 @@ TEST(RecordFile, DamagedAmountOfALoadedFileStopsTheReport) {
     text += group + "\nMEMIDX=" + std::to_string(i + 1) +
             "\nTYPE=1\nDATE_ENCODED=" + std::to_string(86400 * i) + "\nFIELDS=12\n";
     for (int j = 0; j < 12; ++j) {
+      // Letters F and G have no rate: nothing is sold under them.
       const std::string value = j == 0                ? "IVALUE=" + std::to_string(i)
                                 : (i == 2 && j == 3)  ? "SVALUE=95x3"
+                                : (j == 8 || j == 9)  ? "SVALUE=0"
                                 : (j >= 3 && j <= 10) ? "SVALUE=100"
                                                       : "IVALUE=1";
       text += "[RECORD/" + std::to_string(i) + "/FIELD/" + std::to_string(j) +

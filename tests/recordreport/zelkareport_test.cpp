@@ -522,6 +522,70 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
   }
 }
 
+// The figures of the register's daily reports against each other: cancelled
+// receipts and their amount go together, nothing is sold under a letter
+// without a rate, the numbers rise; gaps where the read left damaged
+// records out, and a letter once its rate is set, are reported.
+TEST(ZelkaReport, FiguresThatContradictTheRecordsStopTheReport) {
+  const auto three = [](FMRecord second, FMRecord third) {
+    std::vector<FMRecord> records = Start();
+    records.push_back(Daily("2026-03-02 20:00", 1, 1, {"100", "0", "0", "0", "0", "0", "0"}, 1, "250"));
+    records.push_back(std::move(second));
+    records.push_back(std::move(third));
+    return records;
+  };
+  const FMRecord plain3 = Daily("2026-03-04 20:00", 3, 1, kNoSales);
+  std::vector<FMRecord> rateSet =
+      three(Daily("2026-03-03 20:00", 2, 1, kNoSales),
+            Daily("2026-03-04 20:00", 3, 1, {"0", "0", "0", "0", "0", "700", "0"}));
+  rateSet.insert(rateSet.begin() + 5,
+                 Vat("2026-03-04 07:00", 2, {0x2300, 0x0800, 0x0500, 0x0000, 0xEEEE, 0x0700, 0xFFFF}));
+  const std::string refused = u8" Raport nie może zostać wykonany.";
+  const std::string damaged = u8"Uszkodzona pamięć fiskalna: raport dobowy nr ";
+  struct Case {
+    const char* story;
+    std::vector<FMRecord> records;
+    std::string expected;  // empty: the report is built
+  } cases[] = {
+      {"cancelled receipts without an amount",
+       three(Daily("2026-03-03 20:00", 2, 1, kNoSales, 2, "0"), plain3),
+       damaged +
+           u8"2 z dnia 2026-03-03 podaje 2 anulowanych paragonów, ale kwotę anulowanych paragonów 0,00 - jedna "
+           u8"z tych wartości jest uszkodzona." +
+           refused},
+      {"an amount of cancelled receipts without one",
+       three(Daily("2026-03-03 20:00", 2, 1, kNoSales, 0, "1250"), plain3),
+       damaged +
+           u8"2 z dnia 2026-03-03 podaje kwotę anulowanych paragonów 12,50, ale żadnego anulowanego paragonu - "
+           u8"jedna z tych wartości jest uszkodzona." +
+           refused},
+      {"a sale under a letter whose rate is not set",
+       three(Daily("2026-03-03 20:00", 2, 1, {"0", "0", "0", "0", "0", "0", "300"}), plain3),
+       damaged +
+           u8"2 z dnia 2026-03-03 zawiera sprzedaż w stawce PTU G, która nie jest wtedy ustawiona (stawka "
+           u8"nieaktywna) - kwota albo rekord stawek VAT jest uszkodzony." +
+           refused},
+      {"a number that does not rise",
+       three(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-03-04 20:00", 2, 1, kNoSales)),
+       damaged +
+           u8"2 z dnia 2026-03-04 następuje po raporcie dobowym nr 2 z dnia 2026-03-03 - numery raportów "
+           u8"dobowych nie rosną, numer jednego z nich jest uszkodzony." +
+           refused},
+      {"a gap where the read left damaged records out",
+       three(Daily("2026-03-03 20:00", 4, 1, kNoSales), Daily("2026-03-04 20:00", 7, 1, kNoSales)), ""},
+      {"a letter sold once its rate is set", rateSet, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    for (const ReportRequest& request :
+         {ByNumbers(1, 3, true), ByDates("2026-03-01 00:00:00", "2026-03-31 00:00:00", false)}) {
+      const Built b = Build(c.records, request);
+      EXPECT_EQ(Utf8(b.result), c.expected);
+      EXPECT_EQ(b.lines.empty(), !c.expected.empty());
+    }
+  }
+}
+
 namespace {
 
 class RecordDevice : public DevZelka {

@@ -32,6 +32,7 @@ def main():
         {"type": "currency", "date": text(base), "number": 1, "code": "PLN"},
     ]
     resets = 0
+    counter = 0  # the running gross counter: every receipt and invoice gross so far
     for day in range(1830):
         t = base + datetime.timedelta(days=day)
         if day % 300 == 299:
@@ -40,10 +41,12 @@ def main():
         if day % 100 == 50:
             records.append({"type": "vat", "date": text(t), "number": 1,
                             "rates": rates[:5] + ["0x0700", "0xFFFF"]})
+        gross = [12300 + day, 10800, 500, 100, 200, 0, 0]
+        invoices = [100, 0, 0, 0, 0, 0, 0]
+        counter += sum(gross) + sum(invoices)
         records.append({"type": "daily", "date": text(t + datetime.timedelta(hours=12)), "number": day + 1,
-                        "receiptCount": 5, "grossByRate": [12300 + day, 10800, 500, 100, 200, 0, 0],
-                        "invoiceGrossByRate": [100, 0, 0, 0, 0, 0, 0], "invoiceCount": 1,
-                        "grossCounter": 100000 + day * 1000, "saleStart": text(t),
+                        "receiptCount": 5, "grossByRate": gross, "invoiceGrossByRate": invoices,
+                        "invoiceCount": 1, "grossCounter": counter, "saleStart": text(t),
                         "saleEnd": text(t + datetime.timedelta(hours=10))})
         if len(records) < 4270:
             resets += 1

@@ -184,6 +184,28 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
   return image.DecodeDailyRecord(dataOffset, record);
 }
 
+namespace {
+
+// The figures of a daily report as the report reads them (ReadDailyPayload:
+// the sales less those of a linked report).
+void ReadCheckedFigures(const FM_QuorinQT& image, int dataOffset, CheckedRecord& r) {
+  DailyTotalsRecord day;
+  r.figures = ReadDailyPayload(image, dataOffset, day);
+  if (!r.figures) return;
+  for (int k = 0; k < 7; ++k) {
+    if (!BcdIsZero12(day.grossByRate[k]) || !BcdIsZero12(day.invoiceGrossByRate[k]) ||
+        !BcdIsZero12(day.feeByRate[k]))
+      r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
+    BcdAdd12(r.sales, day.grossByRate[k]);
+    BcdAdd12(r.sales, day.invoiceGrossByRate[k]);
+  }
+  r.grossCounter = day.grossCounter;
+  r.cancelledCount = day.cancelledCount;
+  BcdWiden6To12(r.cancelledAmount, day.cancelledAmount);
+}
+
+}  // namespace
+
 wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
   const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
   const int vatType = image.StoredRecordType(FM_QuorinQT::kVatRates);
@@ -196,14 +218,19 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
       r.kind = CheckedRecord::Kind::kDaily;
       r.number = e.number;
       r.damaged = !image.DailyAmountsArePacked(e.dataOffset);
+      if (!r.damaged) ReadCheckedFigures(image, e.dataOffset, r);
     } else if (e.storedType == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
       r.damaged = !image.VatRatesArePacked(e.dataOffset);
+      r.ratesRead = image.ReadVatRates(e.dataOffset, r.rates);
     } else if (e.storedType == fiscalType) {
       r.kind = CheckedRecord::Kind::kFiscalisation;
       // No payload: no text to print.
       if (image.ReadFiscalisationText(e.dataOffset, r.text))
         r.textEnded = image.FiscalisationTextEnded(e.dataOffset);
+    } else if (e.storedType == image.StoredRecordType(FM_QuorinQT::kRamReset) ||
+               e.storedType == image.StoredRecordType(FM_QuorinQT::kCurrency)) {
+      r.restartsCounter = true;
     } else if (!image.IsKnownStoredType(e.storedType)) {
       r.unknownType = true;
       r.type = e.storedType;

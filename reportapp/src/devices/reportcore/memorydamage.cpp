@@ -1,6 +1,8 @@
 // The damage check of both periodic reports (see memorydamage.h).
 #include "memorydamage.h"
 
+#include <algorithm>
+
 namespace {
 
 wxString Refused() { return wxString::FromUTF8(" Raport nie może zostać wykonany."); }
@@ -11,6 +13,162 @@ bool IsPolishLetter(wxUniChar c) {
   static const wxString letters = wxString::FromUTF8("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
   return letters.Find(c) != wxNOT_FOUND;
 }
+
+// A figure as the report prints it (two decimals, the process-wide
+// separator, which the report builders set before the check).
+wxString AmountText(const BcdAmount12& amount) {
+  char text[kBcdTextSize12];
+  (void)BcdToText12(text, amount, 2);  // the buffer holds every amount
+  return wxString::FromAscii(text);
+}
+
+// The memories store counters and sales in 8 bytes (16 digits): sums
+// compare modulo that, so that a day of negative sales (ten's complement in
+// 16 digits) adds as the device added it.
+constexpr size_t kStoredAmountBytes = 8;
+
+BcdAmount12 StoredWidth(const BcdAmount12& amount) {
+  BcdAmount12 out{};
+  std::copy(amount.end() - kStoredAmountBytes, amount.end(), out.end() - kStoredAmountBytes);
+  return out;
+}
+
+wxString DailyText(const CheckedRecord& r) {
+  return wxString::Format(wxString::FromUTF8("raport dobowy nr %d z dnia %s"), r.number, r.date.DateText());
+}
+
+// The rules that the figures of the daily reports obey among themselves
+// (memorydamage.h), fed the records in memory order. State: the rates in
+// force (after the last VAT-rate record that set them), the daily report
+// before, the last daily report whose counter was kept and the sales of the
+// daily reports after it, and after the last RAM reset or currency change
+// since then.
+class FigureRules {
+ public:
+  explicit FigureRules(bool numbersConsecutive) : consecutive_(numbersConsecutive) {}
+
+  void Other(const CheckedRecord& r) {
+    if (!r.restartsCounter) return;
+    restarted_ = true;
+    BcdClear12(sinceRestart_);
+  }
+
+  void VatRates(const CheckedRecord& r) {
+    if (!r.ratesRead) return;
+    std::copy(r.rates, r.rates + 7, rates_);
+    ratesKnown_ = true;
+  }
+
+  // The damage of daily report `r` (the text after "Uszkodzona pamięć
+  // fiskalna: "), empty when none; `check` false only follows it.
+  wxString Daily(const CheckedRecord& r, bool check) {
+    wxString damage;
+    if (check && r.numberStored) damage = Number(r);
+    if (r.figures) {
+      if (check && damage.empty()) damage = Letters(r);
+      if (check && damage.empty()) damage = Cancelled(r);
+      if (check && damage.empty()) damage = Counter(r);
+      Follow(r);
+    }
+    if (r.numberStored) {
+      previous_ = r;
+      anyDaily_ = true;
+    }
+    return damage;
+  }
+
+ private:
+  wxString Number(const CheckedRecord& r) const {
+    if (!anyDaily_) return wxString();
+    if (consecutive_ && r.number != previous_.number + 1) {
+      return wxString::Format(wxString::FromUTF8(u8"%s następuje po raporcie dobowym nr %d z dnia %s - "
+                                                 u8"numery raportów dobowych nie idą po kolei, numer "
+                                                 u8"jednego z nich jest uszkodzony."),
+                              DailyText(r), previous_.number, previous_.date.DateText());
+    }
+    if (!consecutive_ && r.number <= previous_.number) {
+      return wxString::Format(wxString::FromUTF8(u8"%s następuje po raporcie dobowym nr %d z dnia %s - "
+                                                 u8"numery raportów dobowych nie rosną, numer jednego z "
+                                                 u8"nich jest uszkodzony."),
+                              DailyText(r), previous_.number, previous_.date.DateText());
+    }
+    return wxString();
+  }
+
+  wxString Letters(const CheckedRecord& r) const {
+    if (!ratesKnown_) return wxString();
+    for (int k = 0; k < 7; ++k) {
+      if ((r.lettersSold & (1u << k)) == 0 || rates_[k] != kUnsetRate) continue;
+      return wxString::Format(wxString::FromUTF8(u8"%s zawiera sprzedaż w stawce PTU %c, która nie jest "
+                                                 u8"wtedy ustawiona (stawka nieaktywna) - kwota albo "
+                                                 u8"rekord stawek VAT jest uszkodzony."),
+                              DailyText(r), static_cast<char>('A' + k));
+    }
+    return wxString();
+  }
+
+  static wxString Cancelled(const CheckedRecord& r) {
+    const bool amount = !BcdIsZero12(r.cancelledAmount);
+    if (r.cancelledCount != 0 && !amount) {
+      return wxString::Format(wxString::FromUTF8(u8"%s podaje %d anulowanych paragonów, ale kwotę "
+                                                 u8"anulowanych paragonów 0,00 - jedna z tych wartości "
+                                                 u8"jest uszkodzona."),
+                              DailyText(r), r.cancelledCount);
+    }
+    if (r.cancelledCount == 0 && amount) {
+      return wxString::Format(wxString::FromUTF8(u8"%s podaje kwotę anulowanych paragonów %s, ale żadnego "
+                                                 u8"anulowanego paragonu - jedna z tych wartości jest "
+                                                 u8"uszkodzona."),
+                              DailyText(r), AmountText(r.cancelledAmount));
+    }
+    return wxString();
+  }
+
+  wxString Counter(const CheckedRecord& r) const {
+    if (!counterKept_ || BcdIsZero12(r.grossCounter)) return wxString();
+    BcdAmount12 sales = pending_;
+    BcdAdd12(sales, r.sales);
+    BcdAmount12 expected = lastCounter_.grossCounter;
+    BcdAdd12(expected, sales);
+    expected = StoredWidth(expected);
+    if (StoredWidth(r.grossCounter) == expected) return wxString();
+    if (restarted_) {
+      BcdAmount12 fromZero = sinceRestart_;
+      BcdAdd12(fromZero, r.sales);
+      if (StoredWidth(r.grossCounter) == StoredWidth(fromZero)) return wxString();
+    }
+    return wxString::Format(
+        wxString::FromUTF8(u8"%s podaje łączną należność (licznik narastający brutto) %s, a licznik "
+                           u8"raportu dobowego nr %d (%s) powiększony o sprzedaż brutto paragonów i faktur "
+                           u8"od tamtego raportu (%s) daje %s - jedna z tych kwot jest uszkodzona."),
+        DailyText(r), AmountText(r.grossCounter), lastCounter_.number, AmountText(lastCounter_.grossCounter),
+        AmountText(StoredWidth(sales)), AmountText(expected));
+  }
+
+  void Follow(const CheckedRecord& r) {
+    if (BcdIsZero12(r.grossCounter)) {
+      BcdAdd12(pending_, r.sales);
+      BcdAdd12(sinceRestart_, r.sales);
+      return;
+    }
+    lastCounter_ = r;
+    counterKept_ = true;
+    BcdClear12(pending_);
+    restarted_ = false;
+  }
+
+  static constexpr uint16_t kUnsetRate = 0xFFFF;
+  const bool consecutive_;
+  uint16_t rates_[7] = {};
+  bool ratesKnown_ = false;
+  CheckedRecord previous_;  // the last daily report before with a stored number, when anyDaily_
+  bool anyDaily_ = false;
+  CheckedRecord lastCounter_;  // the last daily report whose counter was kept, when counterKept_
+  bool counterKept_ = false;
+  BcdAmount12 pending_{};       // sales of the daily reports after lastCounter_
+  bool restarted_ = false;      // a RAM reset or currency change after lastCounter_
+  BcdAmount12 sinceRestart_{};  // sales of the daily reports after the last of them
+};
 
 }  // namespace
 
@@ -59,6 +217,7 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
   CheckedRecord lastSince;  // the latest-dated other record since `previous`, when `anySince`
   bool anySince = false;
   bool fiscalised = false;
+  FigureRules figures(facts.numbersConsecutive);
   int beyond = 0;  // daily reports looked at after `last`
   for (int i = 0; i <= last || beyond < lookAhead; ++i) {
     CheckedRecord r;
@@ -127,6 +286,8 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
                                 r.number, r.date.DateText(), amount) +
                Refused();
       }
+      const wxString figure = figures.Daily(r, inside);
+      if (!figure.empty()) return Damaged() + figure + Refused();
       previous = r;
       anyDaily = true;
       anySince = false;
@@ -148,6 +309,8 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
       lastSince.number = i + 1;
       anySince = true;
     }
+    if (r.kind == CheckedRecord::Kind::kVatRates) figures.VatRates(r);
+    figures.Other(r);
     if (inside && r.kind == CheckedRecord::Kind::kVatRates && r.damaged) {
       return Damaged() +
              wxString::Format(wxString::FromUTF8("rekord stawek VAT z dnia %s "

@@ -12,14 +12,29 @@
 //   report dated earlier than a record before it (the fiscalisation
 //   included), a record dated earlier than the daily report before it, a
 //   daily report with no fiscalisation before it (whose date the report
-//   would print as no date).
+//   would print as no date);
+// - the figures of the daily reports against each other, as every memory
+//   writes them (RAM resets, VAT-rate and currency changes included):
+//   a daily report's number follows the one before it (in an image each
+//   next by one; in the register's records they rise, with gaps where the
+//   read left damaged records out); no sale is made under a letter whose
+//   rate is not set; the running gross counter of a daily report (where the
+//   memory keeps one: zero means not kept that day) is the last kept
+//   counter plus the receipt and invoice gross of the daily reports since
+//   then, this one included (fees are not in it), or, after a RAM reset or
+//   a currency change, that gross since the reset or change alone (the
+//   counter run on, as the report's subtraction of its value at a currency
+//   change has it, or started again from zero); and a day has cancelled
+//   receipts exactly when it has an amount of cancelled receipts.
 // A record dated after the time the report is made is no damage: the
 // computer's clock is not the memory's (ClockBehindNotice).
 // A changed byte that still reads as a valid figure, text or date in its
-// place (an amount of other digits, a date moved within its neighbours) is
-// not damage any check can see.
+// place and agrees with every rule above (an amount digit of a memory that
+// keeps no counter, a count of receipts, a NIP digit, a date moved within
+// its neighbours) is not damage any check can see.
 #pragma once
 
+#include "bcd.h"
 #include "daterecord.h"
 
 #include <wx/string.h>
@@ -54,12 +69,28 @@ struct CheckedRecord {
   Kind kind = Kind::kOther;
   DateRecord date;
   int number = 0;            // kDaily: the daily report's number
+  bool numberStored = true;  // kDaily: `number` is stored, not counted (its sequence is checked)
   bool damaged = false;      // kDaily: an amount is no amount; kVatRates: a rate is no rate
   wxString amountText;       // kDaily, damaged: the amount as stored, where amounts are stored as text
   wxString text;             // kFiscalisation: its text (the NIP line of the report)
   bool textEnded = true;     // kFiscalisation: the text ends as the format has it (a zero byte in an image)
   bool unknownType = false;  // kOther: a record type the memory's format does not have
   int type = 0;              // unknownType: the type as stored
+  bool restartsCounter = false;  // kOther: a RAM reset or a currency change (see the counter rule above)
+
+  // kDaily: the day's figures as the report reads them; `figures` false for
+  // a daily report whose figures the report does not read (no payload, too
+  // few fields), whose other members are then not looked at.
+  bool figures = false;
+  uint8_t lettersSold = 0;        // bit k: a non-zero receipt, invoice or fee gross at letter A + k
+  BcdAmount12 sales{};            // receipt and invoice gross of every letter
+  BcdAmount12 grossCounter{};     // the running gross counter; zero: not kept that day
+  int cancelledCount = 0;         // cancelled receipts
+  BcdAmount12 cancelledAmount{};  // their amount
+  // kVatRates: the rates A-G from here on; `ratesRead` false when the
+  // record sets none (no payload, too few fields).
+  bool ratesRead = false;
+  uint16_t rates[7] = {};
 };
 
 // Fills `record` (a fresh CheckedRecord) from record i of a memory; false
@@ -70,6 +101,10 @@ using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record)>;
 // What the report prints besides the records.
 struct MemoryFacts {
   wxString uniqueNumber;  // as the report's footer prints it
+  // Daily-report numbers each one above the one before (a memory image's
+  // index holds every daily report); false: they only rise (the register's
+  // records leave out the ones it answered as damaged).
+  bool numbersConsecutive = true;
 };
 
 // Among records 0..last (every record a section reads, its replay from
@@ -79,9 +114,10 @@ struct MemoryFacts {
 // section by dates early, and only the report after it shows the jump; a
 // daily report whose type was damaged ends the range before it): the first
 // damage of those above, the unique number first. Empty when none is found, else the message for the user
-// naming the damaged record by its number and date (for dates out of order
-// both records, as either date may be the damaged one), ending "Raport nie
-// może zostać wykonany."
+// naming the damaged record by its number and date (for dates out of order,
+// numbers out of sequence and a counter that disagrees with the sales, both
+// records, as either may be the damaged one) and the figure, ending "Raport
+// nie może zostać wykonany."
 wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDates, const MemoryFacts& facts);
 
 // Among records 0..last, the latest-dated record dated more than

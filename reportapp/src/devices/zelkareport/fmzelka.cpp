@@ -8,6 +8,7 @@
 #include "memorydamage.h"
 #include "reporttotals.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -404,6 +405,7 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
     if (r.type == kZelkaDaily) {
       c.kind = CheckedRecord::Kind::kDaily;
       c.number = DailyNumber(r, ++position);
+      c.numberStored = !r.fields.empty();
       if (r.fields.size() >= kDailyFieldCount) {
         for (size_t n = 3; n <= 10 && !c.damaged; ++n) {
           BcdAmount12 amount;
@@ -411,13 +413,24 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
           c.damaged = true;
           c.amountText = r.fields[n].svalue;
         }
+        // The register keeps no gross counter; its gross per letter holds
+        // the invoices too.
+        c.figures = !c.damaged;
+        for (size_t k = 0; k < 7 && c.figures; ++k) {
+          const BcdAmount12 gross = Amount12(r, 3 + k);
+          if (!BcdIsZero12(gross)) c.lettersSold = static_cast<uint8_t>(c.lettersSold | 1u << k);
+          BcdAdd12(c.sales, gross);
+        }
+        c.cancelledCount = FieldInt(r, 2);
+        c.cancelledAmount = Amount12(r, 10);
       }
     } else if (r.type == kZelkaVatRates) {
       c.kind = CheckedRecord::Kind::kVatRates;
       uint16_t rates[7] = {kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
                            kVatRateUnused, kVatRateUnused, kVatRateUnused};
-      (void)ReadVatRates(i, rates);
+      c.ratesRead = ReadVatRates(i, rates);
       for (const uint16_t rate : rates) c.damaged = c.damaged || !IsVatRateCode(rate);
+      std::copy(rates, rates + 7, c.rates);
     } else if (r.type == kZelkaFiscalisation) {
       c.kind = CheckedRecord::Kind::kFiscalisation;
       if (!r.fields.empty()) c.text = r.fields[0].svalue;
@@ -426,6 +439,7 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
   };
   MemoryFacts facts;
   facts.uniqueNumber = uniqueNumber;
+  facts.numbersConsecutive = false;
   return MemoryDamageText(read, last, byDates, facts);
 }
 
