@@ -304,28 +304,32 @@ TEST(ReportRunnerImageFiles, WritesNothingBesideThePlainImage) {
   EXPECT_EQ(Listing(tmp.path()), std::vector<std::string>());
 }
 
-// Files the device refuses end the run before the report; files it loads but
-// does not recognise give the program's answer to an empty memory.
-TEST(ReportRunnerImageFiles, FilesTheDeviceRefusesOrDoesNotRecognise) {
+// The runner takes a file as the program's "load from file" does: what the
+// program refuses ends the run before the report with the program's
+// message, the image of a register or second-family printer that no image
+// model recognises included (the program offers no data from it).
+TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
   TempDir dir;
   WriteFileBytes(dir / "zeros.bin", std::vector<uint8_t>(0x80000, 0x00));
   WriteFileBytes(dir / "header_only.fm", std::vector<uint8_t>(kDumpHeaderLength, 0x11));
   WriteFileBytes(dir / "huge.bin", std::vector<uint8_t>(kMaxImageLength + 1, 0xFF));
+  const std::string load = u8"Błąd odczytu danych fiskalnych (kod: ";
+  const std::string content = u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. ";
+  const std::string noImage = u8"Plik nie zawiera obrazu pamięci fiskalnej.";
   struct Case {
     const char* story;
     Family family;
     const char* file;
-    bool loads;
-    const char* text;  // part of the load error, or the report's error text
+    std::string message;
   } cases[] = {
-      {"missing file", Family::Murva, "missing.bin", false, "cannot open"},
-      {"printer image without a memory signature", Family::Murva, "zeros.bin", false, "no memory"},
-      {"dump file of a header and no image", Family::Quorin, "header_only.fm", false, "short read"},
-      {"longer than any image", Family::Oravi, "huge.bin", false, "longer than any image"},
-      {"register image not recognised: no data", Family::Oravi, "zeros.bin", true,
-       u8"Brak danych w podanym okresie."},
-      {"second-family printer image not recognised: no data", Family::Quorin, "zeros.bin", true,
-       u8"Brak danych w podanym okresie."},
+      {"missing file", Family::Murva, "missing.bin", load + u8"-1). Nie można otworzyć pliku."},
+      {"printer image without a memory signature", Family::Murva, "zeros.bin", load + "-1). " + noImage},
+      {"dump file of a header and no image", Family::Quorin, "header_only.fm",
+       load + u8"-2). Plik jest za krótki na obraz pamięci fiskalnej (128 bajtów)."},
+      {"longer than any image", Family::Oravi, "huge.bin",
+       load + u8"-9). Plik jest za duży na obraz pamięci fiskalnej."},
+      {"register image not recognised", Family::Oravi, "zeros.bin", content + noImage},
+      {"second-family printer image not recognised", Family::Quorin, "zeros.bin", content + noImage},
   };
   const std::vector<std::string> before = Listing(dir.path());
   for (const Case& c : cases) {
@@ -337,17 +341,50 @@ TEST(ReportRunnerImageFiles, FilesTheDeviceRefusesOrDoesNotRecognise) {
     ASSERT_TRUE(RequestByNumbers(options.request, 1, 3, true));
     RunResult result;
     wxString error;
-    const bool loaded = RunReport(options, result, error);
-    EXPECT_EQ(loaded, c.loads) << Utf8(error);
-    if (loaded) {
-      EXPECT_EQ(result.code, -9);
-      EXPECT_EQ(Utf8(result.errorText), c.text);
-      EXPECT_TRUE(result.lines.empty());
-    } else {
-      EXPECT_NE(Utf8(error).find(c.text), std::string::npos) << Utf8(error);
-    }
+    EXPECT_FALSE(RunReport(options, result, error));
+    EXPECT_EQ(Utf8(error), c.message);
   }
   EXPECT_EQ(Listing(dir.path()), before);
+
+  // A memory that loads, refused as the program refuses it: the work mode
+  // of a standard-mode memory for a model that requires the pharmacy mode,
+  // and a unique number that is none.
+  Golden g;
+  LoadGolden("std_one_section", g);
+  if (HasFatalFailure()) return;
+  WriteFileBytes(dir / "standard.bin", g.image);
+  std::vector<uint8_t> slot = g.image;
+  slot[256 + 32 + 4] = 0x07;  // a control byte inside the unique number (the last slot)
+  WriteFileBytes(dir / "slot.bin", slot);
+  DeviceDesc pharmacy = Entry(Family::Murva, g.flags | FLAG_MULTIMODE);
+  pharmacy.reqMode = 1;
+  struct Loaded {
+    const char* story;
+    const char* file;
+    DeviceDesc entry;
+    std::string message;
+  } loaded[] = {
+      {"a work mode the model does not take", "standard.bin", pharmacy,
+       u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
+       u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
+       u8"ponownie."},
+      {"a unique number that is none", "slot.bin", Entry(Family::Murva, g.flags),
+       content +
+           u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
+           u8"numer unikatowy nie może zawierać."},
+  };
+  for (const Loaded& c : loaded) {
+    SCOPED_TRACE(c.story);
+    RunOptions options;
+    options.dataPath = W(dir / c.file);
+    options.device = c.entry;
+    options.device.className = FamilyName(Family::Murva);
+    options.request = g.request;
+    RunResult result;
+    wxString error;
+    EXPECT_FALSE(RunReport(options, result, error));
+    EXPECT_EQ(Utf8(error), c.message);
+  }
 }
 
 }  // namespace

@@ -578,10 +578,9 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
     EXPECT_EQ(ReadFileText(saved) == "earlier file", !c.written);
   }
 
-  // Loading it for the same model is refused with the sentence for a load;
-  // the state is 0, so no question comes first.
+  // Loading it for the same model is refused with the sentence for a load,
+  // before anything else is said.
   prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
-  prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique + ".");
   prompt.ExpectNotice((mismatch + u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie.").c_str());
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
@@ -623,21 +622,24 @@ TEST_F(FlowTest, RefusalsKeepStateLinesAndPanels) {
     EXPECT_FALSE(d->m_reportPanel->IsEnabled());
   }
 
-  // A file that is no record file, and one without its header file.
+  // A file that is no record file: refused before anything is asked, the
+  // data held kept. Then one without its header file.
   const std::string broken = install / "broken.fm";
   testsupport::WriteFileText(broken, "not a record file\n");
   testsupport::WriteFileText(install / "broken.hdr", "x\r\n");
   prompt.ExpectFileToOpen(wxString::FromUTF8(broken));
-  prompt.ExpectQuestion(true, u8"Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?");
   prompt.ExpectNotice(
       u8"Błąd odczytu danych fiskalnych (kod: 102). Plik nie jest plikiem danych kasy (rekordów pamięci "
       u8"fiskalnej).");
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
-  EXPECT_EQ(d->m_state, 0);
+  EXPECT_EQ(d->m_state, 1);
+  EXPECT_EQ(Utf8(d->m_device->GetUniqueNumber()), "ZEL0000009");
 
   {
     Scenario scenario = Scenario::Staged(family);
+    prompt.ExpectQuestion(
+        true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
     ReadFirstTime(d, prompt, install, family);
   }
   const std::string saved = install / (std::string(family.unique) + ".fm");
@@ -900,41 +902,107 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
     return path;
   };
   const std::vector<uint8_t> recordBytes = testsupport::ReadFileBytes(records);
-  const std::string noHeader =
-      u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty.";
+  // A refused file gets its refusal alone, also when no header file lies
+  // beside it.
   struct Case {
     const char* story;
     const char* devName;
     std::string path;
-    bool headerMissing;
     std::string message;
   } cases[] = {
-      {"an empty file", "Murva QT", file("empty", {}, ""), true,
+      {"an empty file without a header file", "Murva QT", file("empty", {}, ""),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty."},
       {"a dump cut short", "Murva QT",
-       file("cut", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"), false,
+       file("cut", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie MURVA_QT) jest "
        u8"niepełny - ma 300000 bajtów."},
-      {"the register's record file", "Murva QT", file("records", recordBytes, "&cSklep\r\n"), false,
+      {"the register's record file", "Murva QT", file("records", recordBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, "
        u8"a nie obraz pamięci - wybrano niewłaściwy rodzaj urządzenia."},
-      {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"), false,
+      {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
        u8"innego rodzaju (Murva QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
       {"an empty file where no image is checked on loading", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
-       false, u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
+       u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     RecordingPrompt prompt;
     ShownDialog d(prompt, c.devName);
     prompt.ExpectFileToOpen(wxString::FromUTF8(c.path));
-    if (c.headerMissing) prompt.ExpectNotice(noHeader.c_str());
     prompt.ExpectNotice(c.message.c_str());
     Click(d->m_loadButton);
     prompt.ExpectAllAsked();
     EXPECT_EQ(d->m_state, 0);
     EXPECT_FALSE(d->m_reportPanel->IsEnabled());
+  }
+}
+
+// A load that fails keeps the data held: the file is judged before the user
+// is asked to give them up, a refused file is told alone, and the data held
+// still report as before. A usable file the user does not let in changes
+// nothing either.
+TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
+  const Family& printer = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  SaveByAFirstRead(install, printer);
+  SaveByAFirstRead(install, kFamilies[1]);
+  const std::string dump = install / (std::string(printer.unique) + ".fm");
+  const std::string otherFamily = install / (std::string(kFamilies[1].unique) + ".fm");
+  const std::string notes = install / "notes.fm";
+  testsupport::WriteFileText(notes, "Kasa nr 2\n");
+  const std::string empty = install / "empty.fm";
+  testsupport::WriteFileText(empty, "");
+
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, printer.devName);
+  ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, printer));
+  ByNumbers(d, "1", "");
+  RunReport(d, prompt);
+  const std::vector<std::string> report = Lines(d->m_reportLines);
+  const BaseDevice* held = d->m_device.get();
+  const wxString from = d->m_numberFromText->GetValue(), to = d->m_numberToText->GetValue();
+
+  const std::string load = u8"Błąd odczytu danych fiskalnych (kod: ";
+  struct Case {
+    const char* story;
+    const char* devName;
+    std::string path;
+    std::string message;  // empty: the file loads and the question is answered No
+  } cases[] = {
+      {"a text file that is no dump, without a header file", printer.devName, notes,
+       load + u8"-1). Plik jest za krótki na obraz pamięci fiskalnej (10 bajtów)."},
+      {"an empty file without a header file", printer.devName, empty, load + u8"-1). Plik jest pusty."},
+      {"the dump of another family", printer.devName, otherFamily,
+       load + u8"-7). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (ORAVI_EJ) - "
+              u8"wybrano niewłaściwy rodzaj urządzenia."},
+      {"a memory in a work mode the chosen model does not take", "Murva QT Apteka", dump,
+       u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
+       u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
+       u8"ponownie."},
+      {"a usable file the user does not let replace the data", printer.devName, dump, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    d.Select(c.devName);
+    prompt.ExpectFileToOpen(wxString::FromUTF8(c.path));
+    if (c.message.empty())
+      prompt.ExpectQuestion(false, u8"Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?");
+    else
+      prompt.ExpectNotice(c.message.c_str());
+    Click(d->m_loadButton);
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(d->m_device.get(), held);
+    EXPECT_EQ(d->m_numberFromText->GetValue(), from);
+    EXPECT_EQ(d->m_numberToText->GetValue(), to);
+    EXPECT_EQ(d->m_state, 2);
+    EXPECT_TRUE(d->m_outputPanel->IsEnabled());
+    EXPECT_EQ(Lines(d->m_reportLines), report);
+    // The data held still report.
+    ByNumbers(d, "1", "");
+    RunReport(d, prompt);
+    EXPECT_EQ(Lines(d->m_reportLines), report);
   }
 }
 

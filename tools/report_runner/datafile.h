@@ -1,17 +1,18 @@
-// Loading a data file into a device object for the report runner: memory
-// images through a private copy (imagesource.cpp), record files through the
-// device's own load operation.
+// Loading a data file into a device object for the report runner and the
+// mutation sweep: through the program's own load (LoadSavedData,
+// dataload.h), from a private copy (datafile.cpp).
 #pragma once
 
 #include "basedevice.h"
+#include "dataload.h"
+#include "devicedesc.h"
 
 #include <wx/string.h>
 
-class ImageDevice;
-
-// Loads `path` into `device` as the report program's "load from file" does;
-// false with `error` set when the device refuses the file.
-[[nodiscard]] bool LoadDataFile(BaseDevice& device, const wxString& path, wxString& error);
-
-// The memory-image part of LoadDataFile (see imagesource.cpp).
-[[nodiscard]] bool LoadImageDataFile(ImageDevice& device, const wxString& path, wxString& error);
+// Loads `path` into `device` (a fresh object of `entry`'s device class made
+// for files) as the report program's "load from file" does: true with
+// `load` filled when the run could go on to its report, which is when the
+// program would have taken the data (load.usable); false with `error` set
+// to the program's refusal, or to why the file could not be handed to it.
+[[nodiscard]] bool LoadDataFile(BaseDevice& device, const DeviceDesc& entry, const wxString& path,
+                                SavedDataLoad& load, wxString& error);

@@ -17,7 +17,8 @@
 // it prints around) as "notice: <text>".
 //
 // Exit status: 0 when a report was built or refused (the result line says
-// which), 2 for a wrong command line or a file that does not load.
+// which), 2 for a wrong command line or a file that the program does not
+// take, whose message (the program's) goes to standard error.
 #include "reportrunner.h"
 
 #include <wx/init.h>
@@ -68,7 +69,11 @@ int main(int argc, char** argv) {
 
   wxString error;
   RunResult result;
-  if (!RunReport(options, result, error)) return Usage(error.utf8_str().data());
+  if (!RunReport(options, result, error)) {
+    // No usage text: the command line was right, the data were refused.
+    std::fprintf(stderr, "merak_report_runner: %s\n", error.utf8_str().data());
+    return 2;
+  }
   if (timed) std::cerr << "build: " << result.buildMs << " ms\n";
   if (!result.loadWarning.empty()) std::cerr << "warning: " << result.loadWarning.utf8_str().data() << "\n";
   if (!result.notice.empty()) std::cerr << "notice: " << result.notice.utf8_str().data() << "\n";

@@ -72,14 +72,6 @@ bool ResolveDeviceClass(const wxString& className, const wxString& catalogPath, 
   return true;
 }
 
-bool LoadDataFile(BaseDevice& device, const wxString& path, wxString& error) {
-  if (auto* image = dynamic_cast<ImageDevice*>(&device)) return LoadImageDataFile(*image, path, error);
-  const signed char loaded = device.Load(path);
-  if (loaded == 0) return true;
-  error = wxString::Format("the data file does not load (%d): ", static_cast<int>(loaded)) + path;
-  return false;
-}
-
 bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   wxString deviceClass;
   if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error)) return false;
@@ -93,11 +85,12 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
                       catalog))
       device->SetCatalogueClasses(CatalogueClasses(catalog.m_catalogue, deviceClass));
   }
-  if (!LoadDataFile(*device, options.dataPath, error)) return false;
+  SavedDataLoad load;
+  if (!LoadDataFile(*device, options.device, options.dataPath, load, error)) return false;
   const FixedClock clock(options.now);
   result = RunResult();
-  result.uniqueNumber = device->GetUniqueNumber();
-  result.loadWarning = device->GetLoadWarning();
+  result.uniqueNumber = load.uniqueNumber;
+  result.loadWarning = load.warning;
   const uint64_t start = TickCountMs();
   const auto started = std::chrono::steady_clock::now();
   result.code = device->BuildReport(&result.lines, &options.request);

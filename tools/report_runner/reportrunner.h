@@ -1,7 +1,8 @@
 // The report runner: builds the periodic report of a data file through the
 // device's report operation, with "now" fixed, for developers. The device
 // object comes from the report program's device factory and loads the file
-// with its own load operation (LoadDataFile, datafile.h).
+// through the program's own load (LoadDataFile, datafile.h), which refuses
+// what "Wczytaj dane z pliku" refuses, with its text.
 //
 // Output (FormatRunResult): "result: <code>", then "title: <title>" after a
 // built report or "error: <text>" after a refused one, then the report lines;
@@ -49,7 +50,8 @@ struct RunResult {
 
 // Creates the device (DeviceMode::kFile, through the device factory), loads
 // the file and builds the report. False (with `error`) when the run could
-// not start: no device class for the class name, or the file did not load.
+// not start: no device class for the class name, or the program would not
+// take the file (`error` is then the program's message).
 [[nodiscard]] bool RunReport(RunOptions options, RunResult& result, wxString& error);
 
 // The printed form of a result.

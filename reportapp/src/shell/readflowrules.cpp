@@ -1,8 +1,6 @@
 // The read, load and report flows' rules (see readflowrules.h).
 #include "readflowrules.h"
 
-#include "fmquorinqt.h"
-
 #include <climits>
 
 bool ChosenCatalogueEntry(const std::vector<DeviceDesc>& deviceList, const wxString& deviceName,
@@ -26,39 +24,6 @@ wxString SerialConnectionText(const SerialLineSettings& settings) {
 }
 
 wxString TcpConnectionText(const wxString& host, int port) { return host + wxString::Format(":%d", port); }
-
-wxString WorkModeName(int mode) {
-  switch (mode) {
-    case 1:
-      return wxString::FromUTF8("Apteczny");
-    case 2:
-      return wxString::FromUTF8("Wolnocłowy");
-    case 3:
-    case 8:
-      return wxString::FromUTF8("Biletowy");
-    default:
-      return wxString::FromUTF8("Standardowy");
-  }
-}
-
-bool WorkModesCompatible(int a, int b) {
-  return a == b || (IsTicketWorkMode(a) && IsTicketWorkMode(b)) ||
-         (IsStandardWorkMode(a) && IsStandardWorkMode(b));
-}
-
-bool WorkModeNotChecked(const DeviceDesc& entry) {
-  return (entry.flags & FLAG_MULTIMODE) == 0 || entry.reqMode == -1;
-}
-
-wxString WorkModeMismatchText(int required, int read, bool dataSaved) {
-  return wxString::FromUTF8(
-             u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : ") +
-         WorkModeName(required) + wxString::FromUTF8(" odczytany tryb: ") + WorkModeName(read) + ". " +
-         (dataSaved
-              ? wxString::FromUTF8(
-                    u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
-              : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie."));
-}
 
 OverwriteQuestion OverwriteQuestionFor(int newRecords, int savedRecords, int damaged) {
   OverwriteQuestion question;

@@ -1,10 +1,12 @@
 // What the read, load and report flows of the main dialog decide without a
 // window: the catalogue entry the user chose, the connection text handed to
-// the device, the work-mode check and its message, and the report range
-// read from the number fields or the date pickers. The dialog reads its
-// controls into these calls and shows what they return.
+// the device, the report range read from the number fields or the date
+// pickers (the work-mode rules and the load of a saved file are the
+// engine's, dataload.h). The dialog reads its controls into these calls and
+// shows what they return.
 #pragma once
 
+#include "dataload.h"
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "reportrequest.h"
@@ -38,20 +40,6 @@ struct SerialLineSettings {
 wxString SerialConnectionText(const SerialLineSettings& settings);
 // "host:port".
 wxString TcpConnectionText(const wxString& host, int port);
-
-// Display names of the work modes: 1 "Apteczny", 2 "Wolnocłowy", 3 and 8
-// "Biletowy", every other value "Standardowy".
-wxString WorkModeName(int mode);
-// Equal, both ticket modes (3, 8) or both standard modes (0, 5).
-bool WorkModesCompatible(int a, int b);
-// Whether data of an entry need no work-mode check: the entry lacks
-// FLAG_MULTIMODE or requires no mode (reqMode -1).
-bool WorkModeNotChecked(const DeviceDesc& entry);
-// The error shown when the memory's mode `read` does not fit the entry's
-// `required` one. Its closing sentence sends the user to the saved file
-// only when `dataSaved` (the data just read were written to the working
-// directory); otherwise it asks to read or load the data again.
-wxString WorkModeMismatchText(int required, int read, bool dataSaved);
 
 // The question before data just read replace the data of the same device
 // saved earlier. It tells when the new data hold fewer records than the

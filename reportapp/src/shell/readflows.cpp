@@ -3,11 +3,14 @@
 // loading a saved data file, the work-mode check, and running the periodic
 // report over the data held.
 //
-// m_state across the flows: a confirmed new read or load deletes the old
-// device object and sets 0; data with a unique number that pass the
-// work-mode check set 1 (data failing it keep 0, the object stays); a built
-// report sets 2, a refused build 1. Every refusal of the report range leaves
+// m_state across the flows: a confirmed new read deletes the old device
+// object and sets 0; data read with a unique number that pass the work-mode
+// check set 1 (data failing it keep 0, the object stays); a load replaces
+// the object and sets 1 only with usable data and consent, a refused load
+// leaves the object and m_state as they were; a built report sets 2, a
+// refused build 1. Every refusal of the report range leaves
 // m_state, the lines and the panels as they were.
+#include "dataload.h"
 #include "devicefactory.h"
 #include "dunmarromaindialog.h"
 #include "imagedevice.h"
@@ -20,15 +23,6 @@ namespace {
 
 const char kSerialConnection[] = "RS232";
 const char kTcpConnection[] = "TCP/IP";
-
-wxString ReadFailureContentText() {
-  return wxString::FromUTF8("Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych.");
-}
-
-wxString NonFiscalText() {
-  return wxString::FromUTF8(
-      u8"Odczytana pamięć fiskalna jest w trybie niefiskalnym. Wykonanie raportów nie jest możliwe.");
-}
 
 wxString DeviceChoiceErrorText(int which) {
   return wxString::Format(wxString::FromUTF8("Błąd wyboru urządzenia! (%d)"), which);
@@ -145,8 +139,7 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   if (unique.empty()) {
     // 8. What the device found wrong with the data follows the message.
     const wxString reason = m_device->GetErrorText();
-    m_prompt.ShowError(this,
-                       reason.empty() ? ReadFailureContentText() : ReadFailureContentText() + " " + reason);
+    m_prompt.ShowError(this, reason.empty() ? DataContentErrorText() : DataContentErrorText() + " " + reason);
   } else {
     // 9.
     m_state = 1;
@@ -172,7 +165,7 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
     // 11. A refusal points to the saved file only when one was written.
     if (CheckWorkMode(entry, saved == 0)) {
       const int count = m_device->GetReportCount();
-      if (count == 0) m_prompt.ShowInformation(this, NonFiscalText());
+      if (count == 0) m_prompt.ShowInformation(this, NonFiscalMemoryText());
       m_numberFromText->SetValue("1");
       m_numberToText->SetValue(wxString::Format("%d", count));
     } else {
@@ -189,55 +182,45 @@ void DunmarROMainDialog::OnLoadFileClicked(wxCommandEvent&) {
   const wxString path = m_prompt.AskFileToOpen(this, wxString::FromUTF8("Wybierz plik do załadowania"), "",
                                                "", "", wxString::FromUTF8("Pliki modułów (*.fm)|*.fm"));
   if (path.empty()) return;
-  // 2. A missing header file leaves the header empty.
-  wxFileName headerFile(path);
-  headerFile.SetExt("hdr");
-  if (!headerFile.FileExists()) {
-    m_prompt.ShowInformation(
-        this, wxString::FromUTF8(
-                  u8"Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek zostanie pusty."));
-  }
-  // 3.
-  if (!DiscardHeldData(
-          wxString::FromUTF8("Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?")))
-    return;
-  // 4. and 5. The device and connection chosen are those the file belongs to.
+  // 2. The device and connection chosen are those the file belongs to. The
+  // file is loaded into a device object of its own and judged before the
+  // data held are touched: a file that is refused leaves them, and asks
+  // nothing.
   DeviceDesc entry;
-  if (!CreateChosenDevice(entry, 1)) return;
-  // 6.
-  wxFileName dataFile(path);
-  dataFile.SetExt("fm");
-  // What the device found wrong with the file follows the message.
-  const auto withReason = [this](const wxString& message) {
-    const wxString reason = m_device->GetErrorText();
-    return reason.empty() ? message : message + " " + reason;
-  };
-  const int loaded = m_device->Load(dataFile.GetFullPath());
-  if (loaded != 0) {
-    m_prompt.ShowError(this, withReason(wxString::Format(
-                                 wxString::FromUTF8("Błąd odczytu danych fiskalnych (kod: %d)."), loaded)));
+  if (!ChosenEntry(entry)) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(1));
     UpdateControls();
     return;
   }
-  const wxString unique = m_device->GetUniqueNumber();
-  if (unique.empty()) {
-    // 7.
-    m_prompt.ShowError(this, withReason(ReadFailureContentText()));
-  } else {
-    // 8. A header file left out is told first.
-    if (!m_device->GetLoadWarning().empty()) m_prompt.ShowWarning(this, m_device->GetLoadWarning());
-    m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique + ".");
-    if (CheckWorkMode(entry, false)) {
-      m_state = 1;
-      const int count = m_device->GetReportCount();
-      m_numberFromText->SetValue("1");
-      m_numberToText->SetValue(wxString::Format("%d", count));
-      if (count == 0) m_prompt.ShowInformation(this, NonFiscalText());
-    } else {
-      m_state = 0;
-    }
+  std::unique_ptr<BaseDevice> device = CreateDevice(entry, 1);
+  if (device == nullptr) {
+    m_prompt.ShowError(this, DeviceChoiceErrorText(2));
+    UpdateControls();
+    return;
   }
-  // 9. Loaded data are not saved again.
+  wxFileName dataFile(path);
+  dataFile.SetExt("fm");
+  const SavedDataLoad load = LoadSavedData(*device, entry, dataFile.GetFullPath());
+  if (!load.usable) {
+    m_prompt.ShowError(this, load.refusal);
+    UpdateControls();
+    return;
+  }
+  // 3. A missing header file leaves the header empty.
+  if (!load.missingHeader.empty()) m_prompt.ShowInformation(this, load.missingHeader);
+  // 4. The data held are replaced only with consent.
+  if (!DiscardHeldData(
+          wxString::FromUTF8("Odczyt z pliku usunie poprzednie dane z pamięci! Czy kontynuować?")))
+    return;
+  m_device = std::move(device);
+  // 5. A header file left out is told first.
+  if (!load.warning.empty()) m_prompt.ShowWarning(this, load.warning);
+  m_prompt.ShowInformation(this, load.loaded);
+  m_state = 1;
+  m_numberFromText->SetValue("1");
+  m_numberToText->SetValue(wxString::Format("%d", load.reportCount));
+  if (!load.nonFiscal.empty()) m_prompt.ShowInformation(this, load.nonFiscal);
+  // 6. Loaded data are not saved again.
   UpdateControls();
 }
 

@@ -1,20 +1,17 @@
-// Loading a data file of the memory-image device classes (DevMurvaQT,
-// DevOraviEJ, DevQuorinO) for the report runner: ImageDevice::Load reads an
-// encrypted dump file under the default dump key, or a plain image, each
-// with its ".hdr" beside it, as the report program does after "load from
-// file".
+// Loading a data file for the report runner (datafile.h): the program's own
+// load (LoadSavedData) of an encrypted dump file (under the default dump
+// key), a plain image or a record file, each with its ".hdr" beside it.
 //
 // Loading a plain image makes the device save an encrypted copy of it beside
 // the file it loaded. The runner must not write beside the files it is given,
 // so the file and its ".hdr" are copied into a private temporary directory
-// (removed after the load; the device keeps the image in memory) and loaded
+// (removed after the load; the device keeps its data in memory) and loaded
 // from there. A file that is missing, unreadable or longer than any dump
-// file is handed to the device as it is: the device refuses it before
-// reading, so nothing is written.
+// file is handed to the program's load as it is: the device refuses it
+// before reading, so nothing is written.
 #include "datafile.h"
 
 #include "dumpfile.h"
-#include "imagedevice.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -57,20 +54,21 @@ bool Copyable(const wxFileName& name) {
 
 }  // namespace
 
-bool LoadImageDataFile(ImageDevice& device, const wxString& path, wxString& error) {
+bool LoadDataFile(BaseDevice& device, const DeviceDesc& entry, const wxString& path, SavedDataLoad& load,
+                  wxString& error) {
   wxLogNull quiet;
   const PrivateDir dir;
   const wxFileName given(path);
   wxString loadPath = path;
-  bool copied = false;
   if (Copyable(given)) {
     if (dir.path().empty()) {
       error = "cannot make a temporary directory for " + path;
       return false;
     }
-    const wxFileName copy(dir.path(), given.GetFullName());
-    copied = wxCopyFile(given.GetFullPath(), copy.GetFullPath(), false);
-    if (!copied) {
+    // The program loads the chosen name with the extension "fm" and its
+    // header with "hdr": so named, the copies are what it would load.
+    const wxFileName copy(dir.path(), given.GetName(), "fm");
+    if (!wxCopyFile(given.GetFullPath(), copy.GetFullPath(), false)) {
       error = "cannot copy " + path + " into " + dir.path();
       return false;
     }
@@ -79,25 +77,12 @@ bool LoadImageDataFile(ImageDevice& device, const wxString& path, wxString& erro
     // The header whatever its size: the device tells of one that is no
     // header. One that cannot be copied is absent for the device.
     if (header.FileExists())
-      (void)wxCopyFile(header.GetFullPath(), wxFileName(dir.path(), header.GetFullName()).GetFullPath(),
+      (void)wxCopyFile(header.GetFullPath(), wxFileName(dir.path(), given.GetName(), "hdr").GetFullPath(),
                        false);
     loadPath = copy.GetFullPath();
   }
-  const signed char result = device.Load(loadPath);
-  switch (result) {
-    case kImageLoadOk:
-      return true;
-    case kImageLoadCannotOpen:  // also kImageLoadNoMemorySize (DevMurvaQT, plain image)
-      error = copied ? "no memory of a known size in the image " + path : "cannot open " + path;
-      return false;
-    case kImageLoadShortRead:
-      error = "short read or a dump file without an image: " + path;
-      return false;
-    case kImageLoadTooLarge:
-      error = "longer than any image: " + path;
-      return false;
-    default:
-      error = wxString::Format("the device refused the file (%d): ", static_cast<int>(result)) + path;
-      return false;
-  }
+  load = LoadSavedData(device, entry, loadPath);
+  if (load.usable) return true;
+  error = load.refusal;
+  return false;
 }
