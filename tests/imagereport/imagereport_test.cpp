@@ -448,6 +448,39 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryStopTheReport) {
            u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
            u8"raportu (101,00) daje 102,00 - jedna z tych kwot jest uszkodzona." +
            refused},
+      {"a link to no earlier daily report (the link index is stored as it is)",
+       Image(kNoFlags, four),
+       {4, 137, "09"},
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 odwołuje się do zapisu nr 10 pamięci, który nie jest "
+           u8"wcześniejszym raportem dobowym - odwołanie jest uszkodzone." +
+           refused},
+      {"a sales period that ends after its daily report",
+       Image(kStartStop,
+             Start({Daily(d1, 1, 100, 100),
+                    Daily(d2, 2, 100, 200,
+                          R"("saleStart": "2017-01-03 08:00:00", "saleEnd": "2017-01-03 21:00:00")")})),
+       none,
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-03 08:00 do 2017-01-03 "
+           u8"21:00, a sprzedaż leży po raporcie dobowym nr 1 z 2017-01-02 20:00 i przed tym raportem "
+           u8"(2017-01-03 20:00) - jedna z tych dat jest uszkodzona." +
+           refused},
+      {"a sales period that starts before the daily report before",
+       Image(kStartStop, Start({Daily(d1, 1, 100, 100),
+                                Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-02 19:00:00")")})),
+       none,
+       damaged +
+           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-02 19:00 do -, a sprzedaż "
+           u8"leży po raporcie dobowym nr 1 z 2017-01-02 20:00 i przed tym raportem (2017-01-03 20:00) - jedna "
+           u8"z tych dat jest uszkodzona." +
+           refused},
+      {"sales periods between the daily reports",
+       Image(kStartStop,
+             Start({Daily(d1, 1, 100, 100,
+                          R"("saleStart": "2017-01-02 08:00:00", "saleEnd": "2017-01-02 20:00:00")"),
+                    Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-03 08:00:00")")})),
+       none, ""},
       {"days without a counter: the next counter holds their sales",
        Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 0), Daily(d3, 3, 100, 0),
                               Daily(d4, 4, 100, 400)})),

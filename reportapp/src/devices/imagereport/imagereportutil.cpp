@@ -186,12 +186,21 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
 
 namespace {
 
-// The figures of a daily report as the report reads them (ReadDailyPayload:
-// the sales less those of a linked report).
-void ReadCheckedFigures(const FM_QuorinQT& image, int dataOffset, CheckedRecord& r) {
+// The figures of daily report `index` as the report reads them
+// (ReadDailyPayload: the sales less those of a linked report).
+void ReadCheckedFigures(const FM_QuorinQT& image, int index, int dataOffset, CheckedRecord& r) {
   DailyTotalsRecord day;
   r.figures = ReadDailyPayload(image, dataOffset, day);
   if (!r.figures) return;
+  r.link = day.linkIndex;
+  if (r.link != 0) {
+    // The link reads only as an earlier daily report with a payload.
+    int linked = -1, type = -1;
+    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, &linked, &type) ||
+                   type != image.StoredRecordType(FM_QuorinQT::kDailyReport) || linked < 0;
+  }
+  r.saleStart = day.saleStart;
+  r.saleEnd = day.saleEnd;
   for (int k = 0; k < 7; ++k) {
     if (!BcdIsZero12(day.grossByRate[k]) || !BcdIsZero12(day.invoiceGrossByRate[k]) ||
         !BcdIsZero12(day.feeByRate[k]))
@@ -218,7 +227,7 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
       r.kind = CheckedRecord::Kind::kDaily;
       r.number = e.number;
       r.damaged = !image.DailyAmountsArePacked(e.dataOffset);
-      if (!r.damaged) ReadCheckedFigures(image, e.dataOffset, r);
+      if (!r.damaged) ReadCheckedFigures(image, i, e.dataOffset, r);
     } else if (e.storedType == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
       r.damaged = !image.VatRatesArePacked(e.dataOffset);

@@ -65,8 +65,10 @@ class FigureRules {
     wxString damage;
     if (check && r.numberStored) damage = Number(r);
     if (r.figures) {
+      if (check && damage.empty()) damage = Link(r);
       if (check && damage.empty()) damage = Letters(r);
       if (check && damage.empty()) damage = Cancelled(r);
+      if (check && damage.empty()) damage = SalePeriod(r);
       if (check && damage.empty()) damage = Counter(r);
       Follow(r);
     }
@@ -74,6 +76,8 @@ class FigureRules {
       previous_ = r;
       anyDaily_ = true;
     }
+    lastDaily_ = r;
+    anyDailyDate_ = true;
     return damage;
   }
 
@@ -93,6 +97,40 @@ class FigureRules {
                               DailyText(r), previous_.number, previous_.date.DateText());
     }
     return wxString();
+  }
+
+  static wxString Link(const CheckedRecord& r) {
+    if (!r.linkBroken) return wxString();
+    return wxString::Format(wxString::FromUTF8(u8"%s odwołuje się do zapisu nr %d pamięci, który nie jest "
+                                               u8"wcześniejszym raportem dobowym - odwołanie jest "
+                                               u8"uszkodzone."),
+                            DailyText(r), r.link + 1);
+  }
+
+  // The period lies after the daily report before (any, numbered or not)
+  // and ends by this one; a bound of 0 is none.
+  wxString SalePeriod(const CheckedRecord& r) const {
+    if (r.saleStart == 0 && r.saleEnd == 0) return wxString();
+    const uint32_t after = anyDailyDate_ ? static_cast<uint32_t>(lastDaily_.date.seconds) : 0;
+    const uint32_t by = static_cast<uint32_t>(r.date.seconds);
+    bool inside = true;
+    for (const uint32_t bound : {r.saleStart, r.saleEnd})
+      inside = inside && (bound == 0 || (bound >= after && bound <= by));
+    if (r.saleStart != 0 && r.saleEnd != 0 && r.saleStart > r.saleEnd) inside = false;
+    if (inside) return wxString();
+    const auto when = [](uint32_t seconds) {
+      if (seconds == 0) return wxString("-");
+      const DateRecord date(seconds);
+      return date.DateText() + " " + date.TimeText();
+    };
+    const wxString before = anyDailyDate_
+                                ? wxString::Format(wxString::FromUTF8(u8"po raporcie dobowym nr %d z %s i "),
+                                                   lastDaily_.number, when(after))
+                                : wxString();
+    return wxString::Format(wxString::FromUTF8(u8"%s podaje okres sprzedaży od %s do %s, a sprzedaż leży %s"
+                                               u8"przed tym raportem (%s) - jedna z tych dat jest "
+                                               u8"uszkodzona."),
+                            DailyText(r), when(r.saleStart), when(r.saleEnd), before, when(by));
   }
 
   wxString Letters(const CheckedRecord& r) const {
@@ -124,6 +162,8 @@ class FigureRules {
     return wxString();
   }
 
+  // The first kept counter is the base of the next: what the counter held
+  // before the memory's first daily report is not in the memory.
   wxString Counter(const CheckedRecord& r) const {
     if (!counterKept_ || BcdIsZero12(r.grossCounter)) return wxString();
     BcdAmount12 sales = pending_;
@@ -131,11 +171,12 @@ class FigureRules {
     BcdAmount12 expected = lastCounter_.grossCounter;
     BcdAdd12(expected, sales);
     expected = StoredWidth(expected);
-    if (StoredWidth(r.grossCounter) == expected) return wxString();
+    const BcdAmount12 counter = StoredWidth(r.grossCounter);
+    if (counter == expected) return wxString();
     if (restarted_) {
       BcdAmount12 fromZero = sinceRestart_;
       BcdAdd12(fromZero, r.sales);
-      if (StoredWidth(r.grossCounter) == StoredWidth(fromZero)) return wxString();
+      if (counter == StoredWidth(fromZero)) return wxString();
     }
     return wxString::Format(
         wxString::FromUTF8(u8"%s podaje łączną należność (licznik narastający brutto) %s, a licznik "
@@ -168,6 +209,8 @@ class FigureRules {
   BcdAmount12 pending_{};       // sales of the daily reports after lastCounter_
   bool restarted_ = false;      // a RAM reset or currency change after lastCounter_
   BcdAmount12 sinceRestart_{};  // sales of the daily reports after the last of them
+  CheckedRecord lastDaily_;     // the daily report before, numbered or not, when anyDailyDate_
+  bool anyDailyDate_ = false;
 };
 
 }  // namespace

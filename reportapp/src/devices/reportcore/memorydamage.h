@@ -17,15 +17,19 @@
 //   writes them (RAM resets, VAT-rate and currency changes included):
 //   a daily report's number follows the one before it (in an image each
 //   next by one; in the register's records they rise, with gaps where the
-//   read left damaged records out); no sale is made under a letter whose
-//   rate is not set; the running gross counter of a daily report (where the
-//   memory keeps one: zero means not kept that day) is the last kept
-//   counter plus the receipt and invoice gross of the daily reports since
-//   then, this one included (fees are not in it), or, after a RAM reset or
-//   a currency change, that gross since the reset or change alone (the
-//   counter run on, as the report's subtraction of its value at a currency
-//   change has it, or started again from zero); and a day has cancelled
-//   receipts exactly when it has an amount of cancelled receipts.
+//   read left damaged records out); a daily report of an image links to
+//   an earlier daily report or to none; no sale is made under a letter
+//   whose rate is not set; the running gross counter of a daily report
+//   (where the memory keeps one: zero means not kept that day) is the last
+//   kept counter plus the receipt and invoice gross of the daily reports
+//   since then, this one included (fees are not in it), or, after a RAM
+//   reset or a currency change, that gross since the reset or change alone
+//   (the counter run on, as the report's subtraction of its value at a
+//   currency change has it, or started again from zero; the first kept
+//   counter has no base in the memory); a day has cancelled receipts
+//   exactly when it has an amount of cancelled receipts;
+//   and a day's sales period, where the memory keeps one, lies after the
+//   daily report before and ends by this one.
 // A record dated after the time the report is made is no damage: the
 // computer's clock is not the memory's (ClockBehindNotice).
 // A changed byte that still reads as a valid figure, text or date in its
@@ -87,6 +91,10 @@ struct CheckedRecord {
   BcdAmount12 grossCounter{};     // the running gross counter; zero: not kept that day
   int cancelledCount = 0;         // cancelled receipts
   BcdAmount12 cancelledAmount{};  // their amount
+  uint32_t saleStart = 0;         // the sales period (seconds since 2000); 0: none kept
+  uint32_t saleEnd = 0;
+  int link = 0;             // the index entry whose sales the day's figures subtract (an image's); 0: none
+  bool linkBroken = false;  // `link` is no earlier daily report with figures
   // kVatRates: the rates A-G from here on; `ratesRead` false when the
   // record sets none (no payload, too few fields).
   bool ratesRead = false;
