@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The memories the generators write against the damage check, and a bounded
+mutation sweep of them through the program's load path.
+
+    generated_memories_test.py check RUNNER PYTHON SOURCE_DIR STAGE_DEVSIM
+    generated_memories_test.py sweep SWEEP PYTHON SOURCE_DIR STAGE_DEVSIM [MUTATIONS]
+
+check: every memory the generators write, with their RAM resets, VAT-rate
+changes and currency changes, is a genuine memory: the demo memories of the
+three image families and of the register, the demo story in the start/stop
+and the multimode pharmacy layouts, and the full 1 MB memory in both
+layouts. Each loads through the program's load and gives its whole report,
+by numbers and by dates, without a refusal or a notice.
+
+sweep: single-byte changes of a plain image of each layout (standard, by
+dates, start/stop, multimode pharmacy), of the dump the printer saves and of
+the record file, each loaded and reported as the program does. A change
+that gives a changed report without a word must be one of a value that no
+rule of the memory can tell from another valid value: a count, a date
+between its neighbours, a rate, a text, a fee, an amount of the first daily
+report (whose counter has no base in the memory), ... Any other place fails
+the test with the change and the line it changed.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+NOW = ["--now", "2026-12-14 10:30:45"]
+DEMO_FLAGS = "FLAG_RTSCTS_ONLY,FLAG_ENABLE_STOP_BITS"
+
+
+def make_inputs(python, src, devsim, out):
+    subprocess.run([python, os.path.join(src, "tools/mutation_sweep/make_inputs.py"), devsim,
+                    os.path.join(src, "tools/recordfile_gen/recordfile_gen.py"), out], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def check(runner, python, src, devsim):
+    with tempfile.TemporaryDirectory() as work:
+        make_inputs(python, src, devsim, work)
+        memories = [
+            ("demo printer (standard)", os.path.join(work, "murva.fm"), ["--class", "DevMurvaQT", "--flags", DEMO_FLAGS]),
+            ("demo story, start/stop", os.path.join(work, "startstop.fm"),
+             ["--class", "DevMurvaQT", "--flags", "FLAG_DATA_STARTSTOP"]),
+            ("demo story, multimode pharmacy", os.path.join(work, "pharmacy.fm"),
+             ["--class", "DevMurvaQT", "--flags", "FLAG_MULTIMODE,FLAG_APTEKA,FLAG_APTEKA_EXT"]),
+            ("demo register (Oravi)", os.path.join(devsim, "demo-oravi.bin"),
+             ["--class", "DevOraviEJ", "--flags", "FLAG_ALWAYS_8_BIT"]),
+            ("demo second-family printer", os.path.join(devsim, "demo-quorin.bin"), ["--class", "DevQuorinO"]),
+            ("demo register's records", os.path.join(work, "ZEL1234567.fm"), ["--class", "ZELKA_K10"]),
+        ]
+        ranges = [["--numbers", "1", "77", "--detailed"], ["--dates", "2026-09-01", "2026-11-30"]]
+        for layout in ("standard", "startstop"):
+            description = os.path.join(work, "full-%s.json" % layout)
+            image = os.path.join(work, "full-%s.bin" % layout)
+            subprocess.run([python, os.path.join(src, "tools/report_runner/make_full_memory.py"), description] +
+                           (["--startstop"] if layout == "startstop" else []), check=True)
+            subprocess.run([python, os.path.join(src, "tools/fmimage_gen/fmimage_gen.py"), description, image],
+                           check=True)
+            flags = "FLAG_FM_1MEG" + (",FLAG_DATA_STARTSTOP" if layout == "startstop" else "")
+            memories.append(("full memory, " + layout, image, ["--class", "DevMurvaQT", "--flags", flags]))
+        for story, path, device in memories:
+            full = story.startswith("full")
+            for report in ([["--numbers", "1", "1830"], ["--dates", "2017-01-01", "2022-12-31"]] if full
+                           else ranges):
+                run = subprocess.run([runner, "--data", path] + device + report + NOW, capture_output=True)
+                out, err = run.stdout.decode("utf-8"), run.stderr.decode("utf-8")
+                what = "%s, %s" % (story, " ".join(report))
+                if run.returncode != 0 or not out.startswith("result: 0\n"):
+                    fail("%s: refused: %s%s" % (what, err, out[:400]))
+                if err:
+                    fail("%s: %s" % (what, err))
+                print("genuine: %s" % what)
+
+
+# Places of a change that no rule of a memory can tell from another valid
+# value (the sweep's names of places).
+UNDETECTABLE = [re.compile(p) for p in (
+    r"payload of daily report \d+: (receipts|cancelled receipts|cancelled amount|goods changes|invoices|"
+    r"valuations|fee [A-G]|fee amount|sale start|sale end|spare word|tickets|foreign tickets|"
+    r"cancelled parking tickets)$",
+    # The first counter of a memory has no base: the first day's amounts
+    # have nothing to agree with.
+    r"payload of daily report 1: (invoice )?gross [A-G]$",
+    r"index entry of .*: date$",
+    r"payload of a VAT-rate record: rate [A-G]$",
+    r"payload of the fiscalisation: text$",
+    r"payload of a currency record: code$",
+    # A payload read from elsewhere, which reads as valid rates or a code.
+    r"index entry of a (VAT-rate|currency) record: pointer$",
+    r"unique-number slots$",
+    # The register keeps no counter: its amounts, counts and texts.
+    r"value of (SVALUE|IVALUE)$",
+    # A garbled cipher block of a digest entry or a medium record passes
+    # its one check byte once in 256.
+    r"cipher block of (SHA-1 area|medium records)$",
+)]
+
+
+def sweep(tool, python, src, devsim, mutations):
+    with tempfile.TemporaryDirectory() as work:
+        make_inputs(python, src, devsim, work)
+        standard = ["--class", "DevMurvaQT", "--flags", DEMO_FLAGS]
+        runs = [
+            ("standard", "murva.fm", standard + ["--numbers", "1", "77", "--detailed"], []),
+            ("by dates", "murva.fm", standard + ["--dates", "2026-09-01", "2026-11-30", "--detailed"],
+             ["--seed", "2"]),
+            ("start/stop", "startstop.fm",
+             ["--class", "DevMurvaQT", "--flags", "FLAG_DATA_STARTSTOP", "--numbers", "1", "77", "--detailed"], []),
+            ("multimode pharmacy", "pharmacy.fm",
+             ["--class", "DevMurvaQT", "--flags", "FLAG_MULTIMODE,FLAG_APTEKA,FLAG_APTEKA_EXT", "--numbers", "1",
+              "77", "--detailed"], []),
+            ("dump", "murva.fm", standard + ["--numbers", "1", "77", "--detailed", "--as-dump"], []),
+            ("record file", "ZEL1234567.fm", ["--class", "ZELKA_K10", "--numbers", "1", "77", "--detailed"], []),
+        ]
+        wrong = []
+        for story, name, args, more in runs:
+            run = subprocess.run([tool, "--data", os.path.join(work, name)] + args + NOW +
+                                 ["--mutations", str(mutations), "--list"] + more, capture_output=True)
+            out = run.stdout.decode("utf-8")
+            if run.returncode != 0:
+                fail("%s: the sweep did not run: %s" % (story, run.stderr.decode("utf-8")))
+            silent = 0
+            for line in out.splitlines():
+                m = re.match(r"mutation \d+: byte \d+ \S+ -> \S+ \((.*?)\): ", line)
+                if not m:
+                    continue
+                silent += 1
+                if not any(p.match(m.group(1)) for p in UNDETECTABLE):
+                    wrong.append("%s: %s" % (story, line))
+            print("%s: %d changes, %d without a word, each of a value no rule tells from another" %
+                  (story, mutations, silent))
+        if wrong:
+            fail("changes that gave a changed report without a word:\n" + "\n".join(wrong))
+
+
+def main():
+    if len(sys.argv) < 6 or sys.argv[1] not in ("check", "sweep"):
+        sys.exit(__doc__)
+    mode, tool, python, src, devsim = sys.argv[1:6]
+    if mode == "check":
+        check(tool, python, src, devsim)
+    else:
+        sweep(tool, python, src, devsim, int(sys.argv[6]) if len(sys.argv) > 6 else 300)
+    print("generated memories (%s): passed" % mode)
+
+
+if __name__ == "__main__":
+    main()
