@@ -759,19 +759,36 @@ TEST(ImageReportStandard, RamResetsPlacementStarAndCounts) {
   }
 }
 
+// A RAM reset whose payload fails its check prints with code 0, and the
+// report names it (the check byte shows the damage); one without a payload
+// prints alike and is not named.
 TEST(ImageReportStandard, RamResetWithoutValidPayloadPrintsCodeZero) {
-  for (const std::string& payload : {std::string(R"("code": "0x0801", "second": 1, "badCheck": true)"),
-                                     std::string(R"("noPayload": true)")}) {
-    SCOPED_TRACE(payload);
-    const Report r = Build(
-        Image(R"(["FLAG_KOD_ZEROWANIA"])",
-              Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-03 07:00:00", 1, payload),
-                     Daily("2017-01-03 20:00:00", 2, 100, 200)})),
-        Numbers(1, 2, true));
-    ASSERT_EQ(r.result, "");
-    const size_t at = IndexOf(r.lines, "ZEROWANIE RAM   ");  // no star, empty status
-    ASSERT_LT(at, r.lines.size());
-    EXPECT_EQ(r.lines[at + 2], "KOD ZEROWANIA                        0x0");
+  const struct {
+    std::string payload;
+    const char* notice;
+  } cases[] = {
+      {R"("code": "0x0801", "second": 1, "badCheck": true)",
+       u8"Uszkodzona pamięć fiskalna: zapis zerowania RAM nr 1 (2017-01-03) nie przechodzi kontroli - raport "
+       u8"podaje go bez kodu zerowania."},
+      {R"("noPayload": true)", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.payload);
+    for (const ReportRequest& request : {Numbers(1, 2, true), Numbers(2, 2, true)}) {
+      const Report r = Build(
+          Image(R"(["FLAG_KOD_ZEROWANIA"])",
+                Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-03 07:00:00", 1, c.payload),
+                       Daily("2017-01-03 20:00:00", 2, 100, 200)})),
+          request);
+      ASSERT_EQ(r.result, "");
+      const size_t at = IndexOf(r.lines, "ZEROWANIE RAM   ");  // no star, empty status
+      ASSERT_LT(at, r.lines.size());
+      EXPECT_EQ(r.lines[at + 2], "KOD ZEROWANIA                        0x0");
+      // After the notice of the digests, which the memory does not hold.
+      const std::string notice(r.request.damageNotice.utf8_str());
+      const size_t line = notice.find('\n');
+      EXPECT_EQ(line == std::string::npos ? "" : notice.substr(line + 1), c.notice);
+    }
   }
 }
 

@@ -20,10 +20,11 @@
 //
 // Before a section is written, everything it reads is checked for damage
 // that would print (DamagedMemoryText); damage ends the run with the message
-// naming the damaged record, and no report. Daily digests that fail their
-// check print as empty lines, as the layouts have it; the request's
-// damageNotice names their reports, and the latest entry dated after the
-// computer's clock (ClockBehindText) when there is one.
+// naming the damaged record, and no report. Daily digests and RAM resets
+// that fail their check print as empty lines and as resets without a code,
+// as the layouts have it; the request's damageNotice names them, and the
+// latest entry dated after the computer's clock (ClockBehindText) when there
+// is one.
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "fmquorinqt.h"
@@ -308,6 +309,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   wxString error;
   std::vector<int> failedDigests;
   wxString clock;  // of the entries up to the last section written
+  std::vector<IndexEntry> failedResets;
   do {
     // One totals object per section walk, freed after the section is written
     // or the walk has failed.
@@ -328,6 +330,9 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
         const std::vector<int> failed =
             imagereport::FailedDigests(*this, section.sectionFirst, section.sectionLast);
         failedDigests.insert(failedDigests.end(), failed.begin(), failed.end());
+        const std::vector<IndexEntry> resets =
+            imagereport::FailedRamResets(*this, section.sectionFirst, section.sectionLast);
+        failedResets.insert(failedResets.end(), resets.begin(), resets.end());
       }
       noData = false;
       if (flags & FLAG_DATA_STARTSTOP)
@@ -344,6 +349,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   request.damageNotice.clear();
   AddReportNotice(request.damageNotice, clock);
   AddReportNotice(request.damageNotice, imagereport::FailedDigestsNotice(failedDigests));
+  AddReportNotice(request.damageNotice, imagereport::FailedRamResetsNotice(failedResets));
   return error;
 }
 

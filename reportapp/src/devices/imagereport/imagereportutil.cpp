@@ -291,6 +291,34 @@ wxString FailedDigestsNotice(const std::vector<int>& numbers) {
       list);
 }
 
+std::vector<IndexEntry> FailedRamResets(const FM_QuorinQT& image, int first, int last) {
+  std::vector<IndexEntry> resets;
+  const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
+  const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
+  int from = std::max(first, 0);
+  for (int type = -1; from > 0; --from)
+    if (!image.ReadIndexEntry(from - 1, nullptr, nullptr, nullptr, &type) || type == dailyType) break;
+  for (int i = from; i <= last; ++i) {
+    IndexEntry e;
+    if (!image.GetIndexEntry(i, e)) break;
+    if (e.storedType == resetType && e.dataOffset > 0 &&
+        !image.DecodeRamReset(e.dataOffset, nullptr, nullptr, nullptr))
+      resets.push_back(e);
+  }
+  return resets;
+}
+
+wxString FailedRamResetsNotice(const std::vector<IndexEntry>& resets) {
+  if (resets.empty()) return wxString();
+  wxString list;
+  for (size_t k = 0; k < resets.size(); ++k)
+    list << (k == 0 ? "" : ", ") << resets[k].number << " (" << resets[k].date.DateText() << ")";
+  return wxString::Format(
+      wxString::FromUTF8(u8"Uszkodzona pamięć fiskalna: zapis zerowania RAM nr %s nie przechodzi kontroli "
+                         u8"- raport podaje go bez kodu zerowania."),
+      list);
+}
+
 }  // namespace imagereport
 
 TotalsReplay::TotalsReplay(const FM_QuorinQT& image, bool freeIsZero)

@@ -86,6 +86,14 @@ std::vector<int> FailedDigests(const FM_QuorinQT& image, int first, int last);
 // The notice that names them; empty for none.
 wxString FailedDigestsNotice(const std::vector<int>& numbers);
 
+// The RAM resets with a payload whose check byte fails among the entries
+// a section prints with its daily reports (from after the daily report
+// before entry `first` up to entry `last`): the layouts print each with code
+// 0 and no status.
+std::vector<IndexEntry> FailedRamResets(const FM_QuorinQT& image, int first, int last);
+// The notice that names them by number and date; empty for none.
+wxString FailedRamResetsNotice(const std::vector<IndexEntry>& resets);
+
 }  // namespace imagereport
 
 // The cumulative totals replayed from entry 0 (daily reports and VAT-rate
