@@ -118,7 +118,8 @@ def sweep(tool, python, src, devsim, mutations):
             ("multimode pharmacy", "pharmacy.fm",
              ["--class", "DevMurvaQT", "--flags", "FLAG_MULTIMODE,FLAG_APTEKA,FLAG_APTEKA_EXT", "--numbers", "1",
               "77", "--detailed"], []),
-            ("dump", "murva.fm", standard + ["--numbers", "1", "77", "--detailed", "--as-dump"], []),
+            ("dump", "murva.fm", ["--class", "MURVA_QT", "--flags", DEMO_FLAGS, "--numbers", "1", "77", "--detailed",
+                                  "--as-dump"], []),
             ("record file", "ZEL1234567.fm", ["--class", "ZELKA_K10", "--numbers", "1", "77", "--detailed"], []),
         ]
         wrong = []

@@ -784,10 +784,11 @@ TEST(ImageReportStandard, RamResetWithoutValidPayloadPrintsCodeZero) {
       const size_t at = IndexOf(r.lines, "ZEROWANIE RAM   ");  // no star, empty status
       ASSERT_LT(at, r.lines.size());
       EXPECT_EQ(r.lines[at + 2], "KOD ZEROWANIA                        0x0");
-      // After the notice of the digests, which the memory does not hold.
+      // The paragraph after the notice of the digests, which the memory
+      // does not hold.
       const std::string notice(r.request.damageNotice.utf8_str());
-      const size_t line = notice.find('\n');
-      EXPECT_EQ(line == std::string::npos ? "" : notice.substr(line + 1), c.notice);
+      const size_t paragraph = notice.find("\n\n");
+      EXPECT_EQ(paragraph == std::string::npos ? "" : notice.substr(paragraph + 2), c.notice);
     }
   }
 }

@@ -975,7 +975,7 @@ TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
        load + u8"-1). Plik jest za krótki na obraz pamięci fiskalnej (10 bajtów)."},
       {"an empty file without a header file", printer.devName, empty, load + u8"-1). Plik jest pusty."},
       {"the dump of another family", printer.devName, otherFamily,
-       load + u8"-7). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (ORAVI_EJ) - "
+       load + u8"-7). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Oravi EJ) - "
               u8"wybrano niewłaściwy rodzaj urządzenia."},
       {"a memory in a work mode the chosen model does not take", "Murva QT Apteka", dump,
        u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "

@@ -78,8 +78,9 @@ bool RunReport(RunOptions options, RunResult& result, wxString& error) {
   std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, options.device, DeviceMode::kFile, error);
   if (!device) return false;
   // The dumps of the other families in the catalogue, and those of no
-  // family, are refused, as in the program.
-  {
+  // family, are refused, as in the program. A bare device class names a
+  // device of no catalogue, whose dumps carry that class name.
+  if (!IsDeviceClass(options.device.className)) {
     DeviceCatalog catalog;
     if (ReadCatalogue(options.catalogPath.empty() ? wxString(MERAK_DEMO_CATALOGUE) : options.catalogPath,
                       catalog))
