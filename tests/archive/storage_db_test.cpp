@@ -153,7 +153,7 @@ TEST_F(ArchiveTest, MissingCacheDirectoryFailsEveryOperation) {
   EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetDocumentReportsList"), 1);
   EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetItemsList"), 1);
   EXPECT_EQ(log_->Count(openDb, "NKEStorage::GetPairList"), 1);
-  EXPECT_EQ(log_->Count(openDb, "NKEStorage::DelVolume"), 4);  // three cache databases and the registry
+  EXPECT_EQ(log_->Count(openDb, "NKEStorage::DelVolume"), 1);  // the cache directory: no database opens
   EXPECT_EQ(log_->Count(openDb, "NKEStorage::DelCashreg"), 1);
   EXPECT_EQ(log_->Count("", "NKEStorage::CheckExists"), 0);
   EXPECT_EQ(log_->Count("", "NKEStorage::GetVolumePath"), 0);

@@ -523,11 +523,11 @@ TEST_F(ArchiveQueries, VolumeThatCannotBeClearedStaysMarkedPartial) {
             u8"będzie zmieniony na 'DANE CZĘŚCIOWE'. Usuń nośnik i dodaj go ponownie w celu usunięcia "
             u8"problemu.");
   EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
-  // The other two databases were cleared of volume 1; the volume stays,
-  // marked partial.
-  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "0\n");
-  EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "0\n");
-  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache;"), "7\n");
+  // A deletion is whole or nothing: the other two databases keep volume 1's
+  // rows, and the volume stays, marked partial.
+  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
+  EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
+  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache;"), "8\n");
   int iscached = 0;
   EXPECT_EQ(NKEStorage::CheckExists(A, 1, &iscached), 1);
   EXPECT_EQ(iscached, 2);
@@ -545,7 +545,9 @@ TEST_F(ArchiveQueries, VolumeWhoseRegistryRowCannotBeDeletedStays) {
   EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn, &failure), 1008);
   EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kRegistryRow);
   EXPECT_EQ(warned, 0);  // the warning is for cache rows left behind only
-  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "0\n");
+  // Nothing was deleted: the cache rows stay with the volume's row.
+  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
+  EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
   EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
 }
 
@@ -569,4 +571,58 @@ TEST_F(ArchiveQueries, DeletingARegisterRemovesOnlyItsFiles) {
   ASSERT_EQ(NKEStorage::DelCashreg(B), 0);
   EXPECT_EQ(Sql("registry.sq3", "SELECT count(*) FROM volumes;"), "0\n");
   EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+// A register whose databases are damaged can still be deleted: a database
+// that is no database, or one with a damaged page, holds nothing that could
+// be kept, and goes with the rest.
+TEST_F(ArchiveQueries, RegisterWithDamagedDatabasesIsDeleted) {
+  const std::string a = A;
+  testsupport::WriteFileText(CachePath(a + ".sq2"), "damaged: no database header here\n");
+  // The reports table's only page (page 2 of 4096 bytes) zeroed.
+  std::vector<uint8_t> reports = testsupport::ReadFileBytes(CachePath(a + ".sq3"));
+  ASSERT_GE(reports.size(), 8192u);
+  std::fill(reports.begin() + 4096, reports.begin() + 8192, 0);
+  testsupport::WriteFileBytes(CachePath(a + ".sq3"), reports);
+
+  ASSERT_EQ(NKEStorage::DelCashreg(A), 0) << log_->All();
+  for (const char* ext : {".sq1", ".sq2", ".sq3"}) EXPECT_FALSE(wxFileExists(CachePath(a + ext))) << ext;
+  EXPECT_EQ(Sql("registry.sq3", "SELECT uniqnum,volumeid FROM volumes;"), std::string(B) + "|1\n");
+  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelCashreg"), 2) << log_->All();
+}
+
+// Files of a register that the registry does not hold while they hold no
+// row (a register deletion cut off after its commit leaves them emptied)
+// are no register: they show nowhere, and the next deletion or the
+// archiver's start removes them, and the super-journals a kill may leave.
+// Files that hold rows stay, registry or not: nothing that holds data goes.
+TEST_F(ArchiveQueries, EmptiedFilesOfADeletedRegisterGoWithTheNextChange) {
+  const std::string left = "LEFT000001";
+  const std::string kept = "KEPT000001";
+  const std::string superJournal = "-mj0A1B2C3D";
+  const struct {
+    const char* name;
+    std::function<int()> change;
+  } changes[] = {
+      {"a volume deletion", [] { return NKEStorage::DelVolume(B, 1); }},
+      {"the archiver's start", [] { return NKEStorage::FinishInterruptedWrites(); }},
+      {"a register deletion", [] { return NKEStorage::DelCashreg(B); }},
+  };
+  Sql(kept + ".sq1", "CREATE TABLE cache (volumeid INTEGER); INSERT INTO cache VALUES (1);");
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(NKEStorage::CreateCacheFiles(wxString(left)), 0);  // tables without rows
+    testsupport::WriteFileText(CachePath(left + ".sq1" + superJournal), "");
+    testsupport::WriteFileText(CachePath("registry.sq3" + superJournal), "");
+    wxArrayString regs;
+    ASSERT_EQ(NKEStorage::EnumCashregs(&regs), 0);
+    EXPECT_EQ(regs.Index(left), wxNOT_FOUND);
+
+    EXPECT_EQ(c.change(), 0) << log_->All();
+    for (const std::string& ext : {".sq1", ".sq2", ".sq3", ".sq1-mj0A1B2C3D"})
+      EXPECT_FALSE(wxFileExists(CachePath(left + ext))) << ext;
+    EXPECT_FALSE(wxFileExists(CachePath("registry.sq3" + superJournal)));
+    EXPECT_EQ(Sql(kept + ".sq1", "SELECT count(*) FROM cache;"), "1\n");
+    EXPECT_EQ(Sql(std::string(A) + ".sq1", "SELECT count(*) FROM cache;"), "8\n");
+  }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 
 namespace importtest {
@@ -107,6 +108,75 @@ std::string CacheFiles(const Archive& archive) {
   std::string out;
   for (const std::string& name : names) out += name + "\n";
   return out;
+}
+
+std::string Visible(const Archive& archive, const std::string& uniqnum) {
+  const struct {
+    std::string file;
+    const char* table;
+    const char* columns;
+  } tables[] = {
+      {uniqnum + ".sq1", "cache", "volumeid,doctype,docnumber,data,filename,offset,length,cancelled"},
+      {uniqnum + ".sq2", "cache", "volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled"},
+      {uniqnum + ".sq3", "cache",
+       "volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,rectxt"},
+      {"registry.sq3", "volumes", "uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags"},
+  };
+  std::string out;
+  for (const auto& t : tables) {
+    out += t.file + ":\n";
+    const std::string path = archive.File(t.file);
+    if (!std::filesystem::exists(path) || std::filesystem::file_size(path) == 0) continue;
+    try {
+      wxSQLite3Database db;
+      db.Open(wxString::FromUTF8(path), wxString(), WXSQLITE_OPEN_READWRITE);
+      if (!db.TableExists(t.table)) continue;
+      wxSQLite3ResultSet rs = db.ExecuteQuery(wxString("SELECT ") + t.columns + " FROM " + t.table +
+                                              " ORDER BY " + t.columns + ";");
+      while (rs.NextRow()) {
+        for (int i = 0; i < rs.GetColumnCount(); ++i)
+          out += (i > 0 ? "|" : "") + rs.GetAsString(i).utf8_string();
+        out += "\n";
+      }
+    } catch (const wxSQLite3Exception& e) {
+      out += "error: " + e.GetMessage().utf8_string() + "\n";
+    }
+  }
+  return out;
+}
+
+void CopyCache(const std::string& from, const std::string& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+void KillAtEachChange(const Archive& archive, const std::string& uniqnum, const std::string& saved,
+                      const std::string& before, const std::string& after,
+                      const std::function<ProgramRun(const std::vector<std::string>& killing)>& run,
+                      const std::function<void(const ProgramRun& run)>& ranToEnd,
+                      const std::function<void(const std::string& state, const std::string& killed)>& next) {
+  const std::string killed = archive.Temp() / "killed";
+  bool sawBefore = false, sawAfter = false;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed before change " + std::to_string(n));
+    CopyCache(saved, archive.CacheDir());
+    const ProgramRun ran = run({"--kill-at-file-change", std::to_string(n)});
+    if (ran.exited) {
+      ranToEnd(ran);
+      break;
+    }
+    ASSERT_EQ(ran.signal, SIGKILL) << ran.out;
+    CopyCache(archive.CacheDir(), killed);
+    const std::string state = Visible(archive, uniqnum);
+    sawBefore = sawBefore || state == before;
+    sawAfter = sawAfter || state == after;
+    EXPECT_TRUE(state == before || state == after) << state;
+    next(state, killed);
+    ASSERT_LT(n, 2000);
+  }
+  // The kills fell on both sides of the commit.
+  EXPECT_TRUE(sawBefore);
+  EXPECT_TRUE(sawAfter);
 }
 
 std::string ManifestPath(const std::string& medium) { return medium + ".manifest.json"; }

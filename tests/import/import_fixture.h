@@ -92,6 +92,17 @@ std::string Content(const Archive& archive, const std::string& uniqnum);
 // followed by "\n".
 std::string CacheFiles(const Archive& archive);
 
+// What the archive shows of the register: the rows of its three databases
+// and its volumes, each sorted, without row numbers and medium paths. A
+// database that is missing, empty or without its table shows none; one that
+// cannot be read shows SQLite's error. Reading a database plays back a
+// journal that a killed writer left in it, as every program's first read
+// does.
+std::string Visible(const Archive& archive, const std::string& uniqnum);
+
+// Makes the directory `to` a copy of the directory `from`.
+void CopyCache(const std::string& from, const std::string& to);
+
 // The generator's manifest of a medium written by mediumtest::Generate.
 std::string ManifestPath(const std::string& medium);
 
@@ -109,5 +120,19 @@ struct ProgramRun {
 // calls, e.g. to change the user); false from it ends the child with
 // status 126.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::function<bool()>& inChild = nullptr);
+
+// A change to the archive killed at each instant: for n = 1, 2, ... the
+// archive's cache directory is made a copy of `saved` and `run` runs the
+// program with its options `killing` ("--kill-at-file-change n"), until a
+// run that exits (the change made fewer than n changes to a database
+// file), which goes to `ranToEnd`. After each kill, read, the register
+// `uniqnum` must show (Visible) as `before` or as `after`, and both must be
+// met; then `next` gets what it showed and a copy of the cache directory as
+// the kill left it, not read since.
+void KillAtEachChange(const Archive& archive, const std::string& uniqnum, const std::string& saved,
+                      const std::string& before, const std::string& after,
+                      const std::function<ProgramRun(const std::vector<std::string>& killing)>& run,
+                      const std::function<void(const ProgramRun& run)>& ranToEnd,
+                      const std::function<void(const std::string& state, const std::string& killed)>& next);
 
 }  // namespace importtest

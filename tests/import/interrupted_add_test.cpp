@@ -9,14 +9,10 @@
 #include "nkestorage.h"
 
 #include <gtest/gtest.h>
-#include <wx/wxsqlite3.h>
 
-#include <csignal>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 using importtest::Archive;
 using importtest::CacheFiles;
+using importtest::CopyCache;
 using importtest::ProgramRun;
 using importtest::RunProgram;
 
@@ -37,52 +33,7 @@ const Media& TheMedia() {
 
 const char* const kRegister = "ABC1234567";
 
-// What the archive shows of kRegister: the rows of its three databases and
-// its volumes, each sorted, without row numbers and medium paths. A
-// database that is missing, empty or without its table shows none. Reading
-// a database plays back a journal that a killed writer left in it, as every
-// program's first read does.
-std::string Visible(const Archive& archive) {
-  const struct {
-    std::string file;
-    const char* table;
-    const char* columns;
-  } tables[] = {
-      {kRegister + std::string(".sq1"), "cache",
-       "volumeid,doctype,docnumber,data,filename,offset,length,cancelled"},
-      {kRegister + std::string(".sq2"), "cache",
-       "volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled"},
-      {kRegister + std::string(".sq3"), "cache",
-       "volumeid,doctype,subdoctype,docnumber,data,filename,offset,length,recdata,rectxt"},
-      {"registry.sq3", "volumes", "uniqnum,volumeid,numfrom,numto,datefrom,dateto,isclosed,iscached,flags"},
-  };
-  std::string out;
-  for (const auto& t : tables) {
-    out += t.file + ":\n";
-    const std::string path = archive.File(t.file);
-    if (!fs::exists(path) || fs::file_size(path) == 0) continue;
-    try {
-      wxSQLite3Database db;
-      db.Open(wxString::FromUTF8(path), wxString(), WXSQLITE_OPEN_READWRITE);
-      if (!db.TableExists(t.table)) continue;
-      wxSQLite3ResultSet rs = db.ExecuteQuery(wxString("SELECT ") + t.columns + " FROM " + t.table +
-                                              " ORDER BY " + t.columns + ";");
-      while (rs.NextRow()) {
-        for (int i = 0; i < rs.GetColumnCount(); ++i)
-          out += (i > 0 ? "|" : "") + rs.GetAsString(i).utf8_string();
-        out += "\n";
-      }
-    } catch (const wxSQLite3Exception& e) {
-      out += "error: " + e.GetMessage().utf8_string() + "\n";
-    }
-  }
-  return out;
-}
-
-void CopyCache(const std::string& from, const std::string& to) {
-  fs::remove_all(to);
-  fs::copy(from, to, fs::copy_options::recursive);
-}
+std::string Visible(const Archive& archive) { return importtest::Visible(archive, kRegister); }
 
 class InterruptedAddTest : public ::testing::Test {
  protected:
@@ -112,7 +63,6 @@ class InterruptedAddTest : public ::testing::Test {
       ASSERT_TRUE(run.exited && (run.status == 0 || run.status == 3)) << run.out;
     }
     const std::string saved = archive.Temp() / "saved";
-    const std::string killed = archive.Temp() / "killed";
     CopyCache(archive.CacheDir(), saved);
     const std::string before = Visible(archive);
 
@@ -126,39 +76,28 @@ class InterruptedAddTest : public ::testing::Test {
     const std::string final = Visible(archive);
     const std::string finalFiles = CacheFiles(archive);
 
-    bool sawBefore = false, sawAfter = false;
-    for (int n = 1;; ++n) {
-      SCOPED_TRACE("killed before change " + std::to_string(n));
-      CopyCache(saved, archive.CacheDir());
-      std::vector<std::string> killing = {"--kill-at-file-change", std::to_string(n)};
-      killing.insert(killing.end(), options.begin(), options.end());
-      const ProgramRun run = Driver(archive, medium, killing);
-      if (run.exited) {
-        // Fewer changes than n: the add ran to its end.
-        EXPECT_EQ(run.status, whole.status) << run.out;
-        EXPECT_EQ(run.out, whole.out);
-        EXPECT_EQ(Visible(archive), after);
-        break;
-      }
-      ASSERT_EQ(run.signal, SIGKILL) << run.out;
-      // Read, the archive is as before the add or as after it.
-      CopyCache(archive.CacheDir(), killed);
-      const std::string state = Visible(archive);
-      sawBefore = sawBefore || state == before;
-      sawAfter = sawAfter || state == after;
-      EXPECT_TRUE(state == before || state == after) << state;
-
-      // The next add meets the archive as the kill left it, not read since.
-      CopyCache(killed, archive.CacheDir());
-      const importtest::AddOutcome next = importtest::Add(Medium(medium));
-      EXPECT_TRUE(next.result == 0 || next.result == NKE_VOLUME_LOADED) << next.AllMessages();
-      EXPECT_EQ(Visible(archive), final);
-      EXPECT_EQ(CacheFiles(archive), finalFiles);
-      ASSERT_LT(n, 2000);
-    }
-    // The kills fell on both sides of the commit.
-    EXPECT_TRUE(sawBefore);
-    EXPECT_TRUE(sawAfter);
+    importtest::KillAtEachChange(
+        archive, kRegister, saved, before, after,
+        [&](const std::vector<std::string>& killing) {
+          std::vector<std::string> all = killing;
+          all.insert(all.end(), options.begin(), options.end());
+          return Driver(archive, medium, all);
+        },
+        [&](const ProgramRun& run) {
+          // Fewer changes than n: the add ran to its end.
+          EXPECT_EQ(run.status, whole.status) << run.out;
+          EXPECT_EQ(run.out, whole.out);
+          EXPECT_EQ(Visible(archive), after);
+        },
+        [&](const std::string&, const std::string& killed) {
+          // The next add meets the archive as the kill left it, not read
+          // since.
+          CopyCache(killed, archive.CacheDir());
+          const importtest::AddOutcome next = importtest::Add(Medium(medium));
+          EXPECT_TRUE(next.result == 0 || next.result == NKE_VOLUME_LOADED) << next.AllMessages();
+          EXPECT_EQ(Visible(archive), final);
+          EXPECT_EQ(CacheFiles(archive), finalFiles);
+        });
   }
 };
 

@@ -328,41 +328,65 @@ class NKEStorage {
   // holds the archive (title DelVolumeWarningTitle).
   static wxString ArchiveBusyText();
 
-  // Which failure a volume deletion met.
+  // Which failure a volume deletion met. Either way nothing was deleted.
   enum class DelVolumeFailure {
     kNone,
-    // A cache database could not be cleared of the volume's rows: the
-    // volume stays, marked partial (iscached 2), and the warning was given.
+    // A cache database could not be opened or cleared of the volume's rows:
+    // the volume stays, marked partial (iscached 2), and the warning was
+    // given.
     kCacheRows,
-    // The cache rows are gone, but the registry could not be opened or the
-    // volume's row deleted: the volume stays as it was registered.
+    // The registry could not be opened or the volume's row deleted, or the
+    // deletion could not be committed: the volume stays as it was.
     kRegistryRow,
   };
 
+  // A deletion (nkestorage_delete.cpp) writes the archive in one
+  // transaction over the registry and the register's cache databases that
+  // exist, as an add does: it is done whole or not at all, whenever it
+  // ends. Each holds the archive's lock: when another add or deletion has
+  // it, nothing is deleted and the result is NKE_ARCHIVE_BUSY (another lock
+  // failure: its code). Each first finishes what an add or a deletion that
+  // ended midway left (see FinishInterruptedWrites). A database that does
+  // not exist is not made.
+
   // Deletes the volume's rows from the register's three cache databases (a
-  // database that does not exist or has no table `cache` counts as done; a
-  // register whose unique number cannot name a file has none), then its
-  // registry row: NKE_OK. It holds the archive's lock meanwhile: when
-  // another add or deletion has it, `warn` is called with
-  // ArchiveBusyText() and the result is NKE_ARCHIVE_BUSY, nothing deleted
-  // (another lock failure: its code).
-  // The registry row cannot be deleted: NKE_VOLUME_NOT_DELETED. A cache
-  // database could not be cleared: `warn` is called (when set), the
-  // volume's iscached becomes 2 and the result is NKE_VOLUME_NOT_DELETED.
-  // NKE_OUT_OF_MEMORY. `failure` (when not null) is set to the failure met
-  // (kNone with NKE_OK). Nothing here shows a box: the caller's `warn`
-  // shows the warning (a message box with the title and text given, an OK
-  // button and the exclamation icon, in the main window).
+  // database that does not exist or has no table `cache` has none; a
+  // register whose unique number cannot name a file has none) and its
+  // registry row: NKE_OK. When the archive is busy, `warn` is called with
+  // ArchiveBusyText(). The registry row cannot be deleted or the deletion
+  // committed: NKE_VOLUME_NOT_DELETED. A cache database cannot be opened or
+  // cleared: `warn` is called (when set), the volume's iscached becomes 2
+  // and the result is NKE_VOLUME_NOT_DELETED. NKE_OUT_OF_MEMORY. `failure`
+  // (when not null) is set to the failure met (kNone with NKE_OK). Nothing
+  // here shows a box: the caller's `warn` shows the warning (a message box
+  // with the title and text given, an OK button and the exclamation icon,
+  // in the main window).
   [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning(),
                                      DelVolumeFailure* failure = nullptr);
-  // Deletes the register's registry rows, then removes its three cache
-  // database files (and their rollback journals, a failed commit's super-
-  // journals, a database an add was making), ignoring a file that cannot
-  // be removed; nothing else is removed. It holds the archive's lock
-  // meanwhile. NKE_OK; NKE_ARCHIVE_BUSY (nothing deleted) or another lock
-  // failure; NKE_DB_ERROR when the registry cannot be opened or its rows
-  // deleted (logged); NKE_OUT_OF_MEMORY.
+  // Deletes the register's registry rows and every row of its cache
+  // databases in one transaction, then removes its three cache database
+  // files (and their rollback journals, a database an add was making, its
+  // super-journals), ignoring a file that cannot be removed; nothing else
+  // is removed. A cache database that is no database or is damaged is
+  // removed before the transaction (nothing of it can be kept). NKE_OK;
+  // NKE_ARCHIVE_BUSY (nothing deleted) or another lock failure;
+  // NKE_DB_ERROR when the registry cannot be opened or its rows deleted, a
+  // cache database cannot be cleared for another cause, or the deletion
+  // cannot be committed (logged; nothing deleted); NKE_OUT_OF_MEMORY.
   [[nodiscard]] static int DelCashreg(const wxString& uniqnum);
+
+  // Finishes what an add or a deletion that ended midway (killed, a power
+  // failure) left in the archive: every journal is played back (or dropped,
+  // when its transaction had committed), super-journals that no journal
+  // needs are removed, and so are the files of a register that the
+  // registry does not hold while they hold no row (a register whose
+  // deletion was cut off after its commit). Until then a program that only
+  // reads the archive cannot read a database with such a journal
+  // (NKE_ARCHIVE_READ_ONLY). Holds the archive's lock meanwhile: NKE_OK
+  // (also without a cache directory), or the lock's failure code
+  // (NKE_ARCHIVE_BUSY while another add or deletion runs, which finishes it
+  // itself), nothing done. The archiver runs it as it starts.
+  [[nodiscard]] static int FinishInterruptedWrites();
 
   // ---- Adding a medium (nkestorage_add.cpp, cachebuilder.cpp) ----
   //

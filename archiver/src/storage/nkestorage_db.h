@@ -103,6 +103,15 @@ void RemoveDatabaseFile(const wxString& path);
 // journals named it. Only while the archive's lock is held.
 void RemoveOrphanSuperJournals(const wxString& uniqnum);
 
+// Removes what interrupted writes left that no database needs, once no
+// journal is left in the cache directory (a journal still to be played back
+// may need any file): a deletion's super-journals (named after the
+// registry), and the files of every register that the registry does not
+// hold when each of them reads and holds no row (what a register deletion
+// cut off after its commit leaves). Nothing when the registry is missing or
+// has no table `volumes`. Only while the archive's lock is held.
+void RemoveLeftoverFiles();
+
 // The code of a failed database operation: NKE_ARCHIVE_BUSY (a database
 // another connection kept locked beyond the busy time-out), NKE_DISK_FULL,
 // NKE_ARCHIVE_READ_ONLY or NKE_ARCHIVE_DAMAGED when SQLite names that cause,

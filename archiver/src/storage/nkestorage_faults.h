@@ -57,9 +57,12 @@ int BusyTimeoutMs(int normal);
 // Kills the process (SIGKILL) just before the `n`th change to a database
 // file counted from now (n >= 1): a write, truncation or deletion of a
 // database, journal or super-journal file (a sync changes nothing a kill
-// could lose). For a test that kills an add at each instant it may be
-// killed at; 0 disarms.
+// could lose). For a test that kills an add or a deletion at each instant it
+// may be killed at; 0 disarms.
 void KillAtFileChange(int n);
+// Counts one change to a database file that the storage makes itself,
+// outside SQLite (removing a file), for KillAtFileChange.
+void FileChange();
 
 // Counts one database operation and throws wxSQLite3Exception when it is
 // the armed one.

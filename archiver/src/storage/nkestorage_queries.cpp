@@ -1,10 +1,10 @@
-// Archive queries and maintenance: registry look-ups and updates, the list
-// queries of the cache databases, and deleting volumes and cash registers.
+// Archive queries: registry look-ups and updates, and the list queries of
+// the cache databases (deleting is in nkestorage_delete.cpp).
 //
 // Every value in a condition or an assignment is a bound parameter, the
 // user's name pattern included; statements are built only from the fixed
-// fragments below. Each operation opens the one database it needs (the
-// deletes several, one after the other) and closes it before returning.
+// fragments below. Each operation opens the one database it needs and
+// closes it before returning.
 #include "cp1250.h"
 #include "documentsummary.h"
 #include "nkestorage.h"
@@ -31,7 +31,6 @@ wxString OpenRegistryText() {
 const char* const kOpenDatabaseText = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
 const char* const kSelectText = "GLOBAL: Blad kwerendy SELECT:  ";
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
-const char* const kDeleteText = "GLOBAL: Blad kwerendy DELETE:  ";
 
 // A connection that hands its SQLite handle to the row reader.
 class Connection : public wxSQLite3Database {
@@ -240,16 +239,6 @@ wxString ListStatement(const wxString& selection, const wxArrayString& condition
   wxString sql = "SELECT " + selection + " FROM cache ";
   for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " WHERE " : " AND ") + conditions[i];
   return sql + ordering;
-}
-
-// Runs the registry statement `sql` on one volume's row, with the unique
-// number and the volume number bound as its two parameters. Throws
-// wxSQLite3Exception.
-void ExecuteForVolume(wxSQLite3Database& registry, const char* sql, const wxString& uniqnum, int volumeid) {
-  wxSQLite3Statement st = registry.PrepareStatement(sql);
-  st.Bind(1, uniqnum);
-  st.Bind(2, volumeid);
-  st.ExecuteUpdate();
 }
 
 // Registry update of one volume's row: "UPDATE volumes SET <column>=? WHERE
@@ -583,137 +572,9 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
   });
 }
 
-wxString NKEStorage::DelVolumeWarningTitle() { return wxString::FromUTF8("Ostrzeżenie"); }
-
 wxString NKEStorage::ArchiveBusyText() {
   // One literal, so that grepping the text finds this line.
   // clang-format off
   return wxString::FromUTF8("Archiwum jest zajęte: inny program właśnie dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.");
   // clang-format on
-}
-
-wxString NKEStorage::DelVolumeWarningText() {
-  // One literal, so that grepping the text finds this line.
-  // clang-format off
-  return wxString::FromUTF8("Nie udało się usunąć wpisów w pamięci podręcznej dotyczących tego nośnika, status nośnika będzie zmieniony na 'DANE CZĘŚCIOWE'. Usuń nośnik i dodaj go ponownie w celu usunięcia problemu.");
-  // clang-format on
-}
-
-int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn,
-                          DelVolumeFailure* failure) {
-  static const char* const kFunction = "NKEStorage::DelVolume";
-  DelVolumeFailure unused = DelVolumeFailure::kNone;
-  DelVolumeFailure& met = failure ? *failure : unused;
-  met = DelVolumeFailure::kNone;
-  try {
-    // No deletion in the middle of another program's add or deletion.
-    const NKEArchiveLock lock;
-    if (lock.Result() != NKE_OK) {
-      if (lock.Result() == NKE_ARCHIVE_BUSY && warn) warn(DelVolumeWarningTitle(), ArchiveBusyText());
-      return lock.Result();
-    }
-    // 1. The volume's rows of the three cache databases. A register whose
-    // unique number cannot name a file has no cache databases; one that does
-    // not exist has no rows, and is not created.
-    int failures = 0;
-    if (IsSafeUniqueNumber(uniqnum)) {
-      const bool cacheDirExists = wxDirExists(GetCacheDir());
-      for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
-        if (cacheDirExists && !wxFileName::Exists(CacheFilePath(uniqnum, extension))) continue;
-        wxSQLite3Database db;
-        try {
-          nkedb::OpenCache(db, uniqnum, extension, nkedb::OpenMode::kExisting);
-        } catch (const wxSQLite3Exception& e) {
-          nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
-          ++failures;
-          continue;
-        }
-        try {
-          wxSQLite3Statement st = db.PrepareStatement("DELETE FROM cache WHERE volumeid=?;");
-          st.Bind(1, volumeid);
-          st.ExecuteUpdate();
-        } catch (const wxSQLite3Exception& e) {
-          // A database without table `cache` (never imported) has nothing
-          // to delete.
-          if (e.GetMessage().Lower().Find("no such") != wxNOT_FOUND) continue;
-          nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
-          ++failures;
-        }
-      }
-    }
-
-    met = failures > 0 ? DelVolumeFailure::kCacheRows : DelVolumeFailure::kRegistryRow;
-    wxSQLite3Database registry;
-    try {
-      nkedb::Open(registry, RegistryPath());
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
-      if (failures > 0 && warn) warn(DelVolumeWarningTitle(), DelVolumeWarningText());
-      return NKE_VOLUME_NOT_DELETED;
-    }
-
-    if (failures == 0) {
-      // 2. Every cache row is gone: the registry row goes too.
-      try {
-        ExecuteForVolume(registry, "DELETE FROM volumes WHERE uniqnum=? AND volumeid=?;", uniqnum, volumeid);
-      } catch (const wxSQLite3Exception& e) {
-        nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
-        return NKE_VOLUME_NOT_DELETED;
-      }
-      met = DelVolumeFailure::kNone;
-      return NKE_OK;
-    }
-
-    // 3. Some cache rows may remain: the volume stays, marked partial.
-    if (warn) warn(DelVolumeWarningTitle(), DelVolumeWarningText());
-    try {
-      ExecuteForVolume(registry, "UPDATE volumes SET iscached=2 WHERE uniqnum=? AND volumeid=?;", uniqnum,
-                       volumeid);
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kUpdateText + e.GetMessage());
-    }
-    return NKE_VOLUME_NOT_DELETED;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
-}
-
-int NKEStorage::DelCashreg(const wxString& uniqnum) {
-  static const char* const kFunction = "NKEStorage::DelCashreg";
-  try {
-    const NKEArchiveLock lock;
-    if (lock.Result() != NKE_OK) return lock.Result();
-    {
-      wxSQLite3Database registry;
-      try {
-        nkedb::Open(registry, RegistryPath());
-      } catch (const wxSQLite3Exception& e) {
-        nkedb::LogWarning(kFunction, kOpenDatabaseText + e.GetMessage());
-        return NKE_DB_ERROR;
-      }
-      try {
-        wxSQLite3Statement st = registry.PrepareStatement("DELETE FROM volumes WHERE uniqnum=?;");
-        st.Bind(1, uniqnum);
-        st.ExecuteUpdate();
-      } catch (const wxSQLite3Exception& e) {
-        nkedb::LogWarning(kFunction, kDeleteText + e.GetMessage());
-        return NKE_DB_ERROR;
-      }
-    }
-    // Only this register's files; a unique number that cannot name a file
-    // has none. Each database goes with its rollback journal, and so do a
-    // database an add was making (CreateDBFile's <file>.new) and the
-    // super-journals of a commit of the three that failed (named after
-    // .sq1, where the commit ran).
-    for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
-      const wxString path = CacheFilePath(uniqnum, extension);
-      if (path.empty()) break;
-      nkedb::RemoveDatabaseFile(path);
-      nkedb::RemoveDatabaseFile(path + ".new");
-    }
-    nkedb::RemoveOrphanSuperJournals(uniqnum);
-    return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
 }

@@ -225,6 +225,8 @@ void KillAtFileChange(int n) {
   g_killAt.store(n > 0 ? n : 0);
 }
 
+void FileChange() { Change(); }
+
 void OpenReadOnly(const std::string& suffix) {
   Install();
   std::lock_guard<std::mutex> lock(g_readOnlyLock);
