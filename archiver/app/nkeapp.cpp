@@ -4,6 +4,7 @@
 #include "capsfile.h"
 #include "cp1250.h"
 #include "mainframe.h"
+#include "nkestorage.h"
 #include "sessionlocale.h"
 #include "signedfile.h"
 
@@ -90,6 +91,11 @@ bool DunmarNKEApp::OnInit() {
   // starts empty and is written at the end once something is stored.
   config = new wxFileConfig("DUNMARNKE", "DUNMAR", ConfigFileName(brand), wxEmptyString,
                             wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvAuto());
+
+  // An add or a deletion that ended midway (killed, a power failure) is
+  // finished before the archive is read: it reads as before it or as after
+  // it. Another program that adds or deletes meanwhile finishes it itself.
+  (void)NKEStorage::FinishInterruptedWrites();
 
   NKEMainFrame* frame = new NKEMainFrame(nullptr, brand, *config, prompt);
   frame->SetVersionText(version);

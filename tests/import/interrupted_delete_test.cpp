@@ -156,3 +156,84 @@ TEST_F(InterruptedDeletionTest, WholeRegister) {
       "basic");
 }
 
+// The archive as an add or a deletion cut off in its commit left it: a
+// program that only reads it (the report tool) cannot play the journals
+// back, refuses with 1016 and says why and what finishes it; the
+// archiver's start finishes it, and so does the next add, after which the
+// tool reads the archive as before or as after.
+TEST_F(InterruptedDeletionTest, ReportToolNamesTheInterruptedChangeUntilItIsFinished) {
+  const std::string cause =
+      u8"przerwane dodawanie lub usuwanie nośnika nie zostało dokończone; dokończy je uruchomienie programu "
+      u8"merak_kolmaris lub następne dodanie nośnika (code 1016)";
+  const struct {
+    const char* name;
+    std::vector<std::string> media;   // added first
+    std::vector<std::string> change;  // the driver's arguments before INSTALL_DIR
+    std::string last;                 // its last argument
+  } cases[] = {
+      {"an add", {"basic"}, {}, Medium("continuing")},
+      {"a volume deletion", {"basic", "continuing"}, {"--delete-volume", "3"}, kRegister},
+      {"a register deletion", {"basic", "continuing"}, {"--delete-register"}, kRegister},
+  };
+  const std::vector<std::string> rows = {"rows", kRegister};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Archive archive;
+    for (const std::string& medium : c.media) ASSERT_EQ(importtest::Add(Medium(medium)).result, 0);
+    const std::string saved = archive.Temp() / "saved";
+    const std::string killed = archive.Temp() / "killed";
+    CopyCache(archive.CacheDir(), saved);
+    const auto tool = [&](const std::vector<std::string>& command) {
+      std::vector<std::string> argv = {MERAK_ARCHIVE_REPORT, "--install", archive.Temp().path()};
+      argv.insert(argv.end(), command.begin(), command.end());
+      return RunProgram(argv);
+    };
+    const auto change = [&](const std::vector<std::string>& options) {
+      std::vector<std::string> argv = {MERAK_IMPORT_DRIVER};
+      argv.insert(argv.end(), options.begin(), options.end());
+      argv.insert(argv.end(), c.change.begin(), c.change.end());
+      argv.push_back(archive.Temp().path());
+      argv.push_back(c.last);
+      return RunProgram(argv);
+    };
+    const ProgramRun before = tool(rows);
+    ASSERT_TRUE(before.exited && before.status == 0) << before.out;
+    ASSERT_TRUE(change({}).exited);
+    const ProgramRun after = tool(rows);
+
+    // A kill that leaves a journal the tool meets: one in the commit, near
+    // the end of the change. The number of changes it makes is found first
+    // (the first n whose kill does not come), then kills are tried back
+    // from it.
+    const auto killAt = [&](int n) {
+      CopyCache(saved, archive.CacheDir());
+      return !change({"--kill-at-file-change", std::to_string(n)}).exited;
+    };
+    int low = 1, high = 2;
+    while (killAt(high)) low = high, high *= 2;
+    while (high - low > 1) {
+      const int middle = (low + high) / 2;
+      (killAt(middle) ? low : high) = middle;
+    }
+    ProgramRun refused;
+    for (int n = low; n > 0 && !(refused.exited && refused.status == 4); --n) {
+      ASSERT_TRUE(killAt(n));
+      refused = tool(rows);
+    }
+    EXPECT_EQ(refused.status, 4) << refused.out;
+    EXPECT_NE(refused.out.find(" cannot be read: " + cause + "\n"), std::string::npos) << refused.out;
+    CopyCache(archive.CacheDir(), killed);
+
+    // The archiver's start finishes the change.
+    ASSERT_EQ(NKEStorage::FinishInterruptedWrites(), NKE_OK);
+    const ProgramRun finished = tool(rows);
+    EXPECT_TRUE((finished.status == before.status && finished.out == before.out) ||
+                (finished.status == after.status && finished.out == after.out))
+        << finished.out;
+
+    // So does the next add (whatever it then does).
+    CopyCache(killed, archive.CacheDir());
+    (void)importtest::Add(Medium("continuing"));
+    EXPECT_EQ(tool(rows).status, 0);
+  }
+}

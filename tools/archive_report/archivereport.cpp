@@ -289,6 +289,28 @@ bool InsideDirectory(const std::string& path, const std::string& dir) {
   return true;
 }
 
+// ": <cause>" of a failure code whose cause a tool that only reads can
+// tell, else nothing. Opened read-only, a database that SQLite would have to
+// write before it can be read (NKE_ARCHIVE_READ_ONLY) holds the journal of
+// an add or a deletion that ended midway: only a program that writes the
+// archive plays it back.
+std::string CauseNote(int code) {
+  if (code != NKE_ARCHIVE_READ_ONLY) return std::string();
+  // One literal, so that grepping the text finds this line.
+  // clang-format off
+  return ": " + Utf8(wxString::FromUTF8("przerwane dodawanie lub usuwanie nośnika nie zostało dokończone; dokończy je uruchomienie programu merak_kolmaris lub następne dodanie nośnika"));
+  // clang-format on
+}
+
+// The tool's word on the cause of a failed query whose window message
+// names only its code.
+void AddCauseNote(int code, ArchiveReportRun& run) {
+  const std::string cause = CauseNote(code);
+  if (!cause.empty())
+    run.err +=
+        "merak_archive_report: the archive cannot be read" + cause + " (code " + std::to_string(code) + ")\n";
+}
+
 // The archive of the installation directory, opened for reading: its
 // cache directory and registry must exist (the storage would create an
 // empty registry), and the registry must answer.
@@ -305,7 +327,7 @@ bool OpenArchive(const Options& options, wxArrayString& registers, Failure& fail
   }
   const int result = NKEStorage::EnumCashregs(&registers);
   if (result != NKE_OK) {
-    std::string what = " cannot be read";
+    std::string what = " cannot be read" + CauseNote(result);
     if (result == NKE_ARCHIVE_DAMAGED)
       what = nkedb::RegistryDamaged() ? " is empty while registers' databases hold data" : " is damaged";
     failure = {kArchiveUnreadable, "the archive's registry " + Utf8(NKEStorage::RegistryPath()) + what +
@@ -329,7 +351,7 @@ std::string DamageNote(int code, const wxString& uniqnum) {
     what = lost ? ": a database of the register is missing or empty while the archive holds its data"
                 : ": a database of the register is damaged";
   }
-  return what + " (code " + std::to_string(code) + ")";
+  return what + CauseNote(code) + " (code " + std::to_string(code) + ")";
 }
 
 bool CheckRegister(const wxArrayString& registers, const std::string& uniqnum, Failure& failure) {
@@ -528,6 +550,7 @@ int QueryGoods(const SalesReportQuery& query, std::vector<NKEStoragePairDesc>& g
   if (result == NKE_OK) return kReportWritten;
   AddMessage(run.err, wxString::FromUTF8("Błąd"),
              wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
+  AddCauseNote(result, run);
   return kArchiveUnreadable;
 }
 
@@ -589,6 +612,7 @@ int RunSales(const Options& options, const ListRequest& list, const SalesReportQ
     if (result != NKE_OK) {
       AddMessage(run.err, wxString::FromUTF8("Błąd"),
                  wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
+      AddCauseNote(result, run);
       return kArchiveUnreadable;
     }
   }
@@ -806,8 +830,8 @@ ArchiveReportRun RunArchiveReport(const std::vector<std::string>& args) {
     return fail({kArchiveUnreadable, "the archive's registry " + Utf8(NKEStorage::RegistryPath()) +
                                          " is damaged (code " + std::to_string(volumesRead) + ")"});
   if (volumesRead != NKE_OK)
-    return fail({kArchiveUnreadable,
-                 "the register's volumes cannot be read (code " + std::to_string(volumesRead) + ")"});
+    return fail({kArchiveUnreadable, "the register's volumes cannot be read" + CauseNote(volumesRead) +
+                                         " (code " + std::to_string(volumesRead) + ")"});
   if (sales) {
     run.exitCode =
         command == "goods" ? RunGoods(options, list, query, run) : RunSales(options, list, query, run);
