@@ -188,9 +188,10 @@ RowsBesides RowsBesidesFile(const Archive& archive, const std::string& file) {
 // with the code of a file the check cannot use, and the bytes hashed show
 // it (the check counts every byte it hashes; sparse files here, which
 // would take seconds to hash): a file longer than its format allows, a
-// signature file that is not one signature long, a signature that carries
-// no digest under either key. At the bound a file is hashed, as a stream,
-// never held in memory, and refused by its signature.
+// signature file shorter than one signature, a signature that carries no
+// digest under either key. At the bound a file is hashed, as a stream,
+// never held in memory, and refused by its signature. A signature file of
+// 8 GiB gives its signature, and the medium is added.
 TEST_F(HostileMedia, FilesAreRefusedBeforeHashingWhereTheyCanBe) {
   const std::string history = u8"Błąd podpisu history.dat. Kod: ";
   const std::string medium = u8"Nieprawidłowy nośnik, kod ";
@@ -220,12 +221,12 @@ TEST_F(HostileMedia, FilesAreRefusedBeforeHashingWhereTheyCanBe) {
       {"an identity file of 8 GiB", "dunmar.dat", 8 * kGiB, false, 1005, medium + u8"1005, ścieżka: <dir>"},
       {"a day file one byte past the bound", "ABC1234567/0042.day", NKEStorage::kMaxDayFileSize + 1, false, 0,
        day + "1005" + someRejected},
-      {"the signature file of the identity file of 65 bytes", "dunmar.sig", 65, false, 1005,
+      {"the signature file of the identity file of 63 bytes", "dunmar.sig", 63, false, 1005,
        medium + u8"1005, ścieżka: <dir>"},
-      {"the signature file of a day file of 65 bytes", "ABC1234567/0042.sig", 65, false, 0,
+      {"the signature file of a day file of 63 bytes", "ABC1234567/0042.sig", 63, false, 0,
        day + "1005" + someRejected},
-      {"the signature file of a day file of 8 GiB", "ABC1234567/0042.sig", 8 * kGiB, false, 0,
-       day + "1005" + someRejected},
+      // Its first 64 bytes are the signature; the rest is not read.
+      {"the signature file of a day file of 8 GiB", "ABC1234567/0042.sig", 8 * kGiB, false, 0, ""},
   };
   const long peak = PeakKiB();
   for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,37 +76,82 @@ TEST_F(MediumSignature, DailyReportCopiedUnderAnotherNumberFails) {
   EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0041 kopia.day")), "ABC1234567", 2), NKE_OK);
 }
 
-// A signature file holds exactly one signature: a good signature with
-// anything after it is no signature file (a sparse one of 8 GiB is not
-// read), and neither is a shorter one.
-TEST_F(MediumSignature, ASignatureFileHoldsExactlyOneSignature) {
+// Bytes this process has read through read(2) and its kin so far
+// (/proc/self/io), -1 when that is not available.
+int64_t BytesReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+// The signature is the first 64 bytes of a signature file: a longer file
+// counts with its first 64 bytes, and the rest is never read (a sparse one
+// of 8 GiB costs a block, not 8 GiB of reading); a shorter one holds no
+// signature. The same holds for the day files' signatures that end.sig
+// covers and for end.sig itself.
+TEST_F(MediumSignature, OnlyTheFirst64BytesOfASignatureFileCount) {
   struct Case {
     const char* story;
+    std::vector<uint8_t> head;  // the file's bytes, before `length` extends it with zeros
     int64_t length;
     int expected;
   };
   const std::vector<uint8_t> good = ReadFileBytes(Basic("0042.sig"));
   ASSERT_EQ(good.size(), 64u);
-  for (const Case& c :
-       {Case{"64 bytes", 64, NKE_OK}, Case{"65 bytes", 65, NKE_MEDIUM_FILE_ERROR},
-        Case{"4096 bytes", 4096, NKE_MEDIUM_FILE_ERROR},
-        Case{"8 GiB", int64_t{8} << 30, NKE_MEDIUM_FILE_ERROR}, Case{"63 bytes", 63, NKE_MEDIUM_FILE_ERROR},
-        Case{"empty", 0, NKE_MEDIUM_FILE_ERROR}}) {
+  const auto then = [&](std::vector<uint8_t> bytes, const std::vector<uint8_t>& tail) {
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+  };
+  const std::vector<uint8_t> oneByteBefore = then({0x00}, good);
+  const std::vector<uint8_t> cut(good.begin(), good.end() - 1);
+  constexpr int64_t k8GiB = int64_t{8} << 30;
+  for (const Case& c : {
+           Case{"63 bytes", cut, 63, NKE_MEDIUM_FILE_ERROR},
+           Case{"empty", {}, 0, NKE_MEDIUM_FILE_ERROR},
+           Case{"64 bytes", good, 64, NKE_OK},
+           Case{"65 bytes, a garbage byte after the signature", then(good, {0xFF}), 65, NKE_OK},
+           Case{"4096 bytes", then(good, std::vector<uint8_t>(4032, 0xA5)), 4096, NKE_OK},
+           Case{"8 GiB, sparse", good, k8GiB, NKE_OK},
+           // Not the last 64 bytes: a byte before the signature spoils it.
+           Case{"65 bytes, a byte before the signature", oneByteBefore, 65, NKE_MEDIUM_BAD_SIGNATURE},
+       }) {
     SCOPED_TRACE(c.story);
-    WriteFileBytes(Basic("0042.sig"), good);
+    WriteFileBytes(Basic("0042.sig"), c.head);
     fs::resize_file(Basic("0042.sig"), static_cast<uintmax_t>(c.length));
+    const int64_t before = BytesReadByProcess();
     EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0042.day")), "ABC1234567", 2), c.expected);
     unsigned char read[64] = {};
-    EXPECT_EQ(NKEStorage::ReadSignatureFile(wxFileName(W(Basic("0042.day"))), read), c.expected);
+    EXPECT_EQ(NKEStorage::ReadSignatureFile(wxFileName(W(Basic("0042.day"))), read),
+              c.length < 64 ? NKE_MEDIUM_FILE_ERROR : NKE_OK);
+    if (c.length >= 64) {
+      EXPECT_TRUE(std::equal(read, read + 64, c.head.begin()));
+    }
+    // The day file is hashed (some kilobytes); the signature file gives a
+    // block at most.
+    if (before >= 0) {
+      EXPECT_LT(BytesReadByProcess() - before, 1 << 20);
+    }
   }
-  // end.sig covers the signatures of the day files: one of 65 bytes makes
-  // it fail as a missing one does; end.sig of 65 bytes fails itself.
+  WriteFileBytes(Basic("0042.sig"), good);
+
   const wxString end = W(Closed("end.sig"));
   ASSERT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK);
   for (const std::string& sig : {Closed("0422.sig"), Closed("end.sig")}) {
     SCOPED_TRACE(sig);
     const std::vector<uint8_t> bytes = ReadFileBytes(sig);
-    fs::resize_file(sig, 65);
+    WriteFileBytes(sig, then(bytes, {0xFF}));
+    EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK);
+    fs::resize_file(sig, static_cast<uintmax_t>(k8GiB));
+    const int64_t before = BytesReadByProcess();
+    EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK);
+    if (before >= 0) {
+      EXPECT_LT(BytesReadByProcess() - before, 1 << 20);
+    }
+    fs::resize_file(sig, 63);
     EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_MEDIUM_FILE_ERROR);
     WriteFileBytes(sig, bytes);
   }

@@ -143,19 +143,20 @@ class NKEStorage {
   //                             valid without reading when there is no *.day
   //   anything else             SHA-1(file, unique number, the number of the
   //                             name's leading digits LE32; 0 without digits)
-  // A signature file holds exactly one signature (64 bytes). What can be
-  // refused without hashing the file is refused first: a file longer than
-  // its rule's bound above (the identity, volume or daily-report file's)
-  // or a signature file of another length gives NKE_MEDIUM_FILE_ERROR, a
+  // The signature is the first 64 bytes of the signature file (the rest of
+  // a longer one is not read). What can be refused without hashing the
+  // file is refused first: a file longer than its rule's bound above (the
+  // identity, volume or daily-report file's) or a signature file shorter
+  // than 64 bytes gives NKE_MEDIUM_FILE_ERROR, a
   // signature that carries no SHA-1 digest under either key
   // NKE_MEDIUM_BAD_SIGNATURE.
   // Result: NKE_OK, NKE_MEDIUM_FILE_ERROR or NKE_MEDIUM_BAD_SIGNATURE.
   [[nodiscard]] static int CheckFileSignature(const wxString& path, const wxString& uniqueNumber,
                                               int currentVolume);
 
-  // Reads the signature file that belongs to `file` into `signature`.
-  // Result: NKE_OK, or NKE_MEDIUM_FILE_ERROR when that file cannot be
-  // opened or does not hold exactly 64 bytes.
+  // Reads the first 64 bytes of the signature file that belongs to `file`
+  // into `signature`. Result: NKE_OK, or NKE_MEDIUM_FILE_ERROR when that
+  // file cannot be opened or holds fewer than 64 bytes.
   [[nodiscard]] static int ReadSignatureFile(const wxFileName& file, unsigned char* signature);
 
   // True when the RSASSA-PKCS1-v1_5 signature over the SHA-1 `digest`

@@ -10,12 +10,12 @@
 //     is non-zero; anything after is covered by the signature only.
 //   current.dat: [0..3] current volume number (i32); the rest of its 24-byte
 //     volume record is read by the import.
-//   signature file: exactly 64 bytes, an RSASSA-PKCS1-v1_5 signature over a
-//     SHA-1 digest under a 512-bit key; a file of any other length is not
-//     a signature file.
+//   signature file: [0..63] an RSASSA-PKCS1-v1_5 signature over a SHA-1
+//     digest under a 512-bit key; anything after it is not read. A file of
+//     fewer than 64 bytes holds no signature.
 //
 // A check refuses what it can before it hashes: a file longer than its
-// rule allows, a signature file that is not one signature long, and a
+// rule allows, a signature file shorter than one signature, and a
 // signature that opens to no SHA-1 digest under either key are refused
 // without a byte of the file hashed.
 #include "nkestorage.h"
@@ -130,13 +130,11 @@ void HashUniqueNumber(Sha1& sha, const wxString& uniqueNumber) {
   sha.Update(bytes.data(), bytes.size());
 }
 
-// Reads the signature file `sigPath`, which must hold exactly one
-// signature (its length is checked before it is read).
+// Reads the signature, the first 64 bytes, of the signature file
+// `sigPath`; the rest of a longer file is never read, however long it is.
 int ReadSignatureAt(const std::string& sigPath, unsigned char* signature) {
   MediumFile sig(sigPath);
-  if (sig.Size() != NKEStorage::kSignatureSize || !sig.ReadExact(signature, NKEStorage::kSignatureSize) ||
-      !sig.AtEnd())
-    return NKE_MEDIUM_FILE_ERROR;
+  if (!sig.ReadExact(signature, NKEStorage::kSignatureSize)) return NKE_MEDIUM_FILE_ERROR;
   return NKE_OK;
 }
 
@@ -287,7 +285,7 @@ int nkemedium::CheckFileSignature(const wxString& path, const wxString& uniqueNu
     }
     if (ReadSignatureAt(native, signature) != NKE_OK) return NKE_MEDIUM_FILE_ERROR;
   } else {
-    // The signature file holds one signature, the file opens and its
+    // The signature file holds a signature, the file opens and its
     // length is within its rule's bound (each of them else 1005: the
     // signature file first, the cheaper look when many files come without
     // one), and the signature carries a digest (else 1012): only then is
