@@ -11,13 +11,12 @@ namespace {
 
 // The cause of an add the archive refused or could not store, and what the
 // user can do, said after its code; empty for every other code (the add's
-// messages, which follow, say what happened where).
+// messages, which follow, say what happened where). A busy archive has
+// none: the add's message says why and what to do.
 wxString FailureAdvice(int code) {
   // One literal per text, so that grepping a text finds this line.
   // clang-format off
   switch (code) {
-    case NKE_ARCHIVE_BUSY:
-      return wxString::FromUTF8("Archiwum jest zajęte przez inny program. Poczekaj, aż skończy, i dodaj nośnik ponownie.");
     case NKE_VOLUME_LOADED:
       return wxString::FromUTF8("Dane tego nośnika są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.");
     case NKE_DISK_FULL:

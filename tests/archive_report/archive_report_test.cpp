@@ -13,6 +13,7 @@
 //   - no command writes into the archive, whole or with a file lost.
 #include "archive_report_fixture.h"
 #include "golden_support.h"
+#include "medium_fixture.h"
 
 #include "clock.h"
 #include "documentsreport.h"
@@ -512,6 +513,47 @@ TEST_F(ArchiveReportTool, DocumentsReportRefusesADayFileChangedAfterTheImport) {
     const ToolRun again = RunTool(args);
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_NE(again.out, "");
+  }
+}
+
+// A volume partly added from a copy whose day file is damaged (a wrong
+// signature, a record stream cut short, an unknown record), then completed
+// from a whole copy elsewhere: its documents are read from the whole copy,
+// so the documents report of every document is the one of an archive that
+// the whole copy alone filled.
+TEST_F(ArchiveReportTool, DocumentsOfAVolumeCompletedFromAWholeCopy) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  const std::string whole = dir / "whole";
+  std::vector<mediumtest::Job> jobs = {{whole, "basic.json", {}}};
+  const std::vector<std::string> damages = {"flip-byte:day:42", "cut-stream:42", "unknown-record:42"};
+  for (size_t i = 0; i < damages.size(); ++i)
+    jobs.push_back({dir / ("damaged" + std::to_string(i)), "basic.json", {damages[i]}});
+  ASSERT_EQ(mediumtest::GenerateAll(jobs), "");
+  const auto add = [&](const std::string& install, const std::string& medium) {
+    std::string out;
+    const int status = testsupport::RunCommand(
+        Quote(MERAK_IMPORT_DRIVER) + " " + Quote(install) + " " + Quote(medium), &out);
+    return std::to_string(status) + " " + out.substr(0, out.find('\n'));
+  };
+  const auto documents = [](const std::string& install) {
+    return RunTool({"--install", install, "documents", "ABC1234567"});
+  };
+  const std::string alone = dir / "alone";
+  fs::create_directories(alone + "/cache");
+  ASSERT_EQ(add(alone, whole), "0 result 0");
+  const ToolRun expected = documents(alone);
+  ASSERT_EQ(expected.exitCode, 0) << expected.err;
+  for (size_t i = 0; i < damages.size(); ++i) {
+    SCOPED_TRACE(damages[i]);
+    const std::string install = dir / ("install" + std::to_string(i));
+    fs::create_directories(install + "/cache");
+    ASSERT_EQ(add(install, jobs[i + 1].out), "3 result 0");
+    ASSERT_EQ(add(install, whole), "0 result 0");
+    const ToolRun report = documents(install);
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(report.out, expected.out);
+    EXPECT_EQ(report.err, expected.err);
   }
 }
 

@@ -18,6 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
+#include <wx/wxsqlite3.h>
 
 #include <deque>
 #include <functional>
@@ -249,9 +250,10 @@ TEST_F(MainWindowTest, StoppedAddLeavesAPartlyLoadedVolumeThatCanBeReplaced) {
 }
 
 // An add the archive refuses or cannot store is a failure whose box names
-// its cause and what to do, before the add's own messages; nothing of the
-// medium is stored. A deletion while another program holds the archive is
-// refused with the storage's warning.
+// its cause and what to do once: before the add's own messages, or, for an
+// archive another program holds or uses, in the add's message; nothing of
+// the medium is stored. A deletion while another program holds the archive
+// is refused with the storage's warning.
 TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   const std::string later = app.Medium("volume3", kVolume3);
   const std::string medium = app.Medium("basic", "basic.json");
@@ -259,6 +261,8 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   AddBasic(medium);
   const std::string loaded = Registry("volumeid,isclosed,iscached") + Count(".sq1");
   std::unique_ptr<NKEArchiveLock> otherProgram;
+  // A program reading the register's documents: a read transaction open.
+  std::unique_ptr<wxSQLite3Database> reader;
   const struct {
     const char* story;
     std::function<void()> begin, end;
@@ -270,9 +274,25 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
          ASSERT_EQ(otherProgram->Result(), NKE_OK);
        },
        [&] { otherProgram.reset(); },
-       u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Archiwum jest zajęte przez inny program. "
-       u8"Poczekaj, aż skończy, i dodaj nośnik ponownie. Opis: Archiwum jest zajęte: inny program właśnie "
-       u8"dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.\n"},
+       u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: Archiwum jest zajęte: inny "
+       u8"program właśnie dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.\n"},
+      {"another program reads the archive past the busy time-out (shortened)",
+       [&] {
+         reader = std::make_unique<wxSQLite3Database>();
+         reader->Open(wxString::FromUTF8(app.Path("cache/ABC1234567.sq1")), wxString(),
+                      WXSQLITE_OPEN_READONLY);
+         reader->Begin();
+         reader->ExecuteScalar("SELECT count(*) FROM cache;");
+         nkefault::ShortenBusyTimeout(300);
+       },
+       [&] {
+         nkefault::ShortenBusyTimeout(0);
+         reader->Commit();
+         reader.reset();
+       },
+       u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: Inny program używa teraz archiwum "
+       u8"i nie pozwala go zapisać, więc archiwum nie zostało zmienione. Spróbuj ponownie, gdy ten program "
+       u8"skończy pracę z archiwum.\n"},
       {"the disk is full", [] { nkefault::FailWritesFrom(1); }, [] { nkefault::FailWritesFrom(0); },
        u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1015. Brak miejsca na dysku. Zwolnij miejsce "
        u8"na dysku i dodaj nośnik ponownie. Opis: Błąd dodawania voluminu. Kod 1015: brak miejsca na dysku\n"},

@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/wxsqlite3.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -274,7 +276,8 @@ TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
 // The lock file deleted while an add holds it: a second add then takes a
 // lock of its own on a new file, and meets the first add's databases locked
 // by SQLite. It waits the busy time-out (shortened here) and is refused as
-// busy, changing nothing; the first add then stores the medium once.
+// busy, with the message of an archive another program uses, changing
+// nothing; the first add then stores the medium once.
 TEST_F(ArchiveGuardTest, LockFileDeletedUnderAnAddStillRefusesASecondAddAsBusy) {
   const std::string single = SingleAdds({"basic"}, "ABC1234567");
   Archive archive;
@@ -286,12 +289,81 @@ TEST_F(ArchiveGuardTest, LockFileDeletedUnderAnAddStillRefusesASecondAddAsBusy) 
     const AddOutcome second = Add(Medium("basic"));
     nkefault::ShortenBusyTimeout(0);
     EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(second.AllMessages(), BusyText());
+    EXPECT_EQ(second.AllMessages(), NKEStorage::ArchiveInUseText().utf8_string());
   }
   first.Release();
   ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";
   first.ExpectStored();
   EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
+}
+
+// Another program reading a register's database (a read transaction
+// open, as a report tool holds one while it reads) past the busy time-out
+// (shortened here) when an add would commit: the add is refused as busy
+// with the message of an archive another program uses, not that of another
+// add or deletion, and changes nothing; once the reader is done the add
+// goes through.
+TEST_F(ArchiveGuardTest, ReaderHoldingTheArchiveRefusesAnAddAsInUse) {
+  Archive archive;
+  ASSERT_EQ(Add(Medium("earlier")).result, 0);
+  const std::string before = Snapshot(archive, "MRG0000001");
+  {
+    wxSQLite3Database reader;
+    reader.Open(wxString::FromUTF8(archive.File("MRG0000001.sq1")), wxString(), WXSQLITE_OPEN_READONLY);
+    reader.Begin();
+    wxSQLite3ResultSet rows = reader.ExecuteQuery("SELECT count(*) FROM cache;");
+    ASSERT_TRUE(rows.NextRow());
+    nkefault::ShortenBusyTimeout(300);
+    const AddOutcome add = Add(Medium("later"));
+    nkefault::ShortenBusyTimeout(0);
+    EXPECT_EQ(add.result, NKE_ARCHIVE_BUSY);
+    EXPECT_EQ(add.AllMessages(), NKEStorage::ArchiveInUseText().utf8_string());
+    rows.Finalize();
+    reader.Commit();
+  }
+  EXPECT_EQ(Snapshot(archive, "MRG0000001"), before);
+  EXPECT_EQ(Add(Medium("later")).result, 0);
+  EXPECT_EQ(Snapshot(archive, "MRG0000001"), SingleAdds({"earlier", "later"}, "MRG0000001"));
+}
+
+// The lock file replaced by something that cannot be locked as a file (a
+// directory, a symbolic link, which the lock never follows): the add is
+// refused with a message that names it and says what it is, and changes
+// nothing. Once it is removed, the next add makes the lock file again.
+TEST_F(ArchiveGuardTest, LockFileThatIsNoFileIsNamed) {
+  const struct {
+    const char* story;
+    std::function<void(const std::string& lock, const std::string& elsewhere)> make;
+    const char* what;
+  } cases[] = {
+      {"a directory", [](const std::string& lock, const std::string&) { fs::create_directory(lock); },
+       "jest katalogiem"},
+      {"a symbolic link to a file",
+       [](const std::string& lock, const std::string& elsewhere) {
+         testsupport::WriteFileText(elsewhere, "");
+         fs::create_symlink(elsewhere, lock);
+       },
+       u8"jest dowiązaniem symbolicznym"},
+      {"a symbolic link to nothing",
+       [](const std::string& lock, const std::string& elsewhere) { fs::create_symlink(elsewhere, lock); },
+       u8"jest dowiązaniem symbolicznym"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Archive archive;
+    const std::string lock = archive.File(NKEArchiveLock::kFileName);
+    c.make(lock, archive.Temp() / "elsewhere");
+    const std::string files = importtest::CacheFiles(archive);
+    const AddOutcome add = Add(Medium("basic"));
+    EXPECT_EQ(add.result, NKE_DB_ERROR);
+    EXPECT_EQ(add.AllMessages(), u8"Nie można zapisywać w katalogu archiwum " + archive.CacheDir() +
+                                     u8": plik blokady archiwum " + lock + " " + c.what +
+                                     u8". Po jego usunięciu program utworzy plik blokady od nowa. Kod: 1002");
+    EXPECT_EQ(importtest::CacheFiles(archive), files);
+    fs::remove(lock);
+    EXPECT_EQ(Add(Medium("basic")).result, 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+  }
 }
 
 // An installation shared by a group: the cache directory belongs to the

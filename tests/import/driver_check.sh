@@ -3,6 +3,8 @@
 # installation directory prints "result 0" and fills the cache databases; a
 # medium with a damaged day file is stored without it and ends with its own
 # exit status, 3, and a whole copy added next completes the volume (exit 0);
+# a medium whose every day file is damaged stores nothing and fails (exit 1,
+# 1018), leaving no registry or database behind;
 # a stop before the second file prints 1011 with its message and leaves no row;
 # a bad argument is a usage error.
 # Usage: driver_check.sh PYTHON GENERATOR_DIR KEY_DIR IMPORT_DRIVER
@@ -36,6 +38,15 @@ out=$("$driver" "$work/partial" "$work/medium") || fail "completing add: exit st
 [ "$(sqlite3 "$work/partial/cache/ABC1234567.sq1" 'SELECT count(*) FROM cache;')" = 13 ] || fail "completed rows"
 [ "$(sqlite3 "$work/partial/cache/registry.sq3" 'SELECT iscached FROM volumes WHERE volumeid=2;')" = 1 ] ||
   fail "completed volume not complete"
+
+"$python" "$gen/medium_gen.py" --description "$gen/examples/basic.json" --out "$work/refused" --keys "$keys" \
+  --damage flip-byte:day:41 --damage flip-byte:day:42 --damage flip-byte:day:43
+mkdir -p "$work/nothing/cache"
+status=0
+out=$("$driver" "$work/nothing" "$work/refused") || status=$?
+[ "$status" = 1 ] || fail "add of no document: exit status $status: $out"
+[ "$(printf '%s\n' "$out" | head -1)" = "result 1018" ] || fail "add of no document: $out"
+[ "$(ls "$work/nothing/cache")" = archive.lock ] || fail "add of no document left: $(ls "$work/nothing/cache")"
 
 mkdir -p "$work/stopped/cache"
 status=0

@@ -345,18 +345,67 @@ TEST_F(HostileMedia, ControlCharactersInNamesAreShownEscaped) {
                                    u8"Nie odczytano poprawnie 1 z 4 plików.");
   const std::string imported = importtest::Snapshot(archive, "ABC1234567");
   EXPECT_EQ(imported.substr(0, imported.find("volumes:")), rows.substr(0, rows.find("volumes:")));
+}
 
-  // Bytes that are no character (the file-name converter would make F4 A4
-  // A4 A4 a code point above U+10FFFF, which has no UTF-8 form): shown
-  // byte by byte, without a toolkit assert.
-  const std::string beyond = Copy("basic");
-  testsupport::WriteFileText(beyond + "/ABC1234567/0099\xF4\xA4\xA4\xA4.day", "D");
-  Archive another;
-  const AddOutcome refused = Add(beyond);
-  EXPECT_EQ(refused.result, 0);
-  EXPECT_EQ(refused.AllMessages(), u8"Błąd podpisu pliku " + beyond +
-                                       "/ABC1234567/0099\\xf4\\xa4\\xa4\\xa4.day. Kod: 1005\n" +
-                                       u8"Nie odczytano poprawnie 1 z 4 plików.");
+// A name that is not UTF-8 is no text: it could not be stored in the
+// archive nor name the file again, and the file-name converter would take
+// it for Latin-1, a text that names another file. A daily-report file
+// named so, directly or through its directory, is refused as such, its
+// path shown byte by byte (also bytes the converter would make a code
+// point above U+10FFFF of, without a toolkit assert), even when it would
+// verify; the rest of the medium is imported. A medium directory named so
+// is refused as such through the import driver, which takes its arguments
+// byte for byte.
+TEST_F(HostileMedia, NamesThatAreNotTextAreRefusedAsSuch) {
+  Archive clean;
+  ASSERT_EQ(Add(TheMedia().Path("basic")).result, 0);
+  const std::string rows = importtest::Snapshot(clean, "ABC1234567");
+  const auto refusal = [](const std::string& shown) {
+    return u8"Pominięto plik " + shown +
+           u8": jego nazwa nie jest poprawnym tekstem (UTF-8), więc nie może zostać zapisana w archiwum. "
+           u8"Zmień nazwę pliku i dodaj nośnik ponownie.\nNie odczytano poprawnie 1 z 4 plików.";
+  };
+  const struct {
+    const char* story;
+    std::string file;   // below the register directory
+    std::string shown;  // as the message shows it
+    bool signedCopy;    // a copy of 0042.day with its signature, which verifies by its number
+  } cases[] = {
+      {"bytes that are no character", "0099\xF4\xA4\xA4\xA4.day", "0099\\xf4\\xa4\\xa4\\xa4.day", false},
+      {"a Latin-1 letter after the number", "0042\xE9.day", "0042\\xe9.day", true},
+      {"a directory with a Latin-1 letter", "st\xE9re/0042.day", "st\\xe9re/0042.day", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string medium = Copy("basic");
+    const std::string file = medium + "/ABC1234567/" + c.file;
+    fs::create_directories(fs::path(file).parent_path());
+    if (c.signedCopy) {
+      fs::copy_file(medium + "/ABC1234567/0042.day", file);
+      fs::copy_file(medium + "/ABC1234567/0042.sig", fs::path(file).replace_extension(".sig"));
+    } else {
+      testsupport::WriteFileText(file, "D");
+    }
+    Archive archive;
+    const AddOutcome add = Add(medium);
+    EXPECT_EQ(add.result, 0);
+    EXPECT_EQ(add.AllMessages(), refusal(medium + "/ABC1234567/" + c.shown));
+    const std::string imported = importtest::Snapshot(archive, "ABC1234567");
+    EXPECT_EQ(imported.substr(0, imported.find("volumes:")), rows.substr(0, rows.find("volumes:")));
+  }
+
+  const std::string medium = work_ / "no\xE9medium";
+  fs::copy(TheMedia().Path("basic"), medium, fs::copy_options::recursive);
+  Archive archive;
+  const importtest::ProgramRun run =
+      importtest::RunProgram({MERAK_IMPORT_DRIVER, archive.Temp().path(), medium});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            u8"result 1001\nNieprawidłowy nośnik, kod 1001, ścieżka: " + work_.path() +
+                u8"/no\\xe9medium. Nazwa katalogu nośnika nie jest poprawnym tekstem (UTF-8), więc "
+                u8"nośnik nie może zostać odczytany: zmień nazwę katalogu i dodaj nośnik ponownie.\n");
+  EXPECT_EQ(importtest::CacheFiles(archive), std::string(NKEArchiveLock::kFileName) + "\n");
 }
 
 // Thousands of daily-report files without signatures: each is rejected,

@@ -99,6 +99,9 @@ struct Media : importtest::GeneratedMedia {
         {Path("closed_bad_end"), "closed.json", {"wrong-key:end"}},
         {Path("no_days"), kNoDays, {}},
         {Path("bad_signature_42"), "basic.json", {"flip-byte:day:42"}},
+        {Path("all_days_refused"),
+         "basic.json",
+         {"flip-byte:day:41", "flip-byte:day:42", "flip-byte:day:43"}},
         {Path("cut_stream_42"), "basic.json", {"cut-stream:42"}},
         {Path("unknown_record_42"), "basic.json", {"unknown-record:42"}},
         {Path("missing_day_42"), "basic.json", {"drop-day:42:with-sig"}},
@@ -500,9 +503,11 @@ TEST_F(ImportTest, StopDuringTheChecksTakesEffectAtTheFirstFile) {
 
 // A partial volume (files rejected, or the add stopped) is completed by the
 // next add of its medium: the files it does not hold are imported, never
-// one twice, and the archive is then exactly what one whole add makes.
-// Adding the same damaged medium again changes nothing and leaves it
-// partial.
+// one twice, and the archive is then exactly what one whole add makes, its
+// documents read from the copy that completed it. Adding the same damaged
+// medium again stores nothing: it fails and leaves the archive as it was,
+// the volume partial and read from the first copy; a stopped add is
+// stopped again.
 TEST_F(ImportTest, PartialVolumeIsCompletedByTheNextAdd) {
   std::string whole;
   {
@@ -511,25 +516,45 @@ TEST_F(ImportTest, PartialVolumeIsCompletedByTheNextAdd) {
     whole = importtest::Content(reference, "ABC1234567");
   }
   const std::string rejected42 = u8"Nie odczytano poprawnie 1 z 3 plików.";
+  const std::string nothingStored =
+      u8"Nie zapisano żadnego pliku raportu dobowego tego nośnika, więc nośnik nie został dodany. Archiwum nie "
+      u8"zostało zmienione. Kod: 1018";
+  const std::string stopped =
+      u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE "
+      u8"CZĘŚCIOWE.";
   const struct {
     const char* story;
     std::string medium;
     int stopAt;  // -1: not stopped
-    int result;
-    std::string lastMessage;
+    int result[2];
+    std::vector<std::string> lastMessages[2];
   } cases[] = {
-      {"a day file with a wrong signature", "bad_signature_42", -1, 0, rejected42},
-      {"a day file whose record stream ends early", "cut_stream_42", -1, 0, rejected42},
-      {"a day file with an unknown record", "unknown_record_42", -1, 0, rejected42},
-      {"an add stopped before its second file", "basic", 1, 1011,
-       u8"Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE "
-       u8"CZĘŚCIOWE."},
+      {"a day file with a wrong signature",
+       "bad_signature_42",
+       -1,
+       {0, 1018},
+       {{rejected42}, {rejected42, nothingStored}}},
+      {"a day file whose record stream ends early",
+       "cut_stream_42",
+       -1,
+       {0, 1018},
+       {{rejected42}, {rejected42, nothingStored}}},
+      {"a day file with an unknown record",
+       "unknown_record_42",
+       -1,
+       {0, 1018},
+       {{rejected42}, {rejected42, nothingStored}}},
+      {"an add stopped before its second file", "basic", 1, {1011, 1011}, {{stopped}, {stopped}}},
+  };
+  const auto path = [&](const Archive& archive) {
+    return Sql(archive.File("registry.sq3"), "SELECT path FROM volumes WHERE volumeid=2;");
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
     Archive archive;
-    std::string partial;
+    std::string partial, partialPath;
     for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
       NKEStorage storage;
       ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(Medium(c.medium)),
                                  [&](int index, int) {
@@ -539,12 +564,18 @@ TEST_F(ImportTest, PartialVolumeIsCompletedByTheNextAdd) {
       while (!storage.WaitForAdd(1000)) {
       }
       wxArrayString messages;
-      EXPECT_EQ(storage.FinishAdd(&messages), c.result);
-      ASSERT_FALSE(messages.empty());
-      EXPECT_EQ(messages.Last().utf8_string(), c.lastMessage);
+      EXPECT_EQ(storage.FinishAdd(&messages), c.result[round]);
+      const std::vector<std::string>& last = c.lastMessages[round];
+      ASSERT_GE(messages.size(), last.size());
+      for (size_t i = 0; i < last.size(); ++i)
+        EXPECT_EQ(messages[messages.size() - last.size() + i].utf8_string(), last[i]);
       EXPECT_EQ(Sql(archive.File("registry.sq3"), "SELECT iscached FROM volumes WHERE volumeid=2;"), "2\n");
-      if (round == 0) partial = importtest::Content(archive, "ABC1234567");
+      if (round == 0) {
+        partial = importtest::Content(archive, "ABC1234567");
+        partialPath = path(archive);
+      }
       EXPECT_EQ(importtest::Content(archive, "ABC1234567"), partial);
+      EXPECT_EQ(path(archive), partialPath);
     }
     // A whole copy of the medium, elsewhere.
     const std::string copy = archive.Temp() / "copy";
@@ -553,7 +584,40 @@ TEST_F(ImportTest, PartialVolumeIsCompletedByTheNextAdd) {
     EXPECT_EQ(next.result, 0);
     EXPECT_EQ(next.AllMessages(), "");
     EXPECT_EQ(importtest::Content(archive, "ABC1234567"), whole);
+    EXPECT_EQ(path(archive), fs::canonical(copy).string() + "\n");
     EXPECT_EQ(Add(copy).result, NKE_VOLUME_LOADED);
+  }
+}
+
+// An add whose every daily-report file is refused stores no document: it
+// fails with its own code after the refusals, registers nothing, and
+// leaves every file of the archive as it was, into a new archive (which it
+// does not make) as into one that holds other registers.
+TEST_F(ImportTest, AnAddThatStoresNoDocumentFails) {
+  std::vector<std::string> expected;
+  for (const char* day : {"0041", "0042", "0043"})
+    expected.push_back(u8"Błąd podpisu pliku " + Medium("all_days_refused") + "/ABC1234567/" + day +
+                       ".day. Kod: 1012");
+  expected.push_back(u8"Nie odczytano poprawnie 3 z 3 plików.");
+  expected.push_back(
+      u8"Nie zapisano żadnego pliku raportu dobowego tego nośnika, więc nośnik nie został dodany. Archiwum nie "
+      u8"zostało zmienione. Kod: 1018");
+  for (const bool otherRegister : {false, true}) {
+    SCOPED_TRACE(otherRegister ? "an archive of another register" : "a new archive");
+    Archive archive;
+    if (otherRegister) {
+      ASSERT_EQ(Add(Medium("closed")).result, 0);
+    }
+    const std::string files = importtest::CacheFiles(archive);
+    const std::string other = importtest::Snapshot(archive, "XYZ0000042");
+    const AddOutcome add = Add(Medium("all_days_refused"));
+    EXPECT_EQ(add.result, NKE_NOTHING_STORED);
+    std::vector<std::string> sorted = add.messages;
+    std::sort(sorted.begin(), sorted.begin() + std::min<size_t>(3, sorted.size()));
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(importtest::CacheFiles(archive),
+              otherRegister ? files : std::string(NKEArchiveLock::kFileName) + "\n");
+    EXPECT_EQ(importtest::Snapshot(archive, "XYZ0000042"), other);
   }
 }
 

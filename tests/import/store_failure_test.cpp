@@ -11,6 +11,7 @@
 #include "nkestorage_faults.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <filesystem>
 #include <map>
@@ -59,6 +60,28 @@ class StoreFailureTest : public ::testing::Test {
   }
 };
 
+// The texts of the log's records while the object lives.
+class LogTexts : public wxLog {
+ public:
+  LogTexts() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~LogTexts() override { wxLog::SetActiveTarget(previous_); }
+  // Every text so far, each followed by "\n" (records of the add's thread
+  // are handed over first).
+  std::string All() {
+    wxLog::FlushActive();
+    return texts_;
+  }
+
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override {
+    texts_ += msg.utf8_string() + "\n";
+  }
+
+ private:
+  wxLog* previous_;
+  std::string texts_;
+};
+
 std::string Bytes(const std::string& path) {
   if (!fs::exists(path)) return "<none>";
   const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(path);
@@ -69,7 +92,8 @@ std::string Bytes(const std::string& path) {
 
 // For N = 1, 2, ... the disk is full from the Nth write of the add on, until
 // an add runs through. Each failed add ends with the disk-full code and its
-// reason and leaves the archive as it was: the first add of a register
+// reason, in Polish only (the log keeps SQLite's own text of the failed
+// statements), and leaves the archive as it was: the first add of a register
 // leaves no file of it, not even an empty database or a journal, and no
 // registry where there was none; a later add leaves what the databases held
 // (a journal whose rollback met the full disk is played back when the
@@ -87,6 +111,7 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
   // Each write is failed in turn, so the adds are many: the disk is not
   // waited for.
   nkefault::SkipSyncs(true);
+  LogTexts log;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
     std::string expected, expectedFiles;
@@ -127,6 +152,10 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
       }
       EXPECT_EQ(add.result, NKE_DISK_FULL);
       EXPECT_NE(add.AllMessages().find("brak miejsca na dysku"), std::string::npos) << add.AllMessages();
+      for (const std::string& message : add.messages) {
+        EXPECT_EQ(message.find("GLOBAL"), std::string::npos) << message;
+        EXPECT_EQ(message.find("database or disk is full"), std::string::npos) << message;
+      }
       // Before anything reads the archive again: the first add of a register
       // leaves nothing to play back.
       if (c.first.empty()) {
@@ -142,6 +171,10 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
     }
     EXPECT_GT(n, 1) << "no write of the add failed";
   }
+  const std::string logged = log.All();
+  for (const char* text : {"GLOBAL: Blad kwerendy UPDATE:  database or disk is full",
+                           "GLOBAL: Blad kwerendy INSERT:  database or disk is full"})
+    EXPECT_NE(logged.find(text), std::string::npos) << text;
 }
 
 // A database the program may not write: the add fails with the read-only

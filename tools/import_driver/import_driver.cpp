@@ -33,13 +33,17 @@
 // deletion was done; 3 the add stored the medium but left some
 // daily-report files out (result 0, the messages say which; the volume is
 // partial and the next add of the medium imports the files it does not
-// hold yet); 1 it failed (result not 0); 2 usage.
+// hold yet); 1 it failed (result not 0; also when every daily-report file
+// was refused, and nothing was stored); 2 usage.
+// MEDIUM_DIR is taken byte for byte: a name that is not UTF-8 reaches the
+// add as such, which refuses it and shows its bytes.
 #include "nkestorage.h"
 #include "nkestorage_faults.h"
 
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -141,8 +145,9 @@ int main(int argc, char** argv) {
     };
   }
   NKESilentAddMonitor monitor;  // shows nothing while the add runs, never stops it
-  const NKEAddOutcome outcome =
-      storage.RunAdd(wxString::FromUTF8(argv[arg + 1]), monitor, NKEStorage::kAddPollIntervalMs, hook);
+  // Bytes that are not UTF-8 are kept as the characters that stand for them.
+  const wxString mediumDir(argv[arg + 1], wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA));
+  const NKEAddOutcome outcome = storage.RunAdd(mediumDir, monitor, NKEStorage::kAddPollIntervalMs, hook);
   std::printf("result %d\n", outcome.result);
   for (const wxString& message : outcome.messages) std::printf("%s\n", message.utf8_str().data());
   if (outcome.result != 0) return 1;

@@ -56,7 +56,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The log texts of failed statements: the log keeps SQLite's own message
+// after them, the add's messages say in Polish what it means.
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
+const char* const kLogFunction = "NKEStorageAddThread::BuildCache";
 // The schema under which an add's connection attaches the registry.
 const char* const kRegistrySchema = "registry";
 const char* const kInsertText = "GLOBAL: Blad kwerendy INSERT:  ";
@@ -190,16 +193,19 @@ class NKEAddTransaction {
   // The code of a row that could not be written, NKE_OK when none failed.
   int RowFailure() const { return result_; }
   int Rejected() const { return rejected_; }
+  // The files whose rows this add wrote.
+  int Imported() const { return importedFiles_; }
   int Listed() const { return listed_; }
   // How many rejected files Refused names; the rest are only counted.
   static constexpr int kNamedRefusals = 10;
   // Drops every row written since BeginRows (a stopped import).
   [[nodiscard]] int DropRows();
-  // Sets the volume's import state in the registry. NKE_OK, or the code of
-  // the failure (logged).
-  [[nodiscard]] int SetCacheState(int state);
+  // Sets the volume's import state in the registry, and, when `mediumPath`
+  // is not empty, its medium directory (the copy whose files the archive now
+  // reads the documents from). NKE_OK, or the code of the failure (logged).
+  [[nodiscard]] int SetCacheState(int state, const wxString& mediumPath);
   // Commits the four files together: NKE_OK, or the code of the failure
-  // with a message, all undone (Abandon).
+  // (logged), all undone (Abandon).
   [[nodiscard]] int Commit();
   // Rolls the four files back together, closes them, removes the files
   // Open made (unless another writer may be using them: `result` is
@@ -246,8 +252,12 @@ class NKEAddTransaction {
   void WriteReportRow(const decodedDocument& doc, const char* data);
   void Close();
   wxString Path(int file) const;
-  // "Nie można utworzyć plików bazy danych" with `code` and its reason.
+  // "Nie można utworzyć plików bazy danych" with `code` and its reason (for
+  // a busy archive, NKEStorage::ArchiveInUseText).
   int CannotMakeFiles(int code);
+  // The file name of `native` is no text (TextPath): the file is refused
+  // as such. True when it was.
+  [[nodiscard]] bool NameIsNoText(const std::string& native);
 
   const wxString uniqnum_;
   const int volumeid_;
@@ -263,6 +273,7 @@ class NKEAddTransaction {
   int result_ = NKE_OK;  // the code of a row that failed
   int rejected_ = 0;
   int listed_ = 0;
+  int importedFiles_ = 0;
   // Daily-report file number -> the other volume whose rows come from a
   // file of that number.
   std::map<uint32_t, int> heldElsewhere_;
@@ -297,12 +308,13 @@ wxString Reason(int code) {
   return reason.empty() ? wxString() : ": " + reason;
 }
 
-// "Nie można otworzyć plików bazy danych" with `code` and its reason, or
-// else SQLite's message.
+// "Nie można otworzyć plików bazy danych" with `code` and its reason; the
+// log keeps SQLite's message. A busy archive: NKEStorage::ArchiveInUseText.
 wxString CannotOpenText(int code, const wxSQLite3Exception& e) {
-  const wxString reason = Reason(code);
+  nkedb::LogWarning(kLogFunction, "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: " + e.GetMessage());
+  if (code == NKE_ARCHIVE_BUSY) return NKEStorage::ArchiveInUseText();
   return wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d"), code) +
-         (reason.empty() ? ". " + e.GetMessage() : reason);
+         Reason(code);
 }
 
 // The storage's code of a system error met making a database file.
@@ -328,8 +340,11 @@ wxString NKEAddTransaction::Path(int file) const {
 }
 
 int NKEAddTransaction::CannotMakeFiles(int code) {
-  message_(wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), code) +
-           Reason(code));
+  message_(
+      code == NKE_ARCHIVE_BUSY
+          ? NKEStorage::ArchiveInUseText()
+          : wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), code) +
+                Reason(code));
   return Abandon(code);
 }
 
@@ -354,7 +369,7 @@ int NKEAddTransaction::Open() {
     db_.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
   } catch (const wxSQLite3Exception& e) {
     const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
-    message_(code == NKE_ARCHIVE_BUSY ? NKEStorage::ArchiveBusyText() : CannotOpenText(code, e));
+    message_(CannotOpenText(code, e));
     return Abandon(code);
   }
   return MakeTables();
@@ -474,7 +489,9 @@ int NKEAddTransaction::BeginRows(int listed) {
     ReadStoredFiles();
   } catch (const wxSQLite3Exception& e) {
     const int code = nkedb::FailureCode(e, NKE_DB_ERROR);
-    message_(CannotOpenText(code, e));
+    const wxString text = CannotOpenText(code, e);
+    // A busy archive: the add's failure says so, once.
+    if (code != NKE_ARCHIVE_BUSY) message_(text);
     return code;
   }
   return NKE_OK;
@@ -513,6 +530,7 @@ wxString NKEAddTransaction::StoredName(const std::string& native) {
 }
 
 void NKEAddTransaction::ImportFile(const std::string& native) {
+  if (NameIsNoText(native)) return;
   if (StoredBefore(native)) return;
   const wxString path = nkemedium::TextPath(native);
   if (!SignatureVerifies(native, path)) return;
@@ -525,6 +543,17 @@ void NKEAddTransaction::ImportFile(const std::string& native) {
   if (numbered) imported_[number].push_back(native);
   if (result_ != NKE_OK) return;  // a failed row: the rest is only checked
   result_ = WriteRows(native, decoder);
+  if (result_ == NKE_OK) ++importedFiles_;
+}
+
+bool NKEAddTransaction::NameIsNoText(const std::string& native) {
+  // Its name could not be stored, nor the file be found again by it.
+  if (!nkemedium::TextPath(native).empty()) return false;
+  // One literal per message, so that grepping the message finds this line.
+  // clang-format off
+  Refused(wxString::FromUTF8("Pominięto plik ") + nkemedium::ShownPath(native) + wxString::FromUTF8(": jego nazwa nie jest poprawnym tekstem (UTF-8), więc nie może zostać zapisana w archiwum. Zmień nazwę pliku i dodaj nośnik ponownie."));
+  // clang-format on
+  return true;
 }
 
 bool NKEAddTransaction::StoredBefore(const std::string& native) {
@@ -619,7 +648,7 @@ int NKEAddTransaction::WriteRows(const std::string& native, const documentFileDe
     items_.Bind(7, filenameUtf8.data());
     reports_.Bind(6, filenameUtf8.data());
   } catch (const wxSQLite3Exception& e) {
-    message_(failureText + e.GetMessage());
+    nkedb::LogWarning(kLogFunction, failureText + e.GetMessage());
     return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
   }
   for (const decodedDocument& doc : decoder.documents) {
@@ -635,7 +664,7 @@ int NKEAddTransaction::WriteRows(const std::string& native, const documentFileDe
       failureText = kUpdateText;
       WriteReportRow(doc, data);
     } catch (const wxSQLite3Exception& e) {
-      message_(failureText + e.GetMessage());
+      nkedb::LogWarning(kLogFunction, failureText + e.GetMessage());
       return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
     }
   }
@@ -706,20 +735,23 @@ int NKEAddTransaction::DropRows() {
     nkefault::DatabaseOperation();
     db_.Rollback(kRowsSavepoint);
   } catch (const wxSQLite3Exception& e) {
-    message_(kUpdateText + e.GetMessage());
+    nkedb::LogWarning(kLogFunction, kUpdateText + e.GetMessage());
     return nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
   }
   return NKE_OK;
 }
 
-int NKEAddTransaction::SetCacheState(int state) {
+int NKEAddTransaction::SetCacheState(int state, const wxString& mediumPath) {
   try {
     nkefault::DatabaseOperation();
-    wxSQLite3Statement st = db_.PrepareStatement(wxString("UPDATE ") + kRegistrySchema +
-                                                 ".volumes SET iscached=? WHERE uniqnum=? AND volumeid=?;");
-    st.Bind(1, state);
-    st.Bind(2, uniqnum_);
-    st.Bind(3, volumeid_);
+    wxSQLite3Statement st =
+        db_.PrepareStatement(wxString("UPDATE ") + kRegistrySchema + ".volumes SET iscached=?" +
+                             (mediumPath.empty() ? "" : ",path=?") + " WHERE uniqnum=? AND volumeid=?;");
+    int column = 1;
+    st.Bind(column++, state);
+    if (!mediumPath.empty()) st.Bind(column++, mediumPath);
+    st.Bind(column++, uniqnum_);
+    st.Bind(column, volumeid_);
     st.ExecuteUpdate();
   } catch (const wxSQLite3Exception& e) {
     nkedb::LogWarning("NKEStorage::UpdateVolumeCacheStatus", kUpdateText + e.GetMessage());
@@ -733,9 +765,8 @@ int NKEAddTransaction::Commit() {
     nkefault::DatabaseOperation();
     db_.Commit();
   } catch (const wxSQLite3Exception& e) {
-    const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-    message_(code == NKE_ARCHIVE_BUSY ? NKEStorage::ArchiveBusyText() : kUpdateText + e.GetMessage());
-    return Abandon(code);
+    nkedb::LogWarning(kLogFunction, kUpdateText + e.GetMessage());
+    return Abandon(nkedb::FailureCode(e, NKE_STATEMENT_ERROR));
   }
   finished_ = true;
   Close();
@@ -877,45 +908,72 @@ int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorage
   const NumberRange range{current.isclosed != 0, current.numfrom, current.numto};
   NKEAddTransaction store(medium.uniqnum, medium.currentVolume, medium.flags, range,
                           [this](const wxString& text) { Message(text); });
+  // The message of an add that stored nothing for want of the archive: what
+  // the failure `code` means, and that the archive is as it was.
+  // One literal per message, so that grepping the message finds this line.
+  // clang-format off
+  const auto notStored = [this](int code) {
+    if (code == NKE_ARCHIVE_BUSY) return Fail(NKEStorage::ArchiveInUseText(), code);
+    return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(code) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), code), code);
+  };
+  // clang-format on
   int rc = store.Open();
   if (rc != NKE_OK) return rc;
   rc = RegisterVolumes(store.Db(), volumes);
-  if (rc != NKE_OK) return store.Abandon(rc);
+  if (rc != NKE_OK) return store.Abandon(rc == NKE_ARCHIVE_BUSY ? notStored(rc) : rc);
   const int built = BuildCache(store, medium.registerDir);
-  // One literal per message, so that grepping the message finds this line.
-  // clang-format off
-  int state = 1;
-  if (built == kStopped) {
-    // The volumes stay registered, the current one partial, without a row
-    // of this add.
-    rc = store.DropRows();
-    if (rc != NKE_OK) return store.Abandon(Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), rc), rc));
-    state = 2;
-  } else if (built == kSomeFilesRejected) {
-    state = 2;
-  } else if (built != NKE_OK && built != kNothingToImport) {
-    // Nothing is stored: the archive's databases could not be had or
-    // written.
-    return store.Abandon(Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(built) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), built), built));
-  }
-  rc = store.SetCacheState(state);
-  if (rc != NKE_OK)
-    return store.Abandon(Fail(wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc), rc));
-  rc = store.Commit();
-  if (rc != NKE_OK)
-    return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), rc), rc);
-  if (built == kStopped)
-    return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
-  // clang-format on
-  if (built == kSomeFilesRejected) {
-    // Files of the medium rejected: the rest is stored, and the messages
-    // say which were not; the next add of the volume imports them.
+  // "Nie odczytano poprawnie ..." of files rejected: the messages before it
+  // say which.
+  const auto rejectedSummary = [&] {
     wxString summary = wxString::Format(wxString::FromUTF8("Nie odczytano poprawnie %d z %d plików."),
                                         store.Rejected(), store.Listed());
     if (store.Rejected() > NKEAddTransaction::kNamedRefusals)
       summary += wxString::Format(wxString::FromUTF8(" Wymieniono pierwsze %d z nich."),
                                   NKEAddTransaction::kNamedRefusals);
     Message(summary);
+  };
+  int state = 1;
+  if (built == kStopped) {
+    // The volumes stay registered, the current one partial, without a row
+    // of this add.
+    rc = store.DropRows();
+    if (rc != NKE_OK) return store.Abandon(notStored(rc));
+    state = 2;
+  } else if (built == kSomeFilesRejected && store.Imported() == 0) {
+    // Every file the volume did not hold was refused: an add that stores no
+    // document fails, and registers nothing either.
+    rejectedSummary();
+    // clang-format off
+    return store.Abandon(Fail(wxString::Format(wxString::FromUTF8("Nie zapisano żadnego pliku raportu dobowego tego nośnika, więc nośnik nie został dodany. Archiwum nie zostało zmienione. Kod: %d"), static_cast<int>(NKE_NOTHING_STORED)), NKE_NOTHING_STORED));
+    // clang-format on
+  } else if (built == kSomeFilesRejected) {
+    state = 2;
+  } else if (built != NKE_OK && built != kNothingToImport) {
+    // Nothing is stored: the archive's databases could not be had or
+    // written.
+    return store.Abandon(notStored(built));
+  }
+  // The documents this add stored are read from this copy of the medium;
+  // so are those of a partial volume it completed, which an earlier copy
+  // (one whose files were refused) gave.
+  rc = store.SetCacheState(state, store.Imported() > 0 ? current.path : wxString());
+  if (rc == NKE_ARCHIVE_BUSY) return store.Abandon(notStored(rc));
+  if (rc != NKE_OK) {
+    // clang-format off
+    return store.Abandon(Fail(wxString::FromUTF8("Nie można zapisać stanu nośnika w rejestrze nośników") + Reason(rc) + wxString::Format(wxString::FromUTF8(". Dane tego nośnika nie zostały zapisane. Kod: %d"), rc), rc));
+    // clang-format on
+  }
+  rc = store.Commit();
+  if (rc != NKE_OK) return notStored(rc);
+  if (built == kStopped) {
+    // clang-format off
+    return Fail(wxString::FromUTF8("Dodawanie nośnika zostało przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE."), kStopped);
+    // clang-format on
+  }
+  if (built == kSomeFilesRejected) {
+    // Files of the medium rejected: the rest is stored, and the messages
+    // say which were not; the next add of the volume imports them.
+    rejectedSummary();
     partial_ = true;
   }
   return NKE_OK;

@@ -70,6 +70,9 @@ enum NKEStorageResult : int {
   // An archive database is damaged, or is missing or empty while the
   // archive holds data in it (see nkedb::CheckRegisterFiles).
   NKE_ARCHIVE_DAMAGED = 1017,
+  // An add stored no document: every daily-report file it did not hold
+  // already was refused. Nothing of it is stored.
+  NKE_NOTHING_STORED = 1018,
 };
 
 // Changes to one installation's archive (an add, deleting a volume or a
@@ -93,10 +96,15 @@ class NKEArchiveLock {
   // NKE_ARCHIVE_READ_ONLY when the lock file may not be created;
   // NKE_DB_ERROR for any other failure.
   [[nodiscard]] int Result() const { return result_; }
+  // What stands in the lock file's place when it is not a file that can be
+  // locked (a directory, a symbolic link), in Polish, naming the path,
+  // without a full stop; empty otherwise.
+  [[nodiscard]] const wxString& Problem() const { return problem_; }
 
  private:
   std::unique_ptr<ExclusiveFileLock> lock_;
   int result_ = NKE_OK;
+  wxString problem_;
 };
 
 class NKEStorage {
@@ -328,6 +336,10 @@ class NKEStorage {
   // The warning of a deletion refused because another add or deletion
   // holds the archive (title DelVolumeWarningTitle).
   static wxString ArchiveBusyText();
+  // The message of a change refused because another program (a reader as
+  // well as a writer) held one of the archive's databases past the busy
+  // time-out (NKE_ARCHIVE_BUSY from SQLite's own locks).
+  static wxString ArchiveInUseText();
 
   // Which failure a volume deletion met. Either way nothing was deleted.
   enum class DelVolumeFailure {

@@ -261,7 +261,7 @@ void NKEStorageAddThread::RunImport() {
   // The archive is this add's alone from here to the end: another add or
   // deletion, in this program or another, is refused meanwhile.
   const NKEArchiveLock lock;
-  if ((result_ = LockResult(lock.Result())) != NKE_OK) return;
+  if ((result_ = LockResult(lock)) != NKE_OK) return;
   MediumFacts medium;
   NKEStorageVolDesc current;
   std::vector<NKEStorageVolDesc> volumes;
@@ -277,11 +277,17 @@ void NKEStorageAddThread::RunImport() {
   result_ = StoreMedium(medium, current, volumes);
 }
 
-int NKEStorageAddThread::LockResult(int locked) {
+int NKEStorageAddThread::LockResult(const NKEArchiveLock& lock) {
+  const int locked = lock.Result();
   if (locked == NKE_OK) return NKE_OK;
   if (locked == NKE_ARCHIVE_BUSY) return Fail(NKEStorage::ArchiveBusyText(), locked);
+  const wxString reason =
+      lock.Problem().empty()
+          ? ReasonSuffix(locked)
+          : ": " + lock.Problem() +
+                wxString::FromUTF8(". Po jego usunięciu program utworzy plik blokady od nowa");
   return Fail(wxString::FromUTF8("Nie można zapisywać w katalogu archiwum ") +
-                  nkemedium::ShownText(NKEStorage::GetCacheDir()) + ReasonSuffix(locked) +
+                  nkemedium::ShownText(NKEStorage::GetCacheDir()) + reason +
                   wxString::Format(". Kod: %d", locked),
               locked);
 }
@@ -326,6 +332,12 @@ int NKEStorageAddThread::Fail(const wxString& message, int code) {
 }
 
 int NKEStorageAddThread::IdentifyMedium(MediumFacts& medium) {
+  if (nkemedium::HoldsRawBytes(mediumDir_)) {
+    // One literal per message, so that grepping the message finds this line.
+    // clang-format off
+    return Fail(wxString::Format(wxString::FromUTF8("Nieprawidłowy nośnik, kod %d, ścieżka: "), static_cast<int>(NKE_MEDIUM_NOT_FOUND)) + nkemedium::ShownText(mediumDir_) + wxString::FromUTF8(". Nazwa katalogu nośnika nie jest poprawnym tekstem (UTF-8), więc nośnik nie może zostać odczytany: zmień nazwę katalogu i dodaj nośnik ponownie."), NKE_MEDIUM_NOT_FOUND);
+    // clang-format on
+  }
   int deviceCode = -1;
   const int id = NKEStorage::VolumeId(mediumDir_, medium.uniqnum, medium.currentVolume, nullptr, &deviceCode);
   if (id != NKE_OK)

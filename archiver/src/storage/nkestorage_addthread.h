@@ -16,10 +16,11 @@
 // Inside the store: FILES MADE (those missing, empty) -> ONE OPEN
 // TRANSACTION (.sq1 with .sq2, .sq3 and the registry attached; tables made)
 // -> VOLUMES REGISTERED -> FILES IMPORTED -> IMPORT STATE SET -> COMMITTED
-// (result 0, also with files left out; or 1011 after a stop, which keeps
-// only the registration) | ROLLED BACK, the files it made removed (any
-// failure). A kill at any instant leaves the archive as before the add or
-// as after it: the next open plays a killed transaction back.
+// (result 0, also with files left out as long as one file was imported; or
+// 1011 after a stop, which keeps only the registration) | ROLLED BACK, the
+// files it made removed (any failure, and an import that refused every
+// file it did not hold already: NKE_NOTHING_STORED). A kill at any instant leaves the archive as before the
+// add or as after it: the next open plays a killed transaction back.
 //
 // The GUI thread and the worker share only the two atomic flags and the two
 // atomic file counters (and the condition signalled at the end); the medium
@@ -45,6 +46,7 @@
 using NKEAddFileHook = std::function<void(int index, int total)>;
 
 class NKEAddTransaction;
+class NKEArchiveLock;
 class wxSQLite3Database;
 
 class NKEStorageAddThread : public wxThread {
@@ -150,18 +152,20 @@ class NKEStorageAddThread : public wxThread {
   void AppendCurrentVolume(const MediumFacts& medium, NKEStorageVolDesc& current,
                            std::vector<NKEStorageVolDesc>& volumes) const;
   // The add's message of a lock that could not be had.
-  [[nodiscard]] int LockResult(int locked);
+  [[nodiscard]] int LockResult(const NKEArchiveLock& lock);
   // Before anything is written: the registry is not lost, the register's
   // databases are not lost or damaged, and the volume is not in the archive
   // complete already (a partial one is completed).
   [[nodiscard]] int CheckArchive(const MediumFacts& medium);
   // The add's one write, committed whole or not at all: the volumes
   // registered (AddVolumeList), the daily-report files imported
-  // (BuildCache) and the current volume's import state set, in one
-  // transaction over the register's three databases and the registry. A
-  // stopped import commits the registration with the volume partial and
-  // none of its rows; any failure leaves the archive as it was, without a
-  // file the add made.
+  // (BuildCache) and the current volume's import state set, with its
+  // medium directory when the add imported files (the stored path names
+  // the copy that gave the volume's last documents), in one transaction
+  // over the register's three databases and the registry. A stopped import
+  // commits the registration with the volume partial and none of its rows;
+  // any failure, and an import that refused every file it did not hold
+  // already, leaves the archive as it was, without a file the add made.
   [[nodiscard]] int StoreMedium(const MediumFacts& medium, const NKEStorageVolDesc& current,
                                 const std::vector<NKEStorageVolDesc>& volumes);
   // Registers the volumes in order in the open transaction (see the .cpp).

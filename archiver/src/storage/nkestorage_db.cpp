@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nkedb {
@@ -417,9 +418,23 @@ NKEArchiveLock::NKEArchiveLock() : lock_(new ExclusiveFileLock) {
     case ExclusiveFileLock::Outcome::kBusy:
       result_ = NKE_ARCHIVE_BUSY;
       break;
-    case ExclusiveFileLock::Outcome::kFailed:
+    case ExclusiveFileLock::Outcome::kFailed: {
       result_ = (error == EACCES || error == EPERM || error == EROFS) ? NKE_ARCHIVE_READ_ONLY : NKE_DB_ERROR;
+      // The lock file is opened without following a link and made when it
+      // is not there: what else stands there is named.
+      const std::string native = nkemedium::NativePath(dir + wxFILE_SEP_PATH + kFileName);
+      struct stat st {};
+      if (!native.empty() && ::lstat(native.c_str(), &st) == 0) {
+        const wxString shown = nkemedium::ShownPath(native);
+        if (S_ISDIR(st.st_mode))
+          problem_ =
+              wxString::FromUTF8("plik blokady archiwum ") + shown + wxString::FromUTF8(" jest katalogiem");
+        else if (S_ISLNK(st.st_mode))
+          problem_ = wxString::FromUTF8("plik blokady archiwum ") + shown +
+                     wxString::FromUTF8(" jest dowiązaniem symbolicznym");
+      }
       break;
+    }
   }
 }
 
@@ -432,7 +447,7 @@ bool NKEStorage::IsReadOnly() { return g_readOnly.load(); }
 wxString NKEStorage::FailureReason(int code) {
   switch (code) {
     case NKE_ARCHIVE_BUSY:
-      return wxString::FromUTF8("archiwum jest zajęte: inny program dodaje lub usuwa nośnik");
+      return wxString::FromUTF8("archiwum jest używane przez inny program");
     case NKE_VOLUME_LOADED:
       return wxString::FromUTF8("dane tego nośnika są już w archiwum");
     case NKE_DISK_FULL:

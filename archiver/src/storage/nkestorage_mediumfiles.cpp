@@ -25,13 +25,29 @@ std::string NativePath(const wxString& path) {
   return std::string(buffer.data(), buffer.length());
 }
 
+namespace {
+
+// The characters that stand for the bytes of a name that is not UTF-8.
+constexpr wxUint32 kRawByteFirst = 0x100000;
+constexpr wxUint32 kRawByteEnd = kRawByteFirst + 0x100;
+
+}  // namespace
+
 wxString TextPath(const std::string& native) {
   // The file-name converter takes some bytes that are not UTF-8 for
   // characters that are no Unicode scalar value (F4 A4 A4 A4 for one above
-  // U+10FFFF), which the toolkit cannot convert back: such a name does not
-  // convert.
+  // U+10FFFF), which the toolkit cannot convert back, and others for
+  // Latin-1, whose text converts back to other bytes: neither is the name.
   const wxString text(native.c_str(), *wxConvFileName);
-  return IsScalarText(text) ? text : wxString();
+  if (!IsScalarText(text) || NativePath(text) != native) return wxString();
+  return text;
+}
+
+bool HoldsRawBytes(const wxString& text) {
+  for (const wxUniChar c : text) {
+    if (c.GetValue() >= kRawByteFirst && c.GetValue() < kRawByteEnd) return true;
+  }
+  return false;
 }
 
 std::string UpperAscii(std::string text) {
@@ -46,7 +62,9 @@ wxString ShownText(const wxString& text) {
   shown.reserve(text.length());
   for (const wxUniChar c : text) {
     const wxUint32 v = c.GetValue();
-    if (v >= 0x20 && (v < 0x7F || v > 0x9F)) {
+    if (v >= kRawByteFirst && v < kRawByteEnd) {
+      shown += wxString::Format("\\x%02x", static_cast<unsigned>(v - kRawByteFirst));
+    } else if (v >= 0x20 && (v < 0x7F || v > 0x9F)) {
       shown += c;
     } else if (v == '\t') {
       shown += "\\t";

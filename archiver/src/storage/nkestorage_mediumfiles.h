@@ -23,15 +23,25 @@ namespace nkemedium {
 
 // Text path to the native byte form; empty when it cannot be converted.
 std::string NativePath(const wxString& path);
-// Native bytes to text; empty when they cannot be converted.
+// Native bytes to text; empty when they are no text: bytes that are not
+// UTF-8 (the file-name converter would take them for Latin-1, a text that
+// names another file) or convert to no Unicode scalar value.
 wxString TextPath(const std::string& native);
+
+// True when `text` holds a character that stands for a byte of a name that
+// is not UTF-8 (U+100000 + the byte, as the toolkit's UTF-8 converter keeps
+// such bytes when asked to): it is a name that is no text, and names no
+// file the storage can open. The import driver passes a path given in its
+// arguments so.
+bool HoldsRawBytes(const wxString& text);
 
 std::string UpperAscii(std::string text);
 
 // A name or path from a medium as a message or a log line shows it: every
 // control character (below 0x20, and 0x7F to 0x9F) is written as an escape,
 // "\t", "\n", "\r" or "\xNN", so that a name cannot add lines or terminal
-// codes to what the user or the log sees.
+// codes to what the user or the log sees; a character that stands for a
+// byte of a name that is not UTF-8 (HoldsRawBytes) is that byte, "\xNN".
 wxString ShownText(const wxString& text);
 // The same for a native path; when its bytes do not convert to text, each
 // byte outside printable ASCII is written "\xNN".

@@ -578,3 +578,10 @@ wxString NKEStorage::ArchiveBusyText() {
   return wxString::FromUTF8("Archiwum jest zajęte: inny program właśnie dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.");
   // clang-format on
 }
+
+wxString NKEStorage::ArchiveInUseText() {
+  // One literal, so that grepping the text finds this line.
+  // clang-format off
+  return wxString::FromUTF8("Inny program używa teraz archiwum i nie pozwala go zapisać, więc archiwum nie zostało zmienione. Spróbuj ponownie, gdy ten program skończy pracę z archiwum.");
+  // clang-format on
+}
