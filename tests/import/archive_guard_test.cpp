@@ -18,9 +18,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -366,31 +368,136 @@ TEST_F(ArchiveGuardTest, LockFileThatIsNoFileIsNamed) {
   }
 }
 
+namespace {
+
+// True when a user who owns nothing on the way and is in no group of it
+// can reach `path`: every directory above it may be entered by others, and
+// it may be read by others (and entered, when it is a directory).
+bool OthersReach(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IROTH) == 0) return false;
+  if (S_ISDIR(st.st_mode) && (st.st_mode & S_IXOTH) == 0) return false;
+  for (fs::path dir = path.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+    if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (dir == dir.root_path()) break;
+  }
+  return true;
+}
+
+// The first temporary directory that other users can reach; empty when
+// there is none.
+std::string TempDirOthersReach() {
+  std::error_code ec;
+  for (const std::string& dir : {fs::temp_directory_path(ec).string(), std::string("/tmp"),
+                                 std::string("/var/tmp"), std::string("/dev/shm")}) {
+    if (!dir.empty() && OthersReach(dir)) return dir;
+  }
+  return std::string();
+}
+
+// `from` copied to `to`, directories 0755 and files 0644: readable by
+// every user.
+void CopyForEveryone(const fs::path& from, const fs::path& to) {
+  fs::copy(from, to, fs::copy_options::recursive);
+  fs::permissions(to, fs::perms(0755));
+  for (const auto& entry : fs::recursive_directory_iterator(to))
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+}
+
+// The import driver where every user can run it: a copy in `dir`/bin, and
+// a copy in `dir`/lib of each library it loads that others cannot reach
+// (one in the build tree, found through its run path or the environment).
+// The library directory to name in LD_LIBRARY_PATH, empty when none was
+// copied; `error` says what could not be done.
+std::string DriverForEveryone(const std::string& dir, std::string& driver, std::string& error) {
+  fs::create_directories(dir + "/bin");
+  fs::permissions(dir + "/bin", fs::perms(0755));
+  driver = dir + "/bin/import_driver";
+  fs::copy_file(MERAK_IMPORT_DRIVER, driver);
+  fs::permissions(driver, fs::perms(0755));
+  std::string listing;
+  if (testsupport::RunCommand("ldd '" + driver + "' 2>&1", &listing) != 0) {
+    error = "ldd failed: " + listing;
+    return std::string();
+  }
+  // Lines "\tlibname.so.N => /path/libname.so.N (0x...)".
+  std::string libDir;
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t arrow = line.find("=> ");
+    if (arrow == std::string::npos) continue;
+    const std::string path = line.substr(arrow + 3, line.find(" (", arrow) - arrow - 3);
+    if (path.empty() || path[0] != '/') {
+      error = "a library the driver needs is not found: " + line;
+      return std::string();
+    }
+    if (OthersReach(path)) continue;
+    libDir = dir + "/lib";
+    fs::create_directories(libDir);
+    fs::permissions(libDir, fs::perms(0755));
+    const std::string copy = libDir + "/" + fs::path(path).filename().string();
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms(0755));
+  }
+  return libDir;
+}
+
+}  // namespace
+
 // An installation shared by a group: the cache directory belongs to the
 // group (set-group-ID, group-writable) and its users work under umask 002.
 // Every file an add makes (the lock file, the databases) is then writable
 // by the group, and the lock needs only read access, so a second user adds
-// the next medium, deletes and adds again as the first did.
+// the next medium, deletes and adds again as the first did. Whatever the
+// checkout's place (a build tree under a directory only root may enter),
+// the two users run a copy of the import driver, with the libraries it
+// loads from there, on copies of the media, all where every user can reach
+// them.
 TEST_F(ArchiveGuardTest, SecondUserOfAGroupSharedInstallationAdds) {
   if (geteuid() != 0) GTEST_SKIP() << "needs to run as root to act as two users";
   constexpr gid_t kGroup = 100;
   constexpr uid_t kFirstUser = 60101, kSecondUser = 60102;
-  Archive archive;
-  // The media and the installation may be read by the two users.
-  for (const std::string& dir : {TheMedia().dir.path(), archive.Temp().path()})
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+  const std::string base = TempDirOthersReach();
+  if (base.empty()) GTEST_SKIP() << "no temporary directory here may be entered by other users";
+  const testsupport::TempDir shared(base);
+  fs::permissions(shared.path(), fs::perms(0755));
+  std::string driver, error;
+  const std::string libDir = DriverForEveryone(shared.path(), driver, error);
+  ASSERT_EQ(error, "");
+  for (const char* medium : {"earlier", "later"}) CopyForEveryone(Medium(medium), shared / medium);
+  Archive archive(shared.path());
+  fs::permissions(archive.Temp().path(), fs::perms(0755));
   ASSERT_EQ(chown(archive.CacheDir().c_str(), 0, kGroup), 0);
   ASSERT_EQ(chmod(archive.CacheDir().c_str(), 02775), 0);
+  for (const std::string& path :
+       {driver, shared / "earlier/MRG0000001/0001.day", shared / "later/dunmar.dat", archive.CacheDir()})
+    ASSERT_TRUE(OthersReach(path)) << path << " cannot be reached by other users";
+
+  // The libraries copied are found through the environment the child
+  // inherits.
+  const char* previous = std::getenv("LD_LIBRARY_PATH");
+  const std::string kept = previous ? previous : "";
+  if (!libDir.empty()) setenv("LD_LIBRARY_PATH", (libDir + (kept.empty() ? "" : ":" + kept)).c_str(), 1);
   const auto add = [&](uid_t user, const std::string& medium) {
-    return importtest::RunProgram({MERAK_IMPORT_DRIVER, archive.Temp().path(), Medium(medium)}, [user] {
+    return importtest::RunProgram({driver, archive.Temp().path(), shared / medium}, [user] {
       const gid_t groups[] = {kGroup};
       umask(002);
-      return setgroups(1, groups) == 0 && setgid(kGroup) == 0 && setuid(user) == 0;
+      const char* failed = setgroups(1, groups) != 0 ? "setgroups"
+                           : setgid(kGroup) != 0     ? "setgid"
+                           : setuid(user) != 0       ? "setuid"
+                                                     : nullptr;
+      if (failed != nullptr) importtest::WriteFailure("", failed, errno);
+      return failed == nullptr;
     });
   };
   const importtest::ProgramRun first = add(kFirstUser, "earlier");
-  if (first.exited && first.status == 126) GTEST_SKIP() << "the user cannot be changed here";
+  const importtest::ProgramRun second =
+      first.exited && first.status == 0 ? add(kSecondUser, "later") : importtest::ProgramRun();
+  if (previous)
+    setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+  else
+    unsetenv("LD_LIBRARY_PATH");
+  if (first.exited && first.status == 126) GTEST_SKIP() << "the user cannot be changed here: " << first.out;
   ASSERT_TRUE(first.exited) << first.out;
   ASSERT_EQ(first.status, 0) << first.out;
   for (const char* file : {NKEArchiveLock::kFileName, "registry.sq3", "MRG0000001.sq1"}) {
@@ -401,10 +508,18 @@ TEST_F(ArchiveGuardTest, SecondUserOfAGroupSharedInstallationAdds) {
     EXPECT_EQ(st.st_gid, kGroup);
     EXPECT_EQ(st.st_mode & 0777, 0664u);
   }
-  const importtest::ProgramRun second = add(kSecondUser, "later");
   EXPECT_TRUE(second.exited);
   EXPECT_EQ(second.out, "result 0\n");
-  EXPECT_EQ(Snapshot(archive, "MRG0000001"), SingleAdds({"earlier", "later"}, "MRG0000001"));
+  std::string expected;
+  {
+    Archive reference;
+    for (const char* medium : {"earlier", "later"}) EXPECT_EQ(Add(Medium(medium)).result, 0) << medium;
+    expected = Content(reference, "MRG0000001");
+  }
+  EXPECT_EQ(Content(archive, "MRG0000001"), expected);
+  EXPECT_EQ(
+      importtest::Sql(archive.File("registry.sq3"), "SELECT volumeid,path FROM volumes ORDER BY volumeid;"),
+      "1|" + shared / "earlier" + "\n2|" + shared / "later" + "\n");
 }
 
 // The digest of a daily-report file does not cover the volume, so an

@@ -11,11 +11,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 
 namespace importtest {
 
-Archive::Archive() {
+void WriteFailure(const char* what, const char* name, int error) {
+  char digits[16];
+  int n = sizeof digits;
+  unsigned value = static_cast<unsigned>(error);
+  do {
+    digits[--n] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && n > 0);
+  for (const char* piece : {what, name, ": errno "}) {
+    if (write(1, piece, std::strlen(piece)) < 0) return;
+  }
+  if (write(1, digits + n, sizeof digits - n) < 0) return;
+}
+
+Archive::Archive(const std::string& parent) : dir_(parent) {
   std::filesystem::create_directory(CacheDir());
   NKEStorage::SetCacheDir(wxString::FromUTF8(CacheDir()));
 }
@@ -201,6 +216,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::function<
     close(pipeFds[1]);
     if (inChild && !inChild()) _exit(126);
     execv(args[0], args.data());
+    WriteFailure("cannot start ", argv[0].c_str(), errno);
     _exit(127);
   }
   close(pipeFds[1]);

@@ -41,10 +41,11 @@ struct GeneratedMedia {
 };
 
 // A fresh archive: <temp>/cache, set as the storage's cache directory for
-// the object's lifetime.
+// the object's lifetime; <temp> is a new directory under `parent` (by
+// default the system's temporary directory).
 class Archive {
  public:
-  Archive();
+  explicit Archive(const std::string& parent = std::string());
   ~Archive();
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
@@ -106,6 +107,10 @@ void CopyCache(const std::string& from, const std::string& to);
 // The generator's manifest of a medium written by mediumtest::Generate.
 std::string ManifestPath(const std::string& medium);
 
+// Writes "<what><name>: errno <error>" to standard output with system calls
+// alone: what a child of RunProgram may do to say why it failed.
+void WriteFailure(const char* what, const char* name, int error);
+
 // How a program run by RunProgram ended.
 struct ProgramRun {
   bool exited = false;  // it exited (else a signal ended it, or it did not start)
@@ -117,8 +122,10 @@ struct ProgramRun {
 
 // Runs the program `argv[0]` with `argv` to its end. `inChild`, when set,
 // runs in the child before the program starts (it may only make system
-// calls, e.g. to change the user); false from it ends the child with
-// status 126.
+// calls, e.g. to change the user, and write why it failed to standard
+// output); false from it ends the child with status 126. A program that
+// cannot be started ends the child with status 127, its output naming the
+// program and the system's error number.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::function<bool()>& inChild = nullptr);
 
 // A change to the archive killed at each instant: for n = 1, 2, ... the

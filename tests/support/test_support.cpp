@@ -36,8 +36,9 @@ std::string SourceDir() { return Env("MERAK_SOURCE_DIR"); }
 std::string BinaryDir() { return Env("MERAK_BINARY_DIR"); }
 std::string StageDir() { return Env("MERAK_STAGE_DIR"); }
 
-TempDir::TempDir() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/merak-test-XXXXXX";
+TempDir::TempDir(const std::string& parent) {
+  std::string base =
+      (parent.empty() ? std::filesystem::temp_directory_path().string() : parent) + "/merak-test-XXXXXX";
   std::vector<char> buf(base.begin(), base.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");

@@ -13,11 +13,12 @@ std::string SourceDir();
 std::string BinaryDir();
 std::string StageDir();
 
-// A fresh empty directory under the system's temporary directory, removed
-// with its content when the object dies.
+// A fresh empty directory (mode 0700) under `parent`, by default the
+// system's temporary directory, removed with its content when the object
+// dies.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(const std::string& parent = std::string());
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
