@@ -580,6 +580,22 @@ TEST_F(ImportTest, PartialVolumeIsCompletedByTheNextAdd) {
     // A whole copy of the medium, elsewhere.
     const std::string copy = archive.Temp() / "copy";
     fs::copy(Medium("basic"), copy, fs::copy_options::recursive);
+    if (c.stopAt < 0) {
+      // Its add stopped after it imported the file the volume lacks (before
+      // 0043.day) keeps none of it: the documents are still read from the
+      // first copy.
+      NKEStorage storage;
+      ASSERT_EQ(storage.StartAdd(wxString::FromUTF8(copy),
+                                 [&](int index, int) {
+                                   if (index == 2) storage.AbortAdd();
+                                 }),
+                NKE_OK);
+      while (!storage.WaitForAdd(1000)) {
+      }
+      EXPECT_EQ(storage.FinishAdd(nullptr), 1011);
+      EXPECT_EQ(importtest::Content(archive, "ABC1234567"), partial);
+      EXPECT_EQ(path(archive), partialPath);
+    }
     const AddOutcome next = Add(copy);
     EXPECT_EQ(next.result, 0);
     EXPECT_EQ(next.AllMessages(), "");

@@ -955,8 +955,9 @@ int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorage
   }
   // The documents this add stored are read from this copy of the medium;
   // so are those of a partial volume it completed, which an earlier copy
-  // (one whose files were refused) gave.
-  rc = store.SetCacheState(state, store.Imported() > 0 ? current.path : wxString());
+  // (one whose files were refused) gave. A stopped add stored none.
+  const bool stored = built != kStopped && store.Imported() > 0;
+  rc = store.SetCacheState(state, stored ? current.path : wxString());
   if (rc == NKE_ARCHIVE_BUSY) return store.Abandon(notStored(rc));
   if (rc != NKE_OK) {
     // clang-format off
