@@ -503,50 +503,64 @@ TEST(RecordFile, UnicodeTextsAndAHeaderOfTabsLoad) {
 }
 
 // An amount text of a loaded file that is no amount is damage: the report
-// names the daily report instead of reading it as 0,00.
+// names the daily report instead of reading it as 0,00. So is an amount of
+// cancelled receipts beyond the six bytes the register holds it in, which
+// would print as 0,00 too.
 TEST(RecordFile, DamagedAmountOfALoadedFileStopsTheReport) {
-  std::string text =
-      "[INFO]\nUNIQ=ZEL1\nCOUNT=4\n"
-      "[RECORD/3]\nMEMIDX=0\nTYPE=128\nDATE_ENCODED=50\nFIELDS=1\n[RECORD/3/FIELD/0]\nTYPE=83\nSVALUE=NIP 1\n"
-      "[RECORD/0]\nMEMIDX=1\nTYPE=2\nDATE_ENCODED=100\nFIELDS=8\n";
-  const int rates[8] = {1, 0x2300, 0x0800, 0x0500, 0, 0xEEEE, 0xFFFF, 0xFFFF};
-  for (int j = 0; j < 8; ++j)
-    text += "[RECORD/0/FIELD/" + std::to_string(j) + "]\nTYPE=86\nIVALUE=" + std::to_string(rates[j]) + "\n";
-  for (int i = 1; i <= 2; ++i) {
-    const std::string group = "[RECORD/" + std::to_string(i) + "]";
-    text += group + "\nMEMIDX=" + std::to_string(i + 1) +
-            "\nTYPE=1\nDATE_ENCODED=" + std::to_string(86400 * i) + "\nFIELDS=12\n";
-    for (int j = 0; j < 12; ++j) {
-      // Letters F and G have no rate: nothing is sold under them.
-      const std::string value = j == 0                ? "IVALUE=" + std::to_string(i)
-                                : (i == 2 && j == 3)  ? "SVALUE=95x3"
-                                : (j == 8 || j == 9)  ? "SVALUE=0"
-                                : (j >= 3 && j <= 10) ? "SVALUE=100"
-                                                      : "IVALUE=1";
-      text += "[RECORD/" + std::to_string(i) + "/FIELD/" + std::to_string(j) +
-              "]\nTYPE=" + (j >= 3 && j <= 10 ? "78" : "86") + "\n" + value + "\n";
+  const struct {
+    int field;
+    const char* value;
+  } cases[] = {
+      {3, "95x3"},           // gross at A: not digits
+      {10, "500000000000"},  // cancelled receipts: 5 000 000 000,00
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string text =
+        "[INFO]\nUNIQ=ZEL1\nCOUNT=4\n"
+        "[RECORD/3]\nMEMIDX=0\nTYPE=128\nDATE_ENCODED=50\nFIELDS=1\n[RECORD/3/FIELD/0]\nTYPE=83\nSVALUE=NIP 1\n"
+        "[RECORD/0]\nMEMIDX=1\nTYPE=2\nDATE_ENCODED=100\nFIELDS=8\n";
+    const int rates[8] = {1, 0x2300, 0x0800, 0x0500, 0, 0xEEEE, 0xFFFF, 0xFFFF};
+    for (int j = 0; j < 8; ++j)
+      text +=
+          "[RECORD/0/FIELD/" + std::to_string(j) + "]\nTYPE=86\nIVALUE=" + std::to_string(rates[j]) + "\n";
+    for (int i = 1; i <= 2; ++i) {
+      const std::string group = "[RECORD/" + std::to_string(i) + "]";
+      text += group + "\nMEMIDX=" + std::to_string(i + 1) +
+              "\nTYPE=1\nDATE_ENCODED=" + std::to_string(86400 * i) + "\nFIELDS=12\n";
+      for (int j = 0; j < 12; ++j) {
+        // Letters F and G have no rate: nothing is sold under them.
+        const std::string value = j == 0                     ? "IVALUE=" + std::to_string(i)
+                                  : (i == 2 && j == c.field) ? std::string("SVALUE=") + c.value
+                                  : (j == 8 || j == 9)       ? "SVALUE=0"
+                                  : (j >= 3 && j <= 10)      ? "SVALUE=100"
+                                                             : "IVALUE=1";
+        text += "[RECORD/" + std::to_string(i) + "/FIELD/" + std::to_string(j) +
+                "]\nTYPE=" + (j >= 3 && j <= 10 ? "78" : "86") + "\n" + value + "\n";
+      }
     }
+    TempDir dir;
+    testsupport::WriteFileText(dir / "x.fm", text);
+    TestZelka d;
+    ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(d.GetErrorText());
+    wxArrayString lines;
+    lines.Add("kept");
+    ReportRequest request;
+    request.kind = 0;
+    request.detailed = 1;
+    request.fromNumber = 1;
+    request.toNumber = 2;
+    EXPECT_EQ(d.BuildReport(&lines, &request), -9);
+    EXPECT_EQ(
+        Utf8(d.GetErrorText()),
+        u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2000-01-03 zawiera niepoprawną kwotę \"" +
+            std::string(c.value) + u8"\". Raport nie może zostać wykonany.");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "kept");
+    request.fromNumber = 1;
+    request.toNumber = 1;
+    EXPECT_EQ(d.BuildReport(&lines, &request), 0) << Utf8(d.GetErrorText());
   }
-  TempDir dir;
-  testsupport::WriteFileText(dir / "x.fm", text);
-  TestZelka d;
-  ASSERT_EQ(d.Load(wxString::FromUTF8(dir / "x.fm")), 0) << Utf8(d.GetErrorText());
-  wxArrayString lines;
-  lines.Add("kept");
-  ReportRequest request;
-  request.kind = 0;
-  request.detailed = 1;
-  request.fromNumber = 1;
-  request.toNumber = 2;
-  EXPECT_EQ(d.BuildReport(&lines, &request), -9);
-  EXPECT_EQ(Utf8(d.GetErrorText()),
-            u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2000-01-03 zawiera niepoprawną kwotę "
-            u8"\"95x3\". Raport nie może zostać wykonany.");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "kept");
-  request.fromNumber = 1;
-  request.toNumber = 1;
-  EXPECT_EQ(d.BuildReport(&lines, &request), 0) << Utf8(d.GetErrorText());
 }
 
 TEST(RecordFile, LoadSkipsBlankAndCommentLines) {

@@ -914,7 +914,7 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty."},
       {"a dump cut short", "Murva QT",
        file("cut", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
-       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie MURVA_QT) jest "
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie Murva QT) jest "
        u8"niepełny - ma 300000 bajtów."},
       {"the register's record file", "Murva QT", file("records", recordBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, "

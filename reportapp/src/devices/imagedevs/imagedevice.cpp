@@ -23,7 +23,8 @@ int HexValue(char c) {
 
 }  // namespace
 
-wxString UnusableImageFileText(const wxString& path) {
+wxString UnusableImageFileText(const wxString& path,
+                               const std::function<wxString(const wxString&)>& deviceName) {
   std::string head;
   int64_t length = 0;
   if (!ReadFileHead(path, 4096, head, length)) return wxString::FromUTF8("Nie można odczytać pliku.");
@@ -54,7 +55,7 @@ wxString UnusableImageFileText(const wxString& path) {
   if (!className.empty())
     return wxString::Format(
         wxString::FromUTF8("Plik zapisanego obrazu pamięci (urządzenie %s) jest niepełny - ma %lld bajtów."),
-        className, bytes);
+        deviceName ? deviceName(className) : className, bytes);
   if (length < kMemory256K)
     return wxString::Format(
         wxString::FromUTF8("Plik jest za krótki na obraz pamięci fiskalnej (%lld bajtów)."), bytes);
@@ -147,6 +148,7 @@ signed char ImageDevice::Load(const wxString& path) {
   SetError(0, wxString());
   loadWarning.clear();
   bool plain = false;
+  const auto deviceName = [this](const wxString& name) { return CatalogueDeviceName(name); };
   LoadedImageNotes notes;
   signed char result = LoadImageFile(path, headerText, image, plain, dumpKey, &notes);
   switch (result) {
@@ -162,7 +164,7 @@ signed char ImageDevice::Load(const wxString& path) {
       SetError(result, wxString::FromUTF8("Plik jest za duży na obraz pamięci fiskalnej."));
       return result;
     default:
-      SetError(result, UnusableImageFileText(path));
+      SetError(result, UnusableImageFileText(path, deviceName));
       return result;
   }
   // A dump saved by a device of another family holds another memory layout;
@@ -184,7 +186,7 @@ signed char ImageDevice::Load(const wxString& path) {
   if (plain) {
     result = PreparePlainImage();
     if (result != kImageLoadOk) {
-      SetError(result, UnusableImageFileText(path));
+      SetError(result, UnusableImageFileText(path, deviceName));
       return result;
     }
     // The encrypted copy beside the plain image; its outcome is not the
@@ -196,7 +198,7 @@ signed char ImageDevice::Load(const wxString& path) {
   // none: what the file holds instead goes with the caller's message.
   const FM_QuorinQT model(image, catalogEntry.flags);
   if (!model.IsValid())
-    errorText = UnusableImageFileText(path);
+    errorText = UnusableImageFileText(path, deviceName);
   else if (!IsUniqueNumberText(model.GetUniqueNumber(-1)))
     errorText = DamagedUniqueNumberText();
   return kImageLoadOk;

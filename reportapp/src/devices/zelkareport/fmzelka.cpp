@@ -40,11 +40,24 @@ BcdAmount12 Amount12(const FMRecord& record, size_t n) {
   return amount;
 }
 
-BcdAmount6 Amount6(const FMRecord& record, size_t n) {
-  BcdAmount6 amount{};
+// A six-byte amount field; false, `amount` zero, for a text that does not
+// parse or does not fit six bytes.
+bool ParseAmount6(const FMRecord& record, size_t n, BcdAmount6& amount) {
   const std::string text = StringToCp1250(AmountFromDigits(record.fields[n].svalue));
   uint8_t excess = 0;
-  if (BcdFromText6(amount, excess, text.c_str(), 2) != 0 || excess != 0) BcdClear6(amount);
+  if (BcdFromText6(amount, excess, text.c_str(), 2) == 0 && excess == 0) return true;
+  BcdClear6(amount);
+  return false;
+}
+
+bool FitsAmount6(const FMRecord& record, size_t n) {
+  BcdAmount6 amount{};
+  return ParseAmount6(record, n, amount);
+}
+
+BcdAmount6 Amount6(const FMRecord& record, size_t n) {
+  BcdAmount6 amount{};
+  (void)ParseAmount6(record, n, amount);
   return amount;
 }
 
@@ -407,9 +420,11 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
       c.number = DailyNumber(r, ++position);
       c.numberStored = !r.fields.empty();
       if (r.fields.size() >= kDailyFieldCount) {
+        // The amount of cancelled receipts is held in six bytes, as in the
+        // memory images: one beyond them is none the register can have made.
         for (size_t n = 3; n <= 10 && !c.damaged; ++n) {
           BcdAmount12 amount;
-          if (ParseAmount12(r, n, amount)) continue;
+          if (ParseAmount12(r, n, amount) && (n != 10 || FitsAmount6(r, n))) continue;
           c.damaged = true;
           c.amountText = r.fields[n].svalue;
         }
