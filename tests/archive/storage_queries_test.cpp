@@ -3,6 +3,7 @@
 // lines chosen so that every filter, bound and ordering shows. The expected
 // rows are worked out by hand from the tables below.
 #include "archive_fixture.h"
+#include "nkestorage_faults.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -191,7 +192,10 @@ TEST_F(ArchiveQueries, UpdatesChangeOnlyTheirVolume) {
 // damage (1017), logged with its column, never a row with a value missing
 // or garbled: a date that does not read, a text that is not UTF-8 (F4 A4 A4
 // A4 would be a code point past U+10FFFF), a stored summary that does not
-// read, a volume without its unique number or number.
+// read, a volume without its unique number or number. A row without the
+// first column of its table (that of a record whose header was emptied) is
+// found by the check of the database before any query reads it, so also
+// where a query's condition would pass it over.
 TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
   const wxDateTime none;
   std::vector<NKEStorageDocDesc> docs;
@@ -219,6 +223,7 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
     const char* undo;
     std::function<int()> query;
     const char* column;
+    bool checked = false;  // found by the check of the database, not by the query
   } cases[] = {
       {"a volume's last date", "registry.sq3", "UPDATE volumes SET dateto='3 lutego' WHERE volumeid=2;",
        "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", volumesQuery, "dateto"},
@@ -232,7 +237,16 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
        [&] { return NKEStorage::EnumVolumes(A, &volumes, -1); }, "volumeid"},
       {"a volume without its unique number", "registry.sq3",
        "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
-       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", registersQuery, "uniqnum"},
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", registersQuery, "uniqnum", true},
+      {"a volume without its unique number, looked up by it", "registry.sq3",
+       "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", volumesQuery, "uniqnum", true},
+      {"a sale line of NULLs", "ABC1234567.sq2",
+       "UPDATE cache SET volumeid=NULL,towar=NULL,stawka=NULL,data=NULL,parnumber=NULL,parline=NULL,"
+       "filename=NULL,isfv=NULL,cancelled=NULL WHERE parnumber=100;",
+       "UPDATE cache SET volumeid=1,towar='CHLEB',stawka=0,data='2017-01-31 23:59:59',parnumber=100,"
+       "parline='CHLEB 1x3,00',filename='ABC1234567\\0009.day',isfv=0,cancelled=0 WHERE parnumber IS NULL;",
+       goods, "volumeid", true},
       {"a document's date and time", "ABC1234567.sq1",
        "UPDATE cache SET data=CAST(X'FFFFFFFF' AS TEXT) WHERE docnumber=5;",
        "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", documents, "data"},
@@ -269,8 +283,14 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
     Sql(c.file, c.damage);
     log_->entries.clear();
     EXPECT_EQ(c.query(), NKE_ARCHIVE_DAMAGED);
+    EXPECT_EQ(NKEStorage::DamagedFile(), CachePath(c.file));
     ASSERT_EQ(log_->entries.size(), 1u);
-    EXPECT_EQ(log_->entries[0].text.rfind("GLOBAL: Blad kwerendy SELECT:  ", 0), 0u) << log_->All();
+    EXPECT_EQ(log_->entries[0].text.rfind(
+                  c.checked ? "GLOBAL: Uszkodzony plik bazy danych: " + CachePath(c.file) + ": "
+                            : std::string("GLOBAL: Blad kwerendy SELECT:  "),
+                  0),
+              0u)
+        << log_->All();
     EXPECT_NE(log_->entries[0].text.find("damaged row: column " + std::string(c.column) + " holds"),
               std::string::npos)
         << log_->All();
@@ -280,6 +300,56 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
   // Every row is as it was: the queries read the archive whole again.
   for (const auto& c : cases) EXPECT_EQ(c.query(), 0) << c.story;
   EXPECT_TRUE(log_->entries.empty()) << log_->All();
+  EXPECT_EQ(NKEStorage::DamagedFile(), "");
+}
+
+// A page that reads damaged after its database was checked (a disk that
+// starts to fail while the program runs: each database is checked once per
+// process while it stays the same): the query that meets it fails with the
+// damage code naming the file, never reads the failed step as the end of
+// the rows (the registry's is met by the check of its columns, the lists'
+// of documents and reports by their count of rows, the sales page's by the
+// rows' own reader). The page holds the rows of the table each query reads.
+TEST_F(ArchiveQueries, PageReadDamagedAfterTheCheckIsDamage) {
+  const wxDateTime none;
+  std::vector<NKEStorageDocDesc> docs;
+  std::vector<NKEStorageItemDesc> items;
+  std::vector<NKEStoragePairDesc> pairs;
+  std::vector<NKEStorageVolDesc> volumes;
+  wxArrayString registers;
+  const struct {
+    const char* query;
+    const char* file;
+    std::function<int()> run;
+  } cases[] = {
+      {"registers", "registry.sq3", [&] { return NKEStorage::EnumCashregs(&registers); }},
+      {"volumes", "registry.sq3", [&] { return NKEStorage::EnumVolumes(A, &volumes); }},
+      {"documents", "ABC1234567.sq1",
+       [&] { return NKEStorage::GetDocumentList(A, none, none, false, -1, -1, false, &docs, nullptr); }},
+      {"reports", "ABC1234567.sq3",
+       [&] {
+         return NKEStorage::GetDocumentReportsList(A, none, none, false, 0, 0, false, 0, -1, false, &docs,
+                                                   nullptr);
+       }},
+      {"sale lines", "ABC1234567.sq2",
+       [&] { return NKEStorage::GetItemsList(A, none, none, "CHLEB", 0, true, &items, false); }},
+      {"goods", "ABC1234567.sq2",
+       [&] { return NKEStorage::GetPairList(A, none, none, "%", 0, 1, true, &pairs, false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    ASSERT_EQ(c.run(), NKE_OK) << log_->All();
+    log_->entries.clear();
+    // Page 2: the root page of the table, the first the query reads.
+    nkefault::ZeroPageReads(std::string("/") + c.file, 2, 4096);
+    EXPECT_EQ(c.run(), NKE_ARCHIVE_DAMAGED);
+    nkefault::ZeroPageReads("", 0, 0);
+    EXPECT_EQ(NKEStorage::DamagedFile(), CachePath(c.file));
+    EXPECT_EQ(log_->entries.size(), 1u) << log_->All();
+    EXPECT_NE(log_->All().find("database disk image is malformed"), std::string::npos) << log_->All();
+    EXPECT_EQ(c.run(), NKE_OK);
+    EXPECT_EQ(NKEStorage::DamagedFile(), "");
+  }
 }
 
 TEST_F(ArchiveQueries, DocumentList) {

@@ -5,6 +5,7 @@
 // that leaves the archive as it was (no file of its own left behind, and
 // only a journal that the next read plays back), and never makes a lost
 // file anew.
+#include "database_pages.h"
 #include "import_fixture.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -28,10 +31,36 @@ using importtest::Sql;
 
 namespace {
 
+// basic.json's register and volume with many more sale lines, so that its
+// databases span several pages: a damaged page may lie where the next add
+// writes nothing.
+std::string Busy() {
+  std::string days;
+  for (int day = 41; day <= 43; ++day) {
+    std::string documents;
+    for (int receipt = 0; receipt < 15; ++receipt) {
+      documents += R"({"kind": "receipt", "items": [)";
+      for (int item = 0; item < 4; ++item)
+        documents += std::string(item ? "," : "") + R"({"name": "Towar )" +
+                     std::to_string(receipt * 4 + item) + R"(", "vat": "C", "price": "1.00"})";
+      documents += "]},";
+    }
+    days += std::string(day > 41 ? "," : "") + R"({"number": )" + std::to_string(day) +
+            R"(, "documents": [)" + documents + R"({"kind": "daily_report"}]})";
+  }
+  return R"({"unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-01",
+ "first_document_number": 101, "first_receipt_number": 1, "current_volume": {"number": 2, "state": 0},
+ "history": [{"number": 1, "state": 0, "numfrom": 1, "datefrom": "2023-01-02 08:00", "numto": 40,
+              "dateto": "2024-02-29 21:00"}],
+ "days": [)" +
+         days + "]}";
+}
+
 struct Media : importtest::GeneratedMedia {
   Media() {
-    error =
-        mediumtest::GenerateAll({{Path("basic"), "basic.json", {}}, {Path("continuing"), kContinuing, {}}});
+    error = mediumtest::GenerateAll({{Path("basic"), "basic.json", {}},
+                                     {Path("busy"), Busy(), {}},
+                                     {Path("continuing"), kContinuing, {}}});
   }
 };
 
@@ -226,6 +255,94 @@ TEST_F(StoreFailureTest, DamagedDatabaseFailsTheAddAndStaysAsItIs) {
           u8"ponownie. Kod: 1017");
   EXPECT_EQ(Bytes(sq3), std::string(4096, 'x'));
   EXPECT_EQ(state(), before);
+}
+
+// Damage inside a register's database or the registry that no write of the
+// next add would meet, so that only a check finds it: the first page of the
+// sale lines zeroed, a sale line's record header emptied (SQLite reads the
+// row as one of NULLs, and the goods summary would count one line fewer),
+// the first page of the reports zeroed, the registry's page of volumes
+// zeroed. The add of the next medium, through the storage as the main
+// window runs it and through the import driver, is refused as damage naming
+// the file and what to do, and every file of the archive stays as it was,
+// byte for byte.
+TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
+  Archive archive;
+  ASSERT_EQ(Add(Medium("busy")).result, 0);
+  const std::string saved = archive.Temp() / "saved";
+  fs::copy(archive.CacheDir(), saved, fs::copy_options::recursive);
+  // The first page of the table's rows in `file` that holds `text`.
+  const auto pageOf = [&](const std::string& file, const std::string& text) {
+    const std::string bytes = Bytes(archive.File(file));
+    const size_t at = bytes.find(text);
+    EXPECT_NE(at, std::string::npos) << text;
+    return at / 4096;
+  };
+  const auto zeroPage = [&](const std::string& file, const std::string& text) {
+    std::vector<uint8_t> bytes = testsupport::ReadFileBytes(archive.File(file));
+    const size_t page = pageOf(file, text);
+    std::fill(bytes.begin() + page * 4096, bytes.begin() + (page + 1) * 4096, 0);
+    testsupport::WriteFileBytes(archive.File(file), bytes);
+  };
+  const std::string sq2 = std::string(kRegister) + ".sq2";
+  const struct {
+    const char* story;
+    std::string file;
+    std::function<void()> damage;
+  } cases[] = {
+      {"the first page of sale lines zeroed", sq2, [&] { zeroPage(sq2, "TOWAR 0"); }},
+      {"a sale line's record header emptied", sq2,
+       [&] {
+         std::vector<uint8_t> bytes = testsupport::ReadFileBytes(archive.File(sq2));
+         const dbpages::PageLayout page = dbpages::Layout(bytes, 4096, pageOf(sq2, "TOWAR 0") + 1);
+         ASSERT_FALSE(page.recordHeaders.empty());
+         std::fill_n(bytes.begin() + page.recordHeaders[0], 16, 0);
+         testsupport::WriteFileBytes(archive.File(sq2), bytes);
+       }},
+      {"the first page of reports zeroed", std::string(kRegister) + ".sq3",
+       [&] { zeroPage(std::string(kRegister) + ".sq3", "RAPORT DOBOWY"); }},
+      {"the registry's volumes zeroed", "registry.sq3", [&] { zeroPage("registry.sq3", kRegister); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Restore(archive, saved);
+    c.damage();
+    std::map<std::string, std::string> before;
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
+      before[entry.path().string()] = Bytes(entry.path().string());
+    const auto unchanged = [&] {
+      std::map<std::string, std::string> now;
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
+        now[entry.path().string()] = Bytes(entry.path().string());
+      return now == before;
+    };
+    const std::string message =
+        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file))).utf8_string() + " Kod: 1017";
+
+    const AddOutcome add = Add(Medium("continuing"));
+    EXPECT_EQ(add.result, NKE_ARCHIVE_DAMAGED);
+    EXPECT_EQ(add.AllMessages(), message);
+    EXPECT_TRUE(unchanged()) << "the add through the storage changed the archive";
+
+    const importtest::ProgramRun driver =
+        importtest::RunProgram({MERAK_IMPORT_DRIVER, archive.Temp().path(), Medium("continuing")});
+    EXPECT_TRUE(driver.exited);
+    EXPECT_EQ(driver.status, 1);
+    // (Its log lines on standard error come first.)
+    const size_t result = driver.out.find("result ");
+    EXPECT_EQ(result == std::string::npos ? driver.out : driver.out.substr(result),
+              "result 1017\n" + message + "\n");
+    EXPECT_TRUE(unchanged()) << "the import driver changed the archive";
+  }
+  // The messages name the file and the way on.
+  EXPECT_EQ(
+      NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(sq2))).utf8_string(),
+      u8"Plik bazy danych archiwum " + archive.File(sq2) +
+          u8" jest uszkodzony. Przywróć archiwum z kopii zapasowej albo usuń kasę z archiwum i dodaj jej "
+          u8"nośniki ponownie.");
+  EXPECT_EQ(NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File("registry.sq3"))).utf8_string(),
+            u8"Plik rejestru nośników " + archive.File("registry.sq3") +
+                u8" jest uszkodzony. Przywróć archiwum z kopii zapasowej.");
 }
 
 // A register database or the registry emptied (a crashed backup tool) or

@@ -229,6 +229,18 @@ class NKEStorage {
   // NKE_ARCHIVE_DAMAGED) as the add's messages state it, in Polish, without
   // a full stop; empty for any other code.
   static wxString FailureReason(int code);
+  // The archive database file that the calling thread's last list query,
+  // registry look-up or registry update refused as damaged
+  // (NKE_ARCHIVE_DAMAGED): damaged inside (nkedb::CheckDatabase, or a
+  // read that met the damage), or lost while the archive holds data in it.
+  // Empty after any other result. An add's message names its damaged file
+  // itself.
+  static wxString DamagedFile();
+  // The message of the damaged archive database `path` for the user, in
+  // Polish with its full stop: which file, and what to do (restore the
+  // archive from a backup; for a register's database, or delete the register
+  // and add its media again).
+  static wxString DamagedFileText(const wxString& path);
   static wxString RegistryPath();
   // <cache dir>/<unique number><extension>; empty when the unique number
   // may not name a file.
@@ -266,7 +278,10 @@ class NKEStorage {
   // ---- Registry look-ups and updates ----
   // Each runs CreateMainTables first: a registry just created answers
   // "nothing found" (0, nothing appended, empty path, no update); its
-  // failure code is returned as it is.
+  // failure code is returned as it is. Then the registry is checked for
+  // damage inside (nkedb::CheckDatabase: once per process while the file
+  // stays the same): a damaged one answers NKE_ARCHIVE_DAMAGED, and so does
+  // a read that meets damage.
 
   // 1 when (uniqnum, volumeid) is registered, writing the first row's
   // iscached and isclosed (0 for NULL) through the pointers that are not
@@ -298,10 +313,15 @@ class NKEStorage {
   // matching rows goes to *count and the vector is untouched. Date ranges
   // compare the date part of `data` with the local dates of `from` and `to`,
   // both inclusive (an invalid date matches nothing). -1 for a type,
-  // subtype or volume means any. NKE_OK; NKE_DB_ERROR for a failed open
+  // subtype or volume means any. Before its query the database is checked
+  // for damage inside (nkedb::CheckDatabase: once per process while the
+  // file stays the same). NKE_OK; NKE_DB_ERROR for a failed open
   // ("GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ") or query
   // ("GLOBAL: Blad kwerendy SELECT:  "; also a register without cache
-  // databases, whose empty files have no table); NKE_OUT_OF_MEMORY.
+  // databases, whose empty files have no table); NKE_ARCHIVE_DAMAGED for a
+  // database damaged inside, a read that meets damage (never taken for the
+  // end of the rows), or a database lost while the registry says the
+  // register holds data (DamagedFile names the file); NKE_OUT_OF_MEMORY.
 
   // Documents (.sq1), ordered by date and time.
   [[nodiscard]] static int GetDocumentList(const wxString& uniqnum, const wxDateTime& from,

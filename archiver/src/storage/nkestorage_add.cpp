@@ -311,6 +311,12 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
     // clang-format on
   }
   if (files != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
+  // Damage inside the register's databases or the registry: nothing is
+  // written into a damaged file.
+  if (nkedb::CheckDatabasesOfAdd(medium.uniqnum, file) == NKE_ARCHIVE_DAMAGED)
+    return Fail(NKEStorage::DamagedFileText(file) +
+                    wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)),
+                NKE_ARCHIVE_DAMAGED);
   // The volume's documents all in the archive already (another program
   // added the medium since the caller looked, or the caller did not delete
   // it first): nothing is loaded a second time. A volume that an earlier

@@ -154,8 +154,9 @@ class NKEStorageAddThread : public wxThread {
   // The add's message of a lock that could not be had.
   [[nodiscard]] int LockResult(const NKEArchiveLock& lock);
   // Before anything is written: the registry is not lost, the register's
-  // databases are not lost or damaged, and the volume is not in the archive
-  // complete already (a partial one is completed).
+  // databases are not lost, none of them and not the registry is damaged
+  // inside (nkedb::CheckDatabasesOfAdd), and the volume is not in the
+  // archive complete already (a partial one is completed).
   [[nodiscard]] int CheckArchive(const MediumFacts& medium);
   // The add's one write, committed whole or not at all: the volumes
   // registered (AddVolumeList), the daily-report files imported

@@ -24,10 +24,13 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nkedb {
 
@@ -348,6 +351,126 @@ int CheckRegisterFiles(const wxString& uniqnum, wxString* file) {
   return NKE_OK;
 }
 
+namespace {
+
+// What tells one state of a file from another: a write by any process
+// changes the size or the times, a file put in its place the inode.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified = 0;  // nanoseconds
+  long long changed = 0;
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+           changed == o.changed;
+  }
+};
+
+bool ReadStamp(const std::string& native, FileStamp& stamp) {
+  struct stat st {};
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  stamp.changed = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return true;
+}
+
+// The checks made in this process: native path -> the file's stamp when it
+// was checked, and whether it was damaged then.
+std::mutex g_checkedLock;
+std::map<std::string, std::pair<FileStamp, bool>>& CheckedFiles() {
+  static std::map<std::string, std::pair<FileStamp, bool>> checked;
+  return checked;
+}
+
+// The archive's tables, each with a column that every row the archive
+// writes holds.
+const struct {
+  const char* table;
+  const char* column;
+} kRowRules[] = {{"cache", "volumeid"}, {"volumes", "uniqnum"}};
+
+// The first fault the checks of CheckDatabase find in `db`; empty when none.
+wxString FirstFault(wxSQLite3Database& db) {
+  {
+    wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA quick_check(1);");
+    const wxString result = rs.Eof() ? wxString("quick_check gave no result") : rs.GetAsString(0);
+    if (result != "ok") return result;
+  }
+  for (const auto& rule : kRowRules) {
+    if (!db.TableExists(rule.table)) continue;
+    wxSQLite3ResultSet rs = db.ExecuteQuery(wxString("SELECT id FROM ") + rule.table + " WHERE " +
+                                            rule.column + " IS NULL LIMIT 1;");
+    if (!rs.Eof())
+      return wxString::Format("damaged row: column %s holds NULL (row %s of table %s)", rule.column,
+                              rs.GetAsString(0), rule.table);
+  }
+  return wxString();
+}
+
+thread_local std::wstring t_damagedFile;
+
+}  // namespace
+
+void SetDamagedFile(const wxString& path) { t_damagedFile = path.ToStdWstring(); }
+
+int CheckDatabase(wxSQLite3Database& db, const wxString& path, const char* function) {
+  const std::string native = nkemedium::NativePath(path);
+  FileStamp before;
+  const bool stamped = ReadStamp(native, before);
+  bool damaged = false;
+  bool known = false;
+  if (stamped) {
+    std::lock_guard<std::mutex> lock(g_checkedLock);
+    const auto found = CheckedFiles().find(native);
+    if (found != CheckedFiles().end() && found->second.first == before) {
+      known = true;
+      damaged = found->second.second;
+    }
+  }
+  if (!known) {
+    const wxString fault = FirstFault(db);
+    damaged = !fault.empty();
+    if (damaged) LogWarning(function, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + fault);
+    // Remembered only when the file did not change while it was checked.
+    FileStamp after;
+    if (stamped && ReadStamp(native, after) && after == before) {
+      std::lock_guard<std::mutex> lock(g_checkedLock);
+      CheckedFiles()[native] = std::make_pair(before, damaged);
+    }
+  }
+  return damaged ? NKE_ARCHIVE_DAMAGED : NKE_OK;
+}
+
+int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
+  static const char* const kFunction = "NKEStorageAddThread::CheckArchive";
+  wxArrayString paths;
+  for (const char* extension : {".sq1", ".sq2", ".sq3"})
+    paths.Add(NKEStorage::CacheFilePath(uniqnum, extension));
+  paths.Add(NKEStorage::RegistryPath());
+  for (const wxString& path : paths) {
+    if (path.empty() || !wxFileExists(path)) continue;
+    try {
+      wxSQLite3Database db;
+      Open(db, path, OpenMode::kExisting);
+      if (CheckDatabase(db, path, kFunction) == NKE_ARCHIVE_DAMAGED) {
+        file = path;
+        return NKE_ARCHIVE_DAMAGED;
+      }
+    } catch (const wxSQLite3Exception& e) {
+      if (FailureCode(e, NKE_OK) == NKE_ARCHIVE_DAMAGED) {
+        LogWarning(kFunction, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + e.GetMessage());
+        file = path;
+        return NKE_ARCHIVE_DAMAGED;
+      }
+    }
+  }
+  return NKE_OK;
+}
+
 void RemoveOrphanSuperJournals(const wxString& uniqnum) {
   const wxString sq1 = NKEStorage::CacheFilePath(uniqnum, ".sq1");
   if (sq1.empty()) return;
@@ -444,6 +567,18 @@ void NKEStorage::SetReadOnly(bool readOnly) { g_readOnly.store(readOnly); }
 
 bool NKEStorage::IsReadOnly() { return g_readOnly.load(); }
 
+wxString NKEStorage::DamagedFile() { return wxString(nkedb::t_damagedFile); }
+
+wxString NKEStorage::DamagedFileText(const wxString& path) {
+  const wxString shown = nkemedium::ShownText(path);
+  // One literal per message, so that grepping the message finds this line.
+  // clang-format off
+  if (path == RegistryPath())
+    return wxString::FromUTF8("Plik rejestru nośników ") + shown + wxString::FromUTF8(" jest uszkodzony. Przywróć archiwum z kopii zapasowej.");
+  return wxString::FromUTF8("Plik bazy danych archiwum ") + shown + wxString::FromUTF8(" jest uszkodzony. Przywróć archiwum z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.");
+  // clang-format on
+}
+
 wxString NKEStorage::FailureReason(int code) {
   switch (code) {
     case NKE_ARCHIVE_BUSY:
@@ -511,7 +646,16 @@ int NKEStorage::CreateMainTables(wxSQLite3Database& db) {
   for (const auto& upgrade : kUpgrades) {
     try {
       db.ExecuteQuery(upgrade[0]);
-    } catch (const wxSQLite3Exception&) {
+    } catch (const wxSQLite3Exception& probe) {
+      // Only a missing column makes an older registry; any other failure
+      // (a damaged page, a lock) is the registry's own, and nothing is
+      // written into it.
+      constexpr int kError = 1;  // SQLITE_ERROR: no such column
+      if (probe.GetErrorCode() != kError) {
+        nkedb::LogWarning(kFunction,
+                          "GLOBAL: Blad tworzenia tabeli volumes (update):  " + probe.GetMessage());
+        return nkedb::FailureCode(probe, NKE_DB_ERROR);
+      }
       try {
         db.ExecuteUpdate(upgrade[1]);
       } catch (const wxSQLite3Exception& e) {

@@ -90,6 +90,37 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // a registry failure code.
 [[nodiscard]] int CheckRegisterFiles(const wxString& uniqnum, wxString* file = nullptr);
 
+// ---- Damage inside a database file: pages, cells or rows that SQLite's
+// own reads may take for fewer rows or rows of NULLs. ----
+
+// Checks the open database `db`, the file `path`, for damage inside it:
+// SQLite's quick_check (the pages of every b-tree and the free list, every
+// cell, every record's header against its payload), then a row of the
+// archive's table (`cache`, or `volumes` of the registry) without its first
+// column. SQLite reads a record whose header is empty as a row of NULLs,
+// without a word and past every check of its own (older rows read so after
+// ALTER TABLE ADD COLUMN), while every row the archive writes holds its
+// first column; a query whose condition the NULLs fail would leave the row
+// out. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony plik bazy
+// danych: " with the path and the fault found, for `function`.
+// The result is remembered for the process and given again without a check
+// while the file stays the same: the same inode, size, time of modification
+// and of status change, which any write by any process changes. Throws
+// wxSQLite3Exception when a statement of the check fails (the file is not a
+// database, a lock is held beyond the time-out); nothing is remembered then.
+[[nodiscard]] int CheckDatabase(wxSQLite3Database& db, const wxString& path, const char* function);
+
+// Checks the databases an add writes into with CheckDatabase, in this
+// order: the register's .sq1, .sq2 and .sq3 and the registry, each that
+// exists. NKE_OK; NKE_ARCHIVE_DAMAGED with `file` set to the damaged one.
+// A file that cannot be opened or checked is passed over: the add meets
+// its failure, with its own code, where it opens the file.
+[[nodiscard]] int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file);
+
+// Records `path` as the file that the calling thread's operation refused
+// as damaged (empty: none); NKEStorage::DamagedFile gives it.
+void SetDamagedFile(const wxString& path);
+
 // Removes the database file `path` and its rollback journal when they
 // exist (a journal left behind would be replayed into a new database of the
 // same name); a file that cannot be removed is left.

@@ -7,10 +7,11 @@
 // fault point costs one atomic load.
 //
 // Below SQLite, the writes of the database files can be made to fail as a
-// full disk fails them, and a database file can be opened as one that may
-// not be written (nkestorage_writefaults.cpp): SQLite then meets the failure
-// itself, with its own journals and rollback. These take effect for the
-// connections opened after the first of them is armed.
+// full disk fails them, a database file can be opened as one that may not
+// be written, and a page of one can read as zeros
+// (nkestorage_writefaults.cpp): SQLite then meets the failure itself, with
+// its own journals and rollback. These take effect for the connections
+// opened after the first of them is armed.
 #pragma once
 
 #include <functional>
@@ -46,6 +47,12 @@ void SkipSyncs(bool skip);
 // SQLite opens a file it may not write (its writes then fail with
 // SQLITE_READONLY); empty disarms.
 void OpenReadOnly(const std::string& suffix);
+
+// Makes every read of page `page` (from 1; pages of `pageSize` bytes) of a
+// database file whose path ends in `suffix` give zeros, as a disk that lost
+// the page gives it, while the file stays as it is; an empty suffix
+// disarms.
+void ZeroPageReads(const std::string& suffix, int page, int pageSize);
 
 // Makes every connection opened from now wait `milliseconds` at most for
 // another connection's lock instead of the storage's busy time-out; 0

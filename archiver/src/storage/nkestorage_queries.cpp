@@ -64,10 +64,11 @@ int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure) {
   }
 }
 
-// Opens the registry and makes sure of its table. NKE_OK (go on),
-// NKE_REGISTRY_CREATED (empty registry) or a failure code (NKE_ARCHIVE_DAMAGED
-// for a registry lost while registers hold data). An open failure is logged
-// only with `logOpenFailure`.
+// Opens the registry, makes sure of its table and checks it for damage
+// (nkedb::CheckDatabase). NKE_OK (go on), NKE_REGISTRY_CREATED (empty
+// registry) or a failure code (NKE_ARCHIVE_DAMAGED for a registry damaged,
+// or lost while registers hold data). An open failure is logged only with
+// `logOpenFailure`, a failed check as a failed query.
 int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailure) {
   try {
     const int opened = nkedb::OpenRegistry(db, function);
@@ -76,7 +77,21 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
     if (logOpenFailure) nkedb::LogWarning(function, OpenRegistryText() + e.GetMessage());
     return NKE_DB_ERROR;
   }
-  return NKEStorage::CreateMainTables(db);
+  const int tables = NKEStorage::CreateMainTables(db);
+  if (tables != NKE_OK) return tables;
+  try {
+    return nkedb::CheckDatabase(db, NKEStorage::RegistryPath(), function);
+  } catch (const wxSQLite3Exception& e) {
+    nkedb::LogWarning(function, kSelectText + e.GetMessage());
+    return ReadFailureCode(e, NKE_DB_ERROR);
+  }
+}
+
+// `code`, with the file it names as damaged recorded for
+// NKEStorage::DamagedFile (none for another code).
+int Refused(int code, const wxString& path) {
+  nkedb::SetDamagedFile(code == NKE_ARCHIVE_DAMAGED ? path : wxString());
+  return code;
 }
 
 // The statements of one operation on a database opened for it: they return
@@ -95,20 +110,22 @@ enum class Access { kRead, kWrite };
 // return.
 [[nodiscard]] int WithRegistry(const char* function, bool logOpenFailure, const char* statementText,
                                Access access, const Statements& statements) {
+  const wxString path = NKEStorage::RegistryPath();
   try {
     Connection db;
     const int rc = OpenRegistry(db, function, logOpenFailure);
-    if (rc == NKE_REGISTRY_CREATED) return NKE_OK;
-    if (rc != NKE_OK) return rc;
+    if (rc == NKE_REGISTRY_CREATED) return Refused(NKE_OK, path);
+    if (rc != NKE_OK) return Refused(rc, path);
     try {
-      return statements(db);
+      return Refused(statements(db), path);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, statementText + e.GetMessage());
-      return access == Access::kRead ? ReadFailureCode(e, NKE_STATEMENT_ERROR)
-                                     : nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
+      return Refused(access == Access::kRead ? ReadFailureCode(e, NKE_STATEMENT_ERROR)
+                                             : nkedb::FailureCode(e, NKE_STATEMENT_ERROR),
+                     path);
     }
   } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
+    return Refused(NKE_OUT_OF_MEMORY, path);
   }
 }
 
@@ -128,32 +145,38 @@ int LostCacheCode(const wxString& uniqnum) {
 }
 
 // Runs the list query `statements` on the cache database <uniqnum><extension>
-// for `function`. A database that does not exist is not created. Returns
-// NKE_DB_ERROR when the database does not open or has no table `cache`
-// (both logged), NKE_ARCHIVE_DAMAGED instead when the database is missing
-// or has no table while the register holds data; a statement that fails
-// otherwise (logged) gives ReadFailureCode: NKE_ARCHIVE_DAMAGED for a
-// damaged file or row. NKE_OUT_OF_MEMORY; else what the statements return.
+// for `function`, once the database has passed nkedb::CheckDatabase. A
+// database that does not exist is not created. Returns NKE_DB_ERROR when
+// the database does not open or has no table `cache` (both logged),
+// NKE_ARCHIVE_DAMAGED instead when the database is missing or has no table
+// while the register holds data; NKE_ARCHIVE_DAMAGED when the check finds
+// it damaged; a statement that fails otherwise (logged; the check's too)
+// gives ReadFailureCode: NKE_ARCHIVE_DAMAGED for a damaged file or row,
+// also one met after rows were read. NKE_OUT_OF_MEMORY; else what the
+// statements return.
 [[nodiscard]] int WithCache(const char* function, const wxString& uniqnum, const char* extension,
                             const std::function<int(Connection&)>& statements) {
+  const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
   try {
     Connection db;
     try {
       nkedb::OpenCache(db, uniqnum, extension, nkedb::OpenMode::kExisting);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kOpenDatabaseText + e.GetMessage());
-      const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
-      return !path.empty() && !wxFileName::Exists(path) ? LostCacheCode(uniqnum) : NKE_DB_ERROR;
+      return Refused(!path.empty() && !wxFileName::Exists(path) ? LostCacheCode(uniqnum) : NKE_DB_ERROR,
+                     path);
     }
     try {
-      return statements(db);
+      const int checked = nkedb::CheckDatabase(db, path, function);
+      if (checked != NKE_OK) return Refused(checked, path);
+      return Refused(statements(db), path);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kSelectText + e.GetMessage());
-      if (e.GetMessage().Find("no such table") != wxNOT_FOUND) return LostCacheCode(uniqnum);
-      return ReadFailureCode(e, NKE_DB_ERROR);
+      if (e.GetMessage().Find("no such table") != wxNOT_FOUND) return Refused(LostCacheCode(uniqnum), path);
+      return Refused(ReadFailureCode(e, NKE_DB_ERROR), path);
     }
   } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
+    return Refused(NKE_OUT_OF_MEMORY, path);
   }
 }
 

@@ -1,9 +1,10 @@
 // Write faults of the archive databases, for tests (see nkestorage_faults.h):
 // a VFS that passes every call on to SQLite's default one, except that it
 // can fail writes as a full disk fails them, open a database file read-only
-// as SQLite opens a file it may not write, leave out the syncs, and kill the
-// process before a chosen change to a file. It becomes the default VFS when
-// a fault is first armed; until then nothing of it is in the way.
+// as SQLite opens a file it may not write, leave out the syncs, kill the
+// process before a chosen change to a file, and give a page of a file as
+// zeros where a disk that lost it would. It becomes the default VFS when a
+// fault is first armed; until then nothing of it is in the way.
 //
 // Layout of one open file: the FaultFile, then the default VFS's own file
 // object (szOsFile of that VFS), in the one allocation SQLite makes.
@@ -14,8 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -30,6 +33,10 @@ std::atomic<int> g_killAt{0};
 std::atomic<int> g_changes{0};
 std::mutex g_readOnlyLock;
 std::string g_readOnlySuffix;
+// The page whose reads give zeros (ZeroPageReads), under g_readOnlyLock.
+std::string g_zeroSuffix;
+sqlite3_int64 g_zeroFrom = 0;
+sqlite3_int64 g_zeroTo = 0;
 
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
@@ -37,6 +44,9 @@ sqlite3_vfs g_vfs;
 struct FaultFile {
   sqlite3_file base;
   sqlite3_file* real;
+  // The bytes [zeroFrom, zeroTo) of the file read as zeros.
+  sqlite3_int64 zeroFrom;
+  sqlite3_int64 zeroTo;
 };
 
 sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
@@ -50,7 +60,13 @@ void Change() {
 
 int Close(sqlite3_file* f) { return RealMethods(f)->xClose(Real(f)); }
 int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
-  return RealMethods(f)->xRead(Real(f), out, amount, offset);
+  const int rc = RealMethods(f)->xRead(Real(f), out, amount, offset);
+  const FaultFile* own = reinterpret_cast<const FaultFile*>(f);
+  const sqlite3_int64 from = std::max(offset, own->zeroFrom);
+  const sqlite3_int64 to = std::min(offset + amount, own->zeroTo);
+  if ((rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) && from < to)
+    std::memset(static_cast<char*>(out) + (from - offset), 0, static_cast<size_t>(to - from));
+  return rc;
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
   Change();
@@ -132,10 +148,15 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
   FaultFile* own = reinterpret_cast<FaultFile*>(file);
   own->base.pMethods = nullptr;
   own->real = reinterpret_cast<sqlite3_file*>(own + 1);
+  own->zeroFrom = own->zeroTo = 0;
   if (name != nullptr && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
     std::lock_guard<std::mutex> lock(g_readOnlyLock);
     if (!g_readOnlySuffix.empty() && EndsWith(name, g_readOnlySuffix))
       flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    if (!g_zeroSuffix.empty() && EndsWith(name, g_zeroSuffix)) {
+      own->zeroFrom = g_zeroFrom;
+      own->zeroTo = g_zeroTo;
+    }
   }
   const int rc = g_real->xOpen(g_real, name, own->real, flags, outFlags);
   if (own->real->pMethods != nullptr) own->base.pMethods = &kMethods;
@@ -231,6 +252,14 @@ void OpenReadOnly(const std::string& suffix) {
   Install();
   std::lock_guard<std::mutex> lock(g_readOnlyLock);
   g_readOnlySuffix = suffix;
+}
+
+void ZeroPageReads(const std::string& suffix, int page, int pageSize) {
+  Install();
+  std::lock_guard<std::mutex> lock(g_readOnlyLock);
+  g_zeroSuffix = page > 0 && pageSize > 0 ? suffix : std::string();
+  g_zeroFrom = static_cast<sqlite3_int64>(page - 1) * pageSize;
+  g_zeroTo = g_zeroFrom + pageSize;
 }
 
 }  // namespace nkefault
