@@ -12,6 +12,8 @@
 //   - the documents report is the engine's text form of the chosen rows;
 //   - no command writes into the archive, whole or with a file lost.
 #include "archive_report_fixture.h"
+#include "archivereport.h"
+#include "database_pages.h"
 #include "golden_support.h"
 #include "medium_fixture.h"
 
@@ -19,6 +21,7 @@
 #include "documentsreport.h"
 #include "storeddocument.h"
 #include "nkestorage.h"
+#include "nkestorage_faults.h"
 #include "periodiccopy.h"
 #include "reportblocks.h"
 #include "test_support.h"
@@ -593,9 +596,11 @@ TEST_F(ArchiveReportTool, EveryCommandLeavesTheArchiveAsItWas) {
       {"sales", u, "--name", "%"},
   };
   const std::string tool = "merak_archive_report: ";
-  const std::string lost =
-      ": a database of the register is missing or empty while the archive holds its data "
-      "(code 1017)";
+  // A lost database of the register, named.
+  const auto lost = [&](const char* extension) {
+    return ": the register's database " + cache + "/" + u + extension +
+           " is missing or empty while the archive holds its data (code 1017)";
+  };
   const struct {
     const char* story;
     std::function<void()> damage;
@@ -610,12 +615,12 @@ TEST_F(ArchiveReportTool, EveryCommandLeavesTheArchiveAsItWas) {
        [&] { fs::remove(cache + "/" + u + ".sq1"); },
        {"rows", u},
        4,
-       tool + "the register's list cannot be read" + lost},
+       tool + "the register's list cannot be read" + lost(".sq1")},
       {"the reports database emptied",
        [&] { testsupport::WriteFileText(cache + "/" + u + ".sq3", ""); },
        {"periodic", u},
        4,
-       tool + "the register's reports cannot be read" + lost},
+       tool + "the register's reports cannot be read" + lost(".sq3")},
       {"the registry emptied",
        [&] { testsupport::WriteFileText(cache + "/registry.sq3", ""); },
        {"registers"},
@@ -674,12 +679,16 @@ size_t Find(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-// Damage inside a database that SQLite itself may not notice: a page of
-// the registry zeroed (its rows come back empty), 16 bytes of 0xFF over a
-// volume's medium path, a document's date, a daily report's printed text or its stored summary
-// (the storage's own tests damage each column). Each read command over the damaged database is refused
-// as damage (code 1017), never printed with the damaged row left out,
-// garbled or empty; the commands that do not read it are not disturbed.
+// Damage inside a database that SQLite's reads may not notice: a page of
+// the registry zeroed (its rows come back empty), a page of the reports
+// database that a list reaches partway zeroed, a daily report's record
+// header emptied (SQLite reads the row as one of NULLs, which a list of
+// daily reports passes over), 16 bytes of 0xFF over a volume's medium path,
+// a document's date, a daily report's printed text or its stored summary
+// (the storage's own tests damage each column). Each read command over the
+// damaged database is refused as damage (code 1017) naming the file, never
+// printed with the damaged row left out, garbled or empty; the commands
+// that do not read it are not disturbed.
 TEST_F(ArchiveReportTool, DamagedDatabasesAreRefusedAsDamage) {
   namespace fs = std::filesystem;
   testsupport::TempDir other;
@@ -689,20 +698,25 @@ TEST_F(ArchiveReportTool, DamagedDatabasesAreRefusedAsDamage) {
   const std::string tool = "merak_archive_report: ";
   const std::string registry =
       tool + "the archive's registry " + cache + "/registry.sq3 is damaged (code 1017)";
-  const std::string list =
-      tool + "the register's list cannot be read: a database of the register is damaged (code 1017)";
-  const std::string reports =
-      tool + "the register's reports cannot be read: a database of the register is damaged (code 1017)";
+  const std::string sq1 = cache + "/" + u + ".sq1", sq3 = cache + "/" + u + ".sq3";
+  const auto list = [&](const std::string& file) {
+    return tool + "the register's list cannot be read: the register's database " + file +
+           " is damaged (code 1017)";
+  };
+  const std::string reports = tool + "the register's reports cannot be read: the register's database " + sq3 +
+                              " is damaged (code 1017)";
   const std::vector<std::string> documentsList = {"rows", u};
   const std::vector<std::string> reportsList = {"rows", u, "--list", "reports"};
   const std::vector<std::string> periodic = {"--now", "2024-10-01 09:15:30", "periodic", u};
   const std::vector<std::string> documentsReport = {"documents", u};
   const std::vector<std::string> reportsReport = {"documents", u, "--list", "reports"};
+  const std::vector<std::string> dailyList = {"rows", u, "--list", "reports", "--type", "0"};
+  const std::vector<std::string> dailyPeriodic = {"--now", "2024-10-01 09:15:30", "periodic",
+                                                  u,       "--subtype",           "0"};
   struct Outcome {
     std::vector<std::string> command;
     std::string message;  // the last line of standard error; empty: the command is not disturbed
   };
-  const std::string sq1 = cache + "/" + u + ".sq1", sq3 = cache + "/" + u + ".sq3";
   const struct {
     const char* story;
     std::function<void()> damage;
@@ -718,15 +732,27 @@ TEST_F(ArchiveReportTool, DamagedDatabasesAreRefusedAsDamage) {
       {"0xFF over a volume's medium path in the registry",
        [&] { Overwrite(cache + "/registry.sq3", Find(cache + "/registry.sq3", "/medium"), 16, 0xFF); },
        {{documentsList, registry}, {periodic, registry}, {reportsReport, registry}}},
+      {"the fourth of the reports database's six leaf pages zeroed",
+       [&] { Overwrite(sq3, 5 * 4096, 4096, 0); },
+       {{reportsList, list(sq3)}, {periodic, reports}, {reportsReport, list(sq3)}, {documentsList, ""}}},
+      {"a daily report's record header emptied",
+       [&] {
+         const size_t at = Find(sq3, "JSON45");
+         const dbpages::PageLayout page =
+             dbpages::Layout(testsupport::ReadFileBytes(sq3), 4096, at / 4096 + 1);
+         ASSERT_EQ(page.recordHeaders.size(), 1u);
+         Overwrite(sq3, page.recordHeaders[0], 16, 0);
+       },
+       {{dailyList, list(sq3)}, {dailyPeriodic, reports}, {documentsList, ""}}},
       {"0xFF over a document's date and time",
        [&] { Overwrite(sq1, Find(sq1, "2024-05-"), 16, 0xFF); },
-       {{documentsList, list}, {documentsReport, list}, {reportsList, ""}, {periodic, ""}}},
+       {{documentsList, list(sq1)}, {documentsReport, list(sq1)}, {reportsList, ""}, {periodic, ""}}},
       {"0xFF over a daily report's printed text",
        [&] { Overwrite(sq3, Find(sq3, "RAPORT DOBOWY"), 16, 0xFF); },
-       {{reportsList, list}, {periodic, reports}, {reportsReport, list}, {documentsList, ""}}},
+       {{reportsList, list(sq3)}, {periodic, reports}, {reportsReport, list(sq3)}, {documentsList, ""}}},
       {"0xFF over a daily report's summary",
        [&] { Overwrite(sq3, Find(sq3, "JSON45") + 6, 16, 0xFF); },
-       {{reportsList, list}, {periodic, reports}, {reportsReport, list}}},
+       {{reportsList, list(sq3)}, {periodic, reports}, {reportsReport, list(sq3)}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -748,6 +774,54 @@ TEST_F(ArchiveReportTool, DamagedDatabasesAreRefusedAsDamage) {
       const std::vector<std::string> err = SplitLines(run.err);
       EXPECT_EQ(err.empty() ? "" : err.back(), o.message);
     }
+  }
+}
+
+// A page that reads damaged after its database was checked (a disk that
+// starts to fail while the program runs; the check of each database is
+// made once per process): the reading command that meets it, run in this
+// process after one that read the archive whole, is refused as damage
+// naming the file, never taken for the end of the rows. The registry's
+// volumes are read first by every command; the reports list reaches the
+// zeroed page halfway through its scan.
+TEST_F(ArchiveReportTool, DamageMetAfterTheCheckIsRefused) {
+  namespace fs = std::filesystem;
+  testsupport::TempDir other;
+  const std::string install = other / "install";
+  const std::string cache = install + "/cache";
+  const std::string registry = cache + "/registry.sq3", sq3 = cache + "/" + uniqnum_ + ".sq3";
+  const std::string now = "2024-10-01 09:15:30";
+  fs::create_directories(install);
+  fs::copy(install_->Dir() + "/cache", cache, fs::copy_options::recursive);
+  const std::vector<std::string> registers = {"--install", install, "registers"};
+  const std::vector<std::string> periodic = {"--install", install, "--now", now, "periodic", uniqnum_};
+  const struct {
+    const char* story;
+    std::string file;
+    size_t page;
+    std::vector<std::string> command;
+    std::string message;
+  } cases[] = {
+      {"the registry's volumes", registry, Find(registry, uniqnum_) / 4096 + 1, registers,
+       "merak_archive_report: the archive's registry " + registry + " is damaged (code 1017)"},
+      {"the fourth of the reports database's six leaf pages", sq3, 6, periodic,
+       "merak_archive_report: the register's reports cannot be read: the register's database " + sq3 +
+           " is damaged (code 1017)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const ArchiveReportRun whole = RunArchiveReport(c.command);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    ASSERT_NE(whole.out, "");
+    nkefault::ZeroPageReads("/" + fs::path(c.file).filename().string(), static_cast<int>(c.page), 4096);
+    const ArchiveReportRun damaged = RunArchiveReport(c.command);
+    nkefault::ZeroPageReads("", 0, 0);
+    EXPECT_EQ(damaged.exitCode, kArchiveUnreadable);
+    EXPECT_EQ(damaged.out, "");
+    const std::vector<std::string> err = SplitLines(damaged.err);
+    EXPECT_EQ(err.empty() ? "" : err.back(), c.message);
+    // The file itself is whole: read again, it gives all its rows.
+    EXPECT_EQ(RunArchiveReport(c.command).out, whole.out);
   }
 }
 

@@ -337,19 +337,26 @@ bool OpenArchive(const Options& options, wxArrayString& registers, Failure& fail
   return true;
 }
 
-// " (code N)" of a failed read of the register `uniqnum`'s databases,
-// telling a database lost while the archive holds data in it (missing or
-// empty) from one that is damaged.
+// " (code N)" of a failed read of the register `uniqnum`'s databases; for
+// damage, the database the storage refused (NKEStorage::DamagedFile), told
+// lost while the archive holds data in it (missing or empty) or damaged.
 std::string DamageNote(int code, const wxString& uniqnum) {
   std::string what;
   if (code == NKE_ARCHIVE_DAMAGED) {
-    bool lost = false;
-    for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
-      const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
-      lost = lost || !wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0;
+    const wxString file = NKEStorage::DamagedFile();
+    const auto lost = [](const wxString& path) {
+      return !wxFileName::FileExists(path) || wxFileName::GetSize(path) == 0;
+    };
+    if (!file.empty()) {
+      what = ": the register's database " + Utf8(file) +
+             (lost(file) ? " is missing or empty while the archive holds its data" : " is damaged");
+    } else {
+      bool anyLost = false;
+      for (const char* extension : {".sq1", ".sq2", ".sq3"})
+        anyLost = anyLost || lost(NKEStorage::CacheFilePath(uniqnum, extension));
+      what = anyLost ? ": a database of the register is missing or empty while the archive holds its data"
+                     : ": a database of the register is damaged";
     }
-    what = lost ? ": a database of the register is missing or empty while the archive holds its data"
-                : ": a database of the register is damaged";
   }
   return what + CauseNote(code) + " (code " + std::to_string(code) + ")";
 }
@@ -542,16 +549,26 @@ bool ReadSalesQuery(const Options& options, const ListRequest& list, const wxStr
   return true;
 }
 
+// A failed query of the sales page: the window's box, then the tool's own
+// line with the cause: the damaged database, named, or AddCauseNote's.
+int SalesQueryFailed(int result, const wxString& uniqnum, ArchiveReportRun& run) {
+  AddMessage(run.err, wxString::FromUTF8("Błąd"),
+             wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
+  if (result != NKE_ARCHIVE_DAMAGED) {
+    AddCauseNote(result, run);
+    return kArchiveUnreadable;
+  }
+  return Report(
+      {kArchiveUnreadable, "the register's sale lines cannot be read" + DamageNote(result, uniqnum)}, run);
+}
+
 // The goods summary of the search (the page's upper list).
 int QueryGoods(const SalesReportQuery& query, std::vector<NKEStoragePairDesc>& goods, ArchiveReportRun& run) {
   const int result =
       NKEStorage::GetPairList(query.uniqnum, query.dateFrom, query.dateTo, query.nameFilter, query.rate,
                               query.searchKind, query.includeCancelled, &goods, query.useDates);
   if (result == NKE_OK) return kReportWritten;
-  AddMessage(run.err, wxString::FromUTF8("Błąd"),
-             wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
-  AddCauseNote(result, run);
-  return kArchiveUnreadable;
+  return SalesQueryFailed(result, query.uniqnum, run);
 }
 
 // The rows of a list report: the chosen ones, or every row after the
@@ -609,12 +626,7 @@ int RunSales(const Options& options, const ListRequest& list, const SalesReportQ
     const int result =
         NKEStorage::GetItemsList(query.uniqnum, query.dateFrom, query.dateTo, goods[row].towar,
                                  goods[row].stawka, query.includeCancelled, &saleLines, query.useDates);
-    if (result != NKE_OK) {
-      AddMessage(run.err, wxString::FromUTF8("Błąd"),
-                 wxString::Format(wxString::FromUTF8("Błąd pobierania danych - kod: %d. "), result));
-      AddCauseNote(result, run);
-      return kArchiveUnreadable;
-    }
+    if (result != NKE_OK) return SalesQueryFailed(result, query.uniqnum, run);
   }
   if (!CheckSelection(list, saleLines.size(), failure)) return Report(failure, run);
   std::vector<int> chosen;
