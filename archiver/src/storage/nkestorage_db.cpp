@@ -247,6 +247,25 @@ int FailureCode(const wxSQLite3Exception& e, int fallback) {
   }
 }
 
+int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure) {
+  // SQLite's primary result codes (the library's header cannot stand
+  // beside wxSQLite3's).
+  constexpr int kPerm = 3, kBusy = 5, kLocked = 6, kNoMem = 7, kInterrupt = 9, kCantOpen = 14, kAuth = 23;
+  switch (e.GetErrorCode()) {
+    case kPerm:
+    case kBusy:
+    case kLocked:
+    case kInterrupt:
+    case kCantOpen:
+    case kAuth:
+      return otherFailure;
+    case kNoMem:
+      return NKE_OUT_OF_MEMORY;
+    default:
+      return FailureCode(e, NKE_ARCHIVE_DAMAGED);
+  }
+}
+
 wxArrayString RegistersWithData() {
   wxArrayString registers;
   const wxString dirPath = NKEStorage::GetCacheDir();
@@ -393,8 +412,17 @@ const struct {
   const char* column;
 } kRowRules[] = {{"cache", "volumeid"}, {"volumes", "uniqnum"}};
 
-// The first fault the checks of CheckDatabase find in `db`; empty when none.
-wxString FirstFault(wxSQLite3Database& db) {
+// The first fault the checks of CheckDatabase find in `db`, whose file
+// holds `fileSize` bytes (-1: not known); empty when none.
+wxString FirstFault(wxSQLite3Database& db, long long fileSize) {
+  // A file shorter than its pages (cut, or its last pages lost): SQLite
+  // reads the missing bytes as zeros, which no other check may see where
+  // they fall among a record's values.
+  const long long pageSize = db.ExecuteScalar("PRAGMA page_size;");
+  const long long pages = db.ExecuteScalar("PRAGMA page_count;");
+  if (fileSize >= 0 && fileSize < pageSize * pages)
+    return wxString::Format("the file holds %lld bytes of its %lld pages of %lld bytes", fileSize, pages,
+                            pageSize);
   {
     wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA quick_check(1);");
     const wxString result = rs.Eof() ? wxString("quick_check gave no result") : rs.GetAsString(0);
@@ -432,7 +460,7 @@ int CheckDatabase(wxSQLite3Database& db, const wxString& path, const char* funct
     }
   }
   if (!known) {
-    const wxString fault = FirstFault(db);
+    const wxString fault = FirstFault(db, stamped ? static_cast<long long>(before.size) : -1);
     damaged = !fault.empty();
     if (damaged) LogWarning(function, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + fault);
     // Remembered only when the file did not change while it was checked.
@@ -461,7 +489,8 @@ int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
         return NKE_ARCHIVE_DAMAGED;
       }
     } catch (const wxSQLite3Exception& e) {
-      if (FailureCode(e, NKE_OK) == NKE_ARCHIVE_DAMAGED) {
+      // Read as a list would read it.
+      if (ReadFailureCode(e, NKE_OK) == NKE_ARCHIVE_DAMAGED) {
         LogWarning(kFunction, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + e.GetMessage());
         file = path;
         return NKE_ARCHIVE_DAMAGED;

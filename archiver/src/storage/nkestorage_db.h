@@ -93,7 +93,8 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // ---- Damage inside a database file: pages, cells or rows that SQLite's
 // own reads may take for fewer rows or rows of NULLs. ----
 
-// Checks the open database `db`, the file `path`, for damage inside it:
+// Checks the open database `db`, the file `path`, for damage inside it: a
+// file shorter than its pages (SQLite reads the missing bytes as zeros),
 // SQLite's quick_check (the pages of every b-tree and the free list, every
 // cell, every record's header against its payload), then a row of the
 // archive's table (`cache`, or `volumes` of the registry) without its first
@@ -148,6 +149,15 @@ void RemoveLeftoverFiles();
 // NKE_ARCHIVE_READ_ONLY or NKE_ARCHIVE_DAMAGED when SQLite names that cause,
 // else `fallback`.
 [[nodiscard]] int FailureCode(const wxSQLite3Exception& e, int fallback);
+
+// The code of a failed statement that reads the archive. A read that
+// fails is never taken for the end of the rows: what SQLite reports of
+// the file (a damaged page, a row that the row reader finds damaged, a
+// read error, a file that is not a database, a schema that is not the
+// archive's) is damage, NKE_ARCHIVE_DAMAGED; a lock held beyond the busy
+// time-out, a file that cannot be opened and the like are
+// `otherFailure`; no memory is NKE_OUT_OF_MEMORY.
+[[nodiscard]] int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure);
 
 // A warning log record whose function is `function` (e.g.
 // "NKEStorage::CheckExists").

@@ -38,32 +38,6 @@ class Connection : public wxSQLite3Database {
   void* Handle() { return GetDatabaseHandle(); }
 };
 
-// The code of a failed statement that reads the archive. A read that
-// fails is never taken for the end of the rows: what SQLite reports of
-// the file (a damaged page, a row that the row reader finds damaged, a
-// read error, a file that is not a database, a schema that is not the
-// archive's) is damage, NKE_ARCHIVE_DAMAGED; a lock held beyond the busy
-// time-out, a file that cannot be opened and the like are
-// `otherFailure`; no memory is NKE_OUT_OF_MEMORY.
-int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure) {
-  // SQLite's primary result codes (the library's header cannot stand
-  // beside wxSQLite3's).
-  constexpr int kPerm = 3, kBusy = 5, kLocked = 6, kNoMem = 7, kInterrupt = 9, kCantOpen = 14, kAuth = 23;
-  switch (e.GetErrorCode()) {
-    case kPerm:
-    case kBusy:
-    case kLocked:
-    case kInterrupt:
-    case kCantOpen:
-    case kAuth:
-      return otherFailure;
-    case kNoMem:
-      return NKE_OUT_OF_MEMORY;
-    default:
-      return nkedb::FailureCode(e, NKE_ARCHIVE_DAMAGED);
-  }
-}
-
 // Opens the registry, makes sure of its table and checks it for damage
 // (nkedb::CheckDatabase). NKE_OK (go on), NKE_REGISTRY_CREATED (empty
 // registry) or a failure code (NKE_ARCHIVE_DAMAGED for a registry damaged,
@@ -83,7 +57,7 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
     return nkedb::CheckDatabase(db, NKEStorage::RegistryPath(), function);
   } catch (const wxSQLite3Exception& e) {
     nkedb::LogWarning(function, kSelectText + e.GetMessage());
-    return ReadFailureCode(e, NKE_DB_ERROR);
+    return nkedb::ReadFailureCode(e, NKE_DB_ERROR);
   }
 }
 
@@ -120,7 +94,7 @@ enum class Access { kRead, kWrite };
       return Refused(statements(db), path);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, statementText + e.GetMessage());
-      return Refused(access == Access::kRead ? ReadFailureCode(e, NKE_STATEMENT_ERROR)
+      return Refused(access == Access::kRead ? nkedb::ReadFailureCode(e, NKE_STATEMENT_ERROR)
                                              : nkedb::FailureCode(e, NKE_STATEMENT_ERROR),
                      path);
     }
@@ -173,7 +147,7 @@ int LostCacheCode(const wxString& uniqnum) {
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kSelectText + e.GetMessage());
       if (e.GetMessage().Find("no such table") != wxNOT_FOUND) return Refused(LostCacheCode(uniqnum), path);
-      return Refused(ReadFailureCode(e, NKE_DB_ERROR), path);
+      return Refused(nkedb::ReadFailureCode(e, NKE_DB_ERROR), path);
     }
   } catch (const std::bad_alloc&) {
     return Refused(NKE_OUT_OF_MEMORY, path);
