@@ -188,6 +188,36 @@ TEST_F(ArchiveQueries, UpdatesChangeOnlyTheirVolume) {
                 "|1|0|1|/media/b\n");
 }
 
+namespace {
+
+// The storage's queries over every row of register A and over the
+// registry, each into rows of its own.
+struct WholeQueries {
+  const wxDateTime none;
+  std::vector<NKEStorageDocDesc> docs;
+  std::vector<NKEStorageItemDesc> items;
+  std::vector<NKEStoragePairDesc> pairs;
+  std::vector<NKEStorageVolDesc> volumeRows;
+  wxArrayString registerRows;
+  const std::function<int()> registers = [this] { return NKEStorage::EnumCashregs(&registerRows); };
+  const std::function<int()> volumes = [this] { return NKEStorage::EnumVolumes(A, &volumeRows); };
+  const std::function<int()> documents = [this] {
+    return NKEStorage::GetDocumentList(A, none, none, false, -1, -1, false, &docs, nullptr);
+  };
+  const std::function<int()> reports = [this] {
+    return NKEStorage::GetDocumentReportsList(A, none, none, false, 0, 0, false, -1, -1, false, &docs,
+                                              nullptr);
+  };
+  const std::function<int()> saleLines = [this] {
+    return NKEStorage::GetItemsList(A, none, none, "CHLEB", 0, true, &items, false);
+  };
+  const std::function<int()> goods = [this] {
+    return NKEStorage::GetPairList(A, none, none, "%", 0, 1, true, &pairs, false);
+  };
+};
+
+}  // namespace
+
 // A row that a damaged database gives in place of one the archive wrote is
 // damage (1017), logged with its column, never a row with a value missing
 // or garbled: a date that does not read, a text that is not UTF-8 (F4 A4 A4
@@ -197,25 +227,7 @@ TEST_F(ArchiveQueries, UpdatesChangeOnlyTheirVolume) {
 // found by the check of the database before any query reads it, so also
 // where a query's condition would pass it over.
 TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
-  const wxDateTime none;
-  std::vector<NKEStorageDocDesc> docs;
-  std::vector<NKEStorageItemDesc> items;
-  std::vector<NKEStoragePairDesc> pairs;
-  std::vector<NKEStorageVolDesc> volumes;
-  wxArrayString registers;
-  const auto registersQuery = [&] { return NKEStorage::EnumCashregs(&registers); };
-  const auto volumesQuery = [&] { return NKEStorage::EnumVolumes(A, &volumes); };
-  const auto documents = [&] {
-    return NKEStorage::GetDocumentList(A, none, none, false, -1, -1, false, &docs, nullptr);
-  };
-  const auto reports = [&] {
-    return NKEStorage::GetDocumentReportsList(A, none, none, false, 0, 0, false, -1, -1, false, &docs,
-                                              nullptr);
-  };
-  const auto saleLines = [&] {
-    return NKEStorage::GetItemsList(A, none, none, "CHLEB", 0, true, &items, false);
-  };
-  const auto goods = [&] { return NKEStorage::GetPairList(A, none, none, "%", 0, 1, true, &pairs, false); };
+  WholeQueries q;
   const struct {
     const char* story;
     const char* file;
@@ -226,56 +238,56 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
     bool checked = false;  // found by the check of the database, not by the query
   } cases[] = {
       {"a volume's last date", "registry.sq3", "UPDATE volumes SET dateto='3 lutego' WHERE volumeid=2;",
-       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", volumesQuery, "dateto"},
+       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", q.volumes, "dateto"},
       {"a volume's first date gone", "registry.sq3", "UPDATE volumes SET datefrom=NULL WHERE volumeid=2;",
-       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", volumesQuery, "datefrom"},
+       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom"},
       {"a volume's path not UTF-8", "registry.sq3",
        "UPDATE volumes SET path=CAST(X'F4A4A4A4' AS TEXT) WHERE volumeid=2;",
-       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", volumesQuery, "path"},
+       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", q.volumes, "path"},
       {"a volume's number gone", "registry.sq3", "UPDATE volumes SET volumeid=NULL WHERE volumeid=5;",
        "UPDATE volumes SET volumeid=5 WHERE volumeid IS NULL;",
-       [&] { return NKEStorage::EnumVolumes(A, &volumes, -1); }, "volumeid"},
+       [&] { return NKEStorage::EnumVolumes(A, &q.volumeRows, -1); }, "volumeid"},
       {"a volume without its unique number", "registry.sq3",
        "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
-       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", registersQuery, "uniqnum", true},
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.registers, "uniqnum", true},
       {"a volume without its unique number, looked up by it", "registry.sq3",
        "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
-       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", volumesQuery, "uniqnum", true},
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.volumes, "uniqnum", true},
       {"a sale line of NULLs", "ABC1234567.sq2",
        "UPDATE cache SET volumeid=NULL,towar=NULL,stawka=NULL,data=NULL,parnumber=NULL,parline=NULL,"
        "filename=NULL,isfv=NULL,cancelled=NULL WHERE parnumber=100;",
        "UPDATE cache SET volumeid=1,towar='CHLEB',stawka=0,data='2017-01-31 23:59:59',parnumber=100,"
        "parline='CHLEB 1x3,00',filename='ABC1234567\\0009.day',isfv=0,cancelled=0 WHERE parnumber IS NULL;",
-       goods, "volumeid", true},
+       q.goods, "volumeid", true},
       {"a document's date and time", "ABC1234567.sq1",
        "UPDATE cache SET data=CAST(X'FFFFFFFF' AS TEXT) WHERE docnumber=5;",
-       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", documents, "data"},
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", q.documents, "data"},
       {"a document's date and time gone", "ABC1234567.sq1", "UPDATE cache SET data=NULL WHERE docnumber=5;",
-       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", documents, "data"},
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", q.documents, "data"},
       {"a document's file name", "ABC1234567.sq1",
        "UPDATE cache SET filename=CAST(X'F4A4A4A4' AS TEXT) WHERE docnumber=5;",
-       "UPDATE cache SET filename='ABC1234567\\0010.day' WHERE docnumber=5;", documents, "filename"},
+       "UPDATE cache SET filename='ABC1234567\\0010.day' WHERE docnumber=5;", q.documents, "filename"},
       {"a report's summary", "ABC1234567.sq3",
        "UPDATE cache SET recdata='JSON45{\"RT\":69,' WHERE docnumber=10;",
-       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", reports,
+       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", q.reports,
        "recdata"},
       {"a report's summary beyond Unicode", "ABC1234567.sq3",
        "UPDATE cache SET recdata=CAST(X'4A534F4E34357B225254223A36392C224454223A332C224355223A22F4A4A4A4227D' AS "
        "TEXT) WHERE docnumber=10;",
-       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", reports,
+       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", q.reports,
        "recdata"},
       {"a report's printed text", "ABC1234567.sq3",
        "UPDATE cache SET rectxt=CAST(X'52FFFFFF0A' AS TEXT) WHERE docnumber=10;",
-       "UPDATE cache SET rectxt='RAPORT' || char(10) || 'DOBOWY' || char(10) WHERE docnumber=10;", reports,
+       "UPDATE cache SET rectxt='RAPORT' || char(10) || 'DOBOWY' || char(10) WHERE docnumber=10;", q.reports,
        "rectxt"},
       {"a sale line's text", "ABC1234567.sq2",
        "UPDATE cache SET parline=CAST(X'C080' AS TEXT) WHERE parnumber=5;",
-       "UPDATE cache SET parline='CHLEB' WHERE parnumber=5;", saleLines, "parline"},
+       "UPDATE cache SET parline='CHLEB' WHERE parnumber=5;", q.saleLines, "parline"},
       {"a sale line's date and time", "ABC1234567.sq2",
        "UPDATE cache SET data='2017-02-30 12:00:00' WHERE parnumber=3;",
-       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE parnumber=3;", saleLines, "data"},
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE parnumber=3;", q.saleLines, "data"},
       {"a name", "ABC1234567.sq2", "UPDATE cache SET towar=CAST(X'4D4C454BC5' AS TEXT) WHERE towar='MLEKO';",
-       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", goods, "towar"},
+       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", q.goods, "towar"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -311,30 +323,15 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
 // of documents and reports by their count of rows, the sales page's by the
 // rows' own reader). The page holds the rows of the table each query reads.
 TEST_F(ArchiveQueries, PageReadDamagedAfterTheCheckIsDamage) {
-  const wxDateTime none;
-  std::vector<NKEStorageDocDesc> docs;
-  std::vector<NKEStorageItemDesc> items;
-  std::vector<NKEStoragePairDesc> pairs;
-  std::vector<NKEStorageVolDesc> volumes;
-  wxArrayString registers;
+  WholeQueries q;
   const struct {
     const char* query;
     const char* file;
     std::function<int()> run;
   } cases[] = {
-      {"registers", "registry.sq3", [&] { return NKEStorage::EnumCashregs(&registers); }},
-      {"volumes", "registry.sq3", [&] { return NKEStorage::EnumVolumes(A, &volumes); }},
-      {"documents", "ABC1234567.sq1",
-       [&] { return NKEStorage::GetDocumentList(A, none, none, false, -1, -1, false, &docs, nullptr); }},
-      {"reports", "ABC1234567.sq3",
-       [&] {
-         return NKEStorage::GetDocumentReportsList(A, none, none, false, 0, 0, false, 0, -1, false, &docs,
-                                                   nullptr);
-       }},
-      {"sale lines", "ABC1234567.sq2",
-       [&] { return NKEStorage::GetItemsList(A, none, none, "CHLEB", 0, true, &items, false); }},
-      {"goods", "ABC1234567.sq2",
-       [&] { return NKEStorage::GetPairList(A, none, none, "%", 0, 1, true, &pairs, false); }},
+      {"registers", "registry.sq3", q.registers},    {"volumes", "registry.sq3", q.volumes},
+      {"documents", "ABC1234567.sq1", q.documents},  {"reports", "ABC1234567.sq3", q.reports},
+      {"sale lines", "ABC1234567.sq2", q.saleLines}, {"goods", "ABC1234567.sq2", q.goods},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
