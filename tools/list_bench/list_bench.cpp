@@ -19,6 +19,11 @@
 //   timing. Prints per list the rows, the medians of both times and the
 //   median of the pairs' ratios (list / query).
 //
+//   Before its pairs each list prints the time of its first command in the
+//   process and that time over the later commands' median; the sale lines'
+//   database is first read by the goods summary of every name (which finds
+//   the most frequent one), timed once first and once later.
+//
 //   memory (one run, the process alone): the process's peak resident size
 //   (VmHWM of /proc/self/status) with the window open, then after the
 //   documents list has been filled, against the size of the list's row
@@ -177,13 +182,18 @@ class Bench {
     return rc == NKE_OK ? static_cast<long>(rows_.size()) : -1L;
   }
 
+  // The goods summary of every name, as the page's first list reads it;
+  // its time in seconds, -1 when it fails.
+  double GoodsQuery(std::vector<NKEStoragePairDesc>& pairs) {
+    pairs.clear();
+    const Clock::time_point start = Clock::now();
+    const int listed =
+        NKEStorage::GetPairList(uniqnum_, wxDateTime(), wxDateTime(), "%", 0, 1, false, &pairs, false);
+    return listed == NKE_OK && !pairs.empty() ? Seconds(start) : -1;
+  }
+
   // The goods of the most frequent name at its rate, that row selected.
-  bool SelectMostFrequentGoods() {
-    std::vector<NKEStoragePairDesc> pairs;
-    if (NKEStorage::GetPairList(uniqnum_, wxDateTime(), wxDateTime(), "%", 0, 1, false, &pairs, false) !=
-            NKE_OK ||
-        pairs.empty())
-      return false;
+  bool SelectMostFrequentGoods(const std::vector<NKEStoragePairDesc>& pairs) {
     const NKEStoragePairDesc top = *std::max_element(
         pairs.begin(), pairs.end(),
         [](const NKEStoragePairDesc& a, const NKEStoragePairDesc& b) { return a.ilosc < b.ilosc; });
@@ -295,13 +305,19 @@ int Run(int argc, char** argv) {
         (after - before) / own);
   }
   // The pairs of one list on the page shown: its command, then its query
-  // alone; the figures printed under `name`. False when a run fails.
+  // alone; the figures printed under `name`, after the time of its first
+  // command. False when a run fails.
   const auto pairs = [&](const char* name, long (Bench::*command)(), long (Bench::*query)()) {
+    const Clock::time_point start = Clock::now();
+    if ((bench.*command)() < 0) return false;
+    const double first = Seconds(start);
+    bench.Release();
     bench::PairFigures f;
     if (!bench::RunPairs(
             "list_bench", runs, [&] { return (bench.*command)(); }, [&] { return (bench.*query)(); },
             [&] { bench.Release(); }, f))
       return false;
+    std::printf("%-12s first list %8.3f s  ratio to a later list %.2f\n", name, first, first / f.work);
     Print(name, f);
     return true;
   };
@@ -315,7 +331,17 @@ int Run(int argc, char** argv) {
   }
   if (ok && chosen("sales")) {
     bench.ShowPage(0);
-    ok = bench.SelectMostFrequentGoods() && pairs("sale lines", &Bench::SalesCommand, &Bench::SalesQuery);
+    // The goods of every name: the first list of the sale lines' database,
+    // and one later.
+    std::vector<NKEStoragePairDesc> goods;
+    const double first = bench.GoodsQuery(goods);
+    const double later = bench.GoodsQuery(goods);
+    ok = first >= 0 && later >= 0 && bench.SelectMostFrequentGoods(goods);
+    if (ok) {
+      std::printf("%-12s first list %8.3f s  ratio to a later list %.2f (every name, %zu rows, once each)\n",
+                  "goods", first, first / later, goods.size());
+      ok = pairs("sale lines", &Bench::SalesCommand, &Bench::SalesQuery);
+    }
   }
   if (prompt.notices != 0) ok = false;
   frame->Destroy();
