@@ -316,8 +316,10 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
         now[entry.path().string()] = Bytes(entry.path().string());
       return now == before;
     };
+    const bool registry = c.file == "registry.sq3";
     const std::string message =
-        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file))).utf8_string() + " Kod: 1017";
+        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), !registry).utf8_string() +
+        " Kod: 1017";
 
     const AddOutcome add = Add(Medium("continuing"));
     EXPECT_EQ(add.result, NKE_ARCHIVE_DAMAGED);
@@ -335,14 +337,14 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
     EXPECT_TRUE(unchanged()) << "the import driver changed the archive";
   }
   // The messages name the file and the way on.
+  EXPECT_EQ(NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(sq2)), true).utf8_string(),
+            u8"Plik archiwum „" + archive.File(sq2) +
+                u8"” jest uszkodzony. Przywróć archiwum (katalog cache) z kopii zapasowej albo usuń tę kasę "
+                u8"przyciskiem „Usuń” i dodaj ponownie jej nośniki.");
   EXPECT_EQ(
-      NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(sq2))).utf8_string(),
-      u8"Plik bazy danych archiwum " + archive.File(sq2) +
-          u8" jest uszkodzony. Przywróć archiwum z kopii zapasowej albo usuń kasę z archiwum i dodaj jej "
-          u8"nośniki ponownie.");
-  EXPECT_EQ(NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File("registry.sq3"))).utf8_string(),
-            u8"Plik rejestru nośników " + archive.File("registry.sq3") +
-                u8" jest uszkodzony. Przywróć archiwum z kopii zapasowej.");
+      NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File("registry.sq3")), false).utf8_string(),
+      u8"Plik archiwum „" + archive.File("registry.sq3") +
+          u8"” jest uszkodzony. Przywróć archiwum (katalog cache) z kopii zapasowej.");
 }
 
 // A register database or the registry emptied (a crashed backup tool) or

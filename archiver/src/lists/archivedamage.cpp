@@ -3,20 +3,8 @@
 
 #include "nkestorage.h"
 
-#include <wx/filename.h>
-
 wxString DamagedArchiveFileText(const wxString& path, bool ofRegister, const wxString& registerName) {
-  wxFileName file(path);
-  file.MakeAbsolute();
-  wxString text = wxString(L"Plik archiwum „") + NKEStorage::ShownName(file.GetFullPath()) +
-                  wxString(L"” jest uszkodzony");
-  if (ofRegister && !registerName.empty())
-    text += wxString(L": nie można odczytać danych kasy ") + registerName;
-  text += wxString(L". Przywróć archiwum (katalog cache) z kopii zapasowej");
-  if (!ofRegister) return text + ".";
-  const wxString which = registerName.empty() ? wxString(L"tę kasę") : wxString(L"kasę ") + registerName;
-  return text + wxString(L" albo usuń ") + which +
-         wxString(L" przyciskiem „Usuń” i dodaj ponownie jej nośniki.");
+  return NKEStorage::DamagedFileText(path, ofRegister, registerName);
 }
 
 wxString WithDamagedFile(const wxString& message, int code, const wxString& path, bool ofRegister,

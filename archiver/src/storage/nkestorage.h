@@ -236,11 +236,16 @@ class NKEStorage {
   // Empty after any other result. An add's message names its damaged file
   // itself.
   static wxString DamagedFile();
-  // The message of the damaged archive database `path` for the user, in
-  // Polish with its full stop: which file, and what to do (restore the
-  // archive from a backup; for a register's database, or delete the register
-  // and add its media again).
-  static wxString DamagedFileText(const wxString& path);
+  // "Plik archiwum „<path>” jest uszkodzony." and what the user can do:
+  // restore the archive (the cache directory) from a backup copy; for a
+  // file read for one register (`ofRegister`: its databases, or its rows of
+  // the registry) also delete that register with "Usuń" and add its media
+  // again. `registerName`, when not empty, names the register as the media
+  // tree shows it; empty: "tę kasę". The path is shown whole (made
+  // absolute), its control characters escaped. The windows and the add say
+  // it alike.
+  static wxString DamagedFileText(const wxString& path, bool ofRegister,
+                                  const wxString& registerName = wxString());
   static wxString RegistryPath();
   // <cache dir>/<unique number><extension>; empty when the unique number
   // may not name a file.

@@ -314,7 +314,7 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
   // Damage inside the register's databases or the registry: nothing is
   // written into a damaged file.
   if (nkedb::CheckDatabasesOfAdd(medium.uniqnum, file) == NKE_ARCHIVE_DAMAGED)
-    return Fail(NKEStorage::DamagedFileText(file) +
+    return Fail(NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) +
                     wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)),
                 NKE_ARCHIVE_DAMAGED);
   // The volume's documents all in the archive already (another program

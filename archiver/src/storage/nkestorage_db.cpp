@@ -598,14 +598,18 @@ bool NKEStorage::IsReadOnly() { return g_readOnly.load(); }
 
 wxString NKEStorage::DamagedFile() { return wxString(nkedb::t_damagedFile); }
 
-wxString NKEStorage::DamagedFileText(const wxString& path) {
-  const wxString shown = nkemedium::ShownText(path);
-  // One literal per message, so that grepping the message finds this line.
-  // clang-format off
-  if (path == RegistryPath())
-    return wxString::FromUTF8("Plik rejestru nośników ") + shown + wxString::FromUTF8(" jest uszkodzony. Przywróć archiwum z kopii zapasowej.");
-  return wxString::FromUTF8("Plik bazy danych archiwum ") + shown + wxString::FromUTF8(" jest uszkodzony. Przywróć archiwum z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.");
-  // clang-format on
+wxString NKEStorage::DamagedFileText(const wxString& path, bool ofRegister, const wxString& registerName) {
+  wxFileName file(path);
+  file.MakeAbsolute();
+  wxString text =
+      wxString(L"Plik archiwum „") + ShownName(file.GetFullPath()) + wxString(L"” jest uszkodzony");
+  if (ofRegister && !registerName.empty())
+    text += wxString(L": nie można odczytać danych kasy ") + registerName;
+  text += wxString(L". Przywróć archiwum (katalog cache) z kopii zapasowej");
+  if (!ofRegister) return text + ".";
+  const wxString which = registerName.empty() ? wxString(L"tę kasę") : wxString(L"kasę ") + registerName;
+  return text + wxString(L" albo usuń ") + which +
+         wxString(L" przyciskiem „Usuń” i dodaj ponownie jej nośniki.");
 }
 
 wxString NKEStorage::FailureReason(int code) {
