@@ -249,6 +249,26 @@ TEST_F(MainWindowTest, StoppedAddLeavesAPartlyLoadedVolumeThatCanBeReplaced) {
   EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
 }
 
+// The database `path`'s second page (of 4096 bytes) zeroed: its table's
+// rows are gone from under the schema.
+void ZeroSecondPage(const std::string& path) {
+  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp(4096);
+  const std::string zeros(4096, '\0');
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+// "Plik archiwum „<path>” jest uszkodzony" and the rest of the words on a
+// damaged archive file: `what` names the register whose data do not read.
+std::string DamagedFile(const std::string& path, const std::string& what, bool ofRegister) {
+  return u8"Plik archiwum „" + path + u8"” jest uszkodzony" + what +
+         u8". Przywróć archiwum (katalog cache) z kopii zapasowej" +
+         (ofRegister ? u8" albo usuń " +
+                           (what.empty() ? std::string(u8"tę kasę") : std::string(u8"kasę ABC1234567")) +
+                           u8" przyciskiem „Usuń” i dodaj ponownie jej nośniki."
+                     : std::string("."));
+}
+
 // An add the archive refuses or cannot store is a failure whose box names
 // its cause and what to do once: before the add's own messages, or, for an
 // archive another program holds or uses, in the add's message; nothing of
@@ -263,6 +283,9 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   std::unique_ptr<NKEArchiveLock> otherProgram;
   // A program reading the register's documents: a read transaction open.
   std::unique_ptr<wxSQLite3Database> reader;
+  const std::string sq2 = app.Path("cache/ABC1234567.sq2");
+  const std::string damagedSq2 = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
+                                 DamagedFile(sq2, "", true) + " Kod: 1017\n";
   const struct {
     const char* story;
     std::function<void()> begin, end;
@@ -293,6 +316,12 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
        u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: Inny program używa teraz archiwum "
        u8"i nie pozwala go zapisać, więc archiwum nie zostało zmienione. Spróbuj ponownie, gdy ten program "
        u8"skończy pracę z archiwum.\n"},
+      {"a database of the register is damaged inside (the add's message says what to do, the box not again)",
+       [&] {
+         fs::copy_file(sq2, sq2 + ".kept", fs::copy_options::overwrite_existing);
+         ZeroSecondPage(sq2);
+       },
+       [&] { fs::rename(sq2 + ".kept", sq2); }, damagedSq2.c_str()},
       {"the disk is full", [] { nkefault::FailWritesFrom(1); }, [] { nkefault::FailWritesFrom(0); },
        u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1015. Brak miejsca na dysku. Zwolnij miejsce "
        u8"na dysku i dodaj nośnik ponownie. Opis: Błąd dodawania voluminu. Kod 1015: brak miejsca na dysku\n"},
@@ -478,26 +507,6 @@ const char kLaterRegister[] = R"({
  "unique_number": "XYZ7654321", "device_code": 0, "start_date": "2024-03-05",
  "current_volume": {"number": 1, "state": 0},
  "days": [{"number": 1, "documents": [{"kind": "daily_report"}]}]})";
-
-// The database `path`'s second page (of 4096 bytes) zeroed: its table's
-// rows are gone from under the schema.
-void ZeroSecondPage(const std::string& path) {
-  std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
-  out.seekp(4096);
-  const std::string zeros(4096, '\0');
-  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-}
-
-// "Plik archiwum „<path>” jest uszkodzony" and the rest of the words on a
-// damaged archive file: `what` names the register whose data do not read.
-std::string DamagedFile(const std::string& path, const std::string& what, bool ofRegister) {
-  return u8"Plik archiwum „" + path + u8"” jest uszkodzony" + what +
-         u8". Przywróć archiwum (katalog cache) z kopii zapasowej" +
-         (ofRegister ? u8" albo usuń " +
-                           (what.empty() ? std::string(u8"tę kasę") : std::string(u8"kasę ABC1234567")) +
-                           u8" przyciskiem „Usuń” i dodaj ponownie jej nośniki."
-                     : std::string("."));
-}
 
 // A register whose rows of the registry do not read (a volume row without
 // its date, which the registry itself cannot tell from a good one) hides
