@@ -150,6 +150,37 @@ TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
   Pump(100);
 }
 
+// A Murva QT on RS232 whose every read hangs on a block of its memory (the
+// staged demo memory), for the time the object lives: the simulator's
+// session, the installation and the serial ports.
+struct StalledMurva {
+  StalledMurva()
+      : session((readingtest::UseStagedLibraries(),
+                 "{\"device\": {\"model\": \"M\", \"firmware\": \"1\", \"header\": [\"Sklep\"]}, "
+                 "\"memory\": {\"file\": \"" +
+                     testsupport::StageDir() +
+                     "/devsim/demo-murva.bin\", \"fill\": 255}, "
+                     "\"latencyMs\": 5, \"idleStepMs\": 1, "
+                     "\"faults\": [{\"command\": \"!peekmem\", \"key\": 65536, \"hang\": true}]}")),
+        ports({"/dev/ttyS0"}) {}
+
+  // The main dialog, shown, with the device and connection chosen; polls
+  // quickly. The caller waits for it to be framed and destroys it.
+  TestMainDialog* ShowDialog(RecordingPrompt& prompt) {
+    TestMainDialog* dialog = new TestMainDialog(prompt);
+    dialog->readTiming.pollMs = 20;
+    dialog->readTiming.passSleepMs = 1;
+    dialog->Show();
+    Choose(dialog->m_deviceChoice, dialog->m_deviceChoice->FindString("Murva QT", true));
+    Choose(dialog->m_connectionChoice, dialog->m_connectionChoice->FindString("RS232", true));
+    return dialog;
+  }
+
+  readingtest::SimSession session;
+  Installation install;
+  FixedPorts ports;
+};
+
 // Every read shows its progress window centred on the screen: the third as
 // the first. Each read hangs on a block until the window has been placed,
 // then is cancelled from the window. A progress window that is not framed
@@ -157,24 +188,10 @@ TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
 // and is cancelled all the same, so the read ends.
 TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
   constexpr long kFramedWithinMs = 20000;
-  readingtest::UseStagedLibraries();
-  readingtest::SimSession session(
-      "{\"device\": {\"model\": \"M\", \"firmware\": \"1\", \"header\": [\"Sklep\"]}, "
-      "\"memory\": {\"file\": \"" +
-      testsupport::StageDir() +
-      "/devsim/demo-murva.bin\", \"fill\": 255}, "
-      "\"latencyMs\": 5, \"idleStepMs\": 1, "
-      "\"faults\": [{\"command\": \"!peekmem\", \"key\": 65536, \"hang\": true}]}");
-  Installation install;
-  FixedPorts ports({"/dev/ttyS0"});
+  StalledMurva stalled;
   RecordingPrompt prompt;
-  TestMainDialog* dialog = new TestMainDialog(prompt);
-  dialog->readTiming.pollMs = 20;
-  dialog->readTiming.passSleepMs = 1;
-  dialog->Show();
+  TestMainDialog* dialog = stalled.ShowDialog(prompt);
   ASSERT_TRUE(WaitFramed(dialog));
-  Choose(dialog->m_deviceChoice, dialog->m_deviceChoice->FindString("Murva QT", true));
-  Choose(dialog->m_connectionChoice, dialog->m_connectionChoice->FindString("RS232", true));
 
   for (int read = 1; read <= 3; ++read) {
     SCOPED_TRACE("read " + std::to_string(read));
@@ -237,24 +254,10 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
 // wait is bounded, and a read that goes on is ended with "Anuluj" so that
 // the test ends.
 TEST(WindowManager, CloseBoxAndEscapeOfTheProgressWindowCancelTheRead) {
-  readingtest::UseStagedLibraries();
-  readingtest::SimSession session(
-      "{\"device\": {\"model\": \"M\", \"firmware\": \"1\", \"header\": [\"Sklep\"]}, "
-      "\"memory\": {\"file\": \"" +
-      testsupport::StageDir() +
-      "/devsim/demo-murva.bin\", \"fill\": 255}, "
-      "\"latencyMs\": 5, \"idleStepMs\": 1, "
-      "\"faults\": [{\"command\": \"!peekmem\", \"key\": 65536, \"hang\": true}]}");
-  Installation install;
-  FixedPorts ports({"/dev/ttyS0"});
+  StalledMurva stalled;
   RecordingPrompt prompt;
-  TestMainDialog* dialog = new TestMainDialog(prompt);
-  dialog->readTiming.pollMs = 20;
-  dialog->readTiming.passSleepMs = 1;
-  dialog->Show();
+  TestMainDialog* dialog = stalled.ShowDialog(prompt);
   ASSERT_TRUE(WaitFramed(dialog));
-  Choose(dialog->m_deviceChoice, dialog->m_deviceChoice->FindString("Murva QT", true));
-  Choose(dialog->m_connectionChoice, dialog->m_connectionChoice->FindString("RS232", true));
 
   const struct {
     const char* story;

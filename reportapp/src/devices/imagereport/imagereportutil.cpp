@@ -213,6 +213,18 @@ void ReadCheckedFigures(const FM_QuorinQT& image, int index, int dataOffset, Che
   BcdWiden6To12(r.cancelledAmount, day.cancelledAmount);
 }
 
+// Index entry i into `e`, and into `r` its date and, for a daily report
+// (stored type `dailyType`), its kind and number; false past the index.
+bool ReadDatedEntry(const FM_QuorinQT& image, int dailyType, int i, IndexEntry& e, CheckedRecord& r) {
+  if (!image.GetIndexEntry(i, e)) return false;
+  r.date = e.date;
+  if (e.storedType == dailyType) {
+    r.kind = CheckedRecord::Kind::kDaily;
+    r.number = e.number;
+  }
+  return true;
+}
+
 }  // namespace
 
 wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
@@ -221,11 +233,8 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const auto read = [&](int i, CheckedRecord& r) {
     IndexEntry e;
-    if (!image.GetIndexEntry(i, e)) return false;
-    r.date = e.date;
+    if (!ReadDatedEntry(image, dailyType, i, e, r)) return false;
     if (e.storedType == dailyType) {
-      r.kind = CheckedRecord::Kind::kDaily;
-      r.number = e.number;
       r.damaged = !image.DailyAmountsArePacked(e.dataOffset);
       if (!r.damaged) ReadCheckedFigures(image, i, e.dataOffset, r);
     } else if (e.storedType == vatType) {
@@ -255,13 +264,7 @@ wxString ClockBehindText(const FM_QuorinQT& image, int last) {
   const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
   const auto read = [&](int i, CheckedRecord& r) {
     IndexEntry e;
-    if (!image.GetIndexEntry(i, e)) return false;
-    r.date = e.date;
-    if (e.storedType == dailyType) {
-      r.kind = CheckedRecord::Kind::kDaily;
-      r.number = e.number;
-    }
-    return true;
+    return ReadDatedEntry(image, dailyType, i, e, r);
   };
   return ClockBehindNotice(read, last, DateRecordNow());
 }

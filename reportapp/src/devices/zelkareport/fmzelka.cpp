@@ -407,6 +407,15 @@ int DailyNumber(const FMRecord& record, int position) {
   return record.fields.empty() ? position : record.fields[0].ivalue;
 }
 
+// Into `c` the date of `r` and, for a daily report, its kind and number
+// (`position`: of the daily report read last, records read in order).
+void ReadDatedRecord(const FMRecord& r, int& position, CheckedRecord& c) {
+  c.date = r.date;
+  if (r.type != kZelkaDaily) return;
+  c.kind = CheckedRecord::Kind::kDaily;
+  c.number = DailyNumber(r, ++position);
+}
+
 }  // namespace
 
 wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
@@ -414,10 +423,8 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
   const auto read = [&](int i, CheckedRecord& c) {
     if (i >= RecordCount()) return false;
     const FMRecord& r = (*records)[static_cast<size_t>(i)];
-    c.date = r.date;
+    ReadDatedRecord(r, position, c);
     if (r.type == kZelkaDaily) {
-      c.kind = CheckedRecord::Kind::kDaily;
-      c.number = DailyNumber(r, ++position);
       c.numberStored = !r.fields.empty();
       if (r.fields.size() >= kDailyFieldCount) {
         // The amount of cancelled receipts is held in six bytes, as in the
@@ -462,12 +469,7 @@ wxString FM_Zelka::ClockBehindText(int last) const {
   int position = 0;  // of the daily report read last; records are read in order
   const auto read = [&](int i, CheckedRecord& c) {
     if (i >= RecordCount()) return false;
-    const FMRecord& r = (*records)[static_cast<size_t>(i)];
-    c.date = r.date;
-    if (r.type == kZelkaDaily) {
-      c.kind = CheckedRecord::Kind::kDaily;
-      c.number = DailyNumber(r, ++position);
-    }
+    ReadDatedRecord((*records)[static_cast<size_t>(i)], position, c);
     return true;
   };
   return ClockBehindNotice(read, last, DateRecordNow());
