@@ -686,7 +686,7 @@ TEST_F(ArchiveQueries, EmptiedFilesOfADeletedRegisterGoWithTheNextChange) {
     EXPECT_EQ(regs.Index(left), wxNOT_FOUND);
 
     EXPECT_EQ(c.change(), 0) << log_->All();
-    for (const std::string& ext : {".sq1", ".sq2", ".sq3", ".sq1-mj0A1B2C3D"})
+    for (const char* ext : {".sq1", ".sq2", ".sq3", ".sq1-mj0A1B2C3D"})
       EXPECT_FALSE(wxFileExists(CachePath(left + ext))) << ext;
     EXPECT_FALSE(wxFileExists(CachePath("registry.sq3" + superJournal)));
     EXPECT_EQ(Sql(kept + ".sq1", "SELECT count(*) FROM cache;"), "1\n");

@@ -281,7 +281,9 @@ TEST(SmallerScreen, PlaceStoredOnALargerScreenOpensWhollyOnTheScreen) {
     const wxRect outer = OuterRect(frame);
     EXPECT_TRUE(area.Contains(outer))
         << "the window opens at " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
-    if (start == 2) EXPECT_EQ(outer, closedAt) << "the window moved from where it was closed";
+    if (start == 2) {
+      EXPECT_EQ(outer, closedAt) << "the window moved from where it was closed";
+    }
     EXPECT_TRUE(area.Contains(frame->GetStatusBar()->GetScreenRect())) << "the status bar is off the screen";
     for (int id : {ID_REFRESH_SALE_LINES, ID_REPORT_SALE_LINES}) {
       wxWindow* button = frame->FindWindow(id);

@@ -195,7 +195,9 @@ TEST(DeviceFactory, CatalogueDevicesKnowTheClassesOfTheirDumps) {
         CreateCatalogueDevice(catalogue, Entry(c.className), DeviceMode::kFile, error);
     ASSERT_TRUE(device) << Utf8(error);
     EXPECT_EQ(device->Load(c.path), c.result);
-    if (c.text != nullptr) EXPECT_EQ(Utf8(device->GetErrorText()), c.text);
+    if (c.text != nullptr) {
+      EXPECT_EQ(Utf8(device->GetErrorText()), c.text);
+    }
   }
   {
     SCOPED_TRACE("a record-reading register names the dump's device as the catalogue lists it");
