@@ -6,7 +6,6 @@
 #include "daterecord.h"
 #include "devicecatalog.h"
 #include "devicefactory.h"
-#include "imagedevice.h"
 #include "utf8text.h"
 
 #include <wx/ffile.h>
@@ -50,16 +49,13 @@ bool ParseDay(const wxString& text, CalendarDay& day) {
   return true;
 }
 
-}  // namespace
-
-bool ResolveDeviceClass(const wxString& className, const wxString& catalogPath, wxString& deviceClass,
-                        wxString& error) {
-  if (IsDeviceClass(className)) {
-    deviceClass = className;
-    return true;
-  }
+// The catalogue `catalogPath` names (empty: the demo catalogue) into
+// `catalog`, and the device class its groups give the catalogue className
+// `className`; false with `error` when it cannot be read or no group holds
+// the className.
+bool ResolveInCatalogue(const wxString& className, const wxString& catalogPath, DeviceCatalog& catalog,
+                        wxString& deviceClass, wxString& error) {
   const wxString path = catalogPath.empty() ? wxString(MERAK_DEMO_CATALOGUE) : catalogPath;
-  DeviceCatalog catalog;
   if (!ReadCatalogue(path, catalog)) {
     error = "cannot read the catalogue " + path;
     return false;
@@ -72,20 +68,34 @@ bool ResolveDeviceClass(const wxString& className, const wxString& catalogPath, 
   return true;
 }
 
-bool RunReport(RunOptions options, RunResult& result, wxString& error) {
-  wxString deviceClass;
-  if (!ResolveDeviceClass(options.device.className, options.catalogPath, deviceClass, error)) return false;
-  std::unique_ptr<BaseDevice> device = CreateDevice(deviceClass, options.device, DeviceMode::kFile, error);
-  if (!device) return false;
-  // The dumps of the other families in the catalogue, and those of no
-  // family, are refused, as in the program. A bare device class names a
-  // device of no catalogue, whose dumps carry that class name.
-  if (!IsDeviceClass(options.device.className)) {
-    DeviceCatalog catalog;
-    if (ReadCatalogue(options.catalogPath.empty() ? wxString(MERAK_DEMO_CATALOGUE) : options.catalogPath,
-                      catalog))
-      device->SetCatalogueClasses(CatalogueClasses(catalog.m_catalogue, deviceClass));
+}  // namespace
+
+bool ResolveDeviceClass(const wxString& className, const wxString& catalogPath, wxString& deviceClass,
+                        wxString& error) {
+  if (IsDeviceClass(className)) {
+    deviceClass = className;
+    return true;
   }
+  DeviceCatalog catalog;
+  return ResolveInCatalogue(className, catalogPath, catalog, deviceClass, error);
+}
+
+bool RunReport(RunOptions options, RunResult& result, wxString& error) {
+  // A bare device class names a device of no catalogue, whose dumps carry
+  // that class name. A catalogue className gives a device that knows the
+  // catalogue's classes: the dumps of the other families in it, and those
+  // of no family, are refused, as in the program.
+  std::unique_ptr<BaseDevice> device;
+  if (IsDeviceClass(options.device.className)) {
+    device = CreateDevice(options.device.className, options.device, DeviceMode::kFile, error);
+  } else {
+    DeviceCatalog catalog;
+    wxString deviceClass;
+    if (!ResolveInCatalogue(options.device.className, options.catalogPath, catalog, deviceClass, error))
+      return false;
+    device = CreateCatalogueDevice(catalog.m_catalogue, options.device, DeviceMode::kFile, error);
+  }
+  if (!device) return false;
   SavedDataLoad load;
   if (!LoadDataFile(*device, options.device, options.dataPath, load, error)) return false;
   const FixedClock clock(options.now);
