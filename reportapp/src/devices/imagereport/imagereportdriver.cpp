@@ -308,7 +308,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   bool noData = true;
   wxString error;
   std::vector<int> failedDigests;
-  wxString clock;  // of the entries up to the last section written
+  int lastWritten = -1;  // the last entry of the last section written
   std::vector<IndexEntry> failedResets;
   do {
     // One totals object per section walk, freed after the section is written
@@ -325,7 +325,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
       // Damage reads as figures; the report stops before it prints one.
       const wxString damage = imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1);
       if (!damage.empty()) return damage;
-      clock = imagereport::ClockBehindText(*this, section.sectionLast);
+      lastWritten = section.sectionLast;
       if (imagereport::IsDetailed(request)) {
         const std::vector<int> failed =
             imagereport::FailedDigests(*this, section.sectionFirst, section.sectionLast);
@@ -347,7 +347,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();
-  AddReportNotice(request.damageNotice, clock);
+  AddReportNotice(request.damageNotice, imagereport::ClockBehindText(*this, lastWritten));
   AddReportNotice(request.damageNotice, imagereport::FailedDigestsNotice(failedDigests));
   AddReportNotice(request.damageNotice, imagereport::FailedRamResetsNotice(failedResets));
   return error;

@@ -67,7 +67,7 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
   }
   ReportRequest section(request);
   wxString error;
-  wxString clock;  // of the records up to the last section written
+  int lastWritten = -1;  // the last record of the last section written
   bool written = false;
   do {
     auto totals = std::make_unique<ReportTotals>();
@@ -77,7 +77,7 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
       // Damage reads as figures; the report stops before it prints one.
       const wxString damage = DamagedRecordsText(section.sectionLast, request.kind == 1);
       if (!damage.empty()) return damage;
-      clock = ClockBehindText(section.sectionLast);
+      lastWritten = section.sectionLast;
       WriteSection(lines, section, error);
       written = true;
     }
@@ -89,7 +89,7 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();
-  AddReportNotice(request.damageNotice, clock);
+  AddReportNotice(request.damageNotice, ClockBehindText(lastWritten));
   return error;
 }
 
