@@ -1,6 +1,8 @@
 // The damage check of both periodic reports (see memorydamage.h).
 #include "memorydamage.h"
 
+#include "vattotals.h"
+
 #include <algorithm>
 
 namespace {
@@ -136,7 +138,7 @@ class FigureRules {
   wxString Letters(const CheckedRecord& r) const {
     if (!ratesKnown_) return wxString();
     for (int k = 0; k < 7; ++k) {
-      if ((r.lettersSold & (1u << k)) == 0 || rates_[k] != kUnsetRate) continue;
+      if ((r.lettersSold & (1u << k)) == 0 || rates_[k] != kVatRateUnused) continue;
       return wxString::Format(wxString::FromUTF8(u8"%s zawiera sprzedaż w stawce PTU %c, która nie jest "
                                                  u8"wtedy ustawiona (stawka nieaktywna) - kwota albo "
                                                  u8"rekord stawek VAT jest uszkodzony."),
@@ -198,7 +200,6 @@ class FigureRules {
     restarted_ = false;
   }
 
-  static constexpr uint16_t kUnsetRate = 0xFFFF;
   const bool consecutive_;
   uint16_t rates_[7] = {};
   bool ratesKnown_ = false;
@@ -222,7 +223,7 @@ bool IsPackedBcd(const uint8_t* bytes, size_t length) {
 }
 
 bool IsVatRateCode(uint16_t rate) {
-  if (rate == 0xFFFF || rate == 0xEEEE) return true;
+  if (rate == kVatRateUnused || rate == kVatRateExempt) return true;
   const uint8_t bytes[2] = {static_cast<uint8_t>(rate >> 8), static_cast<uint8_t>(rate & 0xFF)};
   return IsPackedBcd(bytes, 2);
 }
