@@ -447,14 +447,6 @@ bool FM_QuorinQT::DailyAmountsArePacked(int offset) const {
   return AmountsArePacked(linked);
 }
 
-bool FM_QuorinQT::VatRatesArePacked(int offset) const {
-  uint16_t rates[7];
-  if (!ReadVatRates(offset, rates)) return true;
-  for (const uint16_t rate : rates)
-    if (!IsVatRateCode(rate)) return false;
-  return true;
-}
-
 int FM_QuorinQT::Sha1Area() const { return (flags & FLAG_FM_1MEG) ? 0xE0000 : 0x60000; }
 int FM_QuorinQT::DailyByteArea() const { return (flags & FLAG_FM_1MEG) ? 0xEC000 : 0x6C000; }
 int FM_QuorinQT::MediumArea() const { return (flags & FLAG_FM_1MEG) ? 0xED000 : 0x6D000; }

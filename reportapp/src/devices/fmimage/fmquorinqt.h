@@ -142,10 +142,6 @@ class FM_QuorinQT {
   // 9 is damage, which the arithmetic would read as 00. True for an absent
   // payload (nothing of it is read) and a link that cannot be followed.
   bool DailyAmountsArePacked(int offset) const;
-  // Whether the seven rates of the VAT-rate payload at `offset` are each
-  // unused (0xFFFF), exempt (0xEEEE) or a rate in packed BCD. True for an
-  // absent payload.
-  bool VatRatesArePacked(int offset) const;
 
   // i = 0..1830: 40 upper-case hex digits of report i+1's digest; empty on a
   // failed check byte or an absent table.

@@ -239,8 +239,8 @@ wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
       if (!r.damaged) ReadCheckedFigures(image, i, e.dataOffset, r);
     } else if (e.storedType == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
-      r.damaged = !image.VatRatesArePacked(e.dataOffset);
       r.ratesRead = image.ReadVatRates(e.dataOffset, r.rates);
+      r.damaged = r.ratesRead && !std::all_of(r.rates, r.rates + 7, IsVatRateCode);
     } else if (e.storedType == fiscalType) {
       r.kind = CheckedRecord::Kind::kFiscalisation;
       // No payload: no text to print.
