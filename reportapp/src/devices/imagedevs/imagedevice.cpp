@@ -55,7 +55,7 @@ wxString UnusableImageFileText(const wxString& path,
   if (!className.empty())
     return wxString::Format(
         wxString::FromUTF8("Plik zapisanego obrazu pamięci (urządzenie %s) jest niepełny - ma %lld bajtów."),
-        deviceName ? deviceName(className) : className, bytes);
+        deviceName(className), bytes);
   if (length < kMemory256K)
     return wxString::Format(
         wxString::FromUTF8("Plik jest za krótki na obraz pamięci fiskalnej (%lld bajtów)."), bytes);

@@ -106,10 +106,9 @@ wxString DamagedUniqueNumberText();
 // as its start and length tell: empty, a record file of the registers (a
 // device of another kind), a dump that does not decrypt to an image, an
 // image or a dump cut short, or no image at all. A dump cut short is named
-// by its device: `deviceName` of the class name it stores (the name itself
-// when no name is given).
+// by its device: `deviceName` of the class name it stores.
 wxString UnusableImageFileText(const wxString& path,
-                               const std::function<wxString(const wxString&)>& deviceName = {});
+                               const std::function<wxString(const wxString&)>& deviceName);
 
 // The error of a memory block that the device kept answering with data that
 // cannot be used (a wrong length, characters that are not hex digits): the
