@@ -185,12 +185,16 @@ wxString EncryptedImageClassName(const std::string& head) {
   return wxString();
 }
 
-bool IsStoredClassName(const wxString& stored, const wxString& className) {
-  constexpr size_t kStoredMax = 15;
+std::string StoredClassName(const wxString& className) {
   std::string name = StringToCp1250(className);
   const size_t nul = name.find('\0');
   if (nul != std::string::npos) name.resize(nul);
-  if (name.size() > kStoredMax) name.resize(kStoredMax);
+  if (name.size() > kStoredClassNameMax) name.resize(kStoredClassNameMax);
+  return name;
+}
+
+bool IsStoredClassName(const wxString& stored, const wxString& className) {
+  const std::string name = StoredClassName(className);
   return !name.empty() && StringToCp1250(stored) == name;
 }
 

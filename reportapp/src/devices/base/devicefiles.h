@@ -74,8 +74,14 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length);
 // (printable ASCII up to a zero byte); empty when there is none.
 wxString EncryptedImageClassName(const std::string& head);
 
-// Whether `stored`, a class name as a dump stores it (the catalogue class
-// name in Windows-1250, cut to its first 15 bytes), is `className`.
+// The bytes a dump stores for the catalogue class name `className`
+// (dumpfile.h): its Windows-1250 form up to its first zero byte, cut to its
+// first kStoredClassNameMax bytes.
+constexpr size_t kStoredClassNameMax = 15;
+std::string StoredClassName(const wxString& className);
+
+// Whether `stored`, a class name as a dump stores it (StoredClassName), is
+// `className`.
 bool IsStoredClassName(const wxString& stored, const wxString& className);
 
 // Up to `limit` bytes from the start of the file at `path` and its length;

@@ -1,7 +1,6 @@
 // Saving and loading memory-image dump files (see dumpfile.h).
 #include "dumpfile.h"
 
-#include "cp1250.h"
 #include "devicefiles.h"
 #include "replacefile.h"
 #include "uniquenumber.h"
@@ -22,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr size_t kClassNameMax = 15;
 
 // Random bytes from CTR-DRBG seeded by the platform's entropy source.
 bool RandomBytes(uint8_t* out, size_t length) {
@@ -79,10 +76,7 @@ bool EncryptImage(const uint8_t* image, uint8_t* out, int imageLength, const Dum
                   const wxString& className) {
   assert(image != nullptr && out != nullptr && imageLength > 0 && imageLength % 16 == 0 && key.IsUsable());
   if (!RandomBytes(out, kDumpHeaderLength)) return false;
-  std::string name = StringToCp1250(className);
-  const size_t nul = name.find('\0');
-  if (nul != std::string::npos) name.resize(nul);
-  if (name.size() > kClassNameMax) name.resize(kClassNameMax);
+  const std::string name = StoredClassName(className);
   std::memcpy(out + 16, name.data(), name.size());
   out[16 + name.size()] = 0;
 

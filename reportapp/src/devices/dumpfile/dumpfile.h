@@ -5,9 +5,9 @@
 // Encrypted `.fm` file (length = image length + 128):
 //   [0..15]    AES initialisation vector of this file (random)
 //   [16..]     the device's catalogue class name, at most 15 bytes of
-//              Windows-1250, then a zero byte (read back only to name the
-//              device of a file another device cannot load:
-//              EncryptedImageClassName, devicefiles.h)
+//              Windows-1250 (StoredClassName, devicefiles.h), then a zero
+//              byte (read back only to name the device of a file another
+//              device cannot load: EncryptedImageClassName, devicefiles.h)
 //   [..127]    random filler
 //   [128..]    the image, AES-128-CBC without padding under the dump key
 //              (dumpkey.h) and the vector above
