@@ -62,15 +62,16 @@ class FigureRules {
   }
 
   // The damage of daily report `r` (the text after "Uszkodzona pamięć
-  // fiskalna: "), empty when none; `check` false only follows it.
-  wxString Daily(const CheckedRecord& r, bool check) {
+  // fiskalna: "), empty when none; `check` false only follows it. `before`
+  // is the daily report before it, numbered or not; null for the first.
+  wxString Daily(const CheckedRecord& r, const CheckedRecord* before, bool check) {
     wxString damage;
     if (check && r.numberStored) damage = Number(r);
     if (r.figures) {
       if (check && damage.empty()) damage = Link(r);
       if (check && damage.empty()) damage = Letters(r);
       if (check && damage.empty()) damage = Cancelled(r);
-      if (check && damage.empty()) damage = SalePeriod(r);
+      if (check && damage.empty()) damage = SalePeriod(r, before);
       if (check && damage.empty()) damage = Counter(r);
       Follow(r);
     }
@@ -78,8 +79,6 @@ class FigureRules {
       previous_ = r;
       anyDaily_ = true;
     }
-    lastDaily_ = r;
-    anyDailyDate_ = true;
     return damage;
   }
 
@@ -109,11 +108,11 @@ class FigureRules {
                             DailyText(r), r.link + 1);
   }
 
-  // The period lies after the daily report before (any, numbered or not)
-  // and ends by this one; a bound of 0 is none.
-  wxString SalePeriod(const CheckedRecord& r) const {
+  // The period lies after the daily report `before` (null: none) and ends
+  // by this one; a bound of 0 is none.
+  static wxString SalePeriod(const CheckedRecord& r, const CheckedRecord* before) {
     if (r.saleStart == 0 && r.saleEnd == 0) return wxString();
-    const uint32_t after = anyDailyDate_ ? static_cast<uint32_t>(lastDaily_.date.seconds) : 0;
+    const uint32_t after = before != nullptr ? static_cast<uint32_t>(before->date.seconds) : 0;
     const uint32_t by = static_cast<uint32_t>(r.date.seconds);
     bool inside = true;
     for (const uint32_t bound : {r.saleStart, r.saleEnd})
@@ -125,14 +124,14 @@ class FigureRules {
       const DateRecord date(seconds);
       return date.DateText() + " " + date.TimeText();
     };
-    const wxString before = anyDailyDate_
-                                ? wxString::Format(wxString::FromUTF8(u8"po raporcie dobowym nr %d z %s i "),
-                                                   lastDaily_.number, when(after))
-                                : wxString();
+    const wxString afterText =
+        before != nullptr ? wxString::Format(wxString::FromUTF8(u8"po raporcie dobowym nr %d z %s i "),
+                                             before->number, when(after))
+                          : wxString();
     return wxString::Format(wxString::FromUTF8(u8"%s podaje okres sprzedaży od %s do %s, a sprzedaż leży %s"
                                                u8"przed tym raportem (%s) - jedna z tych dat jest "
                                                u8"uszkodzona."),
-                            DailyText(r), when(r.saleStart), when(r.saleEnd), before, when(by));
+                            DailyText(r), when(r.saleStart), when(r.saleEnd), afterText, when(by));
   }
 
   wxString Letters(const CheckedRecord& r) const {
@@ -210,8 +209,6 @@ class FigureRules {
   BcdAmount12 pending_{};       // sales of the daily reports after lastCounter_
   bool restarted_ = false;      // a RAM reset or currency change after lastCounter_
   BcdAmount12 sinceRestart_{};  // sales of the daily reports after the last of them
-  CheckedRecord lastDaily_;     // the daily report before, numbered or not, when anyDailyDate_
-  bool anyDailyDate_ = false;
 };
 
 }  // namespace
@@ -330,7 +327,7 @@ wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDate
                                 r.number, r.date.DateText(), amount) +
                Refused();
       }
-      const wxString figure = figures.Daily(r, inside);
+      const wxString figure = figures.Daily(r, anyDaily ? &previous : nullptr, inside);
       if (!figure.empty()) return Damaged() + figure + Refused();
       previous = r;
       anyDaily = true;
