@@ -187,9 +187,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   if (removed != NKE_OK) {
     prompt_.ShowError(
         window_,
-        WithDamagedFile(
-            wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed),
-            removed, NKEStorage::RegistryPath(), false));
+        wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed));
   }
   return DeleteEnd::kRefreshAndClear;
 }
