@@ -312,11 +312,11 @@ void NKEMainFrame::RefreshMediaTree() {
     wxString text = CacheErrorText(unreadable.front().result);
     for (const nkemediatree::UnreadableRegister& entry : unreadable) {
       text += "\n";
-      text +=
-          entry.result == NKE_ARCHIVE_DAMAGED
-              ? DamagedArchiveFileText(NKEStorage::RegistryPath(), true, NKEStorage::ShownName(entry.uniqnum))
-              : wxString::Format(wxString::FromUTF8("Nie można odczytać nośników kasy %s - kod: %d."),
-                                 NKEStorage::ShownName(entry.uniqnum), entry.result);
+      text += entry.result == NKE_ARCHIVE_DAMAGED
+                  ? NKEStorage::DamagedFileText(NKEStorage::RegistryPath(), true,
+                                                NKEStorage::ShownName(entry.uniqnum))
+                  : wxString::Format(wxString::FromUTF8("Nie można odczytać nośników kasy %s - kod: %d."),
+                                     NKEStorage::ShownName(entry.uniqnum), entry.result);
     }
     m_prompt.ShowError(this, text);
   }

@@ -3,12 +3,9 @@
 
 #include "nkestorage.h"
 
-wxString DamagedArchiveFileText(const wxString& path, bool ofRegister, const wxString& registerName) {
-  return NKEStorage::DamagedFileText(path, ofRegister, registerName);
-}
-
 wxString WithDamagedFile(const wxString& message, int code, const wxString& path, bool ofRegister,
                          const wxString& registerName) {
   if (code != NKE_ARCHIVE_DAMAGED) return message;
-  return message.Strip(wxString::trailing) + "\n" + DamagedArchiveFileText(path, ofRegister, registerName);
+  return message.Strip(wxString::trailing) + "\n" +
+         NKEStorage::DamagedFileText(path, ofRegister, registerName);
 }

@@ -8,17 +8,8 @@
 
 #include <wx/string.h>
 
-// "Plik archiwum „<path>” jest uszkodzony." and what the user can do:
-// restore the archive (the cache directory) from a backup copy; for a
-// file read for one register (`ofRegister`: its databases, or its rows of
-// the registry) also delete that register with "Usuń" and add its media
-// again. `registerName`, when not empty, names the register as the media
-// tree shows it; empty: the register chosen in the tree. The path is shown
-// whole (made absolute), its control characters escaped.
-wxString DamagedArchiveFileText(const wxString& path, bool ofRegister,
-                                const wxString& registerName = wxString());
-
-// `message` with DamagedArchiveFileText on a line of its own after it when
-// `code` is NKE_ARCHIVE_DAMAGED; `message` alone for any other code.
+// `message` with NKEStorage::DamagedFileText(path, ofRegister,
+// registerName) on a line of its own after it when `code` is
+// NKE_ARCHIVE_DAMAGED; `message` alone for any other code.
 wxString WithDamagedFile(const wxString& message, int code, const wxString& path, bool ofRegister,
                          const wxString& registerName = wxString());
