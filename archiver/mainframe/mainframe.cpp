@@ -303,12 +303,14 @@ void NKEMainFrame::RefreshMediaTree() {
   std::vector<nkemediatree::UnreadableRegister> unreadable;
   const int result = nkemediatree::Rebuild(m_mediaTree, &cleared, &unreadable);
   if (result != NKE_OK) {
-    m_prompt.ShowError(this,
-                       WithDamagedFile(CacheErrorText(result), result, NKEStorage::RegistryPath(), false));
+    m_prompt.ShowError(this, WithDamagedFile(CacheErrorText(result), result, false));
     if (!cleared) return;
   }
   if (!unreadable.empty()) {
-    // One box for all of them, each register named as its node reads.
+    // One box for all of them, each register named as its node reads. Each
+    // register's volumes came from a look-up of its own, and
+    // NKEStorage::DamagedFile names only the last one's file: the file
+    // named for damage is the registry, which they were read from.
     wxString text = CacheErrorText(unreadable.front().result);
     for (const nkemediatree::UnreadableRegister& entry : unreadable) {
       text += "\n";

@@ -70,7 +70,7 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
         WithDamagedFile(
             wxString::Format(
                 wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "), exists),
-            exists, NKEStorage::RegistryPath(), false));
+            exists, false));
     return AddEnd::kUnchanged;
   }
   if (exists == NKE_FOUND && iscached != 0) {

@@ -76,10 +76,12 @@ wxString UnreadableRegisterText(const wxString& uniqnum);
 
 // Rebuilds `tree` from the archive. Returns 0, or the storage's result code
 // when the registers cannot be listed: the tree is then left as it was
-// (`cleared` false). A register whose volumes cannot be listed gets a node
-// of UnreadableRegisterText with a register descriptor and no volumes, and
-// is appended to `unreadable` (when not null); the rebuild goes on with
-// the next register. No node is expanded or selected.
+// (`cleared` false), and that listing was the last storage query
+// (NKEStorage::DamagedFile names a damaged registry). A register whose
+// volumes cannot be listed gets a node of UnreadableRegisterText with a
+// register descriptor and no volumes, and is appended to `unreadable`
+// (when not null); the rebuild goes on with the next register. No node is
+// expanded or selected.
 [[nodiscard]] int Rebuild(wxTreeCtrl* tree, bool* cleared,
                           std::vector<UnreadableRegister>* unreadable = nullptr);
 

@@ -167,7 +167,7 @@ void DocumentPages::RefreshDocumentList() {
                                        documents_.useDates, documents_.kind, documents_.volumeid, true,
                                        &scratch, &count);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, documents_.uniqnum, ".sq1"));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code));
   if (count > kLargeListLimit &&
       !prompt().AskYesNo(parent, LargeListQuestion(count), LargeListCaption(), PromptIcon::kQuestion))
     return;
@@ -178,7 +178,7 @@ void DocumentPages::RefreshDocumentList() {
                                        documents_.useDates, documents_.kind, documents_.volumeid, false,
                                        &documents_.rows, &count);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, documents_.uniqnum, ".sq1"));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code));
   ShowListRows(documentsList_, documents_.rows.size());
 }
 
@@ -239,7 +239,7 @@ void DocumentPages::RefreshReportList() {
                                               reports_.useNumbers, reports_.kind, reports_.volumeid, false,
                                               &reports_.rows, &count);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, reports_.uniqnum, ".sq3"));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code));
   ShowListRows(reportsList_, reports_.rows.size());
 }
 
@@ -340,7 +340,7 @@ void DocumentPages::RefreshMediumChoices() {
         context_.frame,
         WithDamagedFile(
             wxString::Format(wxString::FromUTF8("Nie można pobrać listy nośników - kod: %d"), code), code,
-            NKEStorage::RegistryPath(), true));
+            true));
     return;
   }
   std::stable_sort(

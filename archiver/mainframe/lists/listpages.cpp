@@ -61,9 +61,7 @@ wxString BoxNotingPrompt::AskDirectory(wxWindow* parent, const wxString& message
 
 wxString ListBusyText() { return wxString::FromUTF8("Pobieranie danych, proszę czekać..."); }
 
-wxString FetchFailureText(int code, const wxString& uniqnum, const wxString& extension) {
-  return WithDamagedFile(FetchErrorText(code), code, NKEStorage::CacheFilePath(uniqnum, extension), true);
-}
+wxString FetchFailureText(int code) { return WithDamagedFile(FetchErrorText(code), code, true); }
 
 ListBusy::ListBusy(wxWindow* frame, bool afterBox) {
   // Where a box stood the frame has nothing to paint until the event loop

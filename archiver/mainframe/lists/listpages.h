@@ -157,7 +157,8 @@ class ListBusy {
 // "Pobieranie danych, proszę czekać..."
 wxString ListBusyText();
 
-// A failed list query of the register `uniqnum`'s database <uniqnum>
-// `extension`: FetchErrorText(code), and for a damaged archive the file
-// named with what the user can do (WithDamagedFile).
-wxString FetchFailureText(int code, const wxString& uniqnum, const wxString& extension);
+// A list query of a register's database that failed with `code`, the
+// last storage query of the calling thread: FetchErrorText(code), and for
+// a damaged archive the file the query refused, named with what the user
+// can do (WithDamagedFile).
+wxString FetchFailureText(int code);

@@ -134,7 +134,7 @@ bool SalesPage::QueryGoodsSummary() {
                                    useDates_ != 0);
     SortGoods(state_.goods, 0);
   }
-  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code, state_.uniqnum, ".sq2"));
+  if (code != NKE_OK) prompt().ShowError(parent, FetchFailureText(code));
   FillGoodsSummaryList();
   return true;
 }
@@ -179,7 +179,7 @@ void SalesPage::QuerySaleLines(const wxArrayInt& selection) {
                                  state_.includeCancelled, &state_.saleLines, useDates_ != 0);
     if (code != NKE_OK) {
       busy.reset();
-      prompt().ShowError(context_.frame, FetchFailureText(code, state_.uniqnum, ".sq2"));
+      prompt().ShowError(context_.frame, FetchFailureText(code));
     }
   }
   busy.reset();

@@ -3,9 +3,8 @@
 
 #include "nkestorage.h"
 
-wxString WithDamagedFile(const wxString& message, int code, const wxString& path, bool ofRegister,
-                         const wxString& registerName) {
+wxString WithDamagedFile(const wxString& message, int code, bool ofRegister, const wxString& registerName) {
   if (code != NKE_ARCHIVE_DAMAGED) return message;
   return message.Strip(wxString::trailing) + "\n" +
-         NKEStorage::DamagedFileText(path, ofRegister, registerName);
+         NKEStorage::DamagedFileText(NKEStorage::DamagedFile(), ofRegister, registerName);
 }

@@ -129,7 +129,7 @@ bool CheckRangeAgainstVolumes(const wxString& uniqnum, RangeCheck& range, bool& 
   if (code != NKE_OK) {
     prompt.ShowError(
         parent, WithDamagedFile(wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code),
-                                code, NKEStorage::RegistryPath(), true));
+                                code, true));
     return false;
   }
   return CheckRangeAgainstVolumeList(volumes, range, complete, prompt, parent);
