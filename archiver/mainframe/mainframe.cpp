@@ -11,6 +11,7 @@
 #include "nkeaboutmain.h"
 #include "nkedialogkonfiguracji.h"
 #include "prompt.h"
+#include "reportblocks.h"
 #include "reportoutput.h"
 #include "resources.h"
 #include "showdocument.h"
@@ -37,12 +38,6 @@ namespace {
 const wxSize kCreatedSize(1240, 700);
 // A daily report's printed text, as the report details show it.
 constexpr int kReportColumns = 40;
-
-// "Błąd pamięci cache - kod: <code>": the archive's registers or volumes
-// could not be read.
-wxString CacheErrorText(int code) {
-  return wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code);
-}
 
 // The stored default medium directory; a relative one (the staged demo
 // installation's "demo_medium") is taken from the installation directory,
@@ -303,7 +298,7 @@ void NKEMainFrame::RefreshMediaTree() {
   std::vector<nkemediatree::UnreadableRegister> unreadable;
   const int result = nkemediatree::Rebuild(m_mediaTree, &cleared, &unreadable);
   if (result != NKE_OK) {
-    m_prompt.ShowError(this, WithDamagedFile(CacheErrorText(result), result, false));
+    m_prompt.ShowError(this, WithDamagedFile(MediaBlockErrorText(result), result, false));
     if (!cleared) return;
   }
   if (!unreadable.empty()) {
@@ -311,7 +306,7 @@ void NKEMainFrame::RefreshMediaTree() {
     // register's volumes came from a look-up of its own, and
     // NKEStorage::DamagedFile names only the last one's file: the file
     // named for damage is the registry, which they were read from.
-    wxString text = CacheErrorText(unreadable.front().result);
+    wxString text = MediaBlockErrorText(unreadable.front().result);
     for (const nkemediatree::UnreadableRegister& entry : unreadable) {
       text += "\n";
       text += entry.result == NKE_ARCHIVE_DAMAGED
