@@ -11,29 +11,24 @@ namespace {
 
 // The cause of an add the archive refused or could not store, and what the
 // user can do, said after its code; empty for every other code (the add's
-// messages, which follow, say what happened where), and where the add's
-// messages already say what to do (`description` holds the advice's own
-// remedy word). A busy archive has none: the add's message says why and
-// what to do.
-wxString FailureAdvice(int code, const wxString& description) {
+// messages, which follow, say what happened where). A busy archive has
+// none: the add's message says why and what to do.
+wxString FailureAdvice(int code) {
   struct Advice {
     int code;
     const wchar_t* text;
-    const wchar_t* remedy;  // lower case
   };
   // One literal per text, so that grepping a text finds this line.
   // clang-format off
   static const Advice kAdvice[] = {
-      {NKE_VOLUME_LOADED, L"Dane tego nośnika są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.", L"aby je zastąpić"},
-      {NKE_DISK_FULL, L"Brak miejsca na dysku. Zwolnij miejsce na dysku i dodaj nośnik ponownie.", L"zwolnij miejsce"},
-      {NKE_ARCHIVE_READ_ONLY, L"Plik bazy danych archiwum jest tylko do odczytu. Sprawdź uprawnienia do katalogu cache i jego plików, a potem dodaj nośnik ponownie.", L"sprawdź uprawnienia"},
-      {NKE_ARCHIVE_DAMAGED, L"Plik bazy danych archiwum jest uszkodzony, pusty lub go brak. Przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.", L"przywróć"},
+      {NKE_VOLUME_LOADED, L"Dane tego nośnika są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie."},
+      {NKE_DISK_FULL, L"Brak miejsca na dysku. Zwolnij miejsce na dysku i dodaj nośnik ponownie."},
+      {NKE_ARCHIVE_READ_ONLY, L"Plik bazy danych archiwum jest tylko do odczytu. Sprawdź uprawnienia do katalogu cache i jego plików, a potem dodaj nośnik ponownie."},
+      {NKE_ARCHIVE_DAMAGED, L"Plik bazy danych archiwum jest uszkodzony, pusty lub go brak. Przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie."},
   };
   // clang-format on
   for (const Advice& advice : kAdvice) {
-    if (advice.code != code) continue;
-    if (description.Lower().Contains(advice.remedy)) return wxString();
-    return advice.text;
+    if (advice.code == code) return advice.text;
   }
   return wxString();
 }
@@ -80,7 +75,8 @@ void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const 
   wxString description;
   for (const wxString& message : outcome.messages) description += message + "\n";
   if (outcome.result != 0) {
-    const wxString advice = FailureAdvice(outcome.result, description);
+    // Where the add's messages say what to do, the box says it only once.
+    const wxString advice = outcome.adviceGiven ? wxString() : FailureAdvice(outcome.result);
     prompt.ShowError(
         parent,
         wxString::Format(wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "),

@@ -34,7 +34,8 @@ class NKEProgressAddMonitor : public NKEAddMonitor {
   // else the warnings ("Ostrzeżenie", warning icon). Each message is
   // followed by "\n". A failure the archive refused or could not store
   // (busy, loaded already, disk full, read-only, damaged) says after its
-  // code what the user can do.
+  // code what the user can do, unless its messages say it themselves
+  // (NKEAddOutcome::adviceGiven).
   static void ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome);
 
  private:

@@ -90,6 +90,7 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
       NKEAddOutcome refused;
       refused.result = deleted;
       refused.messages.Add(NKEStorage::ArchiveBusyText());
+      refused.adviceGiven = true;
       NKEProgressAddMonitor::ShowOutcome(window_, prompt_, refused);
       return AddEnd::kUnchanged;
     }

@@ -37,6 +37,13 @@ struct NKEAddOutcome {
   // were left out (the messages say which); the volume reads partial, and
   // the next add of it imports the files it does not hold yet.
   bool partial = false;
+  // The messages of a failed add say themselves what the user can do (an
+  // archive locked by another add or deletion, a damaged or lost database
+  // file, a volume in the archive already, a medium directory whose name
+  // is no text): the window adds no advice of its own. (The store's text
+  // of a busy archive, NKEStorage::ArchiveInUseText, does not set it; the
+  // window has no advice for NKE_ARCHIVE_BUSY.)
+  bool adviceGiven = false;
   // The messages joined by line breaks, as one box shows them.
   wxString Text() const { return wxJoin(messages, '\n', '\0'); }
 };

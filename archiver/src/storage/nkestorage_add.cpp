@@ -171,6 +171,7 @@ NKEAddOutcome NKEStorage::RunAdd(const wxString& mediumDir, NKEAddMonitor& monit
     }
     addThread_->Join();
     outcome.partial = addThread_->Partial();
+    outcome.adviceGiven = addThread_->AdviceGiven();
     outcome.result = FinishAdd(&outcome.messages);
   } else {
     outcome.result = started;
@@ -280,7 +281,7 @@ void NKEStorageAddThread::RunImport() {
 int NKEStorageAddThread::LockResult(const NKEArchiveLock& lock) {
   const int locked = lock.Result();
   if (locked == NKE_OK) return NKE_OK;
-  if (locked == NKE_ARCHIVE_BUSY) return Fail(NKEStorage::ArchiveBusyText(), locked);
+  if (locked == NKE_ARCHIVE_BUSY) return FailAdvising(NKEStorage::ArchiveBusyText(), locked);
   const wxString reason =
       lock.Problem().empty()
           ? ReasonSuffix(locked)
@@ -299,7 +300,7 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
   if (nkedb::RegistryDamaged(&registers)) {
     // One literal per message, so that grepping the message finds this line.
     // clang-format off
-    return Fail(wxString::FromUTF8("Plik rejestru nośników ") + nkemedium::ShownText(NKEStorage::RegistryPath()) + wxString::FromUTF8(" jest pusty lub go brak, a archiwum zawiera dane kas: ") + nkemedium::ShownText(wxJoin(registers, ',', '\0')) + wxString::FromUTF8(". Rejestr nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń pliki baz danych tych kas z katalogu archiwum, aby zacząć archiwum od nowa.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)), NKE_ARCHIVE_DAMAGED);
+    return FailAdvising(wxString::FromUTF8("Plik rejestru nośników ") + nkemedium::ShownText(NKEStorage::RegistryPath()) + wxString::FromUTF8(" jest pusty lub go brak, a archiwum zawiera dane kas: ") + nkemedium::ShownText(wxJoin(registers, ',', '\0')) + wxString::FromUTF8(". Rejestr nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń pliki baz danych tych kas z katalogu archiwum, aby zacząć archiwum od nowa.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)), NKE_ARCHIVE_DAMAGED);
     // clang-format on
   }
   // A register's database lost or damaged: nothing is made over it.
@@ -307,16 +308,16 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
   const int files = nkedb::CheckRegisterFiles(medium.uniqnum, &file);
   if (files == NKE_ARCHIVE_DAMAGED) {
     // clang-format off
-    return Fail(wxString::FromUTF8("Plik bazy danych ") + nkemedium::ShownText(file) + wxString::FromUTF8(" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.") + wxString::Format(" Kod: %d", files), files);
+    return FailAdvising(wxString::FromUTF8("Plik bazy danych ") + nkemedium::ShownText(file) + wxString::FromUTF8(" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.") + wxString::Format(" Kod: %d", files), files);
     // clang-format on
   }
   if (files != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
   // Damage inside the register's databases or the registry: nothing is
   // written into a damaged file.
   if (nkedb::CheckDatabasesOfAdd(medium.uniqnum, file) == NKE_ARCHIVE_DAMAGED)
-    return Fail(NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) +
-                    wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)),
-                NKE_ARCHIVE_DAMAGED);
+    return FailAdvising(NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) +
+                            wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)),
+                        NKE_ARCHIVE_DAMAGED);
   // The volume's documents all in the archive already (another program
   // added the medium since the caller looked, or the caller did not delete
   // it first): nothing is loaded a second time. A volume that an earlier
@@ -328,7 +329,7 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
       NKEStorage::CheckExists(medium.uniqnum, medium.currentVolume, &iscached) != NKE_FOUND || iscached != 1)
     return NKE_OK;
   // clang-format off
-  return Fail(wxString::Format(wxString::FromUTF8("Dane nośnika nr %d kasy '"), medium.currentVolume) + nkemedium::ShownText(medium.uniqnum) + wxString::FromUTF8("' są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_VOLUME_LOADED)), NKE_VOLUME_LOADED);
+  return FailAdvising(wxString::Format(wxString::FromUTF8("Dane nośnika nr %d kasy '"), medium.currentVolume) + nkemedium::ShownText(medium.uniqnum) + wxString::FromUTF8("' są już w archiwum. Aby je zastąpić, usuń nośnik i dodaj go ponownie.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_VOLUME_LOADED)), NKE_VOLUME_LOADED);
   // clang-format on
 }
 
@@ -337,11 +338,16 @@ int NKEStorageAddThread::Fail(const wxString& message, int code) {
   return code;
 }
 
+int NKEStorageAddThread::FailAdvising(const wxString& message, int code) {
+  adviceGiven_ = true;
+  return Fail(message, code);
+}
+
 int NKEStorageAddThread::IdentifyMedium(MediumFacts& medium) {
   if (nkemedium::HoldsRawBytes(mediumDir_)) {
     // One literal per message, so that grepping the message finds this line.
     // clang-format off
-    return Fail(wxString::Format(wxString::FromUTF8("Nieprawidłowy nośnik, kod %d, ścieżka: "), static_cast<int>(NKE_MEDIUM_NOT_FOUND)) + nkemedium::ShownText(mediumDir_) + wxString::FromUTF8(". Nazwa katalogu nośnika nie jest poprawnym tekstem (UTF-8), więc nośnik nie może zostać odczytany: zmień nazwę katalogu i dodaj nośnik ponownie."), NKE_MEDIUM_NOT_FOUND);
+    return FailAdvising(wxString::Format(wxString::FromUTF8("Nieprawidłowy nośnik, kod %d, ścieżka: "), static_cast<int>(NKE_MEDIUM_NOT_FOUND)) + nkemedium::ShownText(mediumDir_) + wxString::FromUTF8(". Nazwa katalogu nośnika nie jest poprawnym tekstem (UTF-8), więc nośnik nie może zostać odczytany: zmień nazwę katalogu i dodaj nośnik ponownie."), NKE_MEDIUM_NOT_FOUND);
     // clang-format on
   }
   int deviceCode = -1;

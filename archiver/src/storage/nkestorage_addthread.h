@@ -114,6 +114,8 @@ class NKEStorageAddThread : public wxThread {
   // (their messages say which): the volume is partial, and the next add of
   // it imports the files it does not hold yet.
   bool Partial() const { return partial_; }
+  // A message of the failed add says what the user can do (FailAdvising).
+  bool AdviceGiven() const { return adviceGiven_; }
   const wxArrayString& Messages() const { return messages_; }
 
  protected:
@@ -186,6 +188,8 @@ class NKEStorageAddThread : public wxThread {
   void Message(const wxString& text) { messages_.Add(text); }
   // Message(message), then `code`.
   [[nodiscard]] int Fail(const wxString& message, int code);
+  // Fail for a message that says what the user can do: AdviceGiven.
+  [[nodiscard]] int FailAdvising(const wxString& message, int code);
 
   std::atomic<bool> running_{false};
   std::atomic<bool> stop_{false};
@@ -199,6 +203,7 @@ class NKEStorageAddThread : public wxThread {
   wxArrayString messages_;
   int result_ = 0;
   bool partial_ = false;
+  bool adviceGiven_ = false;
   // Set by AddVolumeList to the code of a failed registry look-up.
   int lookupFailure_ = 0;
   bool started_ = false;
