@@ -14,6 +14,17 @@
 
 #include <vector>
 
+namespace {
+
+// The text of the node of a register whose volumes cannot be read: the
+// unique number as stored (its device code, which the display form needs,
+// is in the rows that do not read), then " (dane uszkodzone)".
+wxString UnreadableRegisterText(const wxString& uniqnum) {
+  return NKEStorage::ShownName(uniqnum) + " (dane uszkodzone)";
+}
+
+}  // namespace
+
 namespace nkemediatree {
 
 const char* const kImageFiles[7] = {
@@ -68,10 +79,6 @@ MediumInfo InfoOf(const NKEStorageVolDesc* node) {
   return info;
 }
 
-wxString UnreadableRegisterText(const wxString& uniqnum) {
-  return NKEStorage::ShownName(uniqnum) + " (dane uszkodzone)";
-}
-
 int Rebuild(wxTreeCtrl* tree, bool* cleared, std::vector<UnreadableRegister>* unreadable) {
   *cleared = false;
   wxArrayString registers;
@@ -91,9 +98,8 @@ int Rebuild(wxTreeCtrl* tree, bool* cleared, std::vector<UnreadableRegister>* un
     registerNode->uniqnum = uniqnum;
     registerNode->volumeid = -1;
     if (result != NKE_OK) {
-      const wxString text = UnreadableRegisterText(uniqnum);
-      tree->AppendItem(root, text, kRegisterImage, -1, registerNode);
-      if (unreadable != nullptr) unreadable->push_back({uniqnum, result, text});
+      tree->AppendItem(root, UnreadableRegisterText(uniqnum), kRegisterImage, -1, registerNode);
+      if (unreadable != nullptr) unreadable->push_back({uniqnum, result});
       continue;
     }
     const wxTreeItemId parent = tree->AppendItem(root, UniqnumDisplayText(uniqnum, volumes.front().flags),

@@ -62,26 +62,21 @@ struct MediumInfo {
 MediumInfo InfoOf(const NKEStorageVolDesc* node);
 
 // A register whose volumes could not be read at the last rebuild: its
-// unique number, the storage's result code and the text of its node.
+// unique number and the storage's result code.
 struct UnreadableRegister {
   wxString uniqnum;
   int result = 0;
-  wxString nodeText;
 };
-
-// The text of the node of such a register: the unique number as stored
-// (its device code, which the display form needs, is in the rows that do
-// not read), then " (dane uszkodzone)".
-wxString UnreadableRegisterText(const wxString& uniqnum);
 
 // Rebuilds `tree` from the archive. Returns 0, or the storage's result code
 // when the registers cannot be listed: the tree is then left as it was
 // (`cleared` false), and that listing was the last storage query
 // (NKEStorage::DamagedFile names a damaged registry). A register whose
-// volumes cannot be listed gets a node of UnreadableRegisterText with a
-// register descriptor and no volumes, and is appended to `unreadable`
-// (when not null); the rebuild goes on with the next register. No node is
-// expanded or selected.
+// volumes cannot be listed gets a node "<unique number as stored> (dane
+// uszkodzone)" (its device code, which the display form needs, is in the
+// rows that do not read) with a register descriptor and no volumes, and is
+// appended to `unreadable` (when not null); the rebuild goes on with the
+// next register. No node is expanded or selected.
 [[nodiscard]] int Rebuild(wxTreeCtrl* tree, bool* cleared,
                           std::vector<UnreadableRegister>* unreadable = nullptr);
 
