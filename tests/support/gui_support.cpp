@@ -162,16 +162,13 @@ bool ModalClaim::Claimed(const wxDialog* dialog) {
   return false;
 }
 
-ModalGuard::ModalGuard()
-    : timer_(std::make_unique<wxTimer>()), ended_(std::make_shared<std::vector<std::string>>()) {
-  std::shared_ptr<std::vector<std::string>> ended = ended_;
-  timer_->Bind(wxEVT_TIMER, [ended](wxTimerEvent&) {
+ModalGuard::ModalGuard() : timer_(std::make_unique<wxTimer>()) {
+  timer_->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
     for (wxWindow* window : wxTopLevelWindows) {
       wxDialog* dialog = wxDynamicCast(window, wxDialog);
       if (dialog == nullptr || !dialog->IsModal() || ModalClaim::Claimed(dialog)) continue;
       const std::string name = std::string(wxString(dialog->GetClassInfo()->GetClassName()).utf8_str()) +
                                " \"" + std::string(dialog->GetTitle().utf8_str()) + "\"";
-      ended->push_back(name);
       ADD_FAILURE() << "a modal window the test does not answer opened: " << name << "; ended";
       dialog->EndModal(kModalUnexpected);
     }

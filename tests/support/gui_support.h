@@ -85,12 +85,8 @@ class ModalGuard {
   ModalGuard(const ModalGuard&) = delete;
   ModalGuard& operator=(const ModalGuard&) = delete;
 
-  // The dialogs ended so far, as "<class> \"<title>\"".
-  const std::vector<std::string>& Ended() const { return *ended_; }
-
  private:
   std::unique_ptr<wxTimer> timer_;
-  std::shared_ptr<std::vector<std::string>> ended_;
 };
 
 // Sends `target` an event of `type` of the class the toolkit uses for that
