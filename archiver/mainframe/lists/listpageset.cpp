@@ -26,12 +26,7 @@ void ListPageSet::Setup() {
   documents.Setup();
 }
 
-void ListPageSet::ClearLists() {
-  sales.ClearSaleLinesList();
-  sales.ClearGoodsList();
-  documents.ClearDocumentList();
-  documents.ClearReportList();
-}
+void ListPageSet::ClearLists() { ClearListsNotOf(wxString()); }
 
 void ListPageSet::ClearListsNotOf(const wxString& uniqnum) {
   const auto other = [&uniqnum](const wxString& listed) { return uniqnum.empty() || listed != uniqnum; };
