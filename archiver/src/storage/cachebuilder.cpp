@@ -255,9 +255,9 @@ class NKEAddTransaction {
   // "Nie można utworzyć plików bazy danych" with `code` and its reason (for
   // a busy archive, NKEStorage::ArchiveInUseText).
   int CannotMakeFiles(int code);
-  // The file name of `native` is no text (TextPath): the file is refused
-  // as such. True when it was.
-  [[nodiscard]] bool NameIsNoText(const std::string& native);
+  // The file name of `native` is no text (`path`, its TextPath, is empty):
+  // the file is refused as such. True when it was.
+  [[nodiscard]] bool NameIsNoText(const std::string& native, const wxString& path);
 
   const wxString uniqnum_;
   const int volumeid_;
@@ -530,9 +530,9 @@ wxString NKEAddTransaction::StoredName(const std::string& native) {
 }
 
 void NKEAddTransaction::ImportFile(const std::string& native) {
-  if (NameIsNoText(native)) return;
-  if (StoredBefore(native)) return;
   const wxString path = nkemedium::TextPath(native);
+  if (NameIsNoText(native, path)) return;
+  if (StoredBefore(native)) return;
   if (!SignatureVerifies(native, path)) return;
   if (ReportOfAnotherVolume(native)) return;
   if (ReportImportedBefore(native)) return;
@@ -546,9 +546,9 @@ void NKEAddTransaction::ImportFile(const std::string& native) {
   if (result_ == NKE_OK) ++importedFiles_;
 }
 
-bool NKEAddTransaction::NameIsNoText(const std::string& native) {
+bool NKEAddTransaction::NameIsNoText(const std::string& native, const wxString& path) {
   // Its name could not be stored, nor the file be found again by it.
-  if (!nkemedium::TextPath(native).empty()) return false;
+  if (!path.empty()) return false;
   // One literal per message, so that grepping the message finds this line.
   // clang-format off
   Refused(wxString::FromUTF8("Pominięto plik ") + nkemedium::ShownPath(native) + wxString::FromUTF8(": jego nazwa nie jest poprawnym tekstem (UTF-8), więc nie może zostać zapisana w archiwum. Zmień nazwę pliku i dodaj nośnik ponownie."));
