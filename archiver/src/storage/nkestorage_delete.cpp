@@ -146,9 +146,9 @@ class DeletionWrite {
 
   Place FailedPlace() const { return failedPlace_; }
   const wxString& FailedPath() const { return failedPath_; }
-  // The code of the failure's cause (nkedb::FailureCode), `fallback`
-  // where SQLite names none.
-  int FailedCode(int fallback) const { return failedCode_ == NKE_OK ? fallback : failedCode_; }
+  // True when the failure's cause is damage (nkedb::FailureCode
+  // NKE_ARCHIVE_DAMAGED: a file that is no database, or a damaged one).
+  bool FailedOnDamage() const { return failedCode_ == NKE_ARCHIVE_DAMAGED; }
 
  private:
   struct Attached {
@@ -394,8 +394,8 @@ int NKEStorage::DelCashreg(const wxString& uniqnum) {
       if (write.Open() && write.DeleteVolumes(" WHERE uniqnum=?", bindRegister) &&
           write.DeleteCacheRows(wxString(), bindNothing) && write.Commit())
         break;
-      const bool damagedFile = write.FailedPlace() == DeletionWrite::Place::kCacheFile &&
-                               write.FailedCode(NKE_DB_ERROR) == NKE_ARCHIVE_DAMAGED;
+      const bool damagedFile =
+          write.FailedPlace() == DeletionWrite::Place::kCacheFile && write.FailedOnDamage();
       if (!damagedFile || attempt >= 3) return NKE_DB_ERROR;
       RemoveRegisterFile(write.FailedPath());
     }
