@@ -35,8 +35,6 @@
 #include "reportutils.h"
 #include "utf8text.h"
 
-#include <wx/dir.h>
-#include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -978,49 +976,4 @@ int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorage
     partial_ = true;
   }
   return NKE_OK;
-}
-
-void NKEStorageAddThread::RecoverInterruptedWrites(const wxString& uniqnum) {
-  const wxString dir = NKEStorage::GetCacheDir();
-  wxLogNull quiet;
-  wxArrayString journals;
-  {
-    wxDir listing(dir);
-    if (!listing.IsOpened()) return;
-    wxString name;
-    for (bool more = listing.GetFirst(&name, "*-journal", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = listing.GetNext(&name))
-      journals.Add(dir + wxFILE_SEP_PATH + name);
-  }
-  for (const wxString& journal : journals) {
-    const wxString database = journal.Left(journal.length() - wxStrlen("-journal"));
-    if (!wxFileExists(database)) {
-      // Its database was removed (an add's own file, after its rollback
-      // failed): nothing to play it back into.
-      wxRemoveFile(journal);
-      continue;
-    }
-    // Reading the database plays a journal left by a writer that ended
-    // mid-transaction back into it (or drops it, when its transaction had
-    // committed); a journal of a writer that still runs is left alone.
-    try {
-      wxSQLite3Database db;
-      nkedb::Open(db, database, nkedb::OpenMode::kExisting);
-      db.SetBusyTimeout(0);
-      db.ExecuteQuery("SELECT count(*) FROM sqlite_master;");
-      if (wxFileExists(journal)) {
-        // Still there: a journal its writer never finished (its header
-        // unwritten, so it holds nothing the database lacks, and it may
-        // name a super-journal), or one of a writer that runs. With the
-        // database's write lock, which that writer would hold, it is the
-        // former, and goes.
-        db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
-        wxRemoveFile(journal);
-        db.Rollback();
-      }
-    } catch (const wxSQLite3Exception&) {
-      // Met again, with its own code, where the add reads the database.
-    }
-  }
-  nkedb::RemoveOrphanSuperJournals(uniqnum);
 }

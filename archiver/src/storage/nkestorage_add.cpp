@@ -273,7 +273,6 @@ void NKEStorageAddThread::RunImport() {
   if ((result_ = ReadEarlierVolumes(medium, volumes)) != NKE_OK) return;
   AppendCurrentVolume(medium, current, volumes);
   RecoverInterruptedWrites(medium.uniqnum);
-  nkedb::RemoveLeftoverFiles();
   if ((result_ = CheckArchive(medium)) != NKE_OK) return;
   result_ = StoreMedium(medium, current, volumes);
 }

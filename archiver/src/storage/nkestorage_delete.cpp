@@ -188,13 +188,6 @@ class DeletionWrite {
   int failedCode_ = NKE_OK;
 };
 
-// Before a deletion writes, with the archive's lock held: what an add or a
-// deletion that ended midway left is played back or removed.
-void FinishEarlierWrites(const wxString& uniqnum) {
-  NKEStorageAddThread::RecoverInterruptedWrites(uniqnum);
-  nkedb::RemoveLeftoverFiles();
-}
-
 // Removes the database file `path` and its journal (a change a kill may
 // meet).
 void RemoveRegisterFile(const wxString& path) {
@@ -241,7 +234,83 @@ wxString RegisterOfFile(wxString name) {
   return wxString();
 }
 
+// Plays back the journals of the cache directory that writers which ended
+// mid-transaction left, and removes a journal whose database is gone. False
+// when the directory cannot be listed.
+bool PlayBackJournals() {
+  const wxString dir = NKEStorage::GetCacheDir();
+  wxLogNull quiet;
+  wxArrayString journals;
+  {
+    wxDir listing(dir);
+    if (!listing.IsOpened()) return false;
+    wxString name;
+    for (bool more = listing.GetFirst(&name, "*-journal", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = listing.GetNext(&name))
+      journals.Add(dir + wxFILE_SEP_PATH + name);
+  }
+  for (const wxString& journal : journals) {
+    const wxString database = journal.Left(journal.length() - wxStrlen("-journal"));
+    if (!wxFileExists(database)) {
+      // Its database was removed (an add's own file, after its rollback
+      // failed): nothing to play it back into.
+      wxRemoveFile(journal);
+      continue;
+    }
+    // Reading the database plays a journal left by a writer that ended
+    // mid-transaction back into it (or drops it, when its transaction had
+    // committed); a journal of a writer that still runs is left alone.
+    try {
+      wxSQLite3Database db;
+      nkedb::Open(db, database, nkedb::OpenMode::kExisting);
+      db.SetBusyTimeout(0);
+      db.ExecuteQuery("SELECT count(*) FROM sqlite_master;");
+      if (wxFileExists(journal)) {
+        // Still there: a journal its writer never finished (its header
+        // unwritten, so it holds nothing the database lacks, and it may
+        // name a super-journal), or one of a writer that runs. With the
+        // database's write lock, which that writer would hold, it is the
+        // former, and goes.
+        db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+        wxRemoveFile(journal);
+        db.Rollback();
+      }
+    } catch (const wxSQLite3Exception&) {
+      // Met again, with its own code, where the add reads the database.
+    }
+  }
+  return true;
+}
+
+// Removes the super-journals of an add's commit ("<U>.sq1-mj...") that no
+// journal needs, of every register that has one.
+void RemoveEveryRegistersOrphanSuperJournals() {
+  wxArrayString names;
+  if (!ListCacheDir(names)) return;
+  std::set<wxString> registers;
+  for (const wxString& name : names) {
+    const wxString uniqnum = RegisterOfFile(name);
+    if (name.Contains(".sq1-mj") && NKEStorage::IsSafeUniqueNumber(uniqnum)) registers.insert(uniqnum);
+  }
+  for (const wxString& uniqnum : registers) nkedb::RemoveOrphanSuperJournals(uniqnum);
+}
+
 }  // namespace
+
+// The one clean-up of what an add or a deletion that ended midway left, run
+// by an add and a deletion before they write (for their register) and by
+// FinishInterruptedWrites (for every register, `uniqnum` empty): journals
+// played back, the super-journals that no journal needs removed, then the
+// files no register owns (nkedb::RemoveLeftoverFiles).
+void NKEStorageAddThread::RecoverInterruptedWrites(const wxString& uniqnum) {
+  if (PlayBackJournals()) {
+    if (uniqnum.empty())
+      RemoveEveryRegistersOrphanSuperJournals();
+    else
+      nkedb::RemoveOrphanSuperJournals(uniqnum);
+  }
+  nkedb::RemoveLeftoverFiles();
+}
 
 void nkedb::RemoveLeftoverFiles() {
   wxArrayString names;
@@ -288,17 +357,7 @@ int NKEStorage::FinishInterruptedWrites() {
   try {
     const NKEArchiveLock lock;
     if (lock.Result() != NKE_OK) return lock.Result();
-    wxArrayString names;
-    if (!ListCacheDir(names)) return NKE_OK;
     NKEStorageAddThread::RecoverInterruptedWrites(wxString());
-    // The registers with a super-journal of an add's commit.
-    std::set<wxString> registers;
-    for (const wxString& name : names) {
-      const wxString uniqnum = RegisterOfFile(name);
-      if (name.Contains(".sq1-mj") && IsSafeUniqueNumber(uniqnum)) registers.insert(uniqnum);
-    }
-    for (const wxString& uniqnum : registers) nkedb::RemoveOrphanSuperJournals(uniqnum);
-    nkedb::RemoveLeftoverFiles();
     return NKE_OK;
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;
@@ -337,7 +396,7 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
       cacheRowsStay();
       return NKE_VOLUME_NOT_DELETED;
     }
-    FinishEarlierWrites(uniqnum);
+    NKEStorageAddThread::RecoverInterruptedWrites(uniqnum);
 
     // The volume's rows of the register's cache databases and its registry
     // row, in one transaction.
@@ -380,7 +439,7 @@ int NKEStorage::DelCashreg(const wxString& uniqnum) {
   try {
     const NKEArchiveLock lock;
     if (lock.Result() != NKE_OK) return lock.Result();
-    if (wxDirExists(GetCacheDir())) FinishEarlierWrites(uniqnum);
+    if (wxDirExists(GetCacheDir())) NKEStorageAddThread::RecoverInterruptedWrites(uniqnum);
 
     // The register's registry rows and every row of its cache databases, in
     // one transaction. A cache database that is not one, or is damaged, has
