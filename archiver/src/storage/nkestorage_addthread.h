@@ -94,9 +94,11 @@ class NKEStorageAddThread : public wxThread {
   };
 
   // Rolls back what a writer that ended mid-transaction (a killed add or
-  // deletion) left in the archive's databases, and removes a journal whose
-  // database is gone and the register's super-journals that no journal
-  // needs. Only while the archive's lock is held.
+  // deletion) left in the archive's databases, removes a journal whose
+  // database is gone and the super-journals that no journal needs (the
+  // register's; every register's when `uniqnum` is empty), then the files
+  // that no register owns (nkedb::RemoveLeftoverFiles). Only while the
+  // archive's lock is held.
   static void RecoverInterruptedWrites(const wxString& uniqnum);
 
   bool IsRunning() const { return running_.load(); }
