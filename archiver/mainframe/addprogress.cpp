@@ -83,7 +83,13 @@ void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const 
                          outcome.result) +
             (advice.empty() ? wxString() : advice + " ") + wxString::FromUTF8("Opis: ") + description);
   } else {
+    // A partial volume is completed by an add of a copy whose files read.
+    // One literal, so that grepping the text finds this line.
+    // clang-format off
+    const wxString advice = outcome.partial ? wxString(L"Nośnik ma status DANE CZĘŚCIOWE: aby uzupełnić brakujące dane, dodaj nieuszkodzoną kopię tego nośnika (na przykład prosto z urządzenia); archiwum wczyta z niej tylko pliki, których jeszcze nie ma.") : wxString();
+    // clang-format on
     prompt.ShowWarning(
-        parent, wxString::FromUTF8("Dodawanie nośnika zakończyło się z ostrzeżeniami. Opis: ") + description);
+        parent, wxString::FromUTF8("Dodawanie nośnika zakończyło się z ostrzeżeniami. Opis: ") + description +
+                    advice);
   }
 }

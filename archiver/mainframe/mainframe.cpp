@@ -298,7 +298,7 @@ void NKEMainFrame::RefreshMediaTree() {
   std::vector<nkemediatree::UnreadableRegister> unreadable;
   const int result = nkemediatree::Rebuild(m_mediaTree, &cleared, &unreadable);
   if (result != NKE_OK) {
-    m_prompt.ShowError(this, WithDamagedFile(MediaBlockErrorText(result), result, false));
+    m_prompt.ShowError(this, WithDamagedFile(NKEStorage::CacheReadErrorText(result), result, false));
     if (!cleared) return;
   }
   if (!unreadable.empty()) {
@@ -306,7 +306,7 @@ void NKEMainFrame::RefreshMediaTree() {
     // register's volumes came from a look-up of its own, and
     // NKEStorage::DamagedFile names only the last one's file: the file
     // named for damage is the registry, which they were read from.
-    wxString text = MediaBlockErrorText(unreadable.front().result);
+    wxString text = NKEStorage::CacheReadErrorText(unreadable.front().result);
     for (const nkemediatree::UnreadableRegister& entry : unreadable) {
       text += "\n";
       text += entry.result == NKE_ARCHIVE_DAMAGED

@@ -19,6 +19,10 @@ wxString VolumeIntro(const wxString& opening, int cur, const wxString& registerT
   return wxString::Format(opening, cur) + registerText + wxString::FromUTF8("' - nośnik: '") + uniqnum;
 }
 
+// The title of the warning of a deletion that another program's add or
+// deletion, or a reader, refused.
+const wchar_t kBusyTitle[] = L"Ostrzeżenie";
+
 // The rest of the open-volume question.
 const wchar_t kOpenVolumeTail[] =
     L"' jest nośnikiem o statusie 'otwarty' a w bazie istnieją nośniki późniejsze. Uniemożliwia to poprawne ustalenie statusu, w przypadku awaryjnego zamknięcia bieżącego nośnika. Nośniki następujące po nim muszą zostać załadowane ponownie. Wybranie opcji TAK spowoduje usunięcie następnych nośników, opcji NIE - usunięcie bieżącego nośnika.";
@@ -32,12 +36,12 @@ wxString NKEMediaActions::RegisterText(const wxString& uniqnum, int deviceCode) 
   return UniqnumDisplayText(NKEStorage::ShownName(uniqnum), deviceCode);
 }
 
-int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid, bool tellBusy) {
-  return NKEStorage::DelVolume(uniqnum, volumeid,
-                               [this, tellBusy](const wxString& title, const wxString& text) {
-                                 if (!tellBusy && text == NKEStorage::ArchiveBusyText()) return;
-                                 prompt_.Tell(window_, text, title, PromptIcon::kWarning);
-                               });
+void NKEMediaActions::ShowAddRefused(int code, const wxString& message) {
+  NKEAddOutcome refused;
+  refused.result = code;
+  refused.messages.Add(message);
+  refused.adviceGiven = true;
+  NKEProgressAddMonitor::ShowOutcome(window_, prompt_, refused);
 }
 
 NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
@@ -50,7 +54,17 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
   int deviceCode = 0;
   const int identified = NKEStorage::VolumeId(mediumDir, uniqnum, cur, nullptr, &deviceCode);
   if (identified != NKE_OK) {
-    prompt_.ShowError(window_, wxString::Format(wxString::FromUTF8("Błędny nośnik - kod: %d"), identified));
+    // What is wrong, when the code tells more than that something is.
+    const wxString problem = NKEStorage::MediumProblemText(mediumDir, identified);
+    prompt_.ShowError(window_, wxString::Format(wxString::FromUTF8("Błędny nośnik - kod: %d"), identified) +
+                                   (problem.empty() ? wxString() : ". " + problem));
+    return AddEnd::kUnchanged;
+  }
+  // A medium of a device whose daily reports cannot be read: refused before
+  // any question.
+  const wxString unreadable = NKEStorage::UnreadableDeviceText(mediumDir);
+  if (!unreadable.empty()) {
+    ShowAddRefused(NKE_NOTHING_STORED, unreadable);
     return AddEnd::kUnchanged;
   }
   const wxString registerText = RegisterText(uniqnum, deviceCode);
@@ -74,6 +88,17 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
     return AddEnd::kUnchanged;
   }
   if (exists == NKE_FOUND && iscached != 0) {
+    // Another program adding or deleting refuses the add as a whole: said
+    // before the question whose Yes could not be carried out.
+    bool busy = false;
+    {
+      const NKEArchiveLock probe;
+      busy = probe.Result() == NKE_ARCHIVE_BUSY;
+    }
+    if (busy) {
+      ShowAddRefused(NKE_ARCHIVE_BUSY, NKEStorage::ArchiveBusyText());
+      return AddEnd::kUnchanged;
+    }
     const wxString state =
         iscached == 1 ? wxString::FromUTF8("DANE KOMPLETNE") : wxString::FromUTF8("DANE CZĘŚCIOWE");
     // Yes deletes the volume's data before it is read again.
@@ -85,18 +110,16 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
     }
     // Another program holding the archive refuses the add as a whole: the
     // box of an add the archive refused, and no word of a deletion.
-    const int deleted = DeleteVolume(uniqnum, cur, false);
+    wxString why;
+    const int deleted = NKEStorage::DelVolume(uniqnum, cur, &why);
     if (deleted == NKE_ARCHIVE_BUSY) {
-      NKEAddOutcome refused;
-      refused.result = deleted;
-      refused.messages.Add(NKEStorage::ArchiveBusyText());
-      refused.adviceGiven = true;
-      NKEProgressAddMonitor::ShowOutcome(window_, prompt_, refused);
+      ShowAddRefused(deleted, why);
       return AddEnd::kUnchanged;
     }
     if (deleted != NKE_OK) {
       prompt_.ShowError(
-          window_, wxString::Format(wxString::FromUTF8("Nie można usunąć nośnika - kod: %d. "), deleted));
+          window_,
+          wxString::Format(wxString::FromUTF8("Nie można usunąć nośnika - kod: %d. "), deleted) + why);
       return AddEnd::kUnchanged;
     }
   }
@@ -139,12 +162,19 @@ void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int
                             wxString(kOpenVolumeTail);
   // Either answer deletes; Enter takes No, which drops only the volume just
   // read (its medium is at hand), not the later ones.
+  std::vector<int> doomed;
   if (prompt_.AskToDelete(window_, question)) {
     for (const NKEStorageVolDesc& row : rows) {
-      if (row.volumeid > cur) (void)DeleteVolume(uniqnum, row.volumeid);
+      if (row.volumeid > cur) doomed.push_back(row.volumeid);
     }
   } else {
-    (void)DeleteVolume(uniqnum, cur);
+    doomed.push_back(cur);
+  }
+  // A deletion that fails deletes nothing: its message says why.
+  for (int volumeid : doomed) {
+    wxString why;
+    if (NKEStorage::DelVolume(uniqnum, volumeid, &why) != NKE_OK && !why.empty())
+      prompt_.ShowError(window_, why);
   }
 }
 
@@ -162,11 +192,14 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
                                           wxString::FromUTF8("?\nOPERACJA JEST NIEODWRACALNA!"))) {
       return DeleteEnd::kUnchanged;
     }
-    // The storage's warning has said why a busy archive refused it.
-    const int deleted = DeleteVolume(node->uniqnum, node->volumeid);
-    if (deleted == NKE_ARCHIVE_BUSY) return DeleteEnd::kUnchanged;
+    wxString why;
+    const int deleted = NKEStorage::DelVolume(node->uniqnum, node->volumeid, &why);
+    if (deleted == NKE_ARCHIVE_BUSY) {
+      prompt_.Tell(window_, why, kBusyTitle, PromptIcon::kWarning);
+      return DeleteEnd::kUnchanged;
+    }
     if (deleted != NKE_OK)
-      prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem."));
+      prompt_.ShowError(window_, wxString::FromUTF8("Operacja zakończona niepowodzeniem.") + "\n" + why);
     return DeleteEnd::kRefreshAndClear;
   }
 
@@ -179,16 +212,16 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   // they hold: a register whose volumes or databases do not read (damaged)
   // is deleted as well as any other.
   const wxString uniqnum = node->uniqnum;  // the node goes with the tree's rebuild
-  const int removed = NKEStorage::DelCashreg(uniqnum);
+  wxString why;
+  const int removed = NKEStorage::DelCashreg(uniqnum, &why);
   if (removed == NKE_ARCHIVE_BUSY) {
-    prompt_.Tell(window_, NKEStorage::ArchiveBusyText(), NKEStorage::DelVolumeWarningTitle(),
-                 PromptIcon::kWarning);
+    prompt_.Tell(window_, why, kBusyTitle, PromptIcon::kWarning);
     return DeleteEnd::kUnchanged;
   }
   if (removed != NKE_OK) {
     prompt_.ShowError(
         window_,
-        wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed));
+        wxString::Format(wxString::FromUTF8("Nie udało się usunąć danych kasy - kod: %d. "), removed) + why);
   }
   return DeleteEnd::kRefreshAndClear;
 }

@@ -69,9 +69,8 @@ class NKEMediaActions {
   static wxString RegisterText(const wxString& uniqnum, int deviceCode);
 
  private:
-  // DelVolume with the storage's warnings shown as boxes; the warning of a
-  // busy archive only when `tellBusy` (otherwise the caller tells it).
-  int DeleteVolume(const wxString& uniqnum, int volumeid, bool tellBusy = true);
+  // The box of an add the archive refused with `code`, saying `message`.
+  void ShowAddRefused(int code, const wxString& message);
   // Step after the import: the open-volume question and its deletions.
   void RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
                             const std::vector<NKEStorageVolDesc>& rows);

@@ -8,6 +8,7 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <functional>
@@ -120,8 +121,6 @@ TEST_F(ArchiveTest, MissingCacheDirectoryFailsEveryOperation) {
   std::vector<NKEStorageVolDesc> vols;
   wxArrayString regs;
   int count = -5;
-  int warned = 0;
-  const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
 
   EXPECT_EQ(NKEStorage::CheckExists("A", 1), 1002);
   EXPECT_EQ(NKEStorage::EnumCashregs(&regs), 1002);
@@ -136,11 +135,16 @@ TEST_F(ArchiveTest, MissingCacheDirectoryFailsEveryOperation) {
       1002);
   EXPECT_EQ(NKEStorage::GetItemsList("A", day, day, "X", 0, true, &items, false), 1002);
   EXPECT_EQ(NKEStorage::GetPairList("A", day, day, "", 0, 1, true, &pairs, false), 1002);
-  EXPECT_EQ(NKEStorage::DelVolume("A", 1, warn), 1008);
-  EXPECT_EQ(NKEStorage::DelCashreg("A"), 1002);
+  wxString volumeMessage, registerMessage;
+  EXPECT_EQ(NKEStorage::DelVolume("A", 1, &volumeMessage), 1008);
+  EXPECT_EQ(NKEStorage::DelCashreg("A", &registerMessage), 1002);
   EXPECT_EQ(count, -5);
   EXPECT_TRUE(docs.empty() && items.empty() && pairs.empty() && vols.empty() && regs.empty());
-  EXPECT_EQ(warned, 1);                   // the three cache databases of DelVolume failed to open
+  // Each deletion names the directory that is missing or whose registry
+  // does not open.
+  const std::string cacheDir = wxFileName::DirName(CacheDir()).GetPath().utf8_string();
+  EXPECT_NE(volumeMessage.utf8_string().find(cacheDir), std::string::npos) << volumeMessage;
+  EXPECT_NE(registerMessage.utf8_string().find("registry.sq3"), std::string::npos) << registerMessage;
   EXPECT_FALSE(wxDirExists(CacheDir()));  // never created
 
   // Logged where the storage logs an open failure, not elsewhere.
@@ -175,8 +179,9 @@ TEST_F(ArchiveTest, DamagedRegistryFailsWithALogLine) {
   EXPECT_EQ(log_->Count(text, "NKEStorage::CreateMainTables"), 6) << log_->All();
   EXPECT_NE(log_->All().find("not a database"), std::string::npos) << log_->All();
 
-  // The deletes do not create the table; they log their own statement.
-  EXPECT_EQ(NKEStorage::DelCashreg("A"), 1002);
+  // The deletes do not create the table; they log their own statement and
+  // name the damage.
+  EXPECT_EQ(NKEStorage::DelCashreg("A"), NKE_ARCHIVE_DAMAGED);
   EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelCashreg"), 1);
   EXPECT_EQ(testsupport::ReadFileBytes(CachePath("registry.sq3")).size(), std::string(kCorrupt).size());
 }
@@ -274,8 +279,9 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
     EXPECT_EQ(NKEStorage::CacheFilePath(number, ".sq1"), "");
     EXPECT_EQ(NKEStorage::CreateCacheFiles(number), 1002);
     EXPECT_EQ(NKEStorage::GetDocumentList(number, day, day, false, -1, -1, true, &docs, &count), 1002);
-    EXPECT_EQ(NKEStorage::DelCashreg(number), 0);
-    EXPECT_EQ(NKEStorage::DelVolume(number, 1), 0);
+    // Nothing of such a register is in the archive.
+    EXPECT_EQ(NKEStorage::DelCashreg(number), NKE_NOT_IN_ARCHIVE);
+    EXPECT_EQ(NKEStorage::DelVolume(number, 1), NKE_NOT_IN_ARCHIVE);
   }
   EXPECT_EQ(testsupport::ReadFileBytes(victim).size(), 7u);
   // Deleting the register "registry" did not delete the registry.

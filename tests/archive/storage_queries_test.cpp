@@ -7,14 +7,18 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using archivetest::ArchiveTest;
 using archivetest::U;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const char* const A = "ABC1234567";
 const char* const B = "XYZ0000001";
@@ -545,12 +549,9 @@ TEST_F(ArchiveQueries, GoodsSummary) {
 }
 
 TEST_F(ArchiveQueries, DeletingAVolumeRemovesExactlyItsRows) {
-  int warned = 0;
-  const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
-  NKEStorage::DelVolumeFailure failure = NKEStorage::DelVolumeFailure::kCacheRows;
-  ASSERT_EQ(NKEStorage::DelVolume(A, 2, warn, &failure), 0) << log_->All();
-  EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kNone);
-  EXPECT_EQ(warned, 0);
+  wxString message = "before";
+  ASSERT_EQ(NKEStorage::DelVolume(A, 2, &message), 0) << log_->All();
+  EXPECT_EQ(message, "");
   const std::string a = A;
   EXPECT_EQ(Sql(a + ".sq1",
                 "SELECT group_concat(docnumber) FROM (SELECT docnumber FROM cache ORDER BY docnumber);"),
@@ -563,59 +564,211 @@ TEST_F(ArchiveQueries, DeletingAVolumeRemovesExactlyItsRows) {
             a + "|1\n" + a + "|5\n" + B + "|1\n");
 
   // A register never imported: its cache databases have no table.
-  ASSERT_EQ(NKEStorage::DelVolume(B, 1, warn), 0) << log_->All();
+  ASSERT_EQ(NKEStorage::DelVolume(B, 1), 0) << log_->All();
   EXPECT_EQ(NKEStorage::CheckExists(B, 1), 0);
-  EXPECT_EQ(warned, 0);
   EXPECT_TRUE(log_->entries.empty()) << log_->All();
 }
 
-TEST_F(ArchiveQueries, VolumeThatCannotBeClearedStaysMarkedPartial) {
-  const std::string a = A;
-  testsupport::WriteFileText(CachePath(a + ".sq2"),
-                             "damaged: no database header here, only a line of text\n");
-  wxString title, text;
-  int warned = 0;
-  const NKEStorage::Warning warn = [&](const wxString& t, const wxString& m) {
-    ++warned;
-    title = t;
-    text = m;
+// What the archive does not hold cannot be deleted: the deletion says so
+// (another program may have deleted it since the window listed it), with
+// its own code, and changes nothing.
+TEST_F(ArchiveQueries, DeletingWhatTheArchiveDoesNotHoldSaysSo) {
+  const std::string before = Sql("registry.sq3", "SELECT * FROM volumes ORDER BY id;");
+  const struct {
+    const char* story;
+    std::function<int(wxString*)> deletion;
+    std::string message;
+  } cases[] = {
+      {"a volume the register never had", [](wxString* m) { return NKEStorage::DelVolume(A, 3, m); },
+       u8"Nośnika nr 3 kasy 'ABC1234567' nie ma w archiwum, więc nie ma czego usunąć. Kod: 1019"},
+      {"a register the archive never had",
+       [](wxString* m) { return NKEStorage::DelCashreg("NONE000001", m); },
+       u8"Kasy 'NONE000001' nie ma w archiwum, więc nie ma czego usunąć. Kod: 1019"},
   };
-  NKEStorage::DelVolumeFailure failure = NKEStorage::DelVolumeFailure::kNone;
-  EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn, &failure), 1008);
-  EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kCacheRows);
-  EXPECT_EQ(warned, 1);
-  EXPECT_EQ(title.utf8_string(), u8"Ostrzeżenie");
-  EXPECT_EQ(text.utf8_string(),
-            u8"Nie udało się usunąć wpisów w pamięci podręcznej dotyczących tego nośnika, status nośnika "
-            u8"będzie zmieniony na 'DANE CZĘŚCIOWE'. Usuń nośnik i dodaj go ponownie w celu usunięcia "
-            u8"problemu.");
-  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
-  // A deletion is whole or nothing: the other two databases keep volume 1's
-  // rows, and the volume stays, marked partial.
-  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
-  EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
-  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache;"), "8\n");
-  int iscached = 0;
-  EXPECT_EQ(NKEStorage::CheckExists(A, 1, &iscached), 1);
-  EXPECT_EQ(iscached, 2);
-  EXPECT_EQ(Sql("registry.sq3",
-                "SELECT volumeid,iscached FROM volumes WHERE uniqnum='" + a + "' ORDER BY volumeid;"),
-            "1|2\n2|1\n5|2\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    wxString message;
+    EXPECT_EQ(c.deletion(&message), NKE_NOT_IN_ARCHIVE);
+    EXPECT_EQ(message.utf8_string(), c.message);
+  }
+  EXPECT_EQ(Sql("registry.sq3", "SELECT * FROM volumes ORDER BY id;"), before);
+  EXPECT_EQ(Sql(std::string(A) + ".sq1", "SELECT count(*) FROM cache;"), "8\n");
 }
 
-TEST_F(ArchiveQueries, VolumeWhoseRegistryRowCannotBeDeletedStays) {
+// A deletion that cannot be done deletes nothing and marks nothing: every
+// row and every volume's state stay, and the message names the file that
+// stopped it and says what to do.
+TEST_F(ArchiveQueries, VolumeThatCannotBeDeletedStaysAsItWas) {
   const std::string a = A;
-  testsupport::WriteFileText(CachePath("registry.sq3"), "damaged: no database header here\n");
-  int warned = 0;
-  const NKEStorage::Warning warn = [&](const wxString&, const wxString&) { ++warned; };
-  NKEStorage::DelVolumeFailure failure = NKEStorage::DelVolumeFailure::kNone;
-  EXPECT_EQ(NKEStorage::DelVolume(A, 1, warn, &failure), 1008);
-  EXPECT_EQ(failure, NKEStorage::DelVolumeFailure::kRegistryRow);
-  EXPECT_EQ(warned, 0);  // the warning is for cache rows left behind only
-  // Nothing was deleted: the cache rows stay with the volume's row.
-  EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
-  EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
-  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 1) << log_->All();
+  const std::string sq2 = CachePath(a + ".sq2");
+  const std::string registry = CachePath("registry.sq3");
+  const auto absolute = [](const std::string& path) { return fs::absolute(path).string(); };
+  const struct {
+    const char* story;
+    std::string file;  // replaced by text
+    int result;
+    std::string message;
+  } cases[] = {
+      {"a sale-lines database that is no database", sq2, NKE_ARCHIVE_DAMAGED,
+       u8"Nie udało się usunąć nośnika nr 1 kasy 'ABC1234567'. Archiwum nie zostało zmienione. Plik archiwum „" +
+           absolute(sq2) +
+           u8"” jest uszkodzony. Przywróć archiwum (katalog cache) z kopii zapasowej albo usuń tę kasę "
+           u8"przyciskiem „Usuń” i dodaj ponownie jej nośniki. Kod: 1017"},
+      {"a registry that is no database", registry, NKE_ARCHIVE_DAMAGED,
+       u8"Nie udało się usunąć nośnika nr 1 kasy 'ABC1234567'. Archiwum nie zostało zmienione. Plik archiwum „" +
+           absolute(registry) +
+           u8"” jest uszkodzony. Przywróć archiwum (katalog cache) z kopii zapasowej albo, gdy kopii zapasowej "
+           u8"nie ma, opróżnij katalog cache i dodaj ponownie wszystkie nośniki. Kod: 1017"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string kept = c.file + ".kept";
+    fs::copy_file(c.file, kept, fs::copy_options::overwrite_existing);
+    const std::string volumes = Sql("registry.sq3", "SELECT * FROM volumes ORDER BY id;");
+    testsupport::WriteFileText(c.file, "damaged: no database header here, only a line of text\n");
+    wxString message;
+    EXPECT_EQ(NKEStorage::DelVolume(A, 1, &message), c.result);
+    EXPECT_EQ(message.utf8_string(), c.message);
+    const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(c.file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "damaged: no database header here, only a line of text\n");
+    fs::rename(kept, c.file);
+    // The other databases keep volume 1's rows, and the volume its state.
+    EXPECT_EQ(Sql(a + ".sq1", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
+    EXPECT_EQ(Sql(a + ".sq3", "SELECT count(*) FROM cache WHERE volumeid=1;"), "1\n");
+    EXPECT_EQ(Sql("registry.sq3", "SELECT * FROM volumes ORDER BY id;"), volumes);
+  }
+  EXPECT_EQ(log_->Count("GLOBAL: Blad kwerendy DELETE:  ", "NKEStorage::DelVolume"), 2) << log_->All();
+}
+
+namespace {
+
+// Everything a deletion could change: every row of the archive and the
+// files of the cache directory.
+std::string ArchiveState(const std::function<std::string(const std::string&, const std::string&)>& sql,
+                         const std::string& cacheDir) {
+  std::string state = sql("registry.sq3", "SELECT * FROM volumes ORDER BY id;");
+  for (const char* ext : {".sq1", ".sq2", ".sq3"}) {
+    if (wxFileExists(wxString::FromUTF8(cacheDir + "/" + A + ext)))
+      state += sql(std::string(A) + ext, "SELECT * FROM cache ORDER BY id;");
+  }
+  wxArrayString files;
+  wxDir::GetAllFiles(wxString::FromUTF8(cacheDir), &files);
+  files.Sort();
+  for (const wxString& file : files) {
+    // The lock file, which any change leaves, is no part of the archive.
+    if (!file.EndsWith(NKEArchiveLock::kFileName)) state += file.utf8_string() + "\n";
+  }
+  return state;
+}
+
+}  // namespace
+
+// A deletion that meets a full disk at any of its writes deletes nothing
+// and marks nothing, and says so with the add's code for a full disk.
+TEST_F(ArchiveQueries, DeletionOnAFullDiskChangesNothingAndSaysWhy) {
+  const auto sql = [this](const std::string& file, const std::string& query) { return Sql(file, query); };
+  const struct {
+    const char* story;
+    std::function<int(wxString*)> deletion;
+    std::string what;
+  } cases[] = {
+      {"a volume", [](wxString* m) { return NKEStorage::DelVolume(A, 2, m); },
+       u8"nośnika nr 2 kasy 'ABC1234567'"},
+      {"a register", [](wxString* m) { return NKEStorage::DelCashreg(A, m); }, u8"kasy 'ABC1234567'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string before = ArchiveState(sql, CacheDir());
+    int n = 1;
+    for (;; ++n) {
+      SCOPED_TRACE(n);
+      nkefault::FailWritesFrom(n);
+      wxString message;
+      const int result = c.deletion(&message);
+      const bool fired = nkefault::DatabaseWrites() >= n;
+      nkefault::FailWritesFrom(0);
+      if (!fired) {
+        EXPECT_EQ(result, NKE_OK);
+        break;
+      }
+      EXPECT_EQ(result, NKE_DISK_FULL);
+      EXPECT_EQ(message.utf8_string(),
+                u8"Nie udało się usunąć " + c.what +
+                    u8": brak miejsca na dysku. Archiwum nie zostało zmienione. Zwolnij "
+                    u8"miejsce na dysku i spróbuj ponownie. Kod: 1015");
+      EXPECT_EQ(ArchiveState(sql, CacheDir()), before);
+      ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(n, 1) << "no write of the deletion failed";
+    EXPECT_NE(ArchiveState(sql, CacheDir()), before);
+  }
+}
+
+// Another program reading the archive past the busy time-out: the deletion
+// says what the add says of it, with its code, and changes nothing.
+TEST_F(ArchiveQueries, DeletionThatAReaderHoldsOffChangesNothingAndSaysWhy) {
+  const auto sql = [this](const std::string& file, const std::string& query) { return Sql(file, query); };
+  const std::string before = ArchiveState(sql, CacheDir());
+  wxSQLite3Database reader;
+  reader.Open(wxString::FromUTF8(CachePath(std::string(A) + ".sq2")), wxString(), WXSQLITE_OPEN_READONLY);
+  reader.Begin();
+  (void)reader.ExecuteScalar("SELECT count(*) FROM cache;");
+  nkefault::ShortenBusyTimeout(200);
+  const std::string inUse = NKEStorage::ArchiveInUseText().utf8_string() + " Kod: 1013";
+  wxString message;
+  EXPECT_EQ(NKEStorage::DelVolume(A, 2, &message), NKE_ARCHIVE_BUSY);
+  EXPECT_EQ(message.utf8_string(), inUse);
+  EXPECT_EQ(NKEStorage::DelCashreg(A, &message), NKE_ARCHIVE_BUSY);
+  EXPECT_EQ(message.utf8_string(), inUse);
+  nkefault::ShortenBusyTimeout(0);
+  reader.Commit();
+  reader.Close();
+  EXPECT_EQ(ArchiveState(sql, CacheDir()), before);
+}
+
+// A database that may not be written, in a folder that may: a volume's
+// rows cannot go, and the deletion names the file; a register's database
+// holds nothing that could be kept and goes with the register.
+TEST_F(ArchiveQueries, DatabaseThatMayNotBeWrittenIsNamedOrGoesWithItsRegister) {
+  const auto sql = [this](const std::string& file, const std::string& query) { return Sql(file, query); };
+  const std::string a = A;
+  const std::string before = ArchiveState(sql, CacheDir());
+  const auto shown = [this](const std::string& name) { return fs::absolute(CachePath(name)).string(); };
+  const struct {
+    const char* story;
+    const char* file;
+    std::function<int(wxString*)> deletion;
+    std::string message;
+  } refused[] = {
+      {"a volume, its sale lines read-only", "/ABC1234567.sq2",
+       [](wxString* m) { return NKEStorage::DelVolume(A, 2, m); },
+       u8"Nie udało się usunąć nośnika nr 2 kasy 'ABC1234567': plik bazy danych archiwum „" +
+           shown("ABC1234567.sq2") +
+           u8"” jest tylko do odczytu. Archiwum nie zostało zmienione. Sprawdź uprawnienia do katalogu cache i "
+           u8"jego plików, a potem spróbuj ponownie. Kod: 1016"},
+      {"a register, the registry read-only", "/registry.sq3",
+       [](wxString* m) { return NKEStorage::DelCashreg(A, m); },
+       u8"Nie udało się usunąć kasy 'ABC1234567': plik bazy danych archiwum „" + shown("registry.sq3") +
+           u8"” jest tylko do odczytu. Archiwum nie zostało zmienione. Sprawdź uprawnienia do katalogu cache i "
+           u8"jego plików, a potem spróbuj ponownie. Kod: 1016"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.story);
+    nkefault::OpenReadOnly(c.file);
+    wxString message;
+    EXPECT_EQ(c.deletion(&message), NKE_ARCHIVE_READ_ONLY);
+    nkefault::OpenReadOnly("");
+    EXPECT_EQ(message.utf8_string(), c.message);
+    EXPECT_EQ(ArchiveState(sql, CacheDir()), before);
+  }
+
+  nkefault::OpenReadOnly("/ABC1234567.sq2");
+  wxString message;
+  EXPECT_EQ(NKEStorage::DelCashreg(A, &message), NKE_OK) << message;
+  nkefault::OpenReadOnly("");
+  for (const char* ext : {".sq1", ".sq2", ".sq3"}) EXPECT_FALSE(wxFileExists(CachePath(a + ext))) << ext;
+  EXPECT_EQ(Sql("registry.sq3", "SELECT uniqnum,volumeid FROM volumes;"), std::string(B) + "|1\n");
 }
 
 TEST_F(ArchiveQueries, DeletingARegisterRemovesOnlyItsFiles) {
@@ -666,14 +819,16 @@ TEST_F(ArchiveQueries, RegisterWithDamagedDatabasesIsDeleted) {
 TEST_F(ArchiveQueries, EmptiedFilesOfADeletedRegisterGoWithTheNextChange) {
   const std::string left = "LEFT000001";
   const std::string kept = "KEPT000001";
-  const std::string superJournal = "-mj0A1B2C3D";
+  const std::string superJournal = "-mj0A1B2C9D4";
   const struct {
     const char* name;
     std::function<int()> change;
+    int result;
   } changes[] = {
-      {"a volume deletion", [] { return NKEStorage::DelVolume(B, 1); }},
-      {"the archiver's start", [] { return NKEStorage::FinishInterruptedWrites(); }},
-      {"a register deletion", [] { return NKEStorage::DelCashreg(B); }},
+      {"a volume deletion", [] { return NKEStorage::DelVolume(B, 1); }, NKE_OK},
+      {"the archiver's start", [] { return NKEStorage::FinishInterruptedWrites(); }, NKE_OK},
+      // B's only volume went with the first change.
+      {"a register deletion", [] { return NKEStorage::DelCashreg(B); }, NKE_NOT_IN_ARCHIVE},
   };
   Sql(kept + ".sq1", "CREATE TABLE cache (volumeid INTEGER); INSERT INTO cache VALUES (1);");
   for (const auto& c : changes) {
@@ -685,8 +840,8 @@ TEST_F(ArchiveQueries, EmptiedFilesOfADeletedRegisterGoWithTheNextChange) {
     ASSERT_EQ(NKEStorage::EnumCashregs(&regs), 0);
     EXPECT_EQ(regs.Index(left), wxNOT_FOUND);
 
-    EXPECT_EQ(c.change(), 0) << log_->All();
-    for (const char* ext : {".sq1", ".sq2", ".sq3", ".sq1-mj0A1B2C3D"})
+    EXPECT_EQ(c.change(), c.result) << log_->All();
+    for (const char* ext : {".sq1", ".sq2", ".sq3", ".sq1-mj0A1B2C9D4"})
       EXPECT_FALSE(wxFileExists(CachePath(left + ext))) << ext;
     EXPECT_FALSE(wxFileExists(CachePath("registry.sq3" + superJournal)));
     EXPECT_EQ(Sql(kept + ".sq1", "SELECT count(*) FROM cache;"), "1\n");

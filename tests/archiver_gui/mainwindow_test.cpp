@@ -5,6 +5,7 @@
 #include "gui_support.h"
 #include "guiids.h"
 #include "installed_frame.h"
+#include "medium_fixture.h"
 #include "nkestorage.h"
 #include "nkestorage_faults.h"
 
@@ -62,6 +63,7 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     nkefault::PauseBeforeDayFile(0);
     nkefault::FailWritesFrom(0);
+    nkefault::OpenReadOnly("");
   }
 
   // Adds `medium` (whose current volume is 2 of ABC1234567) with every
@@ -260,13 +262,20 @@ void ZeroSecondPage(const std::string& path) {
 
 // "Plik archiwum „<path>” jest uszkodzony" and the rest of the words on a
 // damaged archive file: `what` names the register whose data do not read.
+// The window's word on registers and volumes that cannot be read.
+std::string CacheReadError(int code) {
+  return u8"Błąd pamięci cache - kod: " + std::to_string(code) +
+         u8". Nie można odczytać z archiwum (katalog cache) listy kas i ich nośników.";
+}
+
 std::string DamagedFile(const std::string& path, const std::string& what, bool ofRegister) {
   return u8"Plik archiwum „" + path + u8"” jest uszkodzony" + what +
          u8". Przywróć archiwum (katalog cache) z kopii zapasowej" +
          (ofRegister ? u8" albo usuń " +
                            (what.empty() ? std::string(u8"tę kasę") : std::string(u8"kasę ABC1234567")) +
                            u8" przyciskiem „Usuń” i dodaj ponownie jej nośniki."
-                     : std::string("."));
+                     : std::string(u8" albo, gdy kopii zapasowej nie ma, opróżnij katalog cache i dodaj "
+                                   u8"ponownie wszystkie nośniki."));
 }
 
 // An add the archive refuses or cannot store is a failure whose box names
@@ -343,14 +352,12 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
 
   // While another program holds the archive, one box says why what the
   // user did was refused: replacing a loaded volume is an add refused (no
-  // word of a deletion), deleting a volume or a register a deletion refused
-  // (the register's volumes not refused one by one, and no second box).
+  // word of a deletion), said before the question whose Yes could not be
+  // done; deleting a volume or a register a deletion refused (the
+  // register's volumes not refused one by one, and no second box).
   otherProgram = std::make_unique<NKEArchiveLock>();
   app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
   app.prompt.ExpectQuestion(true, kAddBasic);
-  app.prompt.ExpectQuestion(true,
-                            u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest już w bazie ze "
-                            u8"statusem: DANE KOMPLETNE. Czy zastąpić dotychczasowe dane?");
   app.prompt.ExpectNotice(cases[0].notice);
   guitest::Click(app.Button(ID_ADD_MEDIUM));
   app.prompt.ExpectAllAsked();
@@ -359,7 +366,7 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
   app.prompt.ExpectQuestion(true,
                             u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
-  app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText());
+  app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText() + " Kod: 1013");
   guitest::Click(app.Button(ID_DELETE_MEDIUM));
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Ostrzeżenie"));
@@ -368,9 +375,20 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   app.prompt.ExpectQuestion(true,
                             u8"Czy usunąć wszystkie dane o KASIE ABC1234567 i wszystkich jej "
                             u8"nośnikach?\nOPERACJA JEST NIEODWRACALNA!");
-  app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText());
+  app.prompt.ExpectNotice(NKEStorage::ArchiveBusyText() + " Kod: 1013");
   guitest::Click(app.Button(ID_DELETE_MEDIUM));
   otherProgram.reset();
+  app.prompt.ExpectAllAsked();
+
+  // A program reading the volume's documents past the busy time-out: the
+  // deletion says what the add says, and deletes nothing.
+  cases[1].begin();
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
+  app.prompt.ExpectNotice(NKEStorage::ArchiveInUseText() + " Kod: 1013");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  cases[1].end();
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
   EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
@@ -527,7 +545,7 @@ TEST_F(MainWindowTest, DamagedRegisterIsShownNamedAndDeletedAndTheOthersStay) {
   const std::string laterDocuments = Sql(app.Path("cache/XYZ7654321.sq1"), "SELECT count(*) FROM cache;");
   ASSERT_NE(laterRows, "");
 
-  app.prompt.ExpectNotice(u8"Błąd pamięci cache - kod: 1017\n" +
+  app.prompt.ExpectNotice(CacheReadError(1017) + "\n" +
                           DamagedFile(registry, u8": nie można odczytać danych kasy ABC1234567", true));
   app.Open();
   app.prompt.ExpectAllAsked();
@@ -616,7 +634,7 @@ TEST_F(MainWindowTest, DamagedArchiveFilesAreNamedWithWhatToDo) {
     out.write("GARBAGEGARBAGE!!", 16);
   }
   const std::string damaged = DamagedFile(registry, "", false);
-  app.prompt.ExpectNotice(u8"Błąd pamięci cache - kod: 1017\n" + damaged);
+  app.prompt.ExpectNotice(CacheReadError(1017) + "\n" + damaged);
   app.Open();
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(TreeText(app.Tree()), "");
@@ -694,30 +712,142 @@ TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow)
   EXPECT_EQ(Registry("volumeid"), "1\n2\n");
 }
 
-TEST_F(MainWindowTest, VolumeWhoseCacheRowsStayShowsTheStoragesWarning) {
+// A volume deletion that cannot be done (a database of the register that is
+// no database) deletes nothing and marks nothing: one box says that it
+// failed, which file stopped it and what to do, and the volume stays as it
+// was, complete.
+TEST_F(MainWindowTest, VolumeThatCannotBeDeletedStaysAndTheBoxSaysWhy) {
   const std::string medium = app.Medium("basic", "basic.json");
   app.Open();
   AddBasic(medium);
-  // The sale-lines database is no database any more: its rows cannot go.
-  testsupport::WriteFileText(app.Path("cache/ABC1234567.sq2"), std::string(4096, 'x'));
+  const std::string sq2 = app.Path("cache/ABC1234567.sq2");
+  testsupport::WriteFileText(sq2, std::string(4096, 'x'));
 
   app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
   app.prompt.ExpectQuestion(true,
                             u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
-  app.prompt.ExpectNotice(NKEStorage::DelVolumeWarningText());
-  app.prompt.ExpectNotice(u8"Operacja zakończona niepowodzeniem.");
+  app.prompt.ExpectNotice(
+      u8"Operacja zakończona niepowodzeniem.\nNie udało się usunąć nośnika nr 2 kasy "
+      u8"'ABC1234567'. Archiwum nie zostało zmienione. " +
+      DamagedFile(sq2, "", true) + " Kod: 1017");
   guitest::Click(app.Button(ID_DELETE_MEDIUM));
   app.prompt.ExpectAllAsked();
-  const std::vector<PromptRecord>& asked = app.prompt.Asked();
-  ASSERT_GE(asked.size(), 2u);
-  EXPECT_EQ(asked[asked.size() - 2].caption, U(u8"Ostrzeżenie"));
-  EXPECT_EQ(asked[asked.size() - 2].icon, PromptIcon::kWarning);
-  EXPECT_EQ(asked.back().caption, U(u8"Błąd"));
-  // The volume stays, marked partly loaded.
-  EXPECT_EQ(TreeText(app.Tree()),
-            "ABC1234567 [0]\n"
-            "  Nr 1 (1-40,2023-01-02-2024-02-29) [1]\n"
-            "  Nr 2 (41-43,2024-03-01-2024-03-04) [6]\n");
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Błąd"));
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+}
+
+// An installation that this user may not write, left with the journal of
+// an add or a deletion that a kill cut off: the window cannot play it back,
+// and its box says that an add or a deletion was interrupted, in which
+// folder, and that the archiver started by a user who may write the
+// archive finishes it. Once that is done, the window reads the archive.
+TEST_F(MainWindowTest, InterruptedWriteInAnArchiveThisUserMayNotWriteIsNamed) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  {
+    NKEStorage storage;
+    NKESilentAddMonitor monitor;
+    ASSERT_EQ(storage.RunAdd(wxString::FromUTF8(medium), monitor, 1).result, 0);
+  }
+  // The registry's journal as a writer killed in its transaction leaves it.
+  const std::string registry = app.Path("cache/registry.sq3");
+  {
+    wxSQLite3Database writer;
+    writer.Open(wxString::FromUTF8(registry));
+    writer.Begin(WXSQLITE_TRANSACTION_EXCLUSIVE);
+    writer.ExecuteUpdate("UPDATE volumes SET isclosed=isclosed+1;");
+    fs::copy_file(registry + "-journal", registry + "-journal.kept");
+    writer.Rollback();
+  }
+  fs::rename(registry + "-journal.kept", registry + "-journal");
+  {
+    // Its header as the commit's sync writes it: the journal magic and a
+    // page count to be read from the journal's length.
+    std::fstream journal(registry + "-journal", std::ios::in | std::ios::out | std::ios::binary);
+    const std::vector<uint8_t> header = testsupport::Hex("d9 d5 05 f9 20 a1 63 d7 ff ff ff ff");
+    journal.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  }
+  nkefault::OpenReadOnly("/registry.sq3");  // as SQLite opens a file this user may not write
+  const std::string folder = fs::absolute(app.Path("cache")).string();
+  app.prompt.ExpectNotice(
+      CacheReadError(1016) +
+      u8"\nDodawanie lub usuwanie nośnika zostało przerwane i nie zostało dokończone "
+      u8"w katalogu archiwum „" +
+      folder +
+      u8"”. Dokończy je dopiero uruchomienie programu merak_kolmaris przez użytkownika, który ma prawo "
+      u8"zapisu w tym katalogu i jego plikach; do tego czasu archiwum nie może zostać odczytane.");
+  NKEMainFrame* frame = app.Open();
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), "");
+  app.prompt.ExpectQuestion(true, kClosing);
+  ASSERT_TRUE(guitest::RequestClose(frame));
+  ASSERT_TRUE(app.WaitUntilClosed());
+
+  nkefault::OpenReadOnly("");
+  app.Open();
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+  EXPECT_FALSE(fs::exists(registry + "-journal"));
+}
+
+// A medium "Dodaj" refuses, and a medium stored in part, say what is wrong
+// and what to do: a file changed since it was signed (after the Part's
+// "Błędny nośnik - kod: 1012"), a device whose daily reports no layout
+// reads (at once, before any question), a daily-report file refused (the
+// warning says to add an undamaged copy).
+TEST_F(MainWindowTest, RefusedAndPartlyStoredMediaSayWhatIsWrongAndWhatToDo) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  const auto damagedCopy = [&](const std::string& name, const std::string& file) {
+    const std::string copy = app.Path("media/" + name);
+    fs::copy(medium, copy, fs::copy_options::recursive);
+    std::fstream out(copy + "/" + file, std::ios::in | std::ios::out | std::ios::binary);
+    char byte = 0;
+    out.read(&byte, 1);
+    out.seekp(0);
+    byte = static_cast<char>(byte ^ 0xFF);
+    out.write(&byte, 1);
+    return copy;
+  };
+  const std::string altered = damagedCopy("altered", "dunmar.dat");
+  const std::string day42 = damagedCopy("day42", "ABC1234567/0042.day");
+  // A device of code 27 writes a summary record that no layout reads: its
+  // daily-report files do not decode (a record byte unknown after it).
+  const std::string device27 = app.Path("media/device27");
+  ASSERT_EQ(mediumtest::Generate(device27, R"({
+ "unique_number": "DEV0000027", "device_code": 27, "current_volume": {"number": 1, "state": 0},
+ "history_file": false, "days": [{"number": 1, "documents": [
+   {"kind": "receipt", "items": [{"name": "Test", "vat": "A", "price": "1.00"}]}, {"kind": "daily_report"}]}]})",
+                                 {"unknown-record:1"}),
+            "");
+  app.Open();
+
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(altered + "/dunmar.dat"));
+  app.prompt.ExpectNotice(
+      u8"Błędny nośnik - kod: 1012. Podpis pliku nośnika " + altered +
+      u8"/dunmar.dat nie zgadza się z jego treścią: plik został zmieniony po zapisaniu przez "
+      u8"urządzenie albo pochodzi z innego nośnika. Dodaj oryginalny, niezmieniony nośnik.");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(device27 + "/dunmar.dat"));
+  app.prompt.ExpectNotice(
+      u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1018. Opis: Nośnik zapisało urządzenie o kodzie "
+      u8"27, którego raportów dobowych ten program nie umie odczytać, więc żaden dokument tego nośnika nie "
+      u8"zostałby zapisany. Nośnik nie został dodany, archiwum nie zostało zmienione. Kod: 1018\n");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(TreeText(app.Tree()), "");
+
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(day42 + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectNotice(
+      u8"Dodawanie nośnika zakończyło się z ostrzeżeniami. Opis: Błąd podpisu pliku " + day42 +
+      u8"/ABC1234567/0042.day. Kod: 1012\nNie odczytano poprawnie 1 z 3 plików.\nNośnik ma "
+      u8"status DANE CZĘŚCIOWE: aby uzupełnić brakujące dane, dodaj nieuszkodzoną kopię tego "
+      u8"nośnika (na przykład prosto z urządzenia); archiwum wczyta z niej tylko pliki, "
+      u8"których jeszcze nie ma.");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(app.prompt.Asked().back().caption, U(u8"Ostrzeżenie"));
 }
 
 // ---- Locating ----

@@ -538,7 +538,7 @@ TEST(RangeCheck, UnreadableVolumesStopTheQueryAndKeepTheFlag) {
   testsupport::TempDir dir;
   NKEStorage::SetCacheDir(wxString::FromUTF8(dir / "missing"));  // every open fails
   RecordingPrompt prompt;
-  prompt.ExpectNotice(u8"Błąd pamięci cache - kod: 1002");
+  prompt.ExpectNotice(NKEStorage::CacheReadErrorText(1002));
   RangeCheck range;
   bool complete = false;
   EXPECT_FALSE(CheckRangeAgainstVolumes("ABC1234567", range, complete, prompt, nullptr));

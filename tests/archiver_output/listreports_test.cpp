@@ -3,6 +3,7 @@
 // for byte with a file written by hand from the layout (expected/, one line
 // per report line; the file on disk carries CR LF), the media block's
 // failure and empty cases, the choice of rows, and the file-name rule.
+#include "nkestorage.h"
 #include "report_rows.h"
 #include "reportblocks.h"
 #include "reportfiles.h"
@@ -182,7 +183,9 @@ TEST(ReportBlocks, MediaBlockFromTheStorage) {
     ASSERT_EQ(lines.size(), c.lines.size() + 1);
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i + 1].utf8_string(), c.lines[i]);
   }
-  EXPECT_EQ(MediaBlockErrorText(3).utf8_string(), u8"Błąd pamięci cache - kod: 3");
+  EXPECT_EQ(NKEStorage::CacheReadErrorText(3).utf8_string(),
+            u8"Błąd pamięci cache - kod: 3. Nie można odczytać z archiwum (katalog cache) listy kas i ich "
+            u8"nośników.");
 }
 
 TEST(ReportBlocks, BannerOnlyForIncompleteData) {

@@ -6,6 +6,7 @@
 #include "output_fixture.h"
 
 #include "mypreviewframe.h"
+#include "nkestorage.h"
 #include "replacefile.h"
 #include "report_rows.h"
 #include "reportoutput.h"
@@ -256,7 +257,7 @@ TEST_F(ReportOutputFlow, MediaBlockFailureIsShownAndTheReportGoesOn) {
   const std::string path = dir / "towary.txt";
   NKEReportOutput output(frame, prompt, volumes.Source());
   OptionsAnswer answer(Answer::kSaveToFile);
-  prompt.ExpectNotice(wxString::FromUTF8("Błąd pamięci cache - kod: 7"));
+  prompt.ExpectNotice(NKEStorage::CacheReadErrorText(7));
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
   prompt.ExpectNotice("Plik zapisany.");
   output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {0});

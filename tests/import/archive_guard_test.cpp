@@ -188,14 +188,26 @@ TEST_F(ArchiveGuardTest, AddOrDeletionWhileAnotherAddRunsIsRefused) {
     const AddOutcome second = Add(Medium("basic"));
     EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
     EXPECT_EQ(second.AllMessages(), BusyText());
-    std::vector<std::string> warnings;
-    const NKEStorage::Warning warn = [&](const wxString& title, const wxString& text) {
-      warnings.push_back(title.utf8_string() + ": " + text.utf8_string());
-    };
-    EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 2, warn), NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 1, warn), NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(NKEStorage::DelCashreg("ABC1234567"), NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(warnings, std::vector<std::string>(2, u8"Ostrzeżenie: " + BusyText()));
+    std::vector<std::string> messages;
+    wxString message;
+    EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 2, &message), NKE_ARCHIVE_BUSY);
+    messages.push_back(message.utf8_string());
+    EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 1, &message), NKE_ARCHIVE_BUSY);
+    messages.push_back(message.utf8_string());
+    EXPECT_EQ(NKEStorage::DelCashreg("ABC1234567", &message), NKE_ARCHIVE_BUSY);
+    messages.push_back(message.utf8_string());
+    EXPECT_EQ(messages, std::vector<std::string>(3, BusyText() + " Kod: 1013"));
+    // The import driver prints the deletion's message after its result.
+    for (const std::vector<std::string>& deletion :
+         {std::vector<std::string>{"--delete-volume", "2"}, std::vector<std::string>{"--delete-register"}}) {
+      std::vector<std::string> argv = {MERAK_IMPORT_DRIVER};
+      argv.insert(argv.end(), deletion.begin(), deletion.end());
+      argv.push_back(archive.Temp().path());
+      argv.push_back("ABC1234567");
+      const importtest::ProgramRun run = importtest::RunProgram(argv);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "result 1013\n" + BusyText() + " Kod: 1013\n");
+    }
   }
   first.Release();
   ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";

@@ -53,7 +53,10 @@ std::string WithDeviceCode(const std::string& code) {
    {"kind": "receipt", "items": [{"name": "Test", "vat": "A", "price": "1.00"}]}]}]})";
 }
 
-const std::vector<std::string> kDeviceCodes = {"null", "1", "2", "3", "5", "11", "12", "40"};
+const std::vector<std::string> kDeviceCodes = {"null", "1", "2", "3", "5", "11", "12", "38"};
+// Codes whose summary record has no layout: every daily report of such a
+// medium would be refused.
+const std::vector<std::string> kUnreadableCodes = {"27", "35", "37", "39", "40", "1000"};
 
 // A volume record cut after `length` bytes ends inside the field of `tag`:
 // [0..3] number (2), [4] state (2a), [5..7] (2b), numfrom (3), datefrom (4),
@@ -114,9 +117,20 @@ struct Media : importtest::GeneratedMedia {
         {Path("odd_names"), kOddNames, {"duplicate-day:2:kopia.day"}},
         {Path("odd_names_copy_of_1"), kOddNames, {"duplicate-day:1:1.day"}},
         {Path("upper"), "basic.json", {"upper-names"}},
+        {Path("identity_sig_short"), "basic.json", {"truncate-sig:identity:10"}},
+        {Path("current_sig_short"), "basic.json", {"truncate-sig:current:63"}},
+        {Path("identity_altered"), "basic.json", {"flip-byte:identity:0"}},
+        {Path("current_altered"), "basic.json", {"flip-byte:current:20"}},
+        {Path("current_foreign_key"), "basic.json", {"wrong-key:current"}},
     };
     for (const std::string& code : kDeviceCodes)
       jobs.push_back({Path("code_" + code), WithDeviceCode(code), {}});
+    for (const std::string& code : kUnreadableCodes) {
+      // The device's summary record, which no layout reads, leaves a record
+      // byte the decoder does not know.
+      jobs.push_back({Path("code_" + code), WithDeviceCode(code), {"unknown-record:1"}});
+      jobs.push_back({Path("code_" + code + "_decodes"), WithDeviceCode(code), {}});
+    }
     for (const auto& cut : kRecordCuts) {
       jobs.push_back({Path("current_cut_" + std::to_string(cut.length)), ShortCurrent(0, cut.length), {}});
       jobs.push_back({Path("history_cut_" + std::to_string(cut.length)),
@@ -710,7 +724,7 @@ TEST_F(ImportTest, MediumWithoutDayFilesIsCompleteWithoutRows) {
 
 TEST_F(ImportTest, DeviceCodeIsFilteredForStorageAndDecoding) {
   const std::map<std::string, std::string> stored = {{"null", "0"}, {"1", "1"},  {"2", "0"},   {"3", "3"},
-                                                     {"5", "0"},    {"11", "0"}, {"12", "12"}, {"40", "40"}};
+                                                     {"5", "0"},    {"11", "0"}, {"12", "12"}, {"38", "38"}};
   for (const std::string& code : kDeviceCodes) {
     SCOPED_TRACE(code);
     const AddOutcome add = Add(Medium("code_" + code));
@@ -721,6 +735,74 @@ TEST_F(ImportTest, DeviceCodeIsFilteredForStorageAndDecoding) {
                   "SELECT flags,iscached FROM volumes WHERE uniqnum=\"" + uniqnum + "\";"),
               stored.at(code) + "|1\n");
     EXPECT_EQ(Count(uniqnum, ".sq2"), "1\n");
+  }
+}
+
+// A medium that VolumeId refuses with 1005 or 1012: what is wrong is named,
+// the file and its fault (a signature file missing or short, a file
+// changed since it was signed, a signature by a key this program does not
+// know), with what to do.
+TEST_F(ImportTest, RefusedMediumIsToldWhatIsWrongWithIt) {
+  const std::string shortSig =
+      u8" albo jest on za krótki. Sprawdź, czy nośnik został skopiowany w całości, razem "
+      u8"z plikami podpisów, i dodaj go ponownie.";
+  const std::string altered =
+      u8" nie zgadza się z jego treścią: plik został zmieniony po zapisaniu przez "
+      u8"urządzenie albo pochodzi z innego nośnika. Dodaj oryginalny, niezmieniony nośnik.";
+  const struct {
+    const char* medium;
+    int code;
+    std::string text;
+  } cases[] = {
+      {"identity_sig_short", 1005,
+       u8"Brak pliku podpisu (.sig) pliku nośnika " + Medium("identity_sig_short") + "/dunmar.dat" +
+           shortSig},
+      {"current_sig_short", 1005,
+       u8"Brak pliku podpisu (.sig) pliku nośnika " + Medium("current_sig_short") +
+           "/ABC1234567/current.dat" + shortSig},
+      {"identity_altered", 1012,
+       u8"Podpis pliku nośnika " + Medium("identity_altered") + "/dunmar.dat" + altered},
+      {"current_altered", 1012,
+       u8"Podpis pliku nośnika " + Medium("current_altered") + "/ABC1234567/current.dat" + altered},
+      {"current_foreign_key", 1012,
+       u8"Plik nośnika " + Medium("current_foreign_key") +
+           u8"/ABC1234567/current.dat jest podpisany kluczem, którego ten program nie zna: nośnik zapisało "
+           u8"urządzenie, którego podpisów program nie sprawdza, albo podpis nie pochodzi od urządzenia. Takiego "
+           u8"nośnika nie można dodać."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    const wxString dir = wxString::FromUTF8(Medium(c.medium));
+    wxString uniqnum;
+    int cur = 0;
+    ASSERT_EQ(NKEStorage::VolumeId(dir, uniqnum, cur), c.code);
+    EXPECT_EQ(NKEStorage::MediumProblemText(dir, c.code).utf8_string(), c.text);
+  }
+  EXPECT_EQ(NKEStorage::MediumProblemText(wxString::FromUTF8(Medium("basic")), 1001), "");
+}
+
+// A medium of a device whose summary record no layout reads, whose daily
+// reports do not decode for it, is refused before anything is stored, with
+// one message naming the device code, instead of a refusal of every
+// daily-report file.
+TEST_F(ImportTest, MediumOfADeviceWithoutASummaryLayoutIsRefusedAtOnce) {
+  for (const std::string& code : kUnreadableCodes) {
+    SCOPED_TRACE(code);
+    const AddOutcome add = Add(Medium("code_" + code));
+    EXPECT_EQ(add.result, NKE_NOTHING_STORED);
+    EXPECT_EQ(
+        add.AllMessages(),
+        u8"Nośnik zapisało urządzenie o kodzie " + code +
+            u8", którego raportów dobowych ten program nie umie odczytać, więc żaden dokument tego "
+            u8"nośnika nie zostałby zapisany. Nośnik nie został dodany, archiwum nie zostało zmienione. "
+            u8"Kod: 1018");
+    EXPECT_EQ(importtest::CacheFiles(archive_), std::string(NKEArchiveLock::kFileName) + "\n");
+  }
+  // A medium of such a code whose files decode is added.
+  for (const std::string& code : kUnreadableCodes) {
+    SCOPED_TRACE(code);
+    const AddOutcome add = Add(Medium("code_" + code + "_decodes"));
+    EXPECT_EQ(add.result, 0) << add.AllMessages();
   }
 }
 

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 using importtest::Archive;
 using importtest::CacheFiles;
 using importtest::CopyCache;
@@ -32,6 +35,14 @@ const Media& TheMedia() {
 }
 
 const char* const kRegister = "ABC1234567";
+
+// The lines of `text`, each once.
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
 
 std::string Visible(const Archive& archive) { return importtest::Visible(archive, kRegister); }
 
@@ -68,9 +79,11 @@ class InterruptedAddTest : public ::testing::Test {
 
     // The add run to its end, and the add of the medium after it: what adds
     // that are never interrupted leave.
+    const std::set<std::string> filesBefore = Lines(CacheFiles(archive));
     const ProgramRun whole = Driver(archive, medium, options);
     ASSERT_TRUE(whole.exited) << whole.out;
     const std::string after = Visible(archive);
+    const std::set<std::string> filesAfter = Lines(CacheFiles(archive));
     ASSERT_NE(after, before);
     (void)importtest::Add(Medium(medium));
     const std::string final = Visible(archive);
@@ -89,7 +102,20 @@ class InterruptedAddTest : public ::testing::Test {
           EXPECT_EQ(run.out, whole.out);
           EXPECT_EQ(Visible(archive), after);
         },
-        [&](const std::string&, const std::string& killed) {
+        [&](const std::string& state, const std::string& killed) {
+          // A change of another register meets what the kill left: nothing
+          // of the killed add's journals, super-journals or unregistered
+          // files stays beside what the archive holds.
+          CopyCache(killed, archive.CacheDir());
+          EXPECT_EQ(NKEStorage::DelVolume("OTHER00001", 1), NKE_NOT_IN_ARCHIVE);
+          EXPECT_EQ(Visible(archive), state);
+          for (const std::string& name : Lines(CacheFiles(archive))) {
+            EXPECT_EQ(name.find("-journal"), std::string::npos) << name;
+            EXPECT_EQ(name.find("-mj"), std::string::npos) << name;
+            EXPECT_TRUE(filesBefore.count(name) || filesAfter.count(name) || name == "registry.sq3" ||
+                        name == NKEArchiveLock::kFileName)
+                << name;
+          }
           // The next add meets the archive as the kill left it, not read
           // since.
           CopyCache(killed, archive.CacheDir());

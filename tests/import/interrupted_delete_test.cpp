@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+namespace fs = std::filesystem;
 using importtest::Archive;
 using importtest::CacheFiles;
 using importtest::CopyCache;
@@ -162,9 +164,6 @@ TEST_F(InterruptedDeletionTest, WholeRegister) {
 // archiver's start finishes it, and so does the next add, after which the
 // tool reads the archive as before or as after.
 TEST_F(InterruptedDeletionTest, ReportToolNamesTheInterruptedChangeUntilItIsFinished) {
-  const std::string cause =
-      u8"przerwane dodawanie lub usuwanie nośnika nie zostało dokończone; dokończy je uruchomienie programu "
-      u8"merak_kolmaris lub następne dodanie nośnika (code 1016)";
   const struct {
     const char* name;
     std::vector<std::string> media;   // added first
@@ -221,6 +220,12 @@ TEST_F(InterruptedDeletionTest, ReportToolNamesTheInterruptedChangeUntilItIsFini
       refused = tool(rows);
     }
     EXPECT_EQ(refused.status, 4) << refused.out;
+    // What the window says of it: the folder, and who finishes it.
+    const std::string cause =
+        u8"Dodawanie lub usuwanie nośnika zostało przerwane i nie zostało dokończone w katalogu archiwum „" +
+        fs::absolute(archive.CacheDir()).string() +
+        u8"”. Dokończy je dopiero uruchomienie programu merak_kolmaris przez użytkownika, który ma prawo "
+        u8"zapisu w tym katalogu i jego plikach; do tego czasu archiwum nie może zostać odczytane. (code 1016)";
     EXPECT_NE(refused.out.find(" cannot be read: " + cause + "\n"), std::string::npos) << refused.out;
     CopyCache(archive.CacheDir(), killed);
 

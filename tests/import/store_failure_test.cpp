@@ -344,7 +344,8 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
   EXPECT_EQ(
       NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File("registry.sq3")), false).utf8_string(),
       u8"Plik archiwum „" + archive.File("registry.sq3") +
-          u8"” jest uszkodzony. Przywróć archiwum (katalog cache) z kopii zapasowej.");
+          u8"” jest uszkodzony. Przywróć archiwum (katalog cache) z kopii zapasowej albo, gdy kopii zapasowej "
+          u8"nie ma, opróżnij katalog cache i dodaj ponownie wszystkie nośniki.");
 }
 
 // A register database or the registry emptied (a crashed backup tool) or
@@ -425,8 +426,10 @@ TEST_F(StoreFailureTest, LostDatabaseIsDamageAndIsNotMadeAnew) {
       for (const char* ext : {".sq1", ".sq2", ".sq3"}) fs::remove(archive.File(kRegister + std::string(ext)));
     } else {
       ASSERT_EQ(NKEStorage::EnumVolumes(kRegister, &volumes), NKE_OK);
-      for (const NKEStorageVolDesc& volume : volumes)
-        EXPECT_EQ(NKEStorage::DelVolume(kRegister, volume.volumeid), NKE_OK);
+      for (const NKEStorageVolDesc& volume : volumes) {
+        wxString message;
+        EXPECT_EQ(NKEStorage::DelVolume(kRegister, volume.volumeid, &message), NKE_OK) << message;
+      }
       EXPECT_EQ(NKEStorage::DelCashreg(kRegister), NKE_OK);
     }
     const AddOutcome again = Add(Medium("basic"));

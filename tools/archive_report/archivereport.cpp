@@ -292,14 +292,12 @@ bool InsideDirectory(const std::string& path, const std::string& dir) {
 // ": <cause>" of a failure code whose cause a tool that only reads can
 // tell, else nothing. Opened read-only, a database that SQLite would have to
 // write before it can be read (NKE_ARCHIVE_READ_ONLY) holds the journal of
-// an add or a deletion that ended midway: only a program that writes the
-// archive plays it back.
+// an add or a deletion that ended midway: only the archiver, started by a
+// user who may write the archive, plays it back.
 std::string CauseNote(int code) {
   if (code != NKE_ARCHIVE_READ_ONLY) return std::string();
-  // One literal, so that grepping the text finds this line.
-  // clang-format off
-  return ": " + Utf8(wxString::FromUTF8("przerwane dodawanie lub usuwanie nośnika nie zostało dokończone; dokończy je uruchomienie programu merak_kolmaris lub następne dodanie nośnika"));
-  // clang-format on
+  const wxString interrupted = NKEStorage::InterruptedWriteText();
+  return interrupted.empty() ? std::string() : ": " + Utf8(interrupted);
 }
 
 // The tool's word on the cause of a failed query whose window message
@@ -407,7 +405,7 @@ int WriteLines(const Options& options, const wxArrayString& lines, const wxStrin
 // cannot be read (the report goes on without it).
 void AddMediaBlockOrMessage(const wxString& uniqnum, wxArrayString& lines, ArchiveReportRun& run) {
   const int result = AddMediaBlock(uniqnum, lines, ArchiveVolumeSource());
-  if (result != 0) AddMessage(run.err, wxString::FromUTF8("Błąd"), MediaBlockErrorText(result));
+  if (result != 0) AddMessage(run.err, wxString::FromUTF8("Błąd"), NKEStorage::CacheReadErrorText(result));
 }
 
 int RunRegisters(const wxArrayString& registers, ArchiveReportRun& run) {

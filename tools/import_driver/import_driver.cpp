@@ -28,7 +28,7 @@
 //   --delete-register  deletes REGISTER with all its volumes instead of
 //                adding
 // Output (UTF-8): "result N", then every message on a line of its own (a
-// deletion's warnings as "<title>: <text>").
+// failed deletion's one message, which ends with its code).
 // Exit status: 0 the add stored the whole medium (result 0), or the
 // deletion was done; 3 the add stored the medium but left some
 // daily-report files out (result 0, the messages say which; the volume is
@@ -68,9 +68,9 @@ int Usage() {
 }
 
 // Prints the outcome of a deletion; its exit status.
-int DeletionOutcome(int result, const wxArrayString& warnings) {
+int DeletionOutcome(int result, const wxString& message) {
   std::printf("result %d\n", result);
-  for (const wxString& warning : warnings) std::printf("%s\n", warning.utf8_str().data());
+  if (!message.empty()) std::printf("%s\n", message.utf8_str().data());
   return result == NKE_OK ? 0 : 1;
 }
 
@@ -128,13 +128,10 @@ int main(int argc, char** argv) {
 
   if (deleting) {
     const wxString uniqnum = wxString::FromUTF8(argv[arg + 1]);
-    wxArrayString warnings;
-    const NKEStorage::Warning warn = [&warnings](const wxString& title, const wxString& text) {
-      warnings.Add(title + ": " + text);
-    };
-    const int result =
-        deleteRegister ? NKEStorage::DelCashreg(uniqnum) : NKEStorage::DelVolume(uniqnum, deleteVolume, warn);
-    return DeletionOutcome(result, warnings);
+    wxString message;
+    const int result = deleteRegister ? NKEStorage::DelCashreg(uniqnum, &message)
+                                      : NKEStorage::DelVolume(uniqnum, deleteVolume, &message);
+    return DeletionOutcome(result, message);
   }
 
   NKEStorage storage;

@@ -5,6 +5,7 @@
 #include "roprintout.h"
 #include "nkepreviewreport.h"
 #include "nkesposobraportu.h"
+#include "nkestorage.h"
 #include "periodiccopy.h"
 #include "documentsreport.h"
 #include "reportdocumentpdf.h"
@@ -137,7 +138,7 @@ myPreviewFrame* NKEReportOutput::ShowReportPrintPreview(const ReportDocument& do
 
 int NKEReportOutput::AddMediaBlock(const wxString& uniqnum, wxArrayString& lines) {
   const int rc = ::AddMediaBlock(uniqnum, lines, volumes_);
-  if (rc != 0) prompt_.ShowError(parent_, MediaBlockErrorText(rc));
+  if (rc != 0) prompt_.ShowError(parent_, NKEStorage::CacheReadErrorText(rc));
   return rc;
 }
 

@@ -55,10 +55,6 @@ int AddMediaBlock(const wxString& uniqnum, wxArrayString& lines, const RegisterV
   return 0;
 }
 
-wxString MediaBlockErrorText(int code) {
-  return wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code);
-}
-
 bool IsPdfFileName(const wxString& path) { return wxFileName(path).GetExt().Upper() == "PDF"; }
 
 wxString TextFirstReportFilter() { return "Pliki tekstowe (*.txt)|*.txt|Pliki PDF (*.pdf)|*.pdf"; }

@@ -38,13 +38,10 @@ RegisterVolumeSource ArchiveVolumeSource();
 
 // Reads the register's volumes from `volumes` and appends their block.
 // Returns 0, or the source's result code; on a failure nothing is appended
-// (the window shows MediaBlockErrorText and the report goes on without the
+// (the window shows NKEStorage::CacheReadErrorText and the report goes on without the
 // block).
 [[nodiscard]] int AddMediaBlock(const wxString& uniqnum, wxArrayString& lines,
                                 const RegisterVolumeSource& volumes);
-
-// "Błąd pamięci cache - kod: <code>" (caption "Błąd").
-wxString MediaBlockErrorText(int code);
 
 // True when the name's extension (after the last dot of the file name, not
 // of a directory) is "pdf" in any letter case: "a.PDF" is PDF, "a.pdf.txt"

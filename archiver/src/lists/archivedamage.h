@@ -10,7 +10,9 @@
 
 // `message` with NKEStorage::DamagedFileText(NKEStorage::DamagedFile(),
 // ofRegister, registerName) on a line of its own after it when `code` is
-// NKE_ARCHIVE_DAMAGED; `message` alone for any other code. `code` is the
+// NKE_ARCHIVE_DAMAGED; with NKEStorage::InterruptedWriteText so when `code`
+// is NKE_ARCHIVE_READ_ONLY and an interrupted add or deletion is not
+// finished; `message` alone otherwise. `code` is the
 // result of the storage query (a registry look-up or update, a list query)
 // that the calling thread made last: the file it refused is the one named.
 wxString WithDamagedFile(const wxString& message, int code, bool ofRegister,

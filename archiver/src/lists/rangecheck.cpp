@@ -127,9 +127,7 @@ bool CheckRangeAgainstVolumes(const wxString& uniqnum, RangeCheck& range, bool& 
   std::vector<NKEStorageVolDesc> volumes;
   const int code = NKEStorage::EnumVolumes(uniqnum, &volumes, -1);
   if (code != NKE_OK) {
-    prompt.ShowError(
-        parent, WithDamagedFile(wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d"), code),
-                                code, true));
+    prompt.ShowError(parent, WithDamagedFile(NKEStorage::CacheReadErrorText(code), code, true));
     return false;
   }
   return CheckRangeAgainstVolumeList(volumes, range, complete, prompt, parent);

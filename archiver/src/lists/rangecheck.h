@@ -47,7 +47,7 @@ struct RangeCheck {
                                                wxWindow* parent);
 
 // CheckRangeAgainstVolumeList over the register's volumes as the archive
-// holds them. When they cannot be read: "Błąd pamięci cache - kod: <code>"
+// holds them. When they cannot be read: NKEStorage::CacheReadErrorText
 // (for damage, with the registry named: WithDamagedFile), false, `complete`
 // untouched.
 [[nodiscard]] bool CheckRangeAgainstVolumes(const wxString& uniqnum, RangeCheck& range, bool& complete,

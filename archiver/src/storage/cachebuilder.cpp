@@ -789,7 +789,7 @@ int NKEAddTransaction::Abandon(int result) {
     }
   }
   // A commit that failed may leave a super-journal that no journal names.
-  nkedb::RemoveOrphanSuperJournals(uniqnum_);
+  nkedb::RemoveOrphanSuperJournals();
   return result;
 }
 
@@ -876,6 +876,18 @@ wxString NKEStorage::DocumentFilePath(const wxString& volumePath, const wxString
     ++pieces;
   }
   return pieces > 0 ? path : wxString();
+}
+
+int NKEStorageAddThread::DecodeFirstDayFile(const wxString& registerDir, const wxString& uniqnum,
+                                            int deviceCode) {
+  nkemedium::DirListing listing;
+  for (const std::string& native : DayFilesInImportOrder(registerDir)) {
+    const wxString path = nkemedium::TextPath(native);
+    if (path.empty() || nkemedium::CheckFileSignature(path, uniqnum, 0, listing) != NKE_OK) continue;
+    documentFileDecoder decoder;
+    return DecodeDayFile(native, deviceCode, decoder);
+  }
+  return NKE_OK;
 }
 
 int NKEStorageAddThread::BuildCache(NKEAddTransaction& store, const wxString& registerDir) {

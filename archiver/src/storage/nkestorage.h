@@ -73,6 +73,9 @@ enum NKEStorageResult : int {
   // An add stored no document: every daily-report file it did not hold
   // already was refused. Nothing of it is stored.
   NKE_NOTHING_STORED = 1018,
+  // DelVolume, DelCashreg: the archive holds no such volume or register,
+  // so there is nothing to delete.
+  NKE_NOT_IN_ARCHIVE = 1019,
 };
 
 // Changes to one installation's archive (an add, deleting a volume or a
@@ -140,6 +143,21 @@ class NKEStorage {
   // NKE_MEDIUM_BAD_SIGNATURE. Failures are logged with the prefix "GLOBAL: ".
   [[nodiscard]] static int VolumeId(const wxString& mediumDir, wxString& uniqueNumber, int& currentVolume,
                                     int* flagWord = nullptr, int* deviceCode = nullptr);
+  // What is wrong with the medium in `mediumDir` that VolumeId refused with
+  // `code`, and what the user can do, in Polish, naming the file: for
+  // NKE_MEDIUM_FILE_ERROR a signature file missing or too short, or a file
+  // that cannot be read; for NKE_MEDIUM_BAD_SIGNATURE a signature by a key
+  // this program does not know, or a file changed since it was signed.
+  // Empty for any other code.
+  static wxString MediumProblemText(const wxString& mediumDir, int code);
+  // When the medium in `mediumDir` cannot be read for its device: its
+  // device code, as the add keeps it, has no summary layout and its first
+  // daily-report file whose signature verifies does not decode for it
+  // (unknown record, 1006: the device writes a summary this program cannot
+  // read, so every daily report would be refused). What the add says then,
+  // naming the device code, ending with " Kod: 1018"; empty otherwise (a
+  // medium VolumeId refuses too).
+  static wxString UnreadableDeviceText(const wxString& mediumDir);
 
   // Verifies one medium file against its signature file (the file's name
   // with the extension "sig"; for end.sig the file itself). The digest rule
@@ -240,12 +258,18 @@ class NKEStorage {
   // restore the archive (the cache directory) from a backup copy; for a
   // file read for one register (`ofRegister`: its databases, or its rows of
   // the registry) also delete that register with "Usuń" and add its media
-  // again. `registerName`, when not empty, names the register as the media
+  // again; for any other (the registry), without a backup, empty the cache
+  // directory and add every medium again. `registerName`, when not empty, names the register as the media
   // tree shows it; empty: "tę kasę". The path is shown whole (made
   // absolute), its control characters escaped. The windows and the add say
   // it alike.
   static wxString DamagedFileText(const wxString& path, bool ofRegister,
                                   const wxString& registerName = wxString());
+  // What the windows and the tools say when the cash registers or their
+  // volumes cannot be read from the registry (a refresh of the media tree,
+  // the media block of a report, the check of a list's range): "Błąd
+  // pamięci cache - kod: <code>." and what failed, in Polish.
+  static wxString CacheReadErrorText(int code);
   static wxString RegistryPath();
   // <cache dir>/<unique number><extension>; empty when the unique number
   // may not name a file.
@@ -353,78 +377,71 @@ class NKEStorage {
 
   // ---- Deleting ----
 
-  // Shows the warning of a volume that could not be deleted completely; the
-  // main window shows it as a message box (title, text; OK, exclamation).
-  using Warning = std::function<void(const wxString& title, const wxString& text)>;
-  static wxString DelVolumeWarningTitle();
-  static wxString DelVolumeWarningText();
-  // The warning of a deletion refused because another add or deletion
-  // holds the archive (title DelVolumeWarningTitle).
+  // The warning of a change refused because another add or deletion holds
+  // the archive (NKEArchiveLock).
   static wxString ArchiveBusyText();
   // The message of a change refused because another program (a reader as
   // well as a writer) held one of the archive's databases past the busy
   // time-out (NKE_ARCHIVE_BUSY from SQLite's own locks).
   static wxString ArchiveInUseText();
 
-  // Which failure a volume deletion met. Either way nothing was deleted.
-  enum class DelVolumeFailure {
-    kNone,
-    // A cache database could not be opened or cleared of the volume's rows:
-    // the volume stays, marked partial (iscached 2), and the warning was
-    // given.
-    kCacheRows,
-    // The registry could not be opened or the volume's row deleted, or the
-    // deletion could not be committed: the volume stays as it was.
-    kRegistryRow,
-  };
-
   // A deletion (nkestorage_delete.cpp) writes the archive in one
   // transaction over the registry and the register's cache databases that
   // exist, as an add does: it is done whole or not at all, whenever it
-  // ends. Each holds the archive's lock: when another add or deletion has
-  // it, nothing is deleted and the result is NKE_ARCHIVE_BUSY (another lock
-  // failure: its code). Each first finishes what an add or a deletion that
+  // ends, and one that fails deletes nothing and marks nothing. Each holds
+  // the archive's lock, and first finishes what an add or a deletion that
   // ended midway left (see FinishInterruptedWrites). A database that does
-  // not exist is not made.
+  // not exist is not made. Nothing here shows a box.
+  // Results: NKE_OK; NKE_NOT_IN_ARCHIVE when the archive holds nothing of
+  // what is to be deleted; NKE_ARCHIVE_BUSY when another add or deletion
+  // holds the archive, or another program held one of its databases past
+  // the busy time-out; NKE_DISK_FULL; NKE_ARCHIVE_READ_ONLY (a database or
+  // the cache directory may not be written); NKE_ARCHIVE_DAMAGED; another
+  // lock failure's code; NKE_VOLUME_NOT_DELETED (DelVolume) or NKE_DB_ERROR
+  // (DelCashreg) for any other failure (logged); NKE_OUT_OF_MEMORY.
+  // `message`, when not null, is set to the text for the user after every
+  // result but NKE_OK (empty then) and NKE_OUT_OF_MEMORY: what could not
+  // be deleted and why, naming the file that stopped it, that the archive
+  // was not changed, what the user can do, and " Kod: <result>" at its end.
 
   // Deletes the volume's rows from the register's three cache databases (a
   // database that does not exist or has no table `cache` has none; a
   // register whose unique number cannot name a file has none) and its
-  // registry row: NKE_OK. When the archive is busy, `warn` is called with
-  // ArchiveBusyText(). The registry row cannot be deleted or the deletion
-  // committed: NKE_VOLUME_NOT_DELETED. A cache database cannot be opened or
-  // cleared: `warn` is called (when set), the volume's iscached becomes 2
-  // and the result is NKE_VOLUME_NOT_DELETED. NKE_OUT_OF_MEMORY. `failure`
-  // (when not null) is set to the failure met (kNone with NKE_OK). Nothing
-  // here shows a box: the caller's `warn` shows the warning (a message box
-  // with the title and text given, an OK button and the exclamation icon,
-  // in the main window).
-  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn = Warning(),
-                                     DelVolumeFailure* failure = nullptr);
+  // registry row.
+  [[nodiscard]] static int DelVolume(const wxString& uniqnum, int volumeid, wxString* message = nullptr);
   // Deletes the register's registry rows and every row of its cache
   // databases in one transaction, then removes its three cache database
-  // files (and their rollback journals, a database an add was making, its
-  // super-journals), ignoring a file that cannot be removed; nothing else
-  // is removed. A cache database that is no database or is damaged is
-  // removed before the transaction (nothing of it can be kept). NKE_OK;
-  // NKE_ARCHIVE_BUSY (nothing deleted) or another lock failure;
-  // NKE_DB_ERROR when the registry cannot be opened or its rows deleted, a
-  // cache database cannot be cleared for another cause, or the deletion
-  // cannot be committed (logged; nothing deleted); NKE_OUT_OF_MEMORY.
-  [[nodiscard]] static int DelCashreg(const wxString& uniqnum);
+  // files (and their rollback journals, a database an add was making that
+  // holds only the archive's empty table, the super-journals no journal
+  // needs), ignoring a file that cannot be removed; nothing else is
+  // removed. A cache database that cannot be cleared because it is damaged
+  // or may not be written (in a directory that may be) holds nothing that
+  // could be kept: it is removed before the transaction; one that cannot be
+  // removed either stops the deletion with its code, named in the message.
+  [[nodiscard]] static int DelCashreg(const wxString& uniqnum, wxString* message = nullptr);
 
   // Finishes what an add or a deletion that ended midway (killed, a power
-  // failure) left in the archive: every journal is played back (or dropped,
-  // when its transaction had committed), super-journals that no journal
-  // needs are removed, and so are the files of a register that the
-  // registry does not hold while they hold no row (a register whose
-  // deletion was cut off after its commit). Until then a program that only
-  // reads the archive cannot read a database with such a journal
-  // (NKE_ARCHIVE_READ_ONLY). Holds the archive's lock meanwhile: NKE_OK
-  // (also without a cache directory), or the lock's failure code
-  // (NKE_ARCHIVE_BUSY while another add or deletion runs, which finishes it
-  // itself), nothing done. The archiver runs it as it starts.
+  // failure) left in the archive (nkestorage_recovery.cpp): every journal
+  // of the archive's databases is played back (or dropped, when its
+  // transaction had committed), super-journals that no journal names are
+  // removed, and so are the files of a register that the registry does not
+  // list while they hold only the archive's empty tables (a register whose
+  // deletion was cut off after its commit, an add killed before its
+  // commit). Every other file of the cache directory is the user's and
+  // stays. Until then a program that only reads the archive cannot read a
+  // database with such a journal (NKE_ARCHIVE_READ_ONLY). Holds the
+  // archive's lock meanwhile: NKE_OK (also without a cache directory), or
+  // the lock's failure code (NKE_ARCHIVE_BUSY while another add or deletion
+  // runs, which finishes it itself; NKE_ARCHIVE_READ_ONLY when this user
+  // may not write the archive), nothing done. The archiver runs it as it
+  // starts.
   [[nodiscard]] static int FinishInterruptedWrites();
+  // When a journal of an interrupted add or deletion is still in the cache
+  // directory: that an add or a deletion was interrupted and not finished
+  // in it (named, absolute), that the archive cannot be read until then,
+  // and that the archiver started by a user who may write the archive
+  // finishes it; in Polish, ending with a full stop. Empty otherwise.
+  static wxString InterruptedWriteText();
 
   // ---- Adding a medium (nkestorage_add.cpp, cachebuilder.cpp) ----
   //

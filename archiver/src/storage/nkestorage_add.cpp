@@ -4,6 +4,7 @@
 // history.dat any number one after another (layout in
 // nkestorage_mediumfiles.h).
 #include "daterecord.h"
+#include "filedecoder.h"
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
 #include "nkestorage_db.h"
@@ -24,11 +25,8 @@ namespace {
 
 using nkemedium::VolumeField;
 
-// The device codes whose summary layout the import keeps; every other code
-// (negative ones included) is stored and decoded as 0.
-int FilterDeviceCode(int code) {
-  return (code == 1 || code == 3 || code == 4 || code == 9 || code >= 12) ? code : 0;
-}
+// The decoder's code for a record byte it does not know.
+constexpr int kUnknownRecord = 1006;
 
 // The message of a volume record that `fileName` ends inside `field`.
 wxString ShortRecordMessage(const char* fileName, VolumeField field) {
@@ -180,6 +178,31 @@ NKEAddOutcome NKEStorage::RunAdd(const wxString& mediumDir, NKEAddMonitor& monit
   return outcome;
 }
 
+int NKEStorageAddThread::FilterDeviceCode(int code) {
+  return (code == 1 || code == 3 || code == 4 || code == 9 || code >= 12) ? code : 0;
+}
+
+wxString NKEStorage::UnreadableDeviceText(const wxString& mediumDir) {
+  wxString uniqnum;
+  int current = 0;
+  int deviceCode = -1;
+  if (VolumeId(mediumDir, uniqnum, current, nullptr, &deviceCode) != NKE_OK) return wxString();
+  const int kept = NKEStorageAddThread::FilterDeviceCode(deviceCode);
+  if (documentFileDecoder::SummaryLayout(kept) >= 0) return wxString();
+  // Without a layout the summary record is read as its byte alone: a
+  // device that writes a body there gives daily-report files that do not
+  // decode. The first file that is the device's (its signature verifies)
+  // tells.
+  wxString registerDir = FindMediumFile(mediumDir, uniqnum);
+  if (registerDir.empty()) registerDir = mediumDir + wxFILE_SEP_PATH + uniqnum;
+  if (NKEStorageAddThread::DecodeFirstDayFile(registerDir, uniqnum, kept) != kUnknownRecord)
+    return wxString();
+  // One literal, so that grepping the text finds this line.
+  // clang-format off
+  return wxString::Format(L"Nośnik zapisało urządzenie o kodzie %d, którego raportów dobowych ten program nie umie odczytać, więc żaden dokument tego nośnika nie zostałby zapisany. Nośnik nie został dodany, archiwum nie zostało zmienione. Kod: %d", kept, static_cast<int>(NKE_NOTHING_STORED));
+  // clang-format on
+}
+
 int NKEStorage::AddVolumeToIndex(const NKEStorageVolDesc& volume) {
   static const char* const kFunction = "NKEStorage::AddVolumeToIndex";
   try {
@@ -272,7 +295,7 @@ void NKEStorageAddThread::RunImport() {
   if ((result_ = CheckDayFilesPresent(medium, current)) != NKE_OK) return;
   if ((result_ = ReadEarlierVolumes(medium, volumes)) != NKE_OK) return;
   AppendCurrentVolume(medium, current, volumes);
-  RecoverInterruptedWrites(medium.uniqnum);
+  RecoverInterruptedWrites();
   if ((result_ = CheckArchive(medium)) != NKE_OK) return;
   result_ = StoreMedium(medium, current, volumes);
 }
@@ -359,6 +382,10 @@ int NKEStorageAddThread::IdentifyMedium(MediumFacts& medium) {
   medium.registerDir = NKEStorage::FindMediumFile(mediumDir_, medium.uniqnum);
   if (medium.registerDir.empty()) medium.registerDir = mediumDir_ + wxFILE_SEP_PATH + medium.uniqnum;
   medium.flags = FilterDeviceCode(deviceCode);
+  // A device whose daily reports no layout reads: every file would be
+  // refused, so the add is refused at once.
+  const wxString unreadable = NKEStorage::UnreadableDeviceText(mediumDir_);
+  if (!unreadable.empty()) return FailAdvising(unreadable, NKE_NOTHING_STORED);
   return NKE_OK;
 }
 

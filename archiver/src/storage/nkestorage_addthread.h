@@ -72,6 +72,15 @@ class NKEStorageAddThread : public wxThread {
   // order. Result: NKE_OK, or NKE_MEDIUM_FILE_ERROR when a number has no
   // file. Linear in the number of files.
   [[nodiscard]] static int VerifyDayFiles(const wxString& registerDir, int first, int last);
+  // The device code an add keeps: 1, 3, 4, 9 and 12 up stay, every other
+  // (negative ones included) becomes 0.
+  [[nodiscard]] static int FilterDeviceCode(int code);
+  // The decoder's result for the first daily-report file below
+  // `registerDir`, in import order, whose signature verifies (unique
+  // number `uniqnum`), decoded with the kept device code `deviceCode` as
+  // the import decodes it; NKE_OK when there is no such file.
+  [[nodiscard]] static int DecodeFirstDayFile(const wxString& registerDir, const wxString& uniqnum,
+                                              int deviceCode);
 
   // Starts the system thread; `running` is set before it starts. False when
   // the thread cannot be created or run: the add is then ENDED with
@@ -93,13 +102,14 @@ class NKEStorageAddThread : public wxThread {
     int last = 0;
   };
 
-  // Rolls back what a writer that ended mid-transaction (a killed add or
-  // deletion) left in the archive's databases, removes a journal whose
-  // database is gone and the super-journals that no journal needs (the
-  // register's; every register's when `uniqnum` is empty), then the files
-  // that no register owns (nkedb::RemoveLeftoverFiles). Only while the
-  // archive's lock is held.
-  static void RecoverInterruptedWrites(const wxString& uniqnum);
+  // Finishes what a writer that ended mid-transaction (a killed add or
+  // deletion) left in the archive (nkestorage_recovery.cpp): its journals
+  // played back or dropped as SQLite does, then the super-journals that no
+  // journal names (nkedb::RemoveOrphanSuperJournals), then the files of a
+  // register the registry does not list that hold only the archive's empty
+  // tables (nkedb::RemoveLeftoverFiles). Every other file of the cache
+  // directory stays. Only while the archive's lock is held.
+  static void RecoverInterruptedWrites();
 
   bool IsRunning() const { return running_.load(); }
   // Waits up to `milliseconds` for `running` to clear; true when it has.

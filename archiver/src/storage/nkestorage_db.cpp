@@ -500,26 +500,6 @@ int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
   return NKE_OK;
 }
 
-void RemoveOrphanSuperJournals(const wxString& uniqnum) {
-  const wxString sq1 = NKEStorage::CacheFilePath(uniqnum, ".sq1");
-  if (sq1.empty()) return;
-  for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
-    if (wxFileName::Exists(NKEStorage::CacheFilePath(uniqnum, extension) + "-journal")) return;
-  }
-  // An add's transaction spans the registry as well.
-  if (wxFileName::Exists(NKEStorage::RegistryPath() + "-journal")) return;
-  wxLogNull quiet;
-  wxDir dir(NKEStorage::GetCacheDir());
-  if (!dir.IsOpened()) return;
-  const wxString prefix = wxFileName(sq1).GetFullName() + "-mj";
-  wxArrayString orphans;
-  wxString name;
-  for (bool more = dir.GetFirst(&name, prefix + "*", wxDIR_FILES | wxDIR_HIDDEN); more;
-       more = dir.GetNext(&name))
-    orphans.Add(NKEStorage::GetCacheDir() + wxFILE_SEP_PATH + name);
-  for (const wxString& file : orphans) wxRemoveFile(file);
-}
-
 void RemoveDatabaseFile(const wxString& path) {
   wxLogNull quiet;
   for (const wxString& file : {path, path + "-journal"}) {
@@ -606,10 +586,18 @@ wxString NKEStorage::DamagedFileText(const wxString& path, bool ofRegister, cons
   if (ofRegister && !registerName.empty())
     text += wxString(L": nie można odczytać danych kasy ") + registerName;
   text += wxString(L". Przywróć archiwum (katalog cache) z kopii zapasowej");
-  if (!ofRegister) return text + ".";
+  if (!ofRegister)
+    return text + wxString(
+                      L" albo, gdy kopii zapasowej nie ma, opróżnij katalog cache i dodaj ponownie "
+                      L"wszystkie nośniki.");
   const wxString which = registerName.empty() ? wxString(L"tę kasę") : wxString(L"kasę ") + registerName;
   return text + wxString(L" albo usuń ") + which +
          wxString(L" przyciskiem „Usuń” i dodaj ponownie jej nośniki.");
+}
+
+wxString NKEStorage::CacheReadErrorText(int code) {
+  return wxString::Format(wxString::FromUTF8("Błąd pamięci cache - kod: %d."), code) +
+         wxString(L" Nie można odczytać z archiwum (katalog cache) listy kas i ich nośników.");
 }
 
 wxString NKEStorage::FailureReason(int code) {

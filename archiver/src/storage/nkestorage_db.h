@@ -127,22 +127,48 @@ void SetDamagedFile(const wxString& path);
 // same name); a file that cannot be removed is left.
 void RemoveDatabaseFile(const wxString& path);
 
-// Removes the super-journals ("<.sq1>-mj...") that a failed commit of the
-// register's three databases (and the registry, in an add) left behind,
-// once none of the four has a journal (which could name one: a
-// super-journal is removed only when no journal needs it). SQLite removes them itself after a commit or a
-// rollback it completes, but not after a commit that failed before the
-// journals named it. Only while the archive's lock is held.
-void RemoveOrphanSuperJournals(const wxString& uniqnum);
+// ---- What interrupted writes left (nkestorage_recovery.cpp). Only while
+// the archive's lock is held. ----
+
+// What an entry of the cache directory is, by its name alone (U a unique
+// number IsSafeUniqueNumber accepts, N 1 to 3):
+enum class CacheFileKind {
+  kOther,         // the user's, whatever it looks like
+  kDatabase,      // registry.sq3, U.sqN
+  kMadeDatabase,  // U.sqN.new: a database CreateDBFile was making
+  kJournal,       // <kDatabase or kMadeDatabase>-journal
+  kSuperJournal,  // <kDatabase>-mj + 6 upper-case hex digits + "9" + 2 more,
+                  // as SQLite names a super-journal
+};
+[[nodiscard]] CacheFileKind CacheFileKindOf(const wxString& name);
+
+// True when the file `path` (a U.sqN or U.sqN.new) holds nothing but the
+// archive's own table `cache` of its extension, without a row (indexes of
+// it and SQLite's own tables beside it), or nothing at all (an empty file,
+// a database without tables). False for any other file, one with a journal
+// beside it, or one whose content cannot be told.
+[[nodiscard]] bool HoldsOnlyEmptyArchiveTable(const wxString& path);
+
+// Removes every super-journal of the archive's databases that no journal
+// there names any more (SQLite removes a super-journal itself only when it
+// plays back a journal that names it: one whose commit a failure or a kill
+// cut off before any journal named it would stay). A file of that name
+// that is no super-journal (not a list of journal names) stays.
+void RemoveOrphanSuperJournals();
 
 // Removes what interrupted writes left that no database needs, once no
-// journal is left in the cache directory (a journal still to be played back
-// may need any file): a deletion's super-journals (named after the
-// registry), and the files of every register that the registry does not
-// hold when each of them reads and holds no row (what a register deletion
-// cut off after its commit leaves). Nothing when the registry is missing or
-// has no table `volumes`. Only while the archive's lock is held.
+// journal of the archive's databases is left in the cache directory (a
+// journal still to be played back may need any file): the files U.sqN and
+// U.sqN.new of each unique number U that the registry does not list, when
+// each of them holds only the archive's empty table
+// (HoldsOnlyEmptyArchiveTable): what an add killed before its commit, or a
+// register deletion cut off after its commit, leaves. Nothing when the
+// registry is missing or has no table `volumes`.
 void RemoveLeftoverFiles();
+
+// True when a journal of one of the archive's databases is in the cache
+// directory: a write that ended midway and is not finished yet.
+[[nodiscard]] bool ArchiveJournalsLeft();
 
 // The code of a failed database operation: NKE_ARCHIVE_BUSY (a database
 // another connection kept locked beyond the busy time-out), NKE_DISK_FULL,

@@ -1,40 +1,42 @@
-// Deleting volumes and cash registers, and finishing what an add or a
-// deletion that ended midway (killed, a power failure) left in the archive.
+// Deleting volumes and cash registers.
 //
 // A deletion is one write, as an add is: one connection holds the registry
 // as its main database with those of the register's cache databases that
 // exist attached (schemas "documents", "items", "reports"), and one
 // transaction over them deletes the rows; SQLite commits the files together
 // (through a super-journal named after the registry) or not at all, and the
-// next writer plays a killed transaction back. A register's files are
-// removed only after the commit that deleted its registry rows and emptied
-// its tables, so files that a kill leaves after it hold no row and name no
-// register: the next add or deletion removes them (RemoveLeftoverFiles).
+// next writer plays a killed transaction back (nkestorage_recovery.cpp). A
+// register's files are removed only after the commit that deleted its
+// registry rows and emptied its tables, so files that a kill leaves after
+// it hold only empty tables and name no register: the next add or deletion
+// removes them (nkedb::RemoveLeftoverFiles).
 //
 // One deletion, under the archive's lock:
 //   LOCKED -> EARLIER WRITES FINISHED (journals played back, leftovers
 //   removed) -> ONE OPEN TRANSACTION (registry, cache databases attached)
-//   -> ROWS DELETED -> COMMITTED | ROLLED BACK (nothing deleted);
+//   -> ROWS DELETED -> COMMITTED | ROLLED BACK (nothing deleted, nothing
+//   marked; the result and message say why);
 //   a register's, once COMMITTED -> ITS FILES REMOVED.
+// A register's cache database that cannot be cleared because it is damaged
+// or may not be written holds nothing that could be kept: it is removed
+// before the transaction, which runs again without it.
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
 #include "nkestorage_db.h"
 #include "nkestorage_faults.h"
+#include "nkestorage_mediumfiles.h"
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/wxsqlite3.h>
 
 #include <functional>
 #include <new>
-#include <set>
 #include <vector>
 
 namespace {
 
 const char* const kOpenDatabaseText = "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ";
-const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
 const char* const kDeleteText = "GLOBAL: Blad kwerendy DELETE:  ";
 
 // True when `e` is a statement on a database without the table or column
@@ -112,7 +114,7 @@ class DeletionWrite {
         wxSQLite3Statement st =
             db_.PrepareStatement("DELETE FROM " + file.schema + ".cache" + condition + ";");
         bind(st);
-        st.ExecuteUpdate();
+        rowsDeleted_ += st.ExecuteUpdate();
       } catch (const wxSQLite3Exception& e) {
         if (NothingToDelete(e)) continue;
         return Fail(Place::kCacheFile, file.path, kDeleteText, e);
@@ -127,7 +129,7 @@ class DeletionWrite {
     try {
       wxSQLite3Statement st = db_.PrepareStatement("DELETE FROM main.volumes" + condition + ";");
       bind(st);
-      st.ExecuteUpdate();
+      volumesDeleted_ += st.ExecuteUpdate();
     } catch (const wxSQLite3Exception& e) {
       return Fail(Place::kRegistry, NKEStorage::RegistryPath(), kDeleteText, e);
     }
@@ -144,11 +146,28 @@ class DeletionWrite {
     return true;
   }
 
+  // Rolls back, for a deletion that found nothing to delete.
+  void Abandon() { Close(); }
+
   Place FailedPlace() const { return failedPlace_; }
   const wxString& FailedPath() const { return failedPath_; }
-  // True when the failure's cause is damage (nkedb::FailureCode
-  // NKE_ARCHIVE_DAMAGED: a file that is no database, or a damaged one).
-  bool FailedOnDamage() const { return failedCode_ == NKE_ARCHIVE_DAMAGED; }
+  // The code of the failure's cause (nkedb::FailureCode: NKE_ARCHIVE_BUSY,
+  // NKE_DISK_FULL, NKE_ARCHIVE_READ_ONLY, NKE_ARCHIVE_DAMAGED), NKE_OK for
+  // any other cause.
+  int FailedCode() const { return failedCode_; }
+  // True when the attached cache database `FailedPath` could not be cleared
+  // because it is damaged or may not be written: it holds nothing that
+  // could be kept.
+  bool FailedOnUnclearableFile() const {
+    return failedPlace_ == Place::kCacheFile &&
+           (failedCode_ == NKE_ARCHIVE_DAMAGED || failedCode_ == NKE_ARCHIVE_READ_ONLY);
+  }
+  // Rows deleted so far: of table `cache` of the attached databases, and
+  // of the registry's table `volumes`.
+  int RowsDeleted() const { return rowsDeleted_; }
+  int VolumesDeleted() const { return volumesDeleted_; }
+  // How many of the register's cache databases are attached.
+  size_t AttachedFiles() const { return attached_.size(); }
 
  private:
   struct Attached {
@@ -162,6 +181,8 @@ class DeletionWrite {
     failedPath_ = path;
     failedCode_ = nkedb::FailureCode(e, NKE_OK);
     Close();
+    // A commit that failed may leave a super-journal that no journal names.
+    nkedb::RemoveOrphanSuperJournals();
     return false;
   }
 
@@ -186,217 +207,115 @@ class DeletionWrite {
   Place failedPlace_ = Place::kNone;
   wxString failedPath_;
   int failedCode_ = NKE_OK;
+  int rowsDeleted_ = 0;
+  int volumesDeleted_ = 0;
 };
 
 // Removes the database file `path` and its journal (a change a kill may
-// meet).
-void RemoveRegisterFile(const wxString& path) {
-  if (!wxFileName::Exists(path) && !wxFileName::Exists(path + "-journal")) return;
+// meet); true when neither is there any more.
+bool RemoveRegisterFile(const wxString& path) {
+  if (!wxFileName::Exists(path) && !wxFileName::Exists(path + "-journal")) return true;
   nkefault::FileChange();
   nkedb::RemoveDatabaseFile(path);
+  return !wxFileName::Exists(path) && !wxFileName::Exists(path + "-journal");
 }
 
 // Removes the register's database files, each with its rollback journal,
-// a database an add was making (CreateDBFile's <file>.new) and the
-// register's super-journals that no journal needs.
+// ignoring one that cannot be removed; a database an add was making
+// (CreateDBFile's <file>.new) when it holds only the archive's empty table
+// (a file of that name that holds anything else is not the archive's); and
+// the super-journals that no journal needs.
 void RemoveRegisterFiles(const wxString& uniqnum) {
   for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
     const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
     if (path.empty()) return;
-    RemoveRegisterFile(path);
-    RemoveRegisterFile(path + ".new");
+    (void)RemoveRegisterFile(path);
+    if (nkedb::HoldsOnlyEmptyArchiveTable(path + ".new")) (void)RemoveRegisterFile(path + ".new");
   }
-  nkedb::RemoveOrphanSuperJournals(uniqnum);
+  nkedb::RemoveOrphanSuperJournals();
 }
 
-// The entries of the cache directory; false when it cannot be listed.
-bool ListCacheDir(wxArrayString& names) {
-  wxLogNull quiet;
-  wxDir dir(NKEStorage::GetCacheDir());
-  if (!dir.IsOpened()) return false;
-  wxString name;
-  for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
-       more = dir.GetNext(&name))
-    names.Add(name);
-  return true;
+// A path as a message shows it: absolute, its control characters escaped.
+wxString ShownPath(const wxString& path) {
+  wxFileName file(path);
+  file.MakeAbsolute();
+  return NKEStorage::ShownName(file.GetFullPath());
 }
 
-// The register a file of the cache directory belongs to: "<U>.sq1", ".sq2",
-// ".sq3", those with ".new" after them, and "<U>.sq1-mj..." belong to U.
-// Empty for any other name.
-wxString RegisterOfFile(wxString name) {
-  const int superJournal = name.Find(".sq1-mj");
-  if (superJournal != wxNOT_FOUND) return name.Left(superJournal);
-  if (name.EndsWith(".new")) name.RemoveLast(4);
-  for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
-    if (name.EndsWith(extension)) return name.Left(name.length() - 4);
+// " Kod: <code>", closing every message of a deletion.
+wxString CodeText(int code) { return wxString::Format(" Kod: %d", code); }
+
+// The message of a deletion of `what` ("nośnika nr 2 kasy 'ABC1234567'",
+// "kasy 'ABC1234567'") that failed with `code` on the file `file` (empty:
+// none known). Nothing was deleted.
+wxString FailureText(const wxString& what, int code, const wxString& file) {
+  const wxString failed = wxString(L"Nie udało się usunąć ") + what;
+  const wxString unchanged = wxString(L" Archiwum nie zostało zmienione.");
+  const wxString named = file.empty() ? wxString() : wxString(L" „") + ShownPath(file) + wxString(L"”");
+  // One literal per message, so that grepping a message finds this line.
+  // clang-format off
+  switch (code) {
+    case NKE_ARCHIVE_BUSY:
+      return NKEStorage::ArchiveInUseText() + CodeText(code);
+    case NKE_DISK_FULL:
+      return failed + wxString(L": brak miejsca na dysku.") + unchanged + wxString(L" Zwolnij miejsce na dysku i spróbuj ponownie.") + CodeText(code);
+    case NKE_ARCHIVE_READ_ONLY:
+      return failed + wxString(L": plik bazy danych archiwum") + named + wxString(L" jest tylko do odczytu.") + unchanged + wxString(L" Sprawdź uprawnienia do katalogu cache i jego plików, a potem spróbuj ponownie.") + CodeText(code);
+    case NKE_ARCHIVE_DAMAGED:
+      return failed + "." + unchanged + " " + NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) + CodeText(code);
+    default:
+      return failed + wxString(L": nie można zapisać pliku bazy danych archiwum") + named + "." + unchanged + CodeText(code);
   }
-  return wxString();
+  // clang-format on
 }
 
-// Plays back the journals of the cache directory that writers which ended
-// mid-transaction left, and removes a journal whose database is gone. False
-// when the directory cannot be listed.
-bool PlayBackJournals() {
-  const wxString dir = NKEStorage::GetCacheDir();
-  wxLogNull quiet;
-  wxArrayString journals;
-  {
-    wxDir listing(dir);
-    if (!listing.IsOpened()) return false;
-    wxString name;
-    for (bool more = listing.GetFirst(&name, "*-journal", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = listing.GetNext(&name))
-      journals.Add(dir + wxFILE_SEP_PATH + name);
-  }
-  for (const wxString& journal : journals) {
-    const wxString database = journal.Left(journal.length() - wxStrlen("-journal"));
-    if (!wxFileExists(database)) {
-      // Its database was removed (an add's own file, after its rollback
-      // failed): nothing to play it back into.
-      wxRemoveFile(journal);
-      continue;
-    }
-    // Reading the database plays a journal left by a writer that ended
-    // mid-transaction back into it (or drops it, when its transaction had
-    // committed); a journal of a writer that still runs is left alone.
-    try {
-      wxSQLite3Database db;
-      nkedb::Open(db, database, nkedb::OpenMode::kExisting);
-      db.SetBusyTimeout(0);
-      db.ExecuteQuery("SELECT count(*) FROM sqlite_master;");
-      if (wxFileExists(journal)) {
-        // Still there: a journal its writer never finished (its header
-        // unwritten, so it holds nothing the database lacks, and it may
-        // name a super-journal), or one of a writer that runs. With the
-        // database's write lock, which that writer would hold, it is the
-        // former, and goes.
-        db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
-        wxRemoveFile(journal);
-        db.Rollback();
-      }
-    } catch (const wxSQLite3Exception&) {
-      // Met again, with its own code, where the add reads the database.
-    }
-  }
-  return true;
+// The message of a deletion refused by the archive's lock `lock`.
+wxString LockFailureText(const wxString& what, const NKEArchiveLock& lock) {
+  const int code = lock.Result();
+  if (code == NKE_ARCHIVE_BUSY) return NKEStorage::ArchiveBusyText() + CodeText(code);
+  wxString reason = lock.Problem();
+  if (reason.empty()) reason = NKEStorage::FailureReason(code);
+  return wxString(L"Nie udało się usunąć ") + what +
+         wxString(L": nie można zapisywać w katalogu archiwum „") + ShownPath(NKEStorage::GetCacheDir()) +
+         wxString(L"”") + (reason.empty() ? wxString() : ": " + reason) + "." +
+         wxString(L" Archiwum nie zostało zmienione.") + CodeText(code);
 }
 
-// Removes the super-journals of an add's commit ("<U>.sq1-mj...") that no
-// journal needs, of every register that has one.
-void RemoveEveryRegistersOrphanSuperJournals() {
-  wxArrayString names;
-  if (!ListCacheDir(names)) return;
-  std::set<wxString> registers;
-  for (const wxString& name : names) {
-    const wxString uniqnum = RegisterOfFile(name);
-    if (name.Contains(".sq1-mj") && NKEStorage::IsSafeUniqueNumber(uniqnum)) registers.insert(uniqnum);
-  }
-  for (const wxString& uniqnum : registers) nkedb::RemoveOrphanSuperJournals(uniqnum);
+// "nośnika nr <volume> kasy '<unique number>'" and "kasy '<unique
+// number>'", as the messages name what they could not delete.
+wxString VolumeWhat(const wxString& uniqnum, int volumeid) {
+  return wxString::Format(L"nośnika nr %d kasy '", volumeid) + NKEStorage::ShownName(uniqnum) + "'";
+}
+wxString RegisterWhat(const wxString& uniqnum) {
+  return wxString(L"kasy '") + NKEStorage::ShownName(uniqnum) + "'";
+}
+
+void SetMessage(wxString* message, const wxString& text) {
+  if (message) *message = text;
 }
 
 }  // namespace
 
-// The one clean-up of what an add or a deletion that ended midway left, run
-// by an add and a deletion before they write (for their register) and by
-// FinishInterruptedWrites (for every register, `uniqnum` empty): journals
-// played back, the super-journals that no journal needs removed, then the
-// files no register owns (nkedb::RemoveLeftoverFiles).
-void NKEStorageAddThread::RecoverInterruptedWrites(const wxString& uniqnum) {
-  if (PlayBackJournals()) {
-    if (uniqnum.empty())
-      RemoveEveryRegistersOrphanSuperJournals();
-    else
-      nkedb::RemoveOrphanSuperJournals(uniqnum);
-  }
-  nkedb::RemoveLeftoverFiles();
-}
-
-void nkedb::RemoveLeftoverFiles() {
-  wxArrayString names;
-  if (!ListCacheDir(names)) return;
-  // A journal still to be played back may need any of these files.
-  for (const wxString& name : names) {
-    if (name.EndsWith("-journal")) return;
-  }
-  wxLogNull quiet;
-  const wxString dir = NKEStorage::GetCacheDir() + wxFILE_SEP_PATH;
-  // A deletion's super-journal that a kill left before any journal named
-  // it (SQLite removes the others itself).
-  const wxString registrySuperJournal = wxFileName(NKEStorage::RegistryPath()).GetFullName() + "-mj";
-  for (const wxString& name : names) {
-    if (name.StartsWith(registrySuperJournal)) wxRemoveFile(dir + name);
-  }
-  // The registers the registry holds; nothing is removed without it.
-  std::set<wxString> registered;
-  if (!wxFileExists(NKEStorage::RegistryPath())) return;
-  try {
-    wxSQLite3Database db;
-    Open(db, NKEStorage::RegistryPath(), OpenMode::kExisting);
-    if (!db.TableExists("volumes")) return;
-    wxSQLite3ResultSet rs = db.ExecuteQuery("SELECT DISTINCT uniqnum FROM volumes;");
-    while (rs.NextRow()) registered.insert(rs.GetAsString(0));
-  } catch (const wxSQLite3Exception&) {
-    return;
-  }
-  std::set<wxString> leftovers;
-  for (const wxString& name : names) {
-    const wxString uniqnum = RegisterOfFile(name);
-    if (NKEStorage::IsSafeUniqueNumber(uniqnum) && registered.count(uniqnum) == 0) leftovers.insert(uniqnum);
-  }
-  if (leftovers.empty()) return;
-  // A register's files that hold a row, or whose content cannot be told,
-  // stay: only files that hold nothing are no register's.
-  const wxArrayString holding = RegistersWithData();
-  for (const wxString& uniqnum : leftovers) {
-    if (holding.Index(uniqnum) == wxNOT_FOUND) RemoveRegisterFiles(uniqnum);
-  }
-}
-
-int NKEStorage::FinishInterruptedWrites() {
-  try {
-    const NKEArchiveLock lock;
-    if (lock.Result() != NKE_OK) return lock.Result();
-    NKEStorageAddThread::RecoverInterruptedWrites(wxString());
-    return NKE_OK;
-  } catch (const std::bad_alloc&) {
-    return NKE_OUT_OF_MEMORY;
-  }
-}
-
-wxString NKEStorage::DelVolumeWarningTitle() { return wxString::FromUTF8("Ostrzeżenie"); }
-
-wxString NKEStorage::DelVolumeWarningText() {
-  // One literal, so that grepping the text finds this line.
-  // clang-format off
-  return wxString::FromUTF8("Nie udało się usunąć wpisów w pamięci podręcznej dotyczących tego nośnika, status nośnika będzie zmieniony na 'DANE CZĘŚCIOWE'. Usuń nośnik i dodaj go ponownie w celu usunięcia problemu.");
-  // clang-format on
-}
-
-int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& warn,
-                          DelVolumeFailure* failure) {
+int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, wxString* message) {
   static const char* const kFunction = "NKEStorage::DelVolume";
-  DelVolumeFailure unused = DelVolumeFailure::kNone;
-  DelVolumeFailure& met = failure ? *failure : unused;
-  met = DelVolumeFailure::kNone;
+  SetMessage(message, wxString());
   try {
+    const wxString what = VolumeWhat(uniqnum, volumeid);
     // No deletion in the middle of another program's add or deletion.
     const NKEArchiveLock lock;
     if (lock.Result() != NKE_OK) {
-      if (lock.Result() == NKE_ARCHIVE_BUSY && warn) warn(DelVolumeWarningTitle(), ArchiveBusyText());
+      SetMessage(message, LockFailureText(what, lock));
       return lock.Result();
     }
-    const auto cacheRowsStay = [&]() {
-      met = DelVolumeFailure::kCacheRows;
-      if (warn) warn(DelVolumeWarningTitle(), DelVolumeWarningText());
-    };
     if (!wxDirExists(GetCacheDir())) {
       // No archive: none of its databases opens.
       nkedb::LogWarning(kFunction, kOpenDatabaseText + GetCacheDir() + ": no such directory");
-      cacheRowsStay();
+      SetMessage(message, wxString(L"Nie udało się usunąć ") + what +
+                              wxString(L": brak katalogu archiwum „") + ShownPath(GetCacheDir()) +
+                              wxString(L"”.") + CodeText(NKE_VOLUME_NOT_DELETED));
       return NKE_VOLUME_NOT_DELETED;
     }
-    NKEStorageAddThread::RecoverInterruptedWrites(uniqnum);
+    NKEStorageAddThread::RecoverInterruptedWrites();
 
     // The volume's rows of the register's cache databases and its registry
     // row, in one transaction.
@@ -407,56 +326,72 @@ int NKEStorage::DelVolume(const wxString& uniqnum, int volumeid, const Warning& 
     };
     DeletionWrite write(kFunction, uniqnum);
     if (write.Open() && write.DeleteCacheRows(" WHERE volumeid=?", bindVolume) &&
-        write.DeleteVolumes(" WHERE uniqnum=? AND volumeid=?", bindRegistryRow) && write.Commit())
-      return NKE_OK;
-
-    // Nothing was deleted.
-    if (write.FailedPlace() != DeletionWrite::Place::kCacheFile) {
-      met = DelVolumeFailure::kRegistryRow;
-      return NKE_VOLUME_NOT_DELETED;
+        write.DeleteVolumes(" WHERE uniqnum=? AND volumeid=?", bindRegistryRow)) {
+      if (write.VolumesDeleted() == 0 && write.RowsDeleted() == 0) {
+        // Nothing of it in the archive (another program deleted it since
+        // the caller looked).
+        write.Abandon();
+        SetMessage(message, wxString::Format(L"Nośnika nr %d kasy '", volumeid) + ShownName(uniqnum) +
+                                wxString(L"' nie ma w archiwum, więc nie ma czego usunąć.") +
+                                CodeText(NKE_NOT_IN_ARCHIVE));
+        return NKE_NOT_IN_ARCHIVE;
+      }
+      if (write.Commit()) return NKE_OK;
     }
-    // A cache database that cannot be cleared of the volume's rows: the
-    // volume stays, marked partial.
-    cacheRowsStay();
-    try {
-      wxSQLite3Database registry;
-      nkedb::Open(registry, RegistryPath());
-      wxSQLite3Statement st =
-          registry.PrepareStatement("UPDATE volumes SET iscached=2 WHERE uniqnum=? AND volumeid=?;");
-      bindRegistryRow(st);
-      st.ExecuteUpdate();
-    } catch (const wxSQLite3Exception& e) {
-      nkedb::LogWarning(kFunction, kUpdateText + e.GetMessage());
-    }
-    return NKE_VOLUME_NOT_DELETED;
+    // Nothing was deleted, and nothing is marked.
+    const int code = write.FailedCode() != NKE_OK ? write.FailedCode() : NKE_VOLUME_NOT_DELETED;
+    SetMessage(message, FailureText(what, code, write.FailedPath()));
+    return code;
   } catch (const std::bad_alloc&) {
     return NKE_OUT_OF_MEMORY;
   }
 }
 
-int NKEStorage::DelCashreg(const wxString& uniqnum) {
+int NKEStorage::DelCashreg(const wxString& uniqnum, wxString* message) {
   static const char* const kFunction = "NKEStorage::DelCashreg";
+  SetMessage(message, wxString());
   try {
+    const wxString what = RegisterWhat(uniqnum);
     const NKEArchiveLock lock;
-    if (lock.Result() != NKE_OK) return lock.Result();
-    if (wxDirExists(GetCacheDir())) NKEStorageAddThread::RecoverInterruptedWrites(uniqnum);
+    if (lock.Result() != NKE_OK) {
+      SetMessage(message, LockFailureText(what, lock));
+      return lock.Result();
+    }
+    // The register's files as the deletion found them: the clean-up below
+    // may remove them already (emptied by deletions of all its volumes).
+    bool hadFiles = false;
+    for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+      const wxString path = CacheFilePath(uniqnum, extension);
+      hadFiles = hadFiles || (!path.empty() && wxFileName::Exists(path));
+    }
+    if (wxDirExists(GetCacheDir())) NKEStorageAddThread::RecoverInterruptedWrites();
 
     // The register's registry rows and every row of its cache databases, in
-    // one transaction. A cache database that is not one, or is damaged, has
-    // nothing that could be kept: it goes first (the register reads as
-    // damaged until the commit, as it did), and the transaction runs again
-    // without it.
+    // one transaction. A cache database that cannot be cleared because it
+    // is damaged or may not be written has nothing that could be kept: it
+    // goes first (the register reads as damaged until the commit, as it
+    // did), and the transaction runs again without it. One that cannot be
+    // removed either stops the deletion, named.
     const auto bindRegister = [&](wxSQLite3Statement& st) { st.Bind(1, uniqnum); };
     const auto bindNothing = [](wxSQLite3Statement&) {};
     for (int attempt = 0;; ++attempt) {
       DeletionWrite write(kFunction, uniqnum);
       if (write.Open() && write.DeleteVolumes(" WHERE uniqnum=?", bindRegister) &&
-          write.DeleteCacheRows(wxString(), bindNothing) && write.Commit())
-        break;
-      const bool damagedFile =
-          write.FailedPlace() == DeletionWrite::Place::kCacheFile && write.FailedOnDamage();
-      if (!damagedFile || attempt >= 3) return NKE_DB_ERROR;
-      RemoveRegisterFile(write.FailedPath());
+          write.DeleteCacheRows(wxString(), bindNothing)) {
+        if (write.VolumesDeleted() == 0 && write.AttachedFiles() == 0 && !hadFiles) {
+          write.Abandon();
+          SetMessage(message, wxString(L"Kasy '") + ShownName(uniqnum) +
+                                  wxString(L"' nie ma w archiwum, więc nie ma czego usunąć.") +
+                                  CodeText(NKE_NOT_IN_ARCHIVE));
+          return NKE_NOT_IN_ARCHIVE;
+        }
+        if (write.Commit()) break;
+      }
+      if (!write.FailedOnUnclearableFile() || attempt >= 3 || !RemoveRegisterFile(write.FailedPath())) {
+        const int code = write.FailedCode() != NKE_OK ? write.FailedCode() : NKE_DB_ERROR;
+        SetMessage(message, FailureText(what, code, write.FailedPath()));
+        return code;
+      }
     }
     // Committed: the register's files hold nothing any more, and go.
     RemoveRegisterFiles(uniqnum);

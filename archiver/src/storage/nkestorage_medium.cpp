@@ -340,3 +340,51 @@ bool NKEStorage::VerifyWithKey(const unsigned char* digest, const unsigned char*
   mbedtls_rsa_free(&rsa);
   return ok;
 }
+
+wxString NKEStorage::MediumProblemText(const wxString& mediumDir, int code) {
+  if (code != NKE_MEDIUM_FILE_ERROR && code != NKE_MEDIUM_BAD_SIGNATURE) return wxString();
+  // The files VolumeId checks, in its order: the identity file, then the
+  // register's current.dat (when the identity file gives a number).
+  std::vector<std::string> files;
+  const std::string dir = nkemedium::NativePath(mediumDir);
+  std::string identity = dir.empty() ? std::string() : nkemedium::FindNoCase(dir, "dunmar.dat");
+  if (identity.empty() && !dir.empty()) identity = nkemedium::FindNoCase(dir, "start.dat");
+  if (!identity.empty()) {
+    files.push_back(identity);
+    wxString number;  // set once the identity file verified
+    int volume = 0;
+    (void)VolumeId(mediumDir, number, volume);
+    if (!number.empty()) {
+      const std::string registerDir =
+          number.empty() ? std::string() : nkemedium::FindNoCase(dir, nkemedium::NativePath(number));
+      const std::string current =
+          registerDir.empty() ? std::string() : nkemedium::FindNoCase(registerDir, "current.dat");
+      if (!current.empty()) files.push_back(current);
+    }
+  }
+  // One literal per text, so that grepping a text finds this line.
+  // clang-format off
+  for (const std::string& file : files) {
+    nkemedium::DirListing listing;
+    const wxString shown = nkemedium::ShownPath(file);
+    const std::string sigPath = nkemedium::SignaturePathOf(file, listing);
+    unsigned char signature[kSignatureSize];
+    if (code == NKE_MEDIUM_FILE_ERROR) {
+      if (sigPath.empty() || ReadSignatureAt(sigPath, signature) != NKE_OK)
+        return wxString(L"Brak pliku podpisu (.sig) pliku nośnika ") + shown + wxString(L" albo jest on za krótki. Sprawdź, czy nośnik został skopiowany w całości, razem z plikami podpisów, i dodaj go ponownie.");
+      if (!MediumFile(file).IsOpen())
+        return wxString(L"Nie można odczytać pliku nośnika ") + shown + wxString(L". Sprawdź, czy nośnik został skopiowany w całości, i dodaj go ponownie.");
+      continue;
+    }
+    if (sigPath.empty() || ReadSignatureAt(sigPath, signature) != NKE_OK) continue;
+    if (!CarriesADigest(signature))
+      return wxString(L"Plik nośnika ") + shown + wxString(L" jest podpisany kluczem, którego ten program nie zna: nośnik zapisało urządzenie, którego podpisów program nie sprawdza, albo podpis nie pochodzi od urządzenia. Takiego nośnika nie można dodać.");
+    const bool identityFile = file == identity;
+    if (identityFile && nkemedium::CheckFileSignature(nkemedium::TextPath(file), wxString(), 0, listing) != NKE_MEDIUM_BAD_SIGNATURE) continue;
+    return wxString(L"Podpis pliku nośnika ") + shown + wxString(L" nie zgadza się z jego treścią: plik został zmieniony po zapisaniu przez urządzenie albo pochodzi z innego nośnika. Dodaj oryginalny, niezmieniony nośnik.");
+  }
+  if (code == NKE_MEDIUM_FILE_ERROR)
+    return wxString(L"Brak pliku nośnika lub jego pliku podpisu (.sig) albo nie można go odczytać. Sprawdź, czy nośnik został skopiowany w całości, i dodaj go ponownie.");
+  return wxString(L"Podpis pliku nośnika nie zgadza się z jego treścią albo pochodzi od klucza, którego ten program nie zna. Dodaj oryginalny, niezmieniony nośnik.");
+  // clang-format on
+}
