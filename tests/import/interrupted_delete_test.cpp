@@ -126,9 +126,11 @@ class InterruptedDeletionTest : public ::testing::Test {
         },
         [&](const std::string& state, const std::string& killed) {
           // The deletion again meets the archive as the kill left it, not
-          // read since, and ends as one never interrupted.
+          // read since, and ends as one never interrupted (after the
+          // commit, what it deletes may be gone already: it says so).
           CopyCache(killed, archive.CacheDir());
-          EXPECT_EQ(again(), NKE_OK);
+          const int result = again();
+          EXPECT_TRUE(result == NKE_OK || (state == after && result == NKE_NOT_IN_ARCHIVE)) << result;
           EXPECT_EQ(Visible(archive), after);
           EXPECT_EQ(CacheFiles(archive), afterFiles);
           // Added straight away, the medium meets the archive as before or

@@ -123,7 +123,8 @@ class DeletionWrite {
     return true;
   }
 
-  // Deletes the registry rows that `condition` selects.
+  // Deletes the registry rows that `condition` selects (none from a
+  // registry without its table).
   [[nodiscard]] bool DeleteVolumes(const wxString& condition,
                                    const std::function<void(wxSQLite3Statement&)>& bind) {
     try {
@@ -131,6 +132,7 @@ class DeletionWrite {
       bind(st);
       volumesDeleted_ += st.ExecuteUpdate();
     } catch (const wxSQLite3Exception& e) {
+      if (NothingToDelete(e)) return true;  // a registry an add made, killed before its table
       return Fail(Place::kRegistry, NKEStorage::RegistryPath(), kDeleteText, e);
     }
     return true;
