@@ -27,10 +27,10 @@
 
 namespace {
 
-struct DestroyWindow {
+struct DestroyAbout {
   void operator()(wxWindow* window) const { window->Destroy(); }
 };
-using OwnedAbout = std::unique_ptr<NKEAboutMain, DestroyWindow>;
+using OwnedAbout = std::unique_ptr<NKEAboutMain, DestroyAbout>;
 
 // Standard output of a shell command; empty when it failed.
 std::string Run(const std::string& command) {

@@ -21,9 +21,9 @@ Lines Dump(const ReportTextBuffer& buffer) {
   return out;
 }
 
-const std::string kSep = "- - - - - - - - - - - - - - - - - - - - ";
+const std::string kSeparator = "- - - - - - - - - - - - - - - - - - - - ";
 
-std::string Blanks(size_t n) { return std::string(n, ' '); }
+std::string Spaces(size_t n) { return std::string(n, ' '); }
 
 // A buffer holding `lines`, each added as counted, with `count` as its count.
 ReportTextBuffer Make(const Lines& lines, int32_t count) {
@@ -45,10 +45,10 @@ TEST(UwtReportBuffer, CentredLines) {
       {"40 characters", std::string(40, 'x'), std::string(40, 'x')},
       {"41 characters", std::string(41, 'x'), std::string(41, 'x')},
       {"39 characters", std::string(39, 'x'), std::string(39, 'x')},
-      {"10 characters", "0123456789", Blanks(15) + "0123456789"},
-      {"empty", "", Blanks(20)},
+      {"10 characters", "0123456789", Spaces(15) + "0123456789"},
+      {"empty", "", Spaces(20)},
       {"Polish letters count as one column", u8"ŁĄCZNY RAPORT OKRESOWY",
-       Blanks(9) + u8"ŁĄCZNY RAPORT OKRESOWY"},
+       Spaces(9) + u8"ŁĄCZNY RAPORT OKRESOWY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -66,8 +66,8 @@ TEST(UwtReportBuffer, LabelValuePairsCountOnce) {
     Lines lines;
   };
   const Case cases[] = {
-      {"fits", "Od: 2017-03-01", "Do: 2017-03-31", {"Od: 2017-03-01" + Blanks(12) + "Do: 2017-03-31"}},
-      {"empty label right-aligns", "", "12:30", {Blanks(35) + "12:30"}},
+      {"fits", "Od: 2017-03-01", "Do: 2017-03-31", {"Od: 2017-03-01" + Spaces(12) + "Do: 2017-03-31"}},
+      {"empty label right-aligns", "", "12:30", {Spaces(35) + "12:30"}},
       {"12 + 27: one blank between",
        std::string(12, 'L'),
        std::string(27, 'V'),
@@ -75,11 +75,11 @@ TEST(UwtReportBuffer, LabelValuePairsCountOnce) {
       {"12 + 28: two lines",
        std::string(12, 'L'),
        std::string(28, 'V'),
-       {std::string(12, 'L') + Blanks(28), Blanks(12) + std::string(28, 'V')}},
+       {std::string(12, 'L') + Spaces(28), Spaces(12) + std::string(28, 'V')}},
       {"value of 40: label, then blank and value",
        "L",
        std::string(40, 'V'),
-       {"L" + Blanks(39), " " + std::string(40, 'V')}},
+       {"L" + Spaces(39), " " + std::string(40, 'V')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -94,20 +94,20 @@ TEST(UwtReportBuffer, PlainLinesAndSeparators) {
   ReportTextBuffer b;
   b.AddSeparator(false);  // empty buffer: added
   b.AddSeparator(false);  // repeat: not added
-  EXPECT_EQ(Dump(b), (Lines{kSep}));
+  EXPECT_EQ(Dump(b), (Lines{kSeparator}));
   b.AddSeparator(true);  // forced
   b.AddLine("counted  ", true);
   b.AddLine("", false);
   b.AddSeparator(false);
   // Trailing blanks are kept as given.
-  EXPECT_EQ(Dump(b), (Lines{kSep, kSep, "counted  ", "", kSep}));
+  EXPECT_EQ(Dump(b), (Lines{kSeparator, kSeparator, "counted  ", "", kSeparator}));
   EXPECT_EQ(b.GetTotalCount(), 1);
 
   // A line that merely holds the separator text is not "the separator".
   ReportTextBuffer c;
-  c.AddLine(wxString(kSep) + "x", true);
+  c.AddLine(wxString(kSeparator) + "x", true);
   c.AddSeparator(false);
-  EXPECT_EQ(Dump(c), (Lines{kSep + "x", kSep}));
+  EXPECT_EQ(Dump(c), (Lines{kSeparator + "x", kSeparator}));
 }
 
 TEST(UwtReportBuffer, Joins) {
@@ -118,17 +118,29 @@ TEST(UwtReportBuffer, Joins) {
     Lines prepended;  // self.Prepend(other)
   };
   const Case cases[] = {
-      {"separator at the seam", {"a", kSep}, {kSep, "b"}, {"a", kSep, "b"}, {kSep, "b", "a", kSep}},
-      {"prepend seam", {kSep, "a"}, {"b", kSep}, {kSep, "a", "b", kSep}, {"b", kSep, "a"}},
+      {"separator at the seam",
+       {"a", kSeparator},
+       {kSeparator, "b"},
+       {"a", kSeparator, "b"},
+       {kSeparator, "b", "a", kSeparator}},
+      {"prepend seam",
+       {kSeparator, "a"},
+       {"b", kSeparator},
+       {kSeparator, "a", "b", kSeparator},
+       {"b", kSeparator, "a"}},
       {"no separators", {"a"}, {"b"}, {"a", "b"}, {"b", "a"}},
-      {"other empty", {"a", kSep}, {}, {"a", kSep}, {"a", kSep}},
-      {"self empty", {}, {kSep, "b", kSep}, {kSep, "b", kSep}, {kSep, "b", kSep}},
+      {"other empty", {"a", kSeparator}, {}, {"a", kSeparator}, {"a", kSeparator}},
+      {"self empty",
+       {},
+       {kSeparator, "b", kSeparator},
+       {kSeparator, "b", kSeparator},
+       {kSeparator, "b", kSeparator}},
       // Only an exact separator is merged.
       {"near separator",
-       {"a", kSep + " "},
-       {kSep + " ", "b"},
-       {"a", kSep + " ", kSep + " ", "b"},
-       {kSep + " ", "b", "a", kSep + " "}},
+       {"a", kSeparator + " "},
+       {kSeparator + " ", "b"},
+       {"a", kSeparator + " ", kSeparator + " ", "b"},
+       {kSeparator + " ", "b", "a", kSeparator + " "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -151,9 +163,9 @@ TEST(UwtReportBuffer, Joins) {
 }
 
 TEST(UwtReportBuffer, AppendToItself) {
-  ReportTextBuffer b = Make({kSep, "a", kSep}, 4);
+  ReportTextBuffer b = Make({kSeparator, "a", kSeparator}, 4);
   b.Append(b, true);
-  EXPECT_EQ(Dump(b), (Lines{kSep, "a", kSep, "a", kSep}));
+  EXPECT_EQ(Dump(b), (Lines{kSeparator, "a", kSeparator, "a", kSeparator}));
   EXPECT_EQ(b.GetTotalCount(), 8);
 }
 

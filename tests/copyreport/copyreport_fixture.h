@@ -18,6 +18,10 @@ namespace copytest {
 
 constexpr char kEscChar = '\x1b';
 
+// The layouts' separator lines, 40 and 56 characters wide.
+inline const std::string kSep40 = "- - - - - - - - - - - - - - - - - - - - ";
+inline const std::string kSep56 = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - ";
+
 // Seconds since 2000-01-01 00:00 of "YYYY-MM-DD HH:MM[:SS]", by calendar
 // arithmetic.
 uint32_t DeviceSeconds(const std::string& when);

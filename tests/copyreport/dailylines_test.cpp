@@ -11,13 +11,13 @@
 #include <vector>
 
 using copytest::kEscChar;
+using copytest::kSep40;
+using copytest::kSep56;
 using copytest::Printed;
 using copytest::Utf8;
 
 namespace {
 
-const std::string kSep40 = "- - - - - - - - - - - - - - - - - - - - ";
-const std::string kSep56 = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - ";
 const std::string kWide = std::string(1, kEscChar) + "!";
 
 wxString U(const std::string& text) { return wxString::FromUTF8(text); }

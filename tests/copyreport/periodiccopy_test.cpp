@@ -15,6 +15,8 @@
 using copytest::DailyRow;
 using copytest::Day;
 using copytest::kEscChar;
+using copytest::kSep40;
+using copytest::kSep56;
 using copytest::RamResetRow;
 using copytest::RateChangeRow;
 using copytest::Utf8;
@@ -22,8 +24,6 @@ using copytest::Volume;
 
 namespace {
 
-const std::string kSep40 = "- - - - - - - - - - - - - - - - - - - - ";
-const std::string kSep56 = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - ";
 const char* const kUniqnum = "AB.XY";  // printed "XY 0000000331" for codes above 11
 const char* const kUniqnumText = "XY 0000000331";
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int k256K = 0x40000;
 constexpr int k512K = 0x80000;
-constexpr int k1M = 0x100000;
+constexpr int kOneMeg = 0x100000;
 
 void ServeImage(const SimSession& session, const std::vector<uint8_t>& image) {
   testsupport::WriteFileBytes(session.dir() / "image.bin", image);
@@ -58,8 +58,8 @@ TEST(ImageRead, EveryFamilyGivesTheGeneratorImageByteForByte) {
     const char* flagNames;  // the image's layout
   } cases[] = {
       {"printer, 512 KB", Family::Murva, 0, "512K", k512K, 0, "[]"},
-      {"printer, 1 MB memory starting at 1 MB", Family::Murva, FLAG_FM_1MEG | FLAG_FM_START_1MEG, "1M", k1M,
-       k1M, R"(["FLAG_FM_1MEG", "FLAG_FM_START_1MEG"])"},
+      {"printer, 1 MB memory starting at 1 MB", Family::Murva, FLAG_FM_1MEG | FLAG_FM_START_1MEG, "1M",
+       kOneMeg, kOneMeg, R"(["FLAG_FM_1MEG", "FLAG_FM_START_1MEG"])"},
       {"register, 256 KB wins over 1 MB", Family::Oravi, FLAG_FM_256K | FLAG_FM_1MEG, "256K", k256K, 0, "[]"},
       {"register, 512 KB", Family::Oravi, 0, "512K", k512K, 0, "[]"},
       {"second-family printer, 512 KB", Family::Quorin, 0, "512K", k512K, 0, "[]"},
@@ -447,9 +447,9 @@ TEST(ImageDevice, MemorySizeFromTheFlags) {
     int murva, oravi, quorin;
   } cases[] = {
       {0, k512K, k512K, k512K},
-      {FLAG_FM_1MEG, k1M, k1M, k1M},
+      {FLAG_FM_1MEG, kOneMeg, kOneMeg, kOneMeg},
       {FLAG_FM_256K, k512K, k256K, k512K},
-      {FLAG_FM_256K | FLAG_FM_1MEG, k1M, k256K, k1M},
+      {FLAG_FM_256K | FLAG_FM_1MEG, kOneMeg, k256K, kOneMeg},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -457,7 +457,7 @@ TEST(ImageDevice, MemorySizeFromTheFlags) {
     EXPECT_EQ(DevOraviEJ::MemorySizeFor(c.flags), c.oravi);
     EXPECT_EQ(DevQuorinO::MemorySizeFor(c.flags), c.quorin);
   }
-  EXPECT_EQ(DevMurvaQT::DeviceOffsetShift(FLAG_FM_START_1MEG), k1M);
+  EXPECT_EQ(DevMurvaQT::DeviceOffsetShift(FLAG_FM_START_1MEG), kOneMeg);
   EXPECT_EQ(DevMurvaQT::DeviceOffsetShift(0), 0);
 }
 

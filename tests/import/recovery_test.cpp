@@ -22,15 +22,15 @@ using importtest::Sql;
 
 namespace {
 
-struct Media : importtest::GeneratedMedia {
-  Media() {
+struct RecoveryMedia : importtest::GeneratedMedia {
+  RecoveryMedia() {
     error = mediumtest::GenerateAll(
         {{Path("basic"), "basic.json", {}}, {Path("continuing"), importtest::kContinuing, {}}});
   }
 };
 
-const Media& TheMedia() {
-  static const Media media;
+const RecoveryMedia& TheRecoveryMedia() {
+  static const RecoveryMedia media;
   return media;
 }
 
@@ -56,9 +56,9 @@ class RecoveryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
-    ASSERT_EQ(TheMedia().error, "");
+    ASSERT_EQ(TheRecoveryMedia().error, "");
   }
-  static std::string Medium(const std::string& name) { return TheMedia().Path(name); }
+  static std::string Medium(const std::string& name) { return TheRecoveryMedia().Path(name); }
 };
 
 }  // namespace

@@ -56,16 +56,16 @@ std::string Busy() {
          days + "]}";
 }
 
-struct Media : importtest::GeneratedMedia {
-  Media() {
+struct FailureMedia : importtest::GeneratedMedia {
+  FailureMedia() {
     error = mediumtest::GenerateAll({{Path("basic"), "basic.json", {}},
                                      {Path("busy"), Busy(), {}},
                                      {Path("continuing"), kContinuing, {}}});
   }
 };
 
-const Media& TheMedia() {
-  static const Media media;
+const FailureMedia& TheFailureMedia() {
+  static const FailureMedia media;
   return media;
 }
 
@@ -75,14 +75,14 @@ class StoreFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
-    ASSERT_EQ(TheMedia().error, "");
+    ASSERT_EQ(TheFailureMedia().error, "");
   }
   void TearDown() override {
     nkefault::FailWritesFrom(0);
     nkefault::OpenReadOnly("");
     nkefault::SkipSyncs(false);
   }
-  std::string Medium(const std::string& name) const { return TheMedia().Path(name); }
+  std::string Medium(const std::string& name) const { return TheFailureMedia().Path(name); }
   static void Restore(const Archive& archive, const std::string& saved) {
     fs::remove_all(archive.CacheDir());
     fs::copy(saved, archive.CacheDir(), fs::copy_options::recursive);

@@ -18,8 +18,8 @@ using bcdref::ToString;
 
 namespace {
 
-constexpr uint64_t kSeed = 4242;
-constexpr int kSweep = 3000;
+constexpr uint64_t kTextSeed = 4242;
+constexpr int kTextSweep = 3000;
 
 std::string Text(Int v, int decimals, char separator, int width) {
   const std::vector<uint8_t> a = FromInt(v, width);
@@ -156,9 +156,9 @@ TEST(BcdText, NeverWritesPastTheBuffer) {
 }
 
 TEST(BcdTextSweep, FormatMatchesTheValue) {
-  bcdref::Generator gen(kSeed);
+  bcdref::Generator gen(kTextSeed);
   for (int width : {4, 6, 12}) {
-    for (int i = 0; i < kSweep; ++i) {
+    for (int i = 0; i < kTextSweep; ++i) {
       const Int v = gen.Amount(width);
       const int decimals = gen.Pick(-1, 2 * width + 1);
       const char separator = gen.Pick(0, 1) ? ',' : '.';
@@ -274,9 +274,9 @@ TEST(BcdParse, PointIsDotOrCommaWhateverTheSeparatorAndOtherArgumentsAreChecked)
 }
 
 TEST(BcdParseSweep, FormattedAmountsParseBack) {
-  bcdref::Generator gen(kSeed + 1);
+  bcdref::Generator gen(kTextSeed + 1);
   for (int width : {6, 12}) {
-    for (int i = 0; i < kSweep; ++i) {
+    for (int i = 0; i < kTextSweep; ++i) {
       const Int v = gen.Amount(width);
       if (v == bcdref::Lowest(width)) continue;  // its magnitude has top digit 5
       const int decimals = gen.Pick(0, 4);

@@ -38,7 +38,7 @@ std::string Listing(const TempDir& dir) {
   return all;
 }
 
-std::string Shell(const std::string& command) {
+std::string ShellOutput(const std::string& command) {
   std::string out;
   EXPECT_EQ(testsupport::RunCommand(command, &out), 0) << command;
   return out;
@@ -117,7 +117,7 @@ TEST(ReportText, TargetThatCannotBeWritten) {
 }
 
 // Numbered lines of `width` characters with Polish letters.
-wxArrayString ReportLines(int count, int width) {
+wxArrayString NumberedLines(int count, int width) {
   wxArrayString lines;
   for (int i = 1; i <= count; ++i) {
     wxString s = wxString::Format("L%04d ", i) + wxString::FromUTF8("Zażółć gęślą jaźń ŁÓDŹ");
@@ -127,7 +127,7 @@ wxArrayString ReportLines(int count, int width) {
   return lines;
 }
 
-int CountOf(const std::string& text, const std::string& what) {
+int Occurrences(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
   return n;
@@ -148,16 +148,16 @@ TEST(ReportPdf, LinesTitleAndPagesThroughPdftotext) {
     const std::string path = dir / "raport.pdf";
     const wxString title = wxString::FromUTF8("FISKALNY RAPORT OKRESOWY / ŻÓŁW123");
     const ReportFileResult result =
-        WriteReportPdf(ReportLines(200, c.width), wxString::FromUTF8(path), title, c.wide);
+        WriteReportPdf(NumberedLines(200, c.width), wxString::FromUTF8(path), title, c.wide);
     ASSERT_TRUE(result.ok()) << ReportFileMessage(result);
     EXPECT_EQ(Listing(dir), "raport.pdf");
-    const std::string info = Shell("pdfinfo '" + path + "'");
+    const std::string info = ShellOutput("pdfinfo '" + path + "'");
     EXPECT_NE(info.find("Pages:           " + std::to_string(c.pages)), std::string::npos) << info;
-    const std::string text = Shell("pdftotext -layout -enc UTF-8 '" + path + "' -");
-    EXPECT_EQ(CountOf(text, u8"Zażółć gęślą jaźń ŁÓDŹ"), 200);
-    EXPECT_EQ(CountOf(text, title.utf8_str().data()), c.pages);
+    const std::string text = ShellOutput("pdftotext -layout -enc UTF-8 '" + path + "' -");
+    EXPECT_EQ(Occurrences(text, u8"Zażółć gęślą jaźń ŁÓDŹ"), 200);
+    EXPECT_EQ(Occurrences(text, title.utf8_str().data()), c.pages);
     for (int p = 1; p <= c.pages; ++p)
-      EXPECT_EQ(CountOf(text, "Strona " + std::to_string(p) + " z " + std::to_string(c.pages)), 1);
+      EXPECT_EQ(Occurrences(text, "Strona " + std::to_string(p) + " z " + std::to_string(c.pages)), 1);
     // The first row holds the first line of every column of page 1.
     const size_t row = text.find("L0001");
     ASSERT_NE(row, std::string::npos);

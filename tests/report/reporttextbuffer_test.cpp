@@ -11,7 +11,7 @@
 
 namespace {
 
-wxString U(const char* utf8) { return wxString::FromUTF8(utf8); }
+wxString WxText(const char* utf8) { return wxString::FromUTF8(utf8); }
 
 std::vector<std::string> Dump(const wxArrayString& lines) {
   std::vector<std::string> out;
@@ -62,12 +62,14 @@ TEST(ReportTextBuffer, CentredLines) {
     wxString text;
     wxString expected;
   };
-  const wxString exact = U(u8"ŁĄCZNA SPRZEDAŻ") + wxString('.', 25);  // 40 characters
+  const wxString exact = WxText(u8"ŁĄCZNA SPRZEDAŻ") + wxString('.', 25);  // 40 characters
   const Case cases[] = {
-      {"Polish text at 40", 40, U(u8"RAPORT OKRESOWY Ż"), wxString(' ', 11) + U(u8"RAPORT OKRESOWY Ż")},
-      {"same text at 56", 56, U(u8"RAPORT OKRESOWY Ż"), wxString(' ', 19) + U(u8"RAPORT OKRESOWY Ż")},
+      {"Polish text at 40", 40, WxText(u8"RAPORT OKRESOWY Ż"),
+       wxString(' ', 11) + WxText(u8"RAPORT OKRESOWY Ż")},
+      {"same text at 56", 56, WxText(u8"RAPORT OKRESOWY Ż"),
+       wxString(' ', 19) + WxText(u8"RAPORT OKRESOWY Ż")},
       {"exactly the width", 40, exact, exact},
-      {"longer than the width", 40, exact + U(u8"ś"), exact + U(u8"ś")},
+      {"longer than the width", 40, exact + WxText(u8"ś"), exact + WxText(u8"ś")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -79,7 +81,7 @@ TEST(ReportTextBuffer, CentredLines) {
 }
 
 TEST(ReportTextBuffer, LabelValueLines) {
-  const wxString label12 = U(u8"Kwota PTU A:");  // 12 characters
+  const wxString label12 = WxText(u8"Kwota PTU A:");  // 12 characters
   struct Case {
     const char* story;
     int width;
@@ -96,9 +98,9 @@ TEST(ReportTextBuffer, LabelValueLines) {
        {label12 + wxString(' ', 28), wxString(' ', 12) + wxString('1', 28)}},
       {"short pair padded between",
        40,
-       U(u8"Gotówka"),
-       U(u8"12,50 zł"),
-       {U(u8"Gotówka") + wxString(' ', 25) + U(u8"12,50 zł")}},
+       WxText(u8"Gotówka"),
+       WxText(u8"12,50 zł"),
+       {WxText(u8"Gotówka") + wxString(' ', 25) + WxText(u8"12,50 zł")}},
       {"12 + 28 fit in 56",
        56,
        label12,
@@ -175,7 +177,7 @@ TEST(ReportTextBuffer, PrependJoinsHeaderAndBodyAtTheSeam) {
 
 TEST(ReportTextBuffer, CopyLinesAppends) {
   ReportTextBuffer buffer;
-  buffer.AddLine(U(u8"żółw"));
+  buffer.AddLine(WxText(u8"żółw"));
   buffer.AddSeparator();
   wxArrayString target;
   target.Add("before");

@@ -227,9 +227,9 @@ TEST(ReportView, HitIsSelectedFocusedAndVisible) {
 }
 
 // The main dialog with its report members in reach.
-class ReportDialog : public DunmarROMainDialog {
+class ViewedReportDialog : public DunmarROMainDialog {
  public:
-  explicit ReportDialog(Prompt& prompt) : DunmarROMainDialog(nullptr, prompt, 0x00010000, 0x00010832) {}
+  explicit ViewedReportDialog(Prompt& prompt) : DunmarROMainDialog(nullptr, prompt, 0x00010000, 0x00010832) {}
   using DunmarROMainDialog::m_previewButton;
   using DunmarROMainDialog::m_reportHeader;
   using DunmarROMainDialog::m_reportLines;
@@ -291,7 +291,7 @@ TEST(ReportViewFromMainDialog, ModalSearchThenClosedEveryWay) {
       {"close box", [](DunmarROPreviewReport* v) { guitest::RequestClose(v); }},
   };
   GuiPrompt prompt;
-  ReportDialog* dialog = new ReportDialog(prompt);
+  ViewedReportDialog* dialog = new ViewedReportDialog(prompt);
   dialog->m_reportLines = Lines({"PARAGON", "SUMA PLN 12,30", "NIEFISKALNY"});
   dialog->m_state = 2;
   dialog->UpdateControls();
