@@ -18,6 +18,11 @@
 #       code under test stays as the build type makes it.
 # scripts/run.sh builds with the defaults, whatever the test command left in
 # build/'s cache.
+#
+# The test command builds the target merak_tested instead of everything:
+# what a plain build builds but the benchmarks, which no test runs (a plain
+# `cmake --build build` still builds them). A benchmark says so with
+# merak_benchmark(target).
 
 set(MERAK_LINKER "" CACHE STRING "Linker for -fuse-ld= (lld, gold); empty: the compiler's default")
 set(MERAK_DEBUG_INFO "full" CACHE STRING "Debug information of the Debug and RelWithDebInfo builds: full or lines")
@@ -44,3 +49,30 @@ if(MERAK_LINKER)
   endif()
   add_link_options(-fuse-ld=${MERAK_LINKER})
 endif()
+
+# merak_benchmark(target): a benchmark, left out of merak_tested.
+function(merak_benchmark target)
+  set_property(TARGET ${target} PROPERTY MERAK_BENCHMARK ON)
+endfunction()
+
+# merak_tested_target(): defines merak_tested, once every directory is added:
+# every target a plain build builds (not excluded from "all"), of every
+# directory, but the benchmarks.
+function(merak_tested_target)
+  add_custom_target(merak_tested)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+      get_target_property(benchmark ${target} MERAK_BENCHMARK)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT excluded AND NOT benchmark)
+        add_dependencies(merak_tested ${target})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

@@ -12,6 +12,8 @@
 # lld and carry line tables instead of full debug information, and the full
 # build's test code is not optimised (cmake/BuildSpeed.cmake). The programs'
 # code is the same; scripts/run.sh builds build/ again with the defaults.
+# They build the target merak_tested: everything but the benchmarks, which
+# no test runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -71,10 +73,18 @@ full_tests() {
   return $status
 }
 
+# configure_build DIR CMAKE-ARGS...: configures DIR and builds what its tests
+# need there.
+configure_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" && cmake --build "$dir" -j "$jobs" --target merak_tested
+}
+
 phase install bash scripts/install-deps.sh
 phase lint bash scripts/lint.sh
 
-phase "asan configure+build" bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON \
+phase "asan configure+build" configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON \
   -DMERAK_ENGINE_ONLY=ON "${fast[@]}"
 phase "asan tests" bash -c "cd build-asan && ctest --output-on-failure -j $jobs -L quick --timeout 900"
 
@@ -85,6 +95,6 @@ phase "fuzz tier" bash -c "cd build-fuzz && ctest --output-on-failure -j $jobs -
 
 # The full build's own test code compiles unoptimised (the sanitizer build's
 # is anyway); the programs and libraries under test keep the build type's.
-phase "full configure+build" bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}" \
+phase "full configure+build" configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}" \
   -DMERAK_TEST_CODE_OPT=-O0
 phase "full tests" full_tests
