@@ -19,6 +19,26 @@ wxString WorkModeName(int mode) {
   }
 }
 
+namespace {
+
+// The name of a work mode as it stands after "w trybie" (WorkModeName's
+// modes).
+wxString WorkModeAfterInMode(int mode) {
+  switch (mode) {
+    case 1:
+      return wxString::FromUTF8("aptecznym");
+    case 2:
+      return wxString::FromUTF8("wolnocłowym");
+    case 3:
+    case 8:
+      return wxString::FromUTF8("biletowym");
+    default:
+      return wxString::FromUTF8("standardowym");
+  }
+}
+
+}  // namespace
+
 bool WorkModesCompatible(int a, int b) {
   return a == b || (IsTicketWorkMode(a) && IsTicketWorkMode(b)) ||
          (IsStandardWorkMode(a) && IsStandardWorkMode(b));
@@ -35,7 +55,12 @@ wxString WorkModeMismatchText(int required, int read, bool dataSaved) {
          (dataSaved
               ? wxString::FromUTF8(
                     u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
-              : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie."));
+              : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie.")) +
+         wxString::FromUTF8(u8" Dane pochodzą z urządzenia pracującego w trybie ") +
+         WorkModeAfterInMode(read) + wxString::FromUTF8(u8", a wybrany rodzaj urządzenia pracuje w trybie ") +
+         WorkModeAfterInMode(required) +
+         wxString::FromUTF8(u8" - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie ") +
+         WorkModeAfterInMode(read) + ".";
 }
 
 wxString MissingHeaderFileText() {
