@@ -491,6 +491,10 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
     return at == std::string::npos ? file : std::string(file).replace(at, from.size(), to);
   };
   const std::string damaged = u8"Plik danych kasy jest uszkodzony: ";
+  const auto unwritten = [](const char* key, const char* group, const char* text) {
+    return u8"wartość " + std::string(key) + " w sekcji [" + group + "] (" + text +
+           u8") nie ma postaci, w jakiej program zapisuje wartości, i zostałaby odczytana jako inna.";
+  };
   struct Case {
     const char* story;
     std::string text;
@@ -530,23 +534,18 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
       // read as other values without a word (12,50 of the amount as 0,39,
       // 3,69, 34,69; a count of 255 as 25; the unique number unquoted).
       {"an amount with an escape of a digit", changed("SVALUE=-12,50", "SVALUE=3\\69"),
-       u8"wartość SVALUE w sekcji [RECORD/1/FIELD/2] (3\\69) nie ma postaci, w jakiej program zapisuje "
-       u8"wartości, i zostałaby odczytana jako inna."},
+       unwritten("SVALUE", "RECORD/1/FIELD/2", "3\\69")},
       {"an amount with a hex escape", changed("SVALUE=-12,50", "SVALUE=3\\x69"),
-       u8"wartość SVALUE w sekcji [RECORD/1/FIELD/2] (3\\x69) nie ma postaci, w jakiej program zapisuje "
-       u8"wartości, i zostałaby odczytana jako inna."},
+       unwritten("SVALUE", "RECORD/1/FIELD/2", "3\\x69")},
       {"an amount in double quotes", changed("SVALUE=-12,50", "SVALUE=\"3469\""),
-       u8"wartość SVALUE w sekcji [RECORD/1/FIELD/2] (\"3469\") nie ma postaci, w jakiej program zapisuje "
-       u8"wartości, i zostałaby odczytana jako inna."},
+       unwritten("SVALUE", "RECORD/1/FIELD/2", "\"3469\"")},
       {"a number with an escape", changed("IVALUE=255", "IVALUE=25\\5"),
-       u8"wartość IVALUE w sekcji [RECORD/1/FIELD/1] (25\\5) nie ma postaci, w jakiej program zapisuje "
-       u8"wartości, i zostałaby odczytana jako inna."},
+       unwritten("IVALUE", "RECORD/1/FIELD/1", "25\\5")},
       {"a unique number in double quotes", changed("UNIQ=ZEL1", "UNIQ=\"ZEL1\""),
-       u8"wartość UNIQ w sekcji [INFO] (\"ZEL1\") nie ma postaci, w jakiej program zapisuje wartości, i "
-       u8"zostałaby odczytana jako inna."},
+       unwritten("UNIQ", "INFO", "\"ZEL1\"")},
       {"a double quote inside a quoted text without its backslash", changed("\\\"q\\\" back", "\\\"q\" back"),
-       u8"wartość SVALUE w sekcji [RECORD/2/FIELD/0] (\" lead \\\"q\" back\\\\slash\\ttab\\nline $HOME %PATH% "
-       u8";#=[x]\") nie ma postaci, w jakiej program zapisuje wartości, i zostałaby odczytana jako inna."},
+       unwritten("SVALUE", "RECORD/2/FIELD/0",
+                 "\" lead \\\"q\" back\\\\slash\\ttab\\nline $HOME %PATH% ;#=[x]\"")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -5,39 +5,33 @@
 
 #include <wx/filename.h>
 
-wxString WorkModeName(int mode) {
-  switch (mode) {
-    case 1:
-      return wxString::FromUTF8("Apteczny");
-    case 2:
-      return wxString::FromUTF8("Wolnocłowy");
-    case 3:
-    case 8:
-      return wxString::FromUTF8("Biletowy");
-    default:
-      return wxString::FromUTF8("Standardowy");
-  }
-}
-
 namespace {
 
-// The name of a work mode as it stands after "w trybie" (WorkModeName's
-// modes).
-wxString WorkModeAfterInMode(int mode) {
+// A work mode's display name, and the form it takes after "w trybie".
+struct WorkModeWords {
+  const char* name;
+  const char* afterInMode;
+};
+
+WorkModeWords WordsOf(int mode) {
   switch (mode) {
     case 1:
-      return wxString::FromUTF8("aptecznym");
+      return {u8"Apteczny", u8"aptecznym"};
     case 2:
-      return wxString::FromUTF8("wolnocłowym");
+      return {u8"Wolnocłowy", u8"wolnocłowym"};
     case 3:
     case 8:
-      return wxString::FromUTF8("biletowym");
+      return {u8"Biletowy", u8"biletowym"};
     default:
-      return wxString::FromUTF8("standardowym");
+      return {u8"Standardowy", u8"standardowym"};
   }
 }
 
+wxString WorkModeAfterInMode(int mode) { return wxString::FromUTF8(WordsOf(mode).afterInMode); }
+
 }  // namespace
+
+wxString WorkModeName(int mode) { return wxString::FromUTF8(WordsOf(mode).name); }
 
 bool WorkModesCompatible(int a, int b) {
   return a == b || (IsTicketWorkMode(a) && IsTicketWorkMode(b)) ||
