@@ -901,6 +901,54 @@ TEST(ImageReportLayouts, OpenMediumWithoutMediumRecords) {
   }
 }
 
+// The goods-database count is a 32-bit word the memory holds unsigned: a
+// day's count above 2^31 prints as that number in both layouts, and the
+// section adds the days' counts (FLAG_HOMOL_2015) without wrapping.
+TEST(ImageReportLayouts, GoodsChangesPrintAsTheUnsignedCountsTheMemoryHolds) {
+  const std::vector<std::string> records =
+      Start({Daily("2017-01-02 20:00:00", 1, 12300, 12300, R"("goodsChanges": 3959422976)"),
+             Daily("2017-01-03 20:00:00", 2, 12300, 24600, R"("goodsChanges": 5)")});
+  struct Case {
+    const char* story;
+    const char* flags;
+    const char* label;
+    const char* sum;
+  } cases[] = {
+      {"standard, counts", R"(["FLAG_HOMOL_2015"])", "ZMIANY W BAZIE TOWAROWEJ", "3959422981"},
+      {"standard, days changed", kNoFlags, "ZMIANY W BAZIE TOWAROWEJ", "2"},
+      {"start/stop, counts", R"(["FLAG_DATA_STARTSTOP", "FLAG_HOMOL_2015"])",
+       "WYKONANO ZMIANY W BAZIE TOWAROWEJ", "3959422981"},
+      {"start/stop, days changed", R"(["FLAG_DATA_STARTSTOP"])", "WYKONANO ZMIANY W BAZIE TOWAROWEJ", "2"},
+  };
+  // The values of `label`: at the right of its line, or alone on the next
+  // one when the two do not fit one line.
+  const auto valuesOf = [](const Lines& lines, const std::string& label) {
+    std::vector<std::string> values;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].compare(0, label.size(), label) != 0) continue;
+      const std::string& line =
+          lines[i].find_first_not_of(' ', label.size()) == std::string::npos && i + 1 < lines.size()
+              ? lines[i + 1]
+              : lines[i];
+      values.push_back(line.substr(line.find_last_of(' ') + 1));
+    }
+    return values;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report detailed = Build(Image(c.flags, records), Numbers(1, 2, true));
+    ASSERT_EQ(detailed.result, "");
+    const std::vector<std::string> values = valuesOf(detailed.lines, c.label);
+    ASSERT_EQ(values.size(), 3u);  // two days, then the section
+    EXPECT_EQ(values[0], "3959422976");
+    EXPECT_EQ(values[1], "5");
+    EXPECT_EQ(values[2], c.sum);
+    const Report summary = Build(Image(c.flags, records), Numbers(1, 2, false));
+    ASSERT_EQ(summary.result, "");
+    EXPECT_EQ(valuesOf(summary.lines, c.label), std::vector<std::string>{c.sum});
+  }
+}
+
 // ---- Start/stop layout ----------------------------------------------------------------
 
 TEST(ImageReportStartStop, DailyBlocksCountsAndCounterBase) {

@@ -407,6 +407,17 @@ TEST_F(FlowTest, CancelStopsTheReadAndKeepsNoData) {
   }
 }
 
+// What a refusal of a file that is empty or cut short adds.
+const std::string kChooseAnotherFile =
+    u8" Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), albo "
+    u8"odczytaj dane z urządzenia ponownie.";
+
+// What a failed read over RS232 adds to the device's text.
+const char* const kCheckTheSerialLink =
+    u8" Sprawdź, czy urządzenie jest włączone i zasilane, czy kabel łączy je z wybranym portem komputera, czy "
+    u8"szybkość, bity, parzystość i kontrola przepływu są takie jak w urządzeniu oraz czy wybrano właściwy "
+    u8"rodzaj urządzenia, i odczytaj dane ponownie.";
+
 TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
   struct Case {
     const Family* family;
@@ -432,8 +443,10 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
       ASSERT_FALSE(prompt.Asked().empty());
       const PromptRecord& shown = prompt.Asked().back();
       EXPECT_FALSE(d->m_device->GetErrorText().empty());
-      EXPECT_EQ(shown.message,
-                wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + d->m_device->GetErrorText() + ".");
+      // The device's text, then what the user can check.
+      EXPECT_EQ(Utf8(shown.message), Utf8(wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") +
+                                          d->m_device->GetErrorText() + ".") +
+                                         kCheckTheSerialLink);
       EXPECT_EQ(shown.caption, wxString::FromUTF8("Błąd"));
       EXPECT_EQ(shown.parent, d.dialog);
       EXPECT_EQ(d->m_state, 0);
@@ -526,10 +539,14 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   ShownDialog d(prompt, kPharmacy);
   const std::string mismatch =
       u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Apteczny odczytany tryb: Standardowy. ";
+  const std::string kModesInWords =
+      u8" Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia pracuje w "
+      u8"trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie standardowym.";
   prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
   prompt.ExpectNotice(
       (mismatch +
-       u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
+       u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku." +
+       kModesInWords)
           .c_str());
   Click(d->m_readButton);
   prompt.ExpectAllAsked();
@@ -562,9 +579,11 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
     else
       prompt.ExpectNotice();  // the failed save
     prompt.ExpectNotice(
-        (mismatch + (c.written ? u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane "
-                                 u8"fiskalne z pliku."
-                               : u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie."))
+        (mismatch +
+         (c.written ? u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane "
+                      u8"fiskalne z pliku."
+                    : u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie.") +
+         kModesInWords)
             .c_str());
     Click(d->m_readButton);
     d->m_workDir = workDir;
@@ -581,7 +600,8 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   // Loading it for the same model is refused with the sentence for a load,
   // before anything else is said.
   prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
-  prompt.ExpectNotice((mismatch + u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie.").c_str());
+  prompt.ExpectNotice(
+      (mismatch + u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie." + kModesInWords).c_str());
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 0);
@@ -809,7 +829,8 @@ TEST_F(FlowTest, UnusableBlockAnswersAreTriedAgainOrFailTheReadKeepingTheSavedFi
       // The earlier saved file of this device stays as it was, and no data
       // are offered for a report.
       testsupport::WriteFileText(saved, "earlier file");
-      prompt.ExpectNotice((u8"Błąd odczytu danych fiskalnych: " + c.failure + ".").c_str());
+      prompt.ExpectNotice(
+          (u8"Błąd odczytu danych fiskalnych: " + c.failure + "." + kCheckTheSerialLink).c_str());
       Click(d->m_readButton);
       prompt.ExpectAllAsked();
       EXPECT_EQ(d->m_state, 0);
@@ -911,19 +932,32 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
     std::string message;
   } cases[] = {
       {"an empty file without a header file", "Murva QT", file("empty", {}, ""),
-       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty."},
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty." + kChooseAnotherFile},
       {"a dump cut short", "Murva QT",
        file("cut", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie Murva QT) jest "
-       u8"niepełny - ma 300000 bajtów."},
+       u8"niepełny - ma 300000 bajtów." +
+           kChooseAnotherFile},
       {"the register's record file", "Murva QT", file("records", recordBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, "
        u8"a nie obraz pamięci - wybrano niewłaściwy rodzaj urządzenia."},
       {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
        u8"innego rodzaju (Murva QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
-      {"an empty file where no image is checked on loading", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
-       u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
+      // A file too short for any memory: the same code and text whichever
+      // family is chosen.
+      {"an empty file with the register chosen", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty." + kChooseAnotherFile},
+      {"an empty file with the second-family printer chosen", "Quorin O", file("empty3", {}, "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty." + kChooseAnotherFile},
+      {"a few bytes with the second-family printer chosen", "Quorin O",
+       file("few", std::vector<uint8_t>(22, 0x33), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest za krótki na obraz pamięci fiskalnej (22 bajty)." +
+           kChooseAnotherFile},
+      {"a few bytes with the printer chosen", "Murva QT",
+       file("few2", std::vector<uint8_t>(22, 0x33), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest za krótki na obraz pamięci fiskalnej (22 bajty)." +
+           kChooseAnotherFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -972,15 +1006,18 @@ TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
     std::string message;  // empty: the file loads and the question is answered No
   } cases[] = {
       {"a text file that is no dump, without a header file", printer.devName, notes,
-       load + u8"-1). Plik jest za krótki na obraz pamięci fiskalnej (10 bajtów)."},
-      {"an empty file without a header file", printer.devName, empty, load + u8"-1). Plik jest pusty."},
+       load + u8"-1). Plik jest za krótki na obraz pamięci fiskalnej (10 bajtów)." + kChooseAnotherFile},
+      {"an empty file without a header file", printer.devName, empty,
+       load + u8"-1). Plik jest pusty." + kChooseAnotherFile},
       {"the dump of another family", printer.devName, otherFamily,
        load + u8"-7). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Oravi EJ) - "
               u8"wybrano niewłaściwy rodzaj urządzenia."},
       {"a memory in a work mode the chosen model does not take", "Murva QT Apteka", dump,
        u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
        u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
-       u8"ponownie."},
+       u8"ponownie. Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia "
+       u8"pracuje w trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie "
+       u8"standardowym."},
       {"a usable file the user does not let replace the data", printer.devName, dump, ""},
   };
   for (const Case& c : cases) {
@@ -1081,7 +1118,7 @@ TEST_F(FlowTest, DataReadWithDamagedRecordsDoNotReplaceFullerSavedDataUnasked) {
   prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
   prompt.ExpectQuestion(false,
                         u8"Odczytane dane zawierają mniej rekordów (82) niż dane tego urządzenia zapisane "
-                        u8"wcześniej (84). W trakcie odczytu pominięto 2 uszkodzone/ych rekordów pamięci "
+                        u8"wcześniej (84). W trakcie odczytu pominięto 2 uszkodzone rekordy pamięci "
                         u8"fiskalnej. Dane dla tego urządzenia są już zapisane, czy nadpisać?");
   Click(d->m_readButton);
   prompt.ExpectAllAsked();
@@ -1205,9 +1242,12 @@ TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, kFamilies[1]));
 }
 
-// A changed byte of the device class name a dump stores makes a name of no
-// family: the dump is damaged, whichever device loads it.
-TEST_F(FlowTest, ADumpWhoseClassNameIsNoFamilysIsDamaged) {
+// A changed byte of the device class name a dump stores: a name that is
+// still text names a device this installation does not list, and the dump
+// is refused as that device's file, naming it; a name that is no text is
+// damage, with -8 whichever device loads it, the record-reading register
+// among them.
+TEST_F(FlowTest, ADumpOfAnUnlistedDeviceIsRefusedAndOneOfAnUnreadableNameIsDamaged) {
   const Family& family = kFamilies[2];  // MURVA_QT, stored from dump byte 16 on
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
@@ -1215,28 +1255,37 @@ TEST_F(FlowTest, ADumpWhoseClassNameIsNoFamilysIsDamaged) {
   const std::string dump = install / (std::string(family.unique) + ".fm");
   const std::vector<uint8_t> saved = testsupport::ReadFileBytes(dump);
   const std::string damaged =
-      u8"Błąd odczytu danych fiskalnych (kod: -8). Plik zapisanego obrazu pamięci jest "
-      u8"uszkodzony: zapisana w nim nazwa urządzenia ";
+      u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna. "
+      u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie.";
+  const auto unlisted = [](const char* name) {
+    return std::string(u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia (") + name +
+           u8"), którego ta instalacja programu nie obsługuje - nie ma go w katalogu urządzeń. Wczytaj plik w "
+           u8"programie zainstalowanym dla tego urządzenia.";
+  };
   struct Case {
     const char* story;
     size_t offset;
     uint8_t byte;
-    std::string message;
+    std::string message;  // after the load error and its code
+    int imageCode;
+    int registerCode;
   } cases[] = {
-      {"a letter changed", 20, '@', damaged + u8"(MURV@_QT) nie jest nazwą żadnego urządzenia."},
-      {"a byte that is no letter", 17, 0x01, damaged + u8"jest nieczytelna."},
-      {"cut short", 21, 0x00, damaged + u8"(MURVA) nie jest nazwą żadnego urządzenia."},
+      {"a letter changed", 20, '@', unlisted("MURV@_QT"), -7, 102},
+      {"a byte that is no letter", 17, 0x01, damaged, -8, -8},
+      {"cut short", 21, 0x00, unlisted("MURVA"), -7, 102},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = saved;
     bytes[c.offset] = c.byte;
     testsupport::WriteFileBytes(dump, bytes);
-    for (const Family* device : {&kFamilies[3], &family}) {
+    for (const Family* device : {&kFamilies[3], &family, &kFamilies[0]}) {
       SCOPED_TRACE(std::string(c.story) + ", loaded as " + device->devName);
       RecordingPrompt prompt;
       ShownDialog d(prompt, device->devName);
       prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
-      prompt.ExpectNotice(c.message.c_str());
+      const int code = device == &kFamilies[0] ? c.registerCode : c.imageCode;
+      prompt.ExpectNotice(
+          (u8"Błąd odczytu danych fiskalnych (kod: " + std::to_string(code) + "). " + c.message).c_str());
       Click(d->m_loadButton);
       prompt.ExpectAllAsked();
       EXPECT_EQ(d->m_state, 0);

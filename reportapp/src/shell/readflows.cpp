@@ -129,8 +129,7 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
     return;
   }
   if (result != 0) {
-    m_prompt.ShowError(
-        this, wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + m_device->GetErrorText() + ".");
+    m_prompt.ShowError(this, ReadFailureText(result, m_device->GetErrorText(), entry.connection));
     Enable(true);
     UpdateControls();
     return;

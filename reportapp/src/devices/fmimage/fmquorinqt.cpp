@@ -563,9 +563,9 @@ bool FM_QuorinQT::IsReadOnly() const {
 void FM_QuorinQT::AccumulateImageDaily(PeriodTotals& t, const DailyTotalsRecord& d,
                                        const VatRateHistory& history) const {
   if (flags & FLAG_HOMOL_2015)
-    AddCount(t.goodsChanges, d.goodsChanges);
+    t.goodsChanges += d.goodsChanges;
   else if (d.goodsChanges != 0)
-    AddCount(t.goodsChanges, 1);
+    t.goodsChanges += 1;
   AddCount(t.cancelledParkingCount, d.cancelledParkingCount);
   AddCount(t.ticketCount, d.ticketCount);
   AddCount(t.foreignTicketCount, d.foreignTicketCount);
