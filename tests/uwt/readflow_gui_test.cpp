@@ -1038,10 +1038,13 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   ShownDialog d(prompt, family.devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
   ByNumbers(d, "1", "");
-  prompt.ExpectNotice((u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
-                       std::to_string(be(entry + 4, 2)) + " z dnia " + Utf8(date.DateText()) +
-                       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany.")
-                          .c_str());
+  prompt.ExpectNotice(
+      (u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
+       std::to_string(be(entry + 4, 2)) + " z dnia " + Utf8(date.DateText()) +
+       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany. Odczytaj pamięć fiskalną "
+       u8"z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli błąd się powtórzy, "
+       u8"skontaktuj się z serwisem urządzenia.")
+          .c_str());
   Click(d->m_runReportButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 1);
@@ -1266,7 +1269,8 @@ TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
   prompt.ExpectNotice(
       u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
       u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty "
-      u8"wiersz.");
+      u8"wiersz. Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się "
+      u8"z serwisem urządzenia.");
   Click(d->m_runReportButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 2);
