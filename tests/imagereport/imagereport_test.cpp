@@ -515,6 +515,18 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
            u8"raportu (1,01) daje 2,01." +
            counterSays + kCompare,
        3},
+      {"a payload pointer moved into unwritten memory (a day of zeros, a link word of 0xFFFF)",
+       ImageWithDigests(kNoFlags, four),
+       {-2, 768 + 10 * 4 + 6, "4000"},
+       u8"Zapis raportu dobowego nr 2 z dnia 2017-01-03 leży w niezapisanej części pamięci (same bajty 0xFF): "
+       u8"raport podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może być "
+       u8"uszkodzony." +
+           kCompare + "\n\n" +
+           u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 3,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (1,00) daje 2,00." +
+           counterSays + kCompare,
+       4},
       {"cancelled receipts of 0,00",
        ImageWithDigests(kNoFlags, four),
        {3, 3, "FC"},

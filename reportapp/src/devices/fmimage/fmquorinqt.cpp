@@ -408,6 +408,12 @@ bool FM_QuorinQT::DecodeDailyRecord(int offset, DailyTotalsRecord& r) const {
   return true;
 }
 
+bool FM_QuorinQT::DailyPayloadErased(int offset) const {
+  const int length = DailyPayloadLength(flags);
+  const uint8_t* p = offset > 0 ? Bytes(offset, length) : nullptr;
+  return p != nullptr && std::all_of(p, p + length, [](uint8_t b) { return b == 0xFF; });
+}
+
 bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
   if (!DecodeDailyRecord(offset, record)) return false;
   if (record.linkIndex == 0) return true;

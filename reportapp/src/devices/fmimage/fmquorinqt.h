@@ -135,6 +135,10 @@ class FM_QuorinQT {
   // Decodes the daily-report payload of the layout variant that `flags`
   // selects; fields the variant does not store are zero.
   bool DecodeDailyRecord(int offset, DailyTotalsRecord& record) const;
+  // Whether every byte of the daily-report payload at `offset` is 0xFF, as
+  // unwritten memory reads (it decodes as a day of zeros with a link word of
+  // 0xFFFF); false for an absent payload.
+  bool DailyPayloadErased(int offset) const;
   // DecodeDailyRecord, then subtracts the sales and invoice sales of the
   // linked daily report. False (the record keeping its own values) when the
   // link cannot be followed.

@@ -211,6 +211,7 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   DailyTotalsRecord day;
   if (!image.DecodeDailyRecord(dataOffset, day)) return;  // no payload: the report passes it over
   r.figures = true;
+  r.erased = day.linkIndex == kNoLinkWord && image.DailyPayloadErased(dataOffset);
   r.salesDamaged = !SalesPacked(day);
   r.counterDamaged = !AmountPacked(day.grossCounter);
   r.otherDamaged = !OtherAmountsPacked(day);

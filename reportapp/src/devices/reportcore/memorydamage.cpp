@@ -101,7 +101,8 @@ enum class Rule {
   kDateOrder,
   kNumbers,
   kLetters,
-  kCancelledOfNothing,
+  kErased,
+  kCancelledOfZero,
   kCancelledWithout,
   kSalePeriod,
   kCounter,
@@ -191,6 +192,7 @@ class FigureRules {
     if (check && r.numberStored) Number(day);
     if (r.figures) {
       if (check) {
+        Erased(r, day);
         Letters(r, day);
         Cancelled(r, day);
         SalePeriod(r, day, before);
@@ -219,6 +221,17 @@ class FigureRules {
     });
   }
 
+  void Erased(const CheckedRecord& r, const Mark& day) {
+    if (!r.erased) return;
+    notes_.Add(Rule::kErased, DailyName(day), [&] {
+      return wxString::Format(
+          U8(u8"Zapis raportu dobowego nr %d z dnia %s leży w niezapisanej części pamięci (same bajty 0xFF): "
+             u8"raport podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może "
+             u8"być uszkodzony."),
+          day.number, day.Date().DateText());
+    });
+  }
+
   void Letters(const CheckedRecord& r, const Mark& day) {
     if (!ratesKnown_) return;
     for (int k = 0; k < 7; ++k) {
@@ -238,7 +251,7 @@ class FigureRules {
   void Cancelled(const CheckedRecord& r, const Mark& day) {
     const bool amount = !BcdIsZero12(r.cancelledAmount);
     if (r.cancelledCount != 0 && !amount) {
-      notes_.Add(Rule::kCancelledOfNothing, DailyName(day), [&] {
+      notes_.Add(Rule::kCancelledOfZero, DailyName(day), [&] {
         return wxString::Format(
             U8(u8"Raport dobowy nr %d z dnia %s podaje %s o kwocie 0,00. Tak urządzenie zapisuje paragon "
                u8"anulowany przed pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota "

@@ -17,11 +17,12 @@
 //   to no earlier daily report with a payload (a link word of 0xFFFF is
 //   none: the day keeps its own figures);
 // - an earlier record whose figures the section carries on: the VAT rates
-//   in force at a daily report the walk adds up; in a report that prints
-//   the running totals (detailed, with an electronic copy) the receipt and
-//   invoice gross and the link of every earlier daily report, and a running
-//   gross counter that a day of the section or a currency change before it
-//   carries on (the start/stop layout subtracts the counter kept at a
+//   in force at the section's start; in a report that prints the running
+//   totals (detailed, with an electronic copy) also the rates in force at
+//   any earlier daily report, the receipt and invoice gross and the link of
+//   every earlier daily report, and a running gross counter that a day of
+//   the section without a counter of its own, or a currency change before
+//   it, carries on (the start/stop layout subtracts the counter kept at a
 //   currency change).
 // What an earlier record holds beyond that (its counts, its cancelled
 // amount, its sales period) is neither printed nor added into the report
@@ -37,6 +38,9 @@
 //   one; the register's records rise, with gaps where the read left
 //   damaged records out);
 // - no sale is made under a letter whose rate is not set;
+// - a daily report's payload is not unwritten memory (every byte 0xFF, a
+//   day of zeros: a device writes one only where it neither keeps a counter
+//   nor writes the link word, on a day without a receipt);
 // - cancelled receipts go with an amount of cancelled receipts and an
 //   amount with cancelled receipts (a receipt cancelled before its first
 //   line is one of 0,00, which a device may write);
@@ -123,7 +127,8 @@ struct CheckedRecord {
   bool salesDamaged = false;
   bool counterDamaged = false;
   bool otherDamaged = false;
-  wxString amountText;        // kDaily, damaged: the amount as stored, where amounts are stored as text
+  bool erased = false;  // kDaily: its payload reads as unwritten memory (an image's; see the rules above)
+  wxString amountText;  // kDaily, damaged: the amount as stored, where amounts are stored as text
   bool ratesDamaged = false;  // kVatRates: a rate is no rate
   wxString text;              // kFiscalisation: its text (the NIP line of the report)
   bool textEnded = true;      // kFiscalisation: the text ends as the format has it (a zero byte in an image)
