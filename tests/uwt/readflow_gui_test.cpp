@@ -58,13 +58,13 @@ const Family kFamilies[] = {
     {"second-family printer", "Quorin O", "QuorinServiceLibrary.json", "QRN 3000003"},
 };
 
-// The demo memory of `family` served with `faults` (JSON objects, comma
-// separated) and further scenario members.
-std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "") {
-  std::string memory;
-  if (std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
-  if (std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
-  if (std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
+// The demo memory of `family` (or the image file `memory`) served with
+// `faults` (JSON objects, comma separated) and further scenario members.
+std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "",
+                          std::string memory = "") {
+  if (memory.empty() && std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
+  if (memory.empty() && std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
+  if (memory.empty() && std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
   std::string s =
       u8"{\"device\": {\"uniqueNumber\": \"ZEL1234567\", \"modelCode\": 17, \"header\": [\"Sklep\"]}, ";
   if (memory.empty())
@@ -1053,6 +1053,65 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
 
   // A range that ends before the damaged report is still reported.
   ByNumbers(d, "1", "29");
+  RunReport(d, prompt);
+}
+
+// A day whose figures break a rule that rests on how devices count (here one
+// cancelled receipt of 0,00, which a device writes for a receipt cancelled
+// before its first line) gives the report all the same, and the notice after
+// "Raport przygotowany" names the day and says what to do; a report of the
+// days after it gives none.
+TEST_F(FlowTest, ADayThatBreaksARuleOnHowDevicesCountIsNamedWithTheReport) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  // Daily report 30 of the demo memory (standard layout, 4-byte units), its
+  // payload stored inverted: cancelled receipts at bytes 2-3, their amount
+  // at bytes 60-65.
+  std::vector<uint8_t> image = testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin"));
+  const auto be = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int k = 0; k < n; ++k) v = v << 8 | image[at + static_cast<size_t>(k)];
+    return v;
+  };
+  const uint32_t base = be(512, 4);
+  int daily = 0;
+  size_t entry = 768;
+  for (; be(entry, 4) != 0xFFFFFFFFu; entry += 10)
+    if (image[entry + 8] == 1 && ++daily == 30) break;
+  ASSERT_EQ(daily, 30);
+  const size_t payload = base + be(entry + 6, 2) * 4;
+  image[payload + 2] = 0xFF;
+  image[payload + 3] = 0xFE;
+  for (size_t k = 60; k < 66; ++k) image[payload + k] = 0xFF;
+  testsupport::TempDir dir;
+  const std::string memory = dir / "memory.bin";
+  testsupport::WriteFileBytes(memory, image);
+  const DateRecord date(be(entry, 4));
+  const int number = static_cast<int>(be(entry + 4, 2));
+
+  Scenario scenario = Scenario::Own(FaultScenario(family, "", "", memory));
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ReadFirstTime(d, prompt, install, family);
+  ByNumbers(d, "1", "");
+  prompt.ExpectNotice(kReportReady);
+  prompt.ExpectNotice(wxString::Format(
+      wxString::FromUTF8(
+          u8"Raport dobowy nr %d z dnia %s podaje 1 anulowany paragon o kwocie 0,00. Tak urządzenie "
+          u8"zapisuje paragon anulowany przed pierwszą pozycją albo po usunięciu wszystkich "
+          u8"pozycji, ale liczba albo kwota może też być uszkodzona. Porównaj te dane z raportem "
+          u8"dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z serwisem "
+          u8"urządzenia."),
+      number, date.DateText()));
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  ASSERT_FALSE(prompt.Asked().empty());
+  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+  EXPECT_GT(d->m_reportLines.GetCount(), 300u);
+
+  ByNumbers(d, "31", "");
   RunReport(d, prompt);
 }
 
