@@ -7,6 +7,7 @@
 #include "fmimage_fixture.h"
 #include "fmquorinqt.h"
 #include "imagereportutil.h"
+#include "memory_texts.h"
 #include "reportrequest.h"
 #include "reporttotals.h"
 
@@ -297,24 +298,12 @@ TEST(ImageReportDriver, CurrencyChangeAfterTheDatesDoesNotWidenTheSection) {
   EXPECT_EQ(CountStarting(r.lines, "            F I S K A L N Y"), 1u);  // one section
 }
 
-// The texts of the damage check: a refusal ends with what to do, a notice
-// with what to compare.
-const std::string kRefused =
-    u8" Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
-    u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.";
-const std::string kDamaged = u8"Uszkodzona pamięć fiskalna: ";
-const std::string kCarried =
-    u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji \"Raport "
-    u8"szczegółowy\" ich nie drukuje.";
-const std::string kCompare =
-    u8" Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z "
-    u8"serwisem urządzenia.";
-const std::string kReadAgain =
-    u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się z "
-    u8"serwisem urządzenia.";
-const std::string kClockSetBack =
-    u8" Tak bywa po cofnięciu zegara urządzenia po raporcie dobowym (także przy zmianie czasu na zimowy), ale "
-    u8"data jednego z nich może też być uszkodzona.";
+using memorytexts::kCarried;
+using memorytexts::kClockSetBack;
+using memorytexts::kCompare;
+using memorytexts::kDamaged;
+using memorytexts::kReadAgain;
+using memorytexts::kRefused;
 
 // A change of image bytes: at a payload byte of index entry `entry`, or at
 // an image offset (entry -2); entry -1 changes nothing.

@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "devicedesc.h"
 #include "devzelka.h"
+#include "memory_texts.h"
 #include "reportutils.h"
 #include "uwtreporttext.h"
 
@@ -468,15 +469,10 @@ TEST(ZelkaReport, GapsInTheDailyNumbersAreNamedAndTheHeadersFollowTheBlocks) {
   EXPECT_LT(FindLine(b.lines, Pair("2026-03-09", "8")), 0);
 }
 
-const std::string kRefused =
-    u8" Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
-    u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.";
-const std::string kCompare =
-    u8" Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z "
-    u8"serwisem urządzenia.";
-const std::string kClockSetBack =
-    u8" Tak bywa po cofnięciu zegara urządzenia po raporcie dobowym (także przy zmianie czasu na zimowy), ale "
-    u8"data jednego z nich może też być uszkodzona.";
+using memorytexts::kCarried;
+using memorytexts::kClockSetBack;
+using memorytexts::kCompare;
+using memorytexts::kRefused;
 
 // A record whose amount text is no amount or a rate that is no rate stops
 // the report with a message naming the record and what to do, where the
@@ -503,11 +499,7 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
   } cases[] = {
       {"an amount that does not parse", four("95x3", "100"), ByNumbers(1, 4, true), amountOf2 + kRefused},
       {"the damaged sales of an earlier day in the running totals", four("95x3", "100"),
-       ByNumbers(3, 4, true),
-       amountOf2 +
-           u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji \"Raport "
-           u8"szczegółowy\" ich nie drukuje." +
-           kRefused},
+       ByNumbers(3, 4, true), amountOf2 + kCarried + kRefused},
       {"a summary of a later period prints no running totals", four("95x3", "100"), ByNumbers(3, 4, false),
        ""},
       {"a range that ends before the damage", four("95x3", "100"), ByNumbers(1, 1, true), ""},
