@@ -761,6 +761,12 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
        ImageWithDigests(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
                                          Daily("2020-05-07 07:00:00", 2, 100, 200)})),
        Numbers(1, 2, true), "", ""},
+      {"a clock set back after a range by dates is no notice of the range",
+       ImageWithDigests(
+           kNoFlags,
+           Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+                  Daily("2017-01-04 20:00:00", 3, 100, 300), Daily("2017-01-04 19:00:00", 4, 100, 400)})),
+       Dates(2, 3, true), "", ""},
       // By dates the far date ends the section at report 2; the report after
       // it shows that a date is wrong.
       {"a date far ahead inside a range by dates",

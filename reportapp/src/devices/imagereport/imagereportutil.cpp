@@ -292,6 +292,7 @@ MemoryFacts CheckFacts(const FM_QuorinQT& image, const ReportRequest& request) {
   MemoryFacts facts;
   facts.uniqueNumber = image.GetUniqueNumber(-1);
   facts.byDates = request.kind == 1;
+  if (facts.byDates) facts.rangeEnd = request.to.seconds;
   const uint32_t flags = image.GetFlags();
   facts.runningTotalsPrinted = IsDetailed(request) && (flags & FLAG_NO_EJ) == 0;
   facts.counterBaseAtCurrency = (flags & FLAG_DATA_STARTSTOP) != 0;

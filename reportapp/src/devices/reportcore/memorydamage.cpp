@@ -532,7 +532,8 @@ class MemoryCheck::Walk {
   wxString Daily(const CheckedRecord& r, int i, Where where) {
     const bool inside = where == Where::kInside;
     const Mark day = MarkOf(r, i);
-    if (where != Where::kBefore) DailyDates(day);
+    if (inside || (where == Where::kAfter && facts_.byDates && day.seconds <= facts_.rangeEnd))
+      DailyDates(day);
     if (where == Where::kAfter) {
       Follow(day);
       return wxString();
@@ -604,7 +605,7 @@ class MemoryCheck::Walk {
   void Other(const CheckedRecord& r, int i, Where where) {
     const Mark m = MarkOf(r, i);
     // A record after a daily report is not dated before it.
-    if (where != Where::kBefore && anyDaily_ && r.date.seconds < previous_.seconds) {
+    if (where == Where::kInside && anyDaily_ && r.date.seconds < previous_.seconds) {
       notes_.Add(Rule::kDateOrder, RecordName(m), [&] {
         return wxString::Format(
             U8(u8"Zapis nr %d pamięci ma datę %s, wcześniejszą niż data %s poprzedzającego go "

@@ -29,9 +29,10 @@
 // and stops nothing.
 //
 // Notices, for a rule that rests on how a device counts or keeps its clock,
-// each broken by a day of the report's sections (the date rules also just
-// after its last record, where a date jumped ahead ends a range by dates
-// early): the report is made, and the notice names the daily report, the
+// each broken by a day of the report's sections (the date rules also by a
+// daily report just after a range by dates and dated inside it, where a
+// date jumped ahead ended the range early): the report is made, and the
+// notice names the daily report, the
 // figure, what it contradicts, and what to do (compare with the device's
 // printed daily report, or its service). The rules:
 // - the daily reports' numbers follow one another (an image's each next by
@@ -169,10 +170,12 @@ struct MemoryFacts {
   // index holds every daily report); false: they only rise (the register's
   // records leave out the ones it answered as damaged).
   bool numbersConsecutive = true;
-  // A range by dates: the date rules look two daily reports beyond the last
-  // record (a date jumped far ahead ends such a range early, and only the
-  // daily report after it shows the jump); by numbers one.
+  // A range by dates, ending at `rangeEnd` (seconds since 2000): the date
+  // rules look at the two daily reports after the last record, where one
+  // dated inside the range shows that a date jumped far ahead ended it
+  // early. By numbers one daily report is looked at, for its type only.
   bool byDates = false;
+  uint64_t rangeEnd = 0;
   // The report prints the running totals in its daily blocks (detailed,
   // with an electronic copy): every earlier daily report's sales enter them.
   bool runningTotalsPrinted = false;

@@ -466,6 +466,7 @@ MemoryFacts FM_Zelka::CheckFacts(const ReportRequest& request) const {
   facts.uniqueNumber = uniqueNumber;
   facts.numbersConsecutive = false;
   facts.byDates = request.kind == 1;
+  if (facts.byDates) facts.rangeEnd = request.to.seconds;
   facts.runningTotalsPrinted = (request.detailed & 1) != 0 && (flags & FLAG_NO_EJ) == 0;
   facts.now = DateRecordNow();
   return facts;
