@@ -500,8 +500,7 @@ class MemoryCheck::Walk {
       fiscalised_ = true;
     }
     if (r.kind == CheckedRecord::Kind::kDaily) return Daily(r, i, where);
-    Other(r, i, where);
-    return wxString();
+    return Other(r, i, where);
   }
 
   wxString Unknown(const CheckedRecord& r, int i, Where where) {
@@ -602,7 +601,7 @@ class MemoryCheck::Walk {
     anySince_ = false;
   }
 
-  void Other(const CheckedRecord& r, int i, Where where) {
+  wxString Other(const CheckedRecord& r, int i, Where where) {
     const Mark m = MarkOf(r, i);
     // A record after a daily report is not dated before it.
     if (where == Where::kInside && anyDaily_ && r.date.seconds < previous_.seconds) {
@@ -617,11 +616,13 @@ class MemoryCheck::Walk {
       lastSince_ = m;
       anySince_ = true;
     }
-    if (where == Where::kAfter) return;
+    if (where == Where::kAfter) return wxString();
     if (r.kind == CheckedRecord::Kind::kVatRates) {
       if (r.ratesDamaged) {
         damagedRates_ = true;
         damagedRatesMark_ = m;
+        // A section prints its rate changes.
+        if (where == Where::kInside) return DamagedRates();
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
@@ -632,6 +633,7 @@ class MemoryCheck::Walk {
       damagedBaseMark_ = damagedCounterMark_;
     }
     figures_.Other(r);
+    return wxString();
   }
 
   // The latest-dated record more than kDeviceClockLeadSeconds after now.
