@@ -1242,7 +1242,8 @@ TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
   prompt.ExpectNotice(
       u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Uszkodzona "
       u8"pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
-      u8"numer unikatowy nie może zawierać.");
+      u8"numer unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik "
+      u8"mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 0);
