@@ -292,7 +292,8 @@ TEST(ImageDeviceFiles, OneChangedByteOfADumpStopsTheReport) {
   EXPECT_EQ(
       Utf8(device->GetErrorText()),
       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 z dnia 2017-01-06 zawiera niepoprawną kwotę. Raport "
-      u8"nie może zostać wykonany.");
+      u8"nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać "
+      u8"uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "kept");
 }

@@ -376,7 +376,8 @@ TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
       {"a unique number that is none", "slot.bin", Entry(Family::Murva, g.flags),
        content +
            u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
-           u8"numer unikatowy nie może zawierać."},
+           u8"numer unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany "
+           u8"plik mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia."},
   };
   for (const Loaded& c : loaded) {
     SCOPED_TRACE(c.story);

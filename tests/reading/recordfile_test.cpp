@@ -639,7 +639,9 @@ TEST(RecordFile, DamagedAmountOfALoadedFileStopsTheReport) {
     EXPECT_EQ(
         Utf8(d.GetErrorText()),
         u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2000-01-03 zawiera niepoprawną kwotę \"" +
-            std::string(c.value) + u8"\". Raport nie może zostać wykonany.");
+            std::string(c.value) +
+            u8"\". Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany "
+            u8"plik mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "kept");
     request.fromNumber = 1;

@@ -58,13 +58,13 @@ const Family kFamilies[] = {
     {"second-family printer", "Quorin O", "QuorinServiceLibrary.json", "QRN 3000003"},
 };
 
-// The demo memory of `family` served with `faults` (JSON objects, comma
-// separated) and further scenario members.
-std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "") {
-  std::string memory;
-  if (std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
-  if (std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
-  if (std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
+// The demo memory of `family` (or the image file `memory`) served with
+// `faults` (JSON objects, comma separated) and further scenario members.
+std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "",
+                          std::string memory = "") {
+  if (memory.empty() && std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
+  if (memory.empty() && std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
+  if (memory.empty() && std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
   std::string s =
       u8"{\"device\": {\"uniqueNumber\": \"ZEL1234567\", \"modelCode\": 17, \"header\": [\"Sklep\"]}, ";
   if (memory.empty())
@@ -216,6 +216,18 @@ void RunReport(ShownDialog& d, RecordingPrompt& prompt) {
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 2);
   EXPECT_TRUE(d->m_outputPanel->IsEnabled());
+}
+
+// "Raport przygotowany", then `notice` as a warning: the report is made
+// and the memory named.
+void RunReportWithNotice(ShownDialog& d, RecordingPrompt& prompt, const wxString& notice) {
+  prompt.ExpectNotice(kReportReady);
+  prompt.ExpectNotice(notice);
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  ASSERT_FALSE(prompt.Asked().empty());
+  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
 }
 
 void ByNumbers(ShownDialog& d, const char* from, const char* to) {
@@ -1043,6 +1055,32 @@ TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
   }
 }
 
+// Daily report `n` of the demo printer's memory (standard layout, 4-byte
+// units): its number and date from its index entry, and where its payload
+// lies in the image; payload 0 when the memory holds fewer daily reports.
+struct DemoDaily {
+  int number = 0;
+  DateRecord date;
+  size_t payload = 0;
+};
+DemoDaily FindDemoDaily(const std::vector<uint8_t>& image, int n) {
+  const auto be = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = v << 8 | image[at + static_cast<size_t>(k)];
+    return v;
+  };
+  DemoDaily out;
+  int daily = 0;
+  for (size_t entry = 768; be(entry, 4) != 0xFFFFFFFFu; entry += 10) {
+    if (image[entry + 8] != 1 || ++daily != n) continue;
+    out.number = static_cast<int>(be(entry + 4, 2));
+    out.date = DateRecord(be(entry, 4));
+    out.payload = be(512, 4) + be(entry + 6, 2) * 4;
+    break;
+  }
+  return out;
+}
+
 TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   const Family& family = kFamilies[2];
   Installation install;
@@ -1052,22 +1090,10 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   // its index entry gives its payload, whose gross amounts A-G (bytes 4-59)
   // hold a whole 16-byte cipher block. One changed byte of that block in
   // the dump turns the block's 16 bytes into noise when it is decrypted.
-  const std::vector<uint8_t> image = testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin"));
-  const auto be = [&](size_t at, int n) {
-    uint32_t v = 0;
-    for (int k = 0; k < n; ++k) v = v << 8 | image[at + static_cast<size_t>(k)];
-    return v;
-  };
-  const uint32_t base = be(512, 4);
-  int daily = 0;
-  size_t entry = 768;
-  for (; be(entry, 4) != 0xFFFFFFFFu; entry += 10)
-    if (image[entry + 8] == 1 && ++daily == 30) break;
-  ASSERT_EQ(daily, 30);
-  const size_t payload = base + be(entry + 6, 2) * 4;
-  const size_t block = (payload + 4 + 15) / 16 * 16;
-  ASSERT_LE(block + 16, payload + 60);
-  DateRecord date(be(entry, 4));
+  const DemoDaily day = FindDemoDaily(testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin")), 30);
+  ASSERT_NE(day.payload, 0u);
+  const size_t block = (day.payload + 4 + 15) / 16 * 16;
+  ASSERT_LE(block + 16, day.payload + 60);
   const std::string dump = install / (std::string(family.unique) + ".fm");
   FlipByte(dump, 128 + block);
 
@@ -1075,10 +1101,13 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   ShownDialog d(prompt, family.devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
   ByNumbers(d, "1", "");
-  prompt.ExpectNotice((u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
-                       std::to_string(be(entry + 4, 2)) + " z dnia " + Utf8(date.DateText()) +
-                       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany.")
-                          .c_str());
+  prompt.ExpectNotice(
+      (u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
+       std::to_string(day.number) + " z dnia " + Utf8(day.date.DateText()) +
+       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany. Odczytaj pamięć fiskalną "
+       u8"z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli błąd się powtórzy, "
+       u8"skontaktuj się z serwisem urządzenia.")
+          .c_str());
   Click(d->m_runReportButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 1);
@@ -1087,6 +1116,49 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
 
   // A range that ends before the damaged report is still reported.
   ByNumbers(d, "1", "29");
+  RunReport(d, prompt);
+}
+
+// A day whose figures break a rule that rests on how devices count (here one
+// cancelled receipt of 0,00, which a device writes for a receipt cancelled
+// before its first line) gives the report all the same, and the notice after
+// "Raport przygotowany" names the day and says what to do; a report of the
+// days after it gives none.
+TEST_F(FlowTest, ADayThatBreaksARuleOnHowDevicesCountIsNamedWithTheReport) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  // Daily report 30 of the demo memory (standard layout, 4-byte units), its
+  // payload stored inverted: cancelled receipts at bytes 2-3, their amount
+  // at bytes 60-65.
+  std::vector<uint8_t> image = testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin"));
+  const DemoDaily day = FindDemoDaily(image, 30);
+  ASSERT_NE(day.payload, 0u);
+  image[day.payload + 2] = 0xFF;
+  image[day.payload + 3] = 0xFE;
+  for (size_t k = 60; k < 66; ++k) image[day.payload + k] = 0xFF;
+  testsupport::TempDir dir;
+  const std::string memory = dir / "memory.bin";
+  testsupport::WriteFileBytes(memory, image);
+
+  Scenario scenario = Scenario::Own(FaultScenario(family, "", "", memory));
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ReadFirstTime(d, prompt, install, family);
+  ByNumbers(d, "1", "");
+  RunReportWithNotice(
+      d, prompt,
+      wxString::Format(
+          wxString::FromUTF8(
+              u8"Raport dobowy nr %d z dnia %s podaje 1 anulowany paragon o kwocie 0,00. Tak urządzenie "
+              u8"zapisuje paragon anulowany przed pierwszą pozycją albo po usunięciu wszystkich "
+              u8"pozycji, ale liczba albo kwota może też być uszkodzona. Porównaj te dane z raportem "
+              u8"dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z serwisem "
+              u8"urządzenia."),
+          day.number, day.date.DateText()));
+  EXPECT_GT(d->m_reportLines.GetCount(), 300u);
+
+  ByNumbers(d, "31", "");
   RunReport(d, prompt);
 }
 
@@ -1207,7 +1279,8 @@ TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
   prompt.ExpectNotice(
       u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Uszkodzona "
       u8"pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
-      u8"numer unikatowy nie może zawierać.");
+      u8"numer unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik "
+      u8"mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 0);
@@ -1311,16 +1384,13 @@ TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
   ShownDialog d(prompt, family.devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
   ByNumbers(d, "1", "");
-  prompt.ExpectNotice(kReportReady);
-  prompt.ExpectNotice(
-      u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
-      u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty "
-      u8"wiersz.");
-  Click(d->m_runReportButton);
-  prompt.ExpectAllAsked();
-  EXPECT_EQ(d->m_state, 2);
-  ASSERT_FALSE(prompt.Asked().empty());
-  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+  RunReportWithNotice(
+      d, prompt,
+      wxString::FromUTF8(
+          u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
+          u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje "
+          u8"pusty wiersz. Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie "
+          u8"zmieni, skontaktuj się z serwisem urządzenia."));
   const std::vector<std::string> lines = Lines(d->m_reportLines);
   const auto digest = std::find(lines.begin(), lines.end(), "         SHA-1 DANYCH DOBOWYCH");
   ASSERT_NE(digest, lines.end());
@@ -1345,18 +1415,15 @@ TEST_F(FlowTest, AMemoryDatedAfterTheComputersClockIsReportedWithANotice) {
     ReadFirstTime(d, prompt, install, *family);
     const int count = d->m_device->GetReportCount();
     ByNumbers(d, "1", "");
-    prompt.ExpectNotice(kReportReady);
-    prompt.ExpectNotice(wxString::Format(
-        wxString::FromUTF8(u8"Zegar komputera wskazuje 2026-11-20 10:00, a raport dobowy nr %d w pamięci "
-                           u8"fiskalnej ma datę 2026-11-28 20:30 - zegar komputera jest prawdopodobnie "
-                           u8"cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
-                           u8"sprawdź ustawienie daty i godziny komputera."),
-        count));
-    Click(d->m_runReportButton);
-    prompt.ExpectAllAsked();
-    EXPECT_EQ(d->m_state, 2);
-    ASSERT_FALSE(prompt.Asked().empty());
-    EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+    RunReportWithNotice(
+        d, prompt,
+        wxString::Format(
+            wxString::FromUTF8(
+                u8"Zegar komputera wskazuje 2026-11-20 10:00, a raport dobowy nr %d w pamięci "
+                u8"fiskalnej ma datę 2026-11-28 20:30 - zegar komputera jest prawdopodobnie "
+                u8"cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
+                u8"sprawdź ustawienie daty i godziny komputera."),
+            count));
     EXPECT_GT(d->m_reportLines.GetCount(), 300u);
   }
 }

@@ -257,8 +257,9 @@ void DunmarROMainDialog::OnRunReportClicked(wxCommandEvent&) {
     m_reportHeader = request.title.empty() ? wxString() : request.title + " / " + m_device->GetUniqueNumber();
     m_state = 2;
     m_prompt.ShowInformation(this, wxString::FromUTF8("Raport przygotowany"));
-    // Damage the report prints around, and a memory dated after the
-    // computer's clock, are named.
+    // What the report says of the memory is named: damage it prints around,
+    // a memory dated after the computer's clock, and days that break a rule
+    // on how a device counts or keeps its clock.
     if (!request.damageNotice.empty()) m_prompt.ShowWarning(this, request.damageNotice);
   }
   // 7.

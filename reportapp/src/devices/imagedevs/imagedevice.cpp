@@ -102,7 +102,8 @@ wxString ImageDevice::GetUniqueNumber() const {
 wxString DamagedUniqueNumberText() {
   return wxString::FromUTF8(
       u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer "
-      u8"unikatowy nie może zawierać.");
+      u8"unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
+      u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
 }
 
 int ImageDevice::GetRecordCount() {
