@@ -1,6 +1,7 @@
 // The check of both periodic reports (see memorydamage.h).
 #include "memorydamage.h"
 
+#include "polishcount.h"
 #include "vattotals.h"
 
 #include <algorithm>
@@ -63,15 +64,8 @@ wxString DateTimeText(const DateRecord& date) { return date.DateText() + " " + d
 
 // "1 anulowany paragon", "2 anulowane paragony", "5 anulowanych paragonów".
 wxString CancelledReceipts(int count) {
-  const int tens = count % 100;
-  const int ones = count % 10;
-  const char* words = u8"anulowanych paragonów";
-  if (count == 1) {
-    words = u8"anulowany paragon";
-  } else if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) {
-    words = u8"anulowane paragony";
-  }
-  return wxString::Format("%d ", count) + U8(words);
+  return PolishCount(count, U8(u8"anulowany paragon"), U8(u8"anulowane paragony"),
+                     U8(u8"anulowanych paragonów"));
 }
 
 // A daily report or another record as the notices and refusals name it.
