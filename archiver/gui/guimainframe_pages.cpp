@@ -96,6 +96,21 @@ wxTextCtrl* NewDetailField(wxWindow* parent, wxWindowID id, long style, const wx
   return field;
 }
 
+// A label and the control `make` then creates (after the label: the tab
+// order), side by side and centred on each other, added to `row` as one
+// item that stays whole on a line; `labelBorder` and `controlBorder` lie
+// around each.
+template <typename Make>
+auto AddLabelled(wxSizer* row, wxWindow* parent, const wxString& text, wxStaticText** label, int labelBorder,
+                 Make make, int controlBorder) -> decltype(make()) {
+  wxBoxSizer* group = new wxBoxSizer(wxHORIZONTAL);
+  *label = AddLabel(group, parent, text, wxALIGN_CENTER_VERTICAL | wxALL, labelBorder);
+  auto* control = make();
+  group->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, controlBorder);
+  row->Add(group, 0, wxALIGN_CENTER_VERTICAL, 0);
+  return control;
+}
+
 }  // namespace
 
 void MainFrame::BuildSalesPage() {
@@ -112,14 +127,17 @@ void MainFrame::BuildSalesPage() {
                                      wxDefaultSize, WXSIZEOF(searchKinds), searchKinds, 1, wxRA_SPECIFY_COLS);
   m_searchKindRadio->SetSelection(0);
   kindRow->Add(m_searchKindRadio, 0, wxALL, 2);
-  wxBoxSizer* rateGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_vatRateLabel = AddLabel(rateGroup, page, TR("Stawka VAT"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  wxString rates[kRateCount];
-  for (int i = 0; i < kRateCount; ++i) rates[i] = TR(kRateLetters[i]);
-  m_vatRateChoice = new wxChoice(page, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
-  m_vatRateChoice->SetSelection(0);
-  rateGroup->Add(m_vatRateChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  kindRow->Add(rateGroup, 0, wxALIGN_CENTER_VERTICAL, 0);
+  m_vatRateChoice = AddLabelled(
+      kindRow, page, TR("Stawka VAT"), &m_vatRateLabel, 2,
+      [&] {
+        wxString rates[kRateCount];
+        for (int i = 0; i < kRateCount; ++i) rates[i] = TR(kRateLetters[i]);
+        wxChoice* choice =
+            new wxChoice(page, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
+        choice->SetSelection(0);
+        return choice;
+      },
+      5);
   wxBoxSizer* filterGroup = new wxBoxSizer(wxHORIZONTAL);
   m_goodsFilterLabel = AddLabel(filterGroup, page, TR("Filtr towaru"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   wxBoxSizer* filterBox = new wxBoxSizer(wxVERTICAL);
@@ -135,17 +153,12 @@ void MainFrame::BuildSalesPage() {
   pageBox->Add(kindRow, 0, wxEXPAND, 0);
 
   wxWrapSizer* datesRow = NewWrapRow();
-  wxBoxSizer* fromGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_salesDateFromLabel =
-      AddLabel(fromGroup, page, TR(L"Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  m_salesDateFrom = NewDatePicker(page, ID_SALES_DATE_FROM);
-  fromGroup->Add(m_salesDateFrom, 0, wxALL, 2);
-  datesRow->Add(fromGroup, 0, 0, 0);
-  wxBoxSizer* toGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_salesDateToLabel = AddLabel(toGroup, page, TR(L"Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  m_salesDateTo = NewDatePicker(page, ID_SALES_DATE_TO);
-  toGroup->Add(m_salesDateTo, 0, wxALL, 2);
-  datesRow->Add(toGroup, 0, 0, 0);
+  m_salesDateFrom = AddLabelled(
+      datesRow, page, TR(L"Data początkowa"), &m_salesDateFromLabel, 2,
+      [&] { return NewDatePicker(page, ID_SALES_DATE_FROM); }, 2);
+  m_salesDateTo = AddLabelled(
+      datesRow, page, TR(L"Data końcowa"), &m_salesDateToLabel, 2,
+      [&] { return NewDatePicker(page, ID_SALES_DATE_TO); }, 2);
   m_salesUseDatesCheck = new wxCheckBox(page, ID_SALES_USE_DATES, TR(L"Użyj zakresu dat"));
   datesRow->Add(m_salesUseDatesCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
   m_includeCancelledCheck = new wxCheckBox(page, ID_INCLUDE_CANCELLED, TR(L"Uwzględnij dokumenty anulowane"));
@@ -213,31 +226,23 @@ void MainFrame::BuildDocumentsPage() {
   // The filter rows, each wrapping onto further lines on a narrow page:
   // kind, medium and "Filtruj"; the dates and whether they apply.
   wxWrapSizer* kindRow = NewWrapRow();
-  wxBoxSizer* kindGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_documentKindLabel = AddLabel(kindGroup, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentKindChoice = NewEmptyChoice(page, ID_DOCUMENT_KIND);
-  kindGroup->Add(m_documentKindChoice, 0, wxALL, 2);
-  kindRow->Add(kindGroup, 0, 0, 0);
-  wxBoxSizer* mediumGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_documentMediumLabel = AddLabel(mediumGroup, page, TR(L"Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentMediumChoice = NewEmptyChoice(page, ID_DOCUMENT_MEDIUM);
-  mediumGroup->Add(m_documentMediumChoice, 0, wxALL, 2);
-  kindRow->Add(mediumGroup, 0, 0, 0);
+  m_documentKindChoice = AddLabelled(
+      kindRow, page, TR("Rodzaj"), &m_documentKindLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_DOCUMENT_KIND); }, 2);
+  m_documentMediumChoice = AddLabelled(
+      kindRow, page, TR(L"Nośnik"), &m_documentMediumLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_DOCUMENT_MEDIUM); }, 2);
   m_filterDocumentsButton = new wxButton(page, ID_FILTER_DOCUMENTS, TR("Filtruj"));
   kindRow->Add(m_filterDocumentsButton, 0, wxALL, 2);
   pageBox->Add(kindRow, 0, wxEXPAND, 0);
 
   wxWrapSizer* datesRow = NewWrapRow();
-  wxBoxSizer* fromGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_documentDateFromLabel = AddLabel(fromGroup, page, TR("Data od:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentDateFrom = NewDatePicker(page, ID_DOCUMENT_DATE_FROM);
-  fromGroup->Add(m_documentDateFrom, 0, wxALL, 2);
-  datesRow->Add(fromGroup, 0, 0, 0);
-  wxBoxSizer* toGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_documentDateToLabel = AddLabel(toGroup, page, TR("Data do:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentDateTo = NewDatePicker(page, ID_DOCUMENT_DATE_TO);
-  toGroup->Add(m_documentDateTo, 0, wxALL, 2);
-  datesRow->Add(toGroup, 0, 0, 0);
+  m_documentDateFrom = AddLabelled(
+      datesRow, page, TR("Data od:"), &m_documentDateFromLabel, 5,
+      [&] { return NewDatePicker(page, ID_DOCUMENT_DATE_FROM); }, 2);
+  m_documentDateTo = AddLabelled(
+      datesRow, page, TR("Data do:"), &m_documentDateToLabel, 5,
+      [&] { return NewDatePicker(page, ID_DOCUMENT_DATE_TO); }, 2);
   m_documentUseDatesCheck = new wxCheckBox(page, ID_DOCUMENT_USE_DATES, TR(L"Uwzględnij daty"));
   datesRow->Add(m_documentUseDatesCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   pageBox->Add(datesRow, 0, wxEXPAND, 0);
@@ -267,11 +272,9 @@ void MainFrame::BuildReportsPage() {
   // The filter rows, each wrapping onto further lines on a narrow page:
   // kind and range kind; the dates; the numbers; medium and "Filtruj".
   wxWrapSizer* kindRow = NewWrapRow();
-  wxBoxSizer* kindGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_reportKindLabel = AddLabel(kindGroup, page, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportKindChoice = NewEmptyChoice(page, ID_REPORT_KIND);
-  kindGroup->Add(m_reportKindChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  kindRow->Add(kindGroup, 0, wxALIGN_CENTER_VERTICAL, 0);
+  m_reportKindChoice = AddLabelled(
+      kindRow, page, TR("Rodzaj"), &m_reportKindLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_REPORT_KIND); }, 2);
   const wxString rangeKinds[] = {TR(L"Bez dat/numerów"), TR(L"Według dat"), TR(L"Według numerów")};
   m_rangeKindRadio = new wxRadioBox(page, ID_RANGE_KIND, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     WXSIZEOF(rangeKinds), rangeKinds, 3, wxRA_SPECIFY_COLS);
@@ -280,37 +283,27 @@ void MainFrame::BuildReportsPage() {
   pageBox->Add(kindRow, 0, wxEXPAND, 0);
 
   wxWrapSizer* datesRow = NewWrapRow();
-  wxBoxSizer* dateFromGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_reportDateFromLabel = AddLabel(dateFromGroup, page, TR("Od daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportDateFrom = NewDatePicker(page, ID_REPORT_DATE_FROM);
-  dateFromGroup->Add(m_reportDateFrom, 0, wxALL, 2);
-  datesRow->Add(dateFromGroup, 0, 0, 0);
-  wxBoxSizer* dateToGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_reportDateToLabel = AddLabel(dateToGroup, page, TR("Do daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportDateTo = NewDatePicker(page, ID_REPORT_DATE_TO);
-  dateToGroup->Add(m_reportDateTo, 0, wxALL, 2);
-  datesRow->Add(dateToGroup, 0, 0, 0);
+  m_reportDateFrom = AddLabelled(
+      datesRow, page, TR("Od daty"), &m_reportDateFromLabel, 5,
+      [&] { return NewDatePicker(page, ID_REPORT_DATE_FROM); }, 2);
+  m_reportDateTo = AddLabelled(
+      datesRow, page, TR("Do daty"), &m_reportDateToLabel, 5,
+      [&] { return NewDatePicker(page, ID_REPORT_DATE_TO); }, 2);
   pageBox->Add(datesRow, 0, wxEXPAND, 0);
 
   wxWrapSizer* numbersRow = NewWrapRow();
-  wxBoxSizer* numberFromGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_numberFromLabel = AddLabel(numberFromGroup, page, TR("Od numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_numberFromSpin = NewNumberSpin(page, ID_NUMBER_FROM);
-  numberFromGroup->Add(m_numberFromSpin, 0, wxALL, 2);
-  numbersRow->Add(numberFromGroup, 0, 0, 0);
-  wxBoxSizer* numberToGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_numberToLabel = AddLabel(numberToGroup, page, TR("Do numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_numberToSpin = NewNumberSpin(page, ID_NUMBER_TO);
-  numberToGroup->Add(m_numberToSpin, 0, wxALL, 2);
-  numbersRow->Add(numberToGroup, 0, 0, 0);
+  m_numberFromSpin = AddLabelled(
+      numbersRow, page, TR("Od numeru"), &m_numberFromLabel, 5,
+      [&] { return NewNumberSpin(page, ID_NUMBER_FROM); }, 2);
+  m_numberToSpin = AddLabelled(
+      numbersRow, page, TR("Do numeru"), &m_numberToLabel, 5,
+      [&] { return NewNumberSpin(page, ID_NUMBER_TO); }, 2);
   pageBox->Add(numbersRow, 0, wxEXPAND, 0);
 
   wxWrapSizer* mediumRow = NewWrapRow();
-  wxBoxSizer* mediumGroup = new wxBoxSizer(wxHORIZONTAL);
-  m_reportMediumLabel = AddLabel(mediumGroup, page, TR(L"Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportMediumChoice = NewEmptyChoice(page, ID_REPORT_MEDIUM);
-  mediumGroup->Add(m_reportMediumChoice, 0, wxALL, 2);
-  mediumRow->Add(mediumGroup, 0, 0, 0);
+  m_reportMediumChoice = AddLabelled(
+      mediumRow, page, TR(L"Nośnik"), &m_reportMediumLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_REPORT_MEDIUM); }, 2);
   m_filterReportsButton = new wxButton(page, ID_FILTER_REPORTS, TR("Filtruj"));
   mediumRow->Add(m_filterReportsButton, 0, wxALL, 2);
   pageBox->Add(mediumRow, 0, wxEXPAND, 0);

@@ -47,6 +47,13 @@ struct PlacementWatch {
   wxTimer timer;
   wxLongLong shownAt;
   wxLongLong mappedAt;  // 0 while WAITING
+  // The watch of a show has ended at least once (a window shown before the
+  // window manager told its frame is shown for GTK only later).
+  bool endedOnce = false;
+  void End() {
+    timer.Stop();
+    endedOnce = true;
+  }
 };
 
 // The watch of each window that KeepPlacementWhenShown was called for.
@@ -105,12 +112,12 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
     const wxLongLong now = wxGetUTCTimeMillis();
     const wxSize size = window->GetSize();
     if (!window->IsShownOnScreen() || size.x < kKnownSize || size.y < kKnownSize) {
-      if (watch->mappedAt == 0 && now - watch->shownAt > kMappingWaitMs) watch->timer.Stop();
+      if (watch->mappedAt == 0 && now - watch->shownAt > kMappingWaitMs) watch->End();
       return;
     }
     if (watch->mappedAt == 0) watch->mappedAt = now;
     if (now - watch->mappedAt > kPlacementWindowMs) {
-      watch->timer.Stop();
+      watch->End();
       return;
     }
     const wxPoint wanted = watch->place(window);
@@ -118,7 +125,7 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
       watch->settledChecks = 0;
       window->Move(wanted);
     } else if (++watch->settledChecks >= kSettledChecks) {
-      watch->timer.Stop();
+      watch->End();
     }
   });
   window->Bind(wxEVT_SHOW, [watch](wxShowEvent& event) {
@@ -144,7 +151,7 @@ bool KeepingPlacement(const wxTopLevelWindow* window) {
   const auto found = Watches().find(window);
   if (found == Watches().end()) return false;
   const std::shared_ptr<PlacementWatch> watch = found->second.lock();
-  return watch && watch->timer.IsRunning();
+  return watch && window->IsShown() && (watch->timer.IsRunning() || !watch->endedOnce);
 }
 
 void PressOnEscape(wxDialog* dialog, wxButton* button) {

@@ -37,8 +37,10 @@ wxPoint CentredOnOwner(wxTopLevelWindow* window);
 void KeepPlacementWhenShown(wxTopLevelWindow* window,
                             std::function<wxPoint(wxTopLevelWindow*)> place = nullptr);
 
-// Whether KeepPlacementWhenShown is still keeping `window` in place (from
-// Show until the window has been found in place after it was mapped).
+// Whether KeepPlacementWhenShown is still keeping `window` in place: from
+// Show until the window has been found in place after it was mapped (for
+// the first show, until GTK has shown it, which under a window manager
+// waits for the size of the manager's frame).
 bool KeepingPlacement(const wxTopLevelWindow* window);
 
 // Escape pressed anywhere in `dialog` clicks `button` (its cancel or close

@@ -451,6 +451,32 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
   }
 }
 
+// Clicks "Anuluj" of a read's progress window as soon as one shows, once
+// started (the dialog then polls quickly).
+class CancelWhenProgressShows {
+ public:
+  CancelWhenProgressShows() {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (progress == nullptr || progress->IsBeingDeleted()) continue;
+        timer_.Stop();
+        Click(progress->m_cancelButton);
+        return;
+      }
+    });
+  }
+  void Start(TestMainDialog* dialog) {
+    dialog->readTiming.pollMs = 20;
+    dialog->readTiming.passSleepMs = 1;
+    timer_.Start(30);
+  }
+  void Stop() { timer_.Stop(); }
+
+ private:
+  wxTimer timer_;
+};
+
 // The prompt of the flows that looks, at each notice, at what the main
 // dialog shows behind the box.
 class PromptLookingBehind : public RecordingPrompt {
@@ -500,21 +526,8 @@ TEST_F(FlowTest, TheBoxAfterAReadWithoutDataShowsTheReportButtonsDisabled) {
     wxButton* const outputs[] = {d->m_previewButton, d->m_printButton, d->m_saveButton};
     for (wxButton* button : outputs) ASSERT_TRUE(DrawnEnabled(button)) << Utf8(button->GetLabel());
     Scenario scenario = Scenario::Own(c.scenario);
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* w : wxTopLevelWindows) {
-        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
-        if (progress == nullptr || progress->IsBeingDeleted()) continue;
-        timer.Stop();
-        Click(progress->m_cancelButton);
-        return;
-      }
-    });
-    if (c.cancel) {
-      d->readTiming.pollMs = 20;
-      d->readTiming.passSleepMs = 1;
-      timer.Start(30);
-    }
+    CancelWhenProgressShows canceller;
+    if (c.cancel) canceller.Start(d.dialog);
     std::vector<std::string> drawnEnabled;
     bool readDrawnEnabled = false;
     int notices = 0;
@@ -531,7 +544,7 @@ TEST_F(FlowTest, TheBoxAfterAReadWithoutDataShowsTheReportButtonsDisabled) {
         true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
     prompt.ExpectNotice();  // how the read ended
     Click(d->m_readButton);
-    timer.Stop();
+    canceller.Stop();
     prompt.ExpectAllAsked();
     EXPECT_EQ(notices, 1);
     std::string named;
@@ -574,21 +587,8 @@ TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
     SettleWindows();  // the first read's progress window gone
     d.Select(c.devName);
     Scenario scenario = c.scenario.empty() ? Scenario::Staged(family) : Scenario::Own(c.scenario);
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* w : wxTopLevelWindows) {
-        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
-        if (progress == nullptr || progress->IsBeingDeleted()) continue;
-        timer.Stop();
-        Click(progress->m_cancelButton);
-        return;
-      }
-    });
-    if (c.cancel) {
-      d->readTiming.pollMs = 20;
-      d->readTiming.passSleepMs = 1;
-      timer.Start(30);
-    }
+    CancelWhenProgressShows canceller;
+    if (c.cancel) canceller.Start(d.dialog);
     prompt.ExpectQuestion(
         true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
     if (c.scenario.empty()) {
@@ -600,7 +600,7 @@ TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
     else
       prompt.ExpectNotice();  // the failure or the refusal
     Click(d->m_readButton);
-    timer.Stop();
+    canceller.Stop();
     prompt.ExpectAllAsked();
     EXPECT_EQ(d->m_state, 0);
     EXPECT_FALSE(d->m_reportPanel->IsEnabled());
