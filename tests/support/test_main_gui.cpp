@@ -84,7 +84,6 @@ class StderrWatch {
   static constexpr const char* kStop = "\x01merak-stderr-stop";
 
   void Read() {
-    static const std::regex complaint(R"((Gtk|Gdk)-(WARNING|CRITICAL) \*\*)");
     std::string pending;
     char buffer[4096];
     for (;;) {
@@ -95,13 +94,13 @@ class StderrWatch {
         const std::string line = pending.substr(0, end + 1);
         pending.erase(0, end + 1);
         if (line.compare(0, std::char_traits<char>::length(kStop), kStop) == 0) return;
-        Line(line, complaint);
+        Line(line);
       }
     }
-    if (!pending.empty()) Line(pending, complaint);
+    if (!pending.empty()) Line(pending);
   }
 
-  void Line(const std::string& line, const std::regex& complaint) {
+  void Line(const std::string& line) {
     if (line.compare(0, std::char_traits<char>::length(kMarker), kMarker) == 0) {
       const std::lock_guard<std::mutex> lock(mutex_);
       markersRead_ = std::stoul(line.substr(std::char_traits<char>::length(kMarker)));
@@ -109,12 +108,15 @@ class StderrWatch {
       return;
     }
     (void)!write(original_, line.data(), line.size());
-    if (std::regex_search(line, complaint)) {
+    if (std::regex_search(line, complaint_)) {
       const std::lock_guard<std::mutex> lock(mutex_);
       complaints_.push_back(line.substr(0, line.find_last_not_of('\n') + 1));
     }
   }
 
+  // Members only: the object outlives the process's static objects, which
+  // exit() destroys while the reader may still run.
+  const std::regex complaint_{R"((Gtk|Gdk)-(WARNING|CRITICAL) \*\*)"};
   int original_ = -1;
   int readEnd_ = -1;
   std::thread reader_;
@@ -144,11 +146,17 @@ class ComplaintsFailTheTest : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A death test's own process (which runs one statement and ends) keeps
+  // its standard error as the parent test gave it.
+  bool deathTestProcess = false;
+  for (int i = 1; i < argc; ++i)
+    deathTestProcess =
+        deathTestProcess || std::string(argv[i]).find("internal_run_death_test") != std::string::npos;
   ::testing::InitGoogleTest(&argc, argv);
   // The watch's thread runs beside the tests: a death test runs its
   // statement in a new process of this program, not in a fork of this one.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (!g_stderr.Start()) {
+  if (!deathTestProcess && !g_stderr.Start()) {
     fprintf(stderr, "standard error cannot be watched\n");
     return 1;
   }
