@@ -4,6 +4,7 @@
 // finding a moved medium again, and the layout kept across a restart.
 #include "gui_support.h"
 #include "guiids.h"
+#include "guiwindow.h"
 #include "installed_frame.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
@@ -153,7 +154,7 @@ TEST_F(MainWindowTest, AddedMediumShowsItsRegisterAndVolumesWhileTheProgressDial
   EXPECT_EQ(selector.message, U(u8"Wybierz katalog nośnika kopii"));
   EXPECT_EQ(selector.defaultDir, "");
   EXPECT_EQ(selector.defaultExt, "dat");
-  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
+  EXPECT_EQ(selector.wildcard, "Pliki danych (*.dat)|*.[dD][aA][tT]");
   EXPECT_EQ(app.prompt.Asked()[2].caption, "Pytanie");
   EXPECT_EQ(app.prompt.Asked()[2].icon, PromptIcon::kQuestion);
 
@@ -473,7 +474,7 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   app.Tree()->SelectItem(Node("ABC1234567"));
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), Node("ABC1234567"));
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
-  guitest::Pump(50);
+  guitest::Flush();
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   wxDynamicCast(frame->FindWindow(ID_GOODS_LIST), wxListCtrl)
       ->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -603,7 +604,7 @@ TEST_F(MainWindowTest, DamagedArchiveFilesAreNamedWithWhatToDo) {
     ZeroSecondPage(file);
     app.Tree()->SelectItem(Node("ABC1234567"));
     notebook->SetSelection(c.page);
-    guitest::Pump(50);
+    guitest::Flush();
     for (int i = 0; i < c.failures; ++i)
       app.prompt.ExpectNotice(u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(file, "", true));
     guitest::Click(app.Button(c.button));
@@ -662,7 +663,7 @@ TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow)
   app.Tree()->SelectItem(volume2);
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), volume2);
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
-  guitest::Pump(50);
+  guitest::Flush();
   app.prompt.ExpectAllAsked();
   auto list = [&](int id) { return wxDynamicCast(frame->FindWindow(id), wxListCtrl); };
   ASSERT_GT(list(ID_DOCUMENTS_LIST)->GetItemCount(), 0);
@@ -908,11 +909,14 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
 
   auto splitter = [&](int id) { return wxDynamicCast(app.Frame()->FindWindow(id), wxSplitterWindow); };
   EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 330);
+  // Moved once the program has stopped keeping the window where it placed it.
+  EXPECT_TRUE(guitest::WaitFor([&] { return !KeepingPlacement(frame); }));
   frame->SetSize(wxRect(30, 40, 1200, 760));
-  guitest::Pump(200);
+  EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetRect() == wxRect(30, 40, 1200, 760); }))
+      << frame->GetRect().x << "," << frame->GetRect().y;
   splitter(ID_MEDIA_SPLITTER)->SetSashPosition(260);
   splitter(ID_SALES_SPLITTER)->SetSashPosition(150);
-  guitest::Pump(100);
+  guitest::Flush();
   const int sales = splitter(ID_SALES_SPLITTER)->GetSashPosition();
   const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
   const wxRect rect = frame->GetRect();

@@ -19,10 +19,14 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 using namespace uwttest;
 
@@ -472,6 +476,110 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
   }
 }
 
+// Clicks "Anuluj" of a read's progress window as soon as one shows, once
+// started (the dialog then polls quickly).
+class CancelWhenProgressShows {
+ public:
+  CancelWhenProgressShows() {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (progress == nullptr || progress->IsBeingDeleted()) continue;
+        timer_.Stop();
+        Click(progress->m_cancelButton);
+        return;
+      }
+    });
+  }
+  void Start(TestMainDialog* dialog) {
+    dialog->readTiming.pollMs = 20;
+    dialog->readTiming.passSleepMs = 1;
+    timer_.Start(30);
+  }
+  void Stop() { timer_.Stop(); }
+
+ private:
+  wxTimer timer_;
+};
+
+// The prompt of the flows that looks, at each notice, at what the main
+// dialog shows behind the box.
+class PromptLookingBehind : public RecordingPrompt {
+ public:
+  std::function<void()> atNotice;
+  void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override {
+    if (atNotice) atNotice();
+    RecordingPrompt::Tell(parent, message, caption, icon);
+  }
+};
+
+// Whether GTK draws `control` as one that can be used.
+bool DrawnEnabled(wxWindow* control) {
+  return (gtk_widget_get_state_flags(control->GetHandle()) & GTK_STATE_FLAG_INSENSITIVE) == 0;
+}
+
+// After a report was built, a new read that ends without data (cancelled,
+// or failing) tells how it ended in a box; behind the box the dialog is
+// drawn as the user finds it when the box is closed: its report buttons
+// ("Wykonaj raport okresowy", "Podgląd", "Wydruk", "Zapis raportu")
+// disabled, the read button enabled, so the two are told apart.
+TEST_F(FlowTest, TheBoxAfterAReadWithoutDataShowsTheReportButtonsDisabled) {
+  const Family& family = kFamilies[2];
+  const struct {
+    const char* story;
+    std::string scenario;
+    bool cancel;  // "Anuluj" once the progress window shows
+  } cases[] = {
+      {"a read cancelled",
+       FaultScenario(family, R"({"command": "!peekmem", "key": 65536, "hang": true})", "\"idleStepMs\": 1, "),
+       true},
+      {"a device that fails", FaultScenario(family, R"({"function": "QEL_OpenDevice", "error": "0x123456"})"),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    PromptLookingBehind prompt;
+    ShownDialog d(prompt, family.devName);
+    {
+      Scenario scenario = Scenario::Staged(family);
+      ReadFirstTime(d, prompt, install, family);
+      RunReport(d, prompt);
+    }
+    SettleWindows();  // the first read's progress window gone
+    wxButton* const outputs[] = {d->m_previewButton, d->m_printButton, d->m_saveButton};
+    for (wxButton* button : outputs) ASSERT_TRUE(DrawnEnabled(button)) << Utf8(button->GetLabel());
+    Scenario scenario = Scenario::Own(c.scenario);
+    CancelWhenProgressShows canceller;
+    if (c.cancel) canceller.Start(d.dialog);
+    std::vector<std::string> drawnEnabled;
+    bool readDrawnEnabled = false;
+    int notices = 0;
+    prompt.atNotice = [&] {
+      ++notices;
+      for (wxWindow* control :
+           {static_cast<wxWindow*>(d->m_previewButton), static_cast<wxWindow*>(d->m_printButton),
+            static_cast<wxWindow*>(d->m_saveButton), static_cast<wxWindow*>(d->m_runReportButton)}) {
+        if (control->IsEnabled() || DrawnEnabled(control)) drawnEnabled.push_back(Utf8(control->GetLabel()));
+      }
+      readDrawnEnabled = d->m_readButton->IsEnabled() && DrawnEnabled(d->m_readButton);
+    };
+    prompt.ExpectQuestion(
+        true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
+    prompt.ExpectNotice();  // how the read ended
+    Click(d->m_readButton);
+    canceller.Stop();
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(notices, 1);
+    std::string named;
+    for (const std::string& label : drawnEnabled) named += " \"" + label + "\"";
+    EXPECT_TRUE(drawnEnabled.empty()) << "drawn enabled behind the box:" << named;
+    EXPECT_TRUE(readDrawnEnabled) << "the read button is drawn disabled behind the box";
+    EXPECT_EQ(d->m_state, 0);
+  }
+}
+
 // A new read that gives no usable data after the user let the data held go
 // leaves "Numer od" and "Numer do" empty, as before any data: a device
 // that fails, a read cancelled, data of another work mode.
@@ -504,21 +612,8 @@ TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
     SettleWindows();  // the first read's progress window gone
     d.Select(c.devName);
     Scenario scenario = c.scenario.empty() ? Scenario::Staged(family) : Scenario::Own(c.scenario);
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* w : wxTopLevelWindows) {
-        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
-        if (progress == nullptr || progress->IsBeingDeleted()) continue;
-        timer.Stop();
-        Click(progress->m_cancelButton);
-        return;
-      }
-    });
-    if (c.cancel) {
-      d->readTiming.pollMs = 20;
-      d->readTiming.passSleepMs = 1;
-      timer.Start(30);
-    }
+    CancelWhenProgressShows canceller;
+    if (c.cancel) canceller.Start(d.dialog);
     prompt.ExpectQuestion(
         true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
     if (c.scenario.empty()) {
@@ -530,7 +625,7 @@ TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
     else
       prompt.ExpectNotice();  // the failure or the refusal
     Click(d->m_readButton);
-    timer.Stop();
+    canceller.Stop();
     prompt.ExpectAllAsked();
     EXPECT_EQ(d->m_state, 0);
     EXPECT_FALSE(d->m_reportPanel->IsEnabled());
