@@ -18,6 +18,7 @@
 #include "database_pages.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
+#include "nkestorage_db.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +103,14 @@ std::vector<std::vector<std::string>> Readers() {
 
 using Files = std::map<std::string, std::vector<uint8_t>>;
 
-// The files of the cache directory `dir` but the lock file, by name.
+// The files of the cache directory `dir` by name, but the lock file and
+// the kept stamps of the checks (bookkeeping, no data of the archive).
 Files ReadFiles(const std::string& dir) {
   Files files;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name != NKEArchiveLock::kFileName) files[name] = testsupport::ReadFileBytes(entry.path().string());
+    if (name != NKEArchiveLock::kFileName && name.rfind(nkedb::kCheckedFileName, 0) != 0)
+      files[name] = testsupport::ReadFileBytes(entry.path().string());
   }
   return files;
 }

@@ -159,11 +159,14 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
     // The files before the add, and the lock file that any add or deletion
     // leaves.
     std::set<std::string> filesBefore = {NKEArchiveLock::kFileName};
-    for (const auto& entry : fs::directory_iterator(saved)) filesBefore.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(saved)) {
+      if (!importtest::IsCheckRecord(entry.path().filename())) filesBefore.insert(entry.path().filename());
+    }
     const auto files = [&] {
       std::set<std::string> names;
-      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-        names.insert(entry.path().filename());
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+        if (!importtest::IsCheckRecord(entry.path().filename())) names.insert(entry.path().filename());
+      }
       return names;
     };
     int n = 1;
@@ -308,12 +311,16 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
     Restore(archive, saved);
     c.damage();
     std::map<std::string, std::string> before;
-    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-      before[entry.path().string()] = Bytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      if (!importtest::IsCheckRecord(entry.path().filename()))
+        before[entry.path().string()] = Bytes(entry.path().string());
+    }
     const auto unchanged = [&] {
       std::map<std::string, std::string> now;
-      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-        now[entry.path().string()] = Bytes(entry.path().string());
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+        if (!importtest::IsCheckRecord(entry.path().filename()))
+          now[entry.path().string()] = Bytes(entry.path().string());
+      }
       return now == before;
     };
     const bool registry = c.file == "registry.sq3";
@@ -381,8 +388,10 @@ TEST_F(StoreFailureTest, LostDatabaseIsDamageAndIsNotMadeAnew) {
       testsupport::WriteFileText(lost, "");
     const bool registry = std::string(c.file) == "registry.sq3";
     std::map<std::string, std::string> others;
-    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-      others[entry.path().string()] = Bytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      if (!importtest::IsCheckRecord(entry.path().filename()))
+        others[entry.path().string()] = Bytes(entry.path().string());
+    }
 
     const AddOutcome add = Add(Medium("continuing"));
     EXPECT_EQ(add.result, NKE_ARCHIVE_DAMAGED);
@@ -417,8 +426,10 @@ TEST_F(StoreFailureTest, LostDatabaseIsDamageAndIsNotMadeAnew) {
     }
     // Nothing was made anew or changed.
     std::map<std::string, std::string> now;
-    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-      now[entry.path().string()] = Bytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      if (!importtest::IsCheckRecord(entry.path().filename()))
+        now[entry.path().string()] = Bytes(entry.path().string());
+    }
     EXPECT_EQ(now, others);
 
     if (registry) {

@@ -5,6 +5,7 @@
 // user's name pattern included; statements are built only from the fixed
 // fragments below. Each operation opens the one database it needs and
 // closes it before returning.
+#include "connection.h"
 #include "cp1250.h"
 #include "documentsummary.h"
 #include "nkestorage.h"
@@ -32,18 +33,14 @@ const char* const kOpenDatabaseText = "GLOBAL: Nie mozna utworzyc/otworzyc pliku
 const char* const kSelectText = "GLOBAL: Blad kwerendy SELECT:  ";
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
 
-// A connection that hands its SQLite handle to the row reader.
-class Connection : public wxSQLite3Database {
- public:
-  void* Handle() { return GetDatabaseHandle(); }
-};
+using nkedb::Connection;
 
 // Opens the registry, makes sure of its table and checks it for damage
 // (nkedb::CheckDatabase). NKE_OK (go on), NKE_REGISTRY_CREATED (empty
 // registry) or a failure code (NKE_ARCHIVE_DAMAGED for a registry damaged,
 // or lost while registers hold data). An open failure is logged only with
 // `logOpenFailure`, a failed check as a failed query.
-int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailure) {
+int OpenRegistry(Connection& db, const char* function, bool logOpenFailure) {
   try {
     const int opened = nkedb::OpenRegistry(db, function);
     if (opened != NKE_OK) return opened;
@@ -66,6 +63,14 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
 int Refused(int code, const wxString& path) {
   nkedb::SetDamagedFile(code == NKE_ARCHIVE_DAMAGED ? path : wxString());
   return code;
+}
+
+// Refused for the `code` of a statement that failed reading `path`: damage
+// met there, past the file's check, is noted (nkedb::NoteRefusedByReader:
+// no add of this process writes into the file while it stays so).
+int ReadFailed(int code, const wxString& path) {
+  if (code == NKE_ARCHIVE_DAMAGED && !path.empty()) nkedb::NoteRefusedByReader(path);
+  return Refused(code, path);
 }
 
 // The statements of one operation on a database opened for it: they return
@@ -94,9 +99,8 @@ enum class Access { kRead, kWrite };
       return Refused(statements(db), path);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, statementText + e.GetMessage());
-      return Refused(access == Access::kRead ? nkedb::ReadFailureCode(e, NKE_STATEMENT_ERROR)
-                                             : nkedb::FailureCode(e, NKE_STATEMENT_ERROR),
-                     path);
+      if (access == Access::kRead) return ReadFailed(nkedb::ReadFailureCode(e, NKE_STATEMENT_ERROR), path);
+      return Refused(nkedb::FailureCode(e, NKE_STATEMENT_ERROR), path);
     }
   } catch (const std::bad_alloc&) {
     return Refused(NKE_OUT_OF_MEMORY, path);
@@ -147,7 +151,7 @@ int LostCacheCode(const wxString& uniqnum) {
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kSelectText + e.GetMessage());
       if (e.GetMessage().Find("no such table") != wxNOT_FOUND) return Refused(LostCacheCode(uniqnum), path);
-      return Refused(nkedb::ReadFailureCode(e, NKE_DB_ERROR), path);
+      return ReadFailed(nkedb::ReadFailureCode(e, NKE_DB_ERROR), path);
     }
   } catch (const std::bad_alloc&) {
     return Refused(NKE_OUT_OF_MEMORY, path);
