@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 using archivetest::ArchiveTest;
@@ -391,6 +392,36 @@ TEST_F(ArchiveQueries, RowsOfEveryValueTheArchiveWritesRead) {
                          [](const NKEStoragePairDesc& p) { return p.towar.empty() && p.stawka == 255; }),
             q.pairs.end());
   EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+// A database file shorter than its pages (cut, or its last page lost in
+// part): SQLite reads the bytes that are missing as zeros. Here the byte
+// cut is the last of a page of documents, inside a row's length (the last
+// of its values with bytes of their own): SQLite's checks pass, the row
+// reads with another length, and every value is one the archive writes.
+// The check refuses the file by its length.
+TEST_F(ArchiveQueries, FileShorterThanItsPagesIsDamage) {
+  std::vector<archivetest::Doc> more;
+  for (int i = 0; i < 100; ++i)
+    more.push_back({9, 1, 1000 + i, "2017-03-01 10:00:00", "ABC1234567\\0020.day", 1000 * i, 300 + i, 0});
+  AddDocs(A, more);
+  WholeQueries q;
+  ASSERT_EQ(q.documents(), NKE_OK);
+  const std::string sq1 = CachePath("ABC1234567.sq1");
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(sq1);
+  ASSERT_EQ(bytes.size() % 4096, 0u);
+  ASSERT_EQ(bytes[bytes.size() - 4096], 0x0D) << "the last page is a leaf of table cache";
+  const std::string lengths = Sql("ABC1234567.sq1", "SELECT sum(length) FROM cache;");
+  std::filesystem::resize_file(sq1, bytes.size() - 1);
+  EXPECT_EQ(Sql("ABC1234567.sq1", "PRAGMA quick_check;"), "ok\n");
+  EXPECT_NE(Sql("ABC1234567.sq1", "SELECT sum(length) FROM cache;"), lengths);
+  log_->entries.clear();
+  EXPECT_EQ(q.documents(), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::DamagedFile(), sq1);
+  ASSERT_EQ(log_->entries.size(), 1u);
+  EXPECT_EQ(log_->entries[0].text, "GLOBAL: Uszkodzony plik bazy danych: " + sq1 + ": the file holds " +
+                                       std::to_string(bytes.size() - 1) + " bytes of its " +
+                                       std::to_string(bytes.size() / 4096) + " pages of 4096 bytes");
 }
 
 // A page that reads damaged after its database was checked (a disk that

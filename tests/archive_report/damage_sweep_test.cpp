@@ -272,6 +272,7 @@ TEST_P(DamageSweep, NoReaderOrAddTakesDamageForData) {
   // output (the damage in no page they read, or in none of its data), adds
   // refused, adds stored.
   int refused = 0, same = 0, addsRefused = 0, addsStored = 0;
+  int damagesSeen = 0;  // damaged files that a reader refused
   const std::vector<Damage> damages = Damages(file, ref.archive.at(file));
   testsupport::TempDir work;
   int index = 0;
@@ -300,6 +301,7 @@ TEST_P(DamageSweep, NoReaderOrAddTakesDamageForData) {
       EXPECT_NE(read[i].err.find(cache + "/" + file), std::string::npos) << Shown(read[i]);
     }
     EXPECT_TRUE(ReadFiles(cache) == files) << "a reader changed the archive";
+    if (seen) ++damagesSeen;
 
     // An add into damage that the readers see is refused, leaving every
     // file as it was; into damage that no reader sees it may go.
@@ -322,6 +324,15 @@ TEST_P(DamageSweep, NoReaderOrAddTakesDamageForData) {
   }
   std::printf("%s: %zu damaged files; reads: %d refused, %d as undamaged; adds: %d refused, %d stored\n",
               file.c_str(), damages.size(), refused, same, addsRefused, addsStored);
+  // It swept: three damaged files for each page at least (zeroed, cut
+  // before it, cut in its middle) and the file header's; and each file cut
+  // short (before a page, or in its middle) is one no reader reads as
+  // undamaged.
+  const std::vector<uint8_t>& bytes = ref.archive.at(file);
+  const size_t pages = bytes.size() / (bytes[16] << 8 | bytes[17]);
+  EXPECT_GE(damages.size(), 3 * pages + 1);
+  EXPECT_GE(damagesSeen, static_cast<int>(2 * pages));
+  EXPECT_GE(refused, damagesSeen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamageSweep, testing::Values("registry", ".sq1", ".sq2", ".sq3"),
