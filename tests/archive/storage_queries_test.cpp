@@ -258,29 +258,35 @@ TEST_F(ArchiveQueries, ImpossibleRowsAreDamage) {
     const char* undo;
     std::function<int()> query;
     const char* column;
+    bool checked = true;  // found by the check of the database, else by the query
   } cases[] = {
       {"a volume's last date", registry, "UPDATE volumes SET dateto='3 lutego' WHERE volumeid=2;",
-       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", q.volumes, "dateto"},
+       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", q.volumes, "dateto", false},
       {"a volume's first date gone", registry, "UPDATE volumes SET datefrom=NULL WHERE volumeid=2;",
-       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom"},
+       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom", false},
       {"a volume's first date the 30th of February", registry,
        "UPDATE volumes SET datefrom='2017-02-30' WHERE volumeid=2;",
-       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.registers, "datefrom"},
+       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom", false},
       {"a volume's path not UTF-8", registry,
        "UPDATE volumes SET path=CAST(X'F4A4A4A4' AS TEXT) WHERE volumeid=2;",
-       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", q.volumes, "path"},
+       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", q.volumes, "path", false},
       {"a volume's number gone", registry, "UPDATE volumes SET volumeid=NULL WHERE volumeid=5;",
        "UPDATE volumes SET volumeid=5 WHERE volumeid IS NULL;",
-       [&] { return NKEStorage::EnumVolumes(A, &q.volumeRows, 1); }, "volumeid"},
+       [&] { return NKEStorage::EnumVolumes(A, &q.volumeRows, 1); }, "volumeid", false},
       {"a volume without its unique number", registry, "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
        "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.registers, "uniqnum"},
       {"a volume without its unique number, looked up by it", registry,
        "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
        "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.volumes, "uniqnum"},
       {"a volume's import state of 3", registry, "UPDATE volumes SET iscached=3 WHERE volumeid=5;",
-       "UPDATE volumes SET iscached=2 WHERE volumeid=5;", q.volumes, "iscached"},
+       "UPDATE volumes SET iscached=2 WHERE volumeid=5;", q.volumes, "iscached", false},
       {"a volume's state beyond a byte", registry, "UPDATE volumes SET isclosed=256 WHERE volumeid=5;",
-       "UPDATE volumes SET isclosed=0 WHERE volumeid=5;", q.registers, "isclosed"},
+       "UPDATE volumes SET isclosed=0 WHERE volumeid=5;",
+       [&] {
+         const int found = NKEStorage::CheckExists(A, 1);
+         return found == NKE_FOUND ? NKE_OK : found;
+       },
+       "isclosed", false},
       {"a sale line of NULLs", sq2,
        "UPDATE cache SET volumeid=NULL,towar=NULL,stawka=NULL,data=NULL,parnumber=NULL,parline=NULL,"
        "filename=NULL,isfv=NULL,cancelled=NULL WHERE parnumber=100;",
@@ -357,9 +363,11 @@ TEST_F(ArchiveQueries, ImpossibleRowsAreDamage) {
     EXPECT_EQ(c.query(), NKE_ARCHIVE_DAMAGED);
     EXPECT_EQ(NKEStorage::DamagedFile(), CachePath(c.file));
     ASSERT_EQ(log_->entries.size(), 1u);
-    EXPECT_EQ(
-        log_->entries[0].text.rfind("GLOBAL: Uszkodzony plik bazy danych: " + CachePath(c.file) + ": ", 0),
-        0u)
+    EXPECT_EQ(log_->entries[0].text.rfind(
+                  c.checked ? "GLOBAL: Uszkodzony plik bazy danych: " + CachePath(c.file) + ": "
+                            : std::string("GLOBAL: Blad kwerendy SELECT:  "),
+                  0),
+              0u)
         << log_->All();
     EXPECT_NE(log_->entries[0].text.find("damaged row: column " + std::string(c.column) + " holds"),
               std::string::npos)

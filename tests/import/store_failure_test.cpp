@@ -263,9 +263,11 @@ TEST_F(StoreFailureTest, DamagedDatabaseFailsTheAddAndStaysAsItIs) {
 // Damage inside a register's database or the registry that no write of the
 // next add would meet, so that only a check finds it: the first page of the
 // sale lines zeroed, a sale line's record header emptied (SQLite reads the
-// row as one of NULLs, and the goods summary would count one line fewer),
-// the first page of the reports zeroed, the registry's page of volumes
-// zeroed. The add of the next medium, through the storage as the main
+// row as one of NULLs, and the goods summary would count one line fewer), a
+// sale line's VAT index of -101, the first page of the reports zeroed, the
+// registry's page of volumes zeroed, a volume of the register with an
+// import state of 7 in the registry (the register's damage, not the whole
+// registry's). The add of the next medium, through the storage as the main
 // window runs it and through the import driver, is refused as damage naming
 // the file and what to do, and every file of the archive stays as it was,
 // byte for byte.
@@ -292,8 +294,13 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
     const char* story;
     std::string file;
     std::function<void()> damage;
+    bool ofRegister = true;  // the register's damage (else the registry's)
   } cases[] = {
       {"the first page of sale lines zeroed", sq2, [&] { zeroPage(sq2, "TOWAR 0"); }},
+      {"a sale line's VAT index of -101", sq2,
+       [&] { Sql(archive.File(sq2), "UPDATE cache SET stawka=-101 WHERE id=(SELECT max(id) FROM cache);"); }},
+      {"a volume of the register whose import state is 7", "registry.sq3",
+       [&] { Sql(archive.File("registry.sq3"), "UPDATE volumes SET iscached=7 WHERE volumeid=1;"); }},
       {"a sale line's record header emptied", sq2,
        [&] {
          std::vector<uint8_t> bytes = testsupport::ReadFileBytes(archive.File(sq2));
@@ -304,7 +311,7 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
        }},
       {"the first page of reports zeroed", std::string(kRegister) + ".sq3",
        [&] { zeroPage(std::string(kRegister) + ".sq3", "RAPORT DOBOWY"); }},
-      {"the registry's volumes zeroed", "registry.sq3", [&] { zeroPage("registry.sq3", kRegister); }},
+      {"the registry's volumes zeroed", "registry.sq3", [&] { zeroPage("registry.sq3", kRegister); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -323,9 +330,8 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
       }
       return now == before;
     };
-    const bool registry = c.file == "registry.sq3";
     const std::string message =
-        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), !registry).utf8_string() +
+        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), c.ofRegister).utf8_string() +
         " Kod: 1017";
 
     const AddOutcome add = Add(Medium("continuing"));

@@ -307,7 +307,7 @@ void NoteRefusedByReader(const wxString& path) {
   known.refused = true;
 }
 
-int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
+int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file, bool& ofRegister) {
   static const char* const kFunction = "NKEStorageAddThread::CheckArchive";
   wxArrayString paths;
   for (const char* extension : {".sq1", ".sq2", ".sq3"})
@@ -315,6 +315,8 @@ int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
   paths.Add(NKEStorage::RegistryPath());
   for (const wxString& path : paths) {
     if (path.empty() || !wxFileExists(path)) continue;
+    const bool registry = path == NKEStorage::RegistryPath();
+    ofRegister = !registry;
     FileStamp stamp;
     if (ReadStamp(nkemedium::NativePath(path), stamp)) {
       std::lock_guard<std::mutex> lock(g_knownLock);
@@ -331,6 +333,14 @@ int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
       Open(db, path, OpenMode::kExisting);
       if (CheckDatabase(db, path, kFunction) == NKE_ARCHIVE_DAMAGED) {
         file = path;
+        return NKE_ARCHIVE_DAMAGED;
+      }
+      // The register's own rows of the registry, which its add changes.
+      const wxString fault = registry ? FirstImpossibleVolumeRow(db.Handle(), uniqnum) : wxString();
+      if (!fault.empty()) {
+        LogWarning(kFunction, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + fault);
+        file = path;
+        ofRegister = true;
         return NKE_ARCHIVE_DAMAGED;
       }
     } catch (const wxSQLite3Exception& e) {

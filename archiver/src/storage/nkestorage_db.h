@@ -120,13 +120,16 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 [[nodiscard]] int CheckDatabase(Connection& db, const wxString& path, const char* function);
 
 // Checks the databases an add writes into with CheckDatabase, in this
-// order: the register's .sq1, .sq2 and .sq3 and the registry, each that
-// exists. NKE_OK; NKE_ARCHIVE_DAMAGED with `file` set to the damaged one,
-// also to one whose rows a reader of this process refused as damaged in
-// its present state (NoteRefusedByReader). A file that cannot be opened or
-// checked is passed over: the add meets its failure, with its own code,
-// where it opens the file.
-[[nodiscard]] int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file);
+// order: the register's .sq1, .sq2 and .sq3 and the registry (with the
+// register's own rows of it, rowrules.h FirstImpossibleVolumeRow), each
+// that exists. NKE_OK; NKE_ARCHIVE_DAMAGED with `file` set to the damaged
+// one, also to a database of the register whose rows a reader of this
+// process refused as damaged in its present state (NoteRefusedByReader),
+// and `ofRegister` set when the damage is the register's (its databases,
+// its rows of the registry). A file that cannot be opened or checked is
+// passed over: the add meets its failure, with its own code, where it
+// opens the file.
+[[nodiscard]] int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file, bool& ofRegister);
 
 // Notes that a list query or look-up of this process refused the database
 // file `path` as damaged (what the query met reading its rows, past the

@@ -11,6 +11,7 @@
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "rowreader.h"
+#include "rowrules.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -99,12 +100,26 @@ enum class Access { kRead, kWrite };
       return Refused(statements(db), path);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, statementText + e.GetMessage());
-      if (access == Access::kRead) return ReadFailed(nkedb::ReadFailureCode(e, NKE_STATEMENT_ERROR), path);
-      return Refused(nkedb::FailureCode(e, NKE_STATEMENT_ERROR), path);
+      // (A registry's rows belong each to its register: what a read met
+      // in them is not noted against the whole file.)
+      return Refused(access == Access::kRead ? nkedb::ReadFailureCode(e, NKE_STATEMENT_ERROR)
+                                             : nkedb::FailureCode(e, NKE_STATEMENT_ERROR),
+                     path);
     }
   } catch (const std::bad_alloc&) {
     return Refused(NKE_OUT_OF_MEMORY, path);
   }
+}
+
+// Throws damage (SQLite's code of a damaged database, with the fault) when
+// a row of the register `uniqnum` in the registry holds a value the archive
+// never writes there (nkedb::FirstImpossibleVolumeRow): a register's rows
+// are read only when every one of them reads, and another register's rows
+// do not hide it.
+void RegisterRowsRead(Connection& db, const wxString& uniqnum) {
+  constexpr int kCorrupt = 11;  // SQLITE_CORRUPT
+  const wxString fault = nkedb::FirstImpossibleVolumeRow(db.Handle(), uniqnum);
+  if (!fault.empty()) nkedb::ThrowDatabaseError(kCorrupt, fault);
 }
 
 // A registry row's unique number: damage when NULL or empty (every volume
@@ -262,6 +277,7 @@ int UpdateVolumeColumn(const char* function, const char* sql, const Value& value
 
 int NKEStorage::CheckExists(const wxString& uniqnum, int volumeid, int* iscached, int* isclosed) {
   return WithRegistry("NKEStorage::CheckExists", false, kSelectText, Access::kRead, [&](Connection& db) {
+    RegisterRowsRead(db, uniqnum);
     nkedb::RowReader rs(db.Handle(), "SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
     rs.Bind(1, uniqnum);
     rs.Bind(2, volumeid);
@@ -284,6 +300,7 @@ int NKEStorage::EnumCashregs(wxArrayString* out) {
 int NKEStorage::EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDesc>* out, int volumeid) {
   assert(out);
   return WithRegistry("NKEStorage::EnumVolumes", true, kSelectText, Access::kRead, [&](Connection& db) {
+    RegisterRowsRead(db, uniqnum);
     wxString sql = "SELECT * FROM volumes WHERE uniqnum=?";
     if (volumeid >= 0) sql += " AND volumeid=?";
     sql += " ORDER BY volumeid;";
@@ -329,6 +346,7 @@ wxString NKEStorage::GetVolumePath(const wxString& uniqnum, int volumeid) {
   wxString path;
   const int rc =
       WithRegistry("NKEStorage::GetVolumePath", false, kSelectText, Access::kRead, [&](Connection& db) {
+        RegisterRowsRead(db, uniqnum);
         nkedb::RowReader rs(db.Handle(), "SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
         rs.Bind(1, uniqnum);
         rs.Bind(2, volumeid);

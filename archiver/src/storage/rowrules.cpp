@@ -70,10 +70,13 @@ struct TableRules {
   size_t count;
 };
 
+// The one rule of the registry as a whole: a row belongs to a register.
+const ColumnRule kVolumesOwned[] = {{"uniqnum", Value::kName}};
+
 TableRules RulesOf(Contents contents) {
   switch (contents) {
     case Contents::kRegistry:
-      return {"volumes", kVolumes, sizeof kVolumes / sizeof kVolumes[0]};
+      return {"volumes", kVolumesOwned, 1};
     case Contents::kDocuments:
       return {"cache", kDocuments, sizeof kDocuments / sizeof kDocuments[0]};
     case Contents::kSaleLines:
@@ -198,12 +201,13 @@ wxString Broken(sqlite3_value* v, const ColumnRule& rule) {
   return kept ? wxString() : wxString::Format("%lld", static_cast<long long>(n));
 }
 
-}  // namespace
-
-wxString FirstImpossibleRow(void* connection, Contents contents) {
-  sqlite3* db = static_cast<sqlite3*>(connection);
+// The first row that `sql` ("SELECT rowid,* FROM <table> ...", its one
+// parameter, when it has one, bound to `uniqnum`) gives on `db` against
+// `rules`, as FirstImpossibleRow tells it; empty when none or without the
+// table.
+wxString FirstRowAgainst(sqlite3* db, const TableRules& rules, bool reports, const std::string& sql,
+                         const wxString& uniqnum) {
   if (db == nullptr) ThrowDatabaseError(SQLITE_MISUSE, "the database is not open");
-  const TableRules rules = RulesOf(contents);
   {
     Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1;");
     sqlite3_bind_text(exists.get(), 1, rules.table, -1, SQLITE_STATIC);
@@ -211,8 +215,13 @@ wxString FirstImpossibleRow(void* connection, Contents contents) {
     if (rc == SQLITE_DONE) return wxString();  // no table, no row
     if (rc != SQLITE_ROW) exists.Fail(rc);
   }
-  const Statement rows(db, (std::string("SELECT rowid,* FROM ") + rules.table + ";").c_str());
+  const Statement rows(db, sql.c_str());
   sqlite3_stmt* st = rows.get();
+  if (sqlite3_bind_parameter_count(st) > 0) {
+    const wxScopedCharBuffer text = uniqnum.utf8_str();
+    const int rc = sqlite3_bind_text(st, 1, text.data(), static_cast<int>(text.length()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) rows.Fail(rc);
+  }
   // The result column of each rule, by name (-1: missing).
   std::vector<int> columns(rules.count, -1);
   const int count = sqlite3_column_count(st);
@@ -226,7 +235,7 @@ wxString FirstImpossibleRow(void* connection, Contents contents) {
                               rules.columns[r].column);
   }
   int doctype = -1, subdoctype = -1;  // the report rules' pair
-  if (contents == Contents::kReports) {
+  if (reports) {
     for (size_t r = 0; r < rules.count; ++r) {
       if (std::strcmp(rules.columns[r].column, "doctype") == 0) doctype = columns[r];
       if (std::strcmp(rules.columns[r].column, "subdoctype") == 0) subdoctype = columns[r];
@@ -258,6 +267,20 @@ wxString FirstImpossibleRow(void* connection, Contents contents) {
                                       static_cast<long long>(type)));
     }
   }
+}
+
+}  // namespace
+
+wxString FirstImpossibleRow(void* connection, Contents contents) {
+  const TableRules rules = RulesOf(contents);
+  return FirstRowAgainst(static_cast<sqlite3*>(connection), rules, contents == Contents::kReports,
+                         std::string("SELECT rowid,* FROM ") + rules.table + ";", wxString());
+}
+
+wxString FirstImpossibleVolumeRow(void* connection, const wxString& uniqnum) {
+  const TableRules rules{"volumes", kVolumes, sizeof kVolumes / sizeof kVolumes[0]};
+  return FirstRowAgainst(static_cast<sqlite3*>(connection), rules, false,
+                         "SELECT rowid,* FROM volumes WHERE uniqnum=?1;", uniqnum);
 }
 
 }  // namespace nkedb

@@ -54,8 +54,16 @@ enum class Contents { kRegistry, kDocuments, kSaleLines, kReports };
 // text ("damaged row: column stawka holds -101 (row 17 of table cache)"),
 // or a column of the table that is missing ("damaged table: ..."); empty
 // when every row holds what the archive writes, and for a database without
-// the table. Throws wxSQLite3Exception (ThrowDatabaseError) with SQLite's
-// code when a statement fails.
+// the table. In the registry, whose rows belong each to its register, only
+// a row without its unique number (which belongs to none) is the whole
+// file's fault here: a register's own rows are looked at by
+// FirstImpossibleVolumeRow. Throws wxSQLite3Exception (ThrowDatabaseError)
+// with SQLite's code when a statement fails.
 wxString FirstImpossibleRow(void* connection, Contents contents);
+
+// The same for the rows of table `volumes` of the register `uniqnum` in the
+// registry open on `connection`: the first that holds a value the archive
+// never writes there; empty when none (and without the table).
+wxString FirstImpossibleVolumeRow(void* connection, const wxString& uniqnum);
 
 }  // namespace nkedb
