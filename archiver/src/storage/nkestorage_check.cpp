@@ -16,6 +16,9 @@
 //   of modification and of status change (nanoseconds since 1970), TAB
 //   between them.
 // A file of another layout, or a line that does not read, keeps nothing.
+// The first line names what the check looks at: a check that looks at more
+// (another rule of rowrules.h) changes it, so that the states kept by an
+// earlier one are checked again.
 #include "connection.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
