@@ -27,10 +27,13 @@
 
 #include <wx/filename.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -39,9 +42,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace nkedb {
 
@@ -57,8 +58,8 @@ const char* const kCheckedHeader = "merak archive checks 1";
 // process): its device and inode (a file put in its place), its size, and
 // its times of modification and of status change, which every write,
 // truncation, rename, change of mode and every setting of the time of
-// modification changes (the time of status change can be set by no
-// program).
+// modification changes (the time of status change no program sets at
+// will).
 //
 // A stamp tells states apart only once any later change must give the file
 // another time: a change in the same tick of the clock as the last one may
