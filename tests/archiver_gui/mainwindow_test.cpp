@@ -646,6 +646,65 @@ TEST_F(MainWindowTest, DamagedArchiveFilesAreNamedWithWhatToDo) {
   app.prompt.ExpectAllAsked();
 }
 
+// A list that says 1017 for a database of the register leaves "Dodaj" of
+// the register's next medium refused as damage naming the same file, the
+// archive unchanged: whether the check of the file found the damage (a
+// sale line's VAT index of -101, which the goods of rate A would have
+// passed over) or the list met it past the check (a page that reads as
+// zeros once the check has passed, as a disk that starts to fail gives it:
+// a check of the file alone would now pass).
+TEST_F(MainWindowTest, AddIntoADatabaseAListFoundDamagedIsRefused) {
+  const std::string later = app.Medium("volume3", kVolume3);
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  AddBasic(medium);
+  const std::string loaded = Registry("volumeid,isclosed,iscached") + Count(".sq1");
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
+  const std::string sq2 = app.Path("cache/ABC1234567.sq2");
+  const std::string listSays = u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(sq2, "", true);
+  const std::string addSays = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
+                              DamagedFile(sq2, "", true) + " Kod: 1017\n";
+  const auto goods = [&](const std::string& notice) {
+    app.Tree()->SelectItem(Node("ABC1234567"));
+    notebook->SetSelection(0);
+    guitest::Flush();
+    if (!notice.empty()) app.prompt.ExpectNotice(notice);
+    guitest::Click(app.Button(ID_REFRESH_GOODS));
+    app.prompt.ExpectAllAsked();
+  };
+  const struct {
+    const char* story;
+    std::function<void()> damage, beforeAdd;
+  } cases[] = {
+      {"a sale line's VAT index of -101",
+       [&] { Sql(sq2, "UPDATE cache SET stawka=-101 WHERE id=(SELECT min(id) FROM cache WHERE stawka=0);"); },
+       [] {}},
+      {"a page that reads as zeros once the check has passed",
+       [&] {
+         goods("");
+         nkefault::ZeroPageReads("/ABC1234567.sq2", 2, 4096);
+       },
+       [] { nkefault::ZeroPageReads("", 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string kept = sq2 + ".kept";
+    fs::copy_file(sq2, kept, fs::copy_options::overwrite_existing);
+    c.damage();
+    goods(listSays);
+    c.beforeAdd();
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
+    app.prompt.ExpectNotice(addSays);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+    EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
+    fs::rename(kept, sq2);
+  }
+  nkefault::ZeroPageReads("", 0, 0);
+}
+
 TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow) {
   const std::string medium = app.Medium("basic", "basic.json");
   NKEMainFrame* frame = app.Open();
