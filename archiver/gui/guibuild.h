@@ -1,11 +1,12 @@
 // Small builders shared by the generated windows: a label without wrapping,
 // a single-line text field without a length limit, a flexible grid without
-// gaps and a stretch spacer.
+// gaps, a wrapping row and a stretch spacer.
 #pragma once
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 // A static text whose wrapping is off (width -1).
 inline wxStaticText* NewLabel(wxWindow* parent, const wxString& text, long style = 0) {
@@ -43,6 +44,12 @@ inline wxFlexGridSizer* NewGrid(int rows, int cols) {
   grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
   return grid;
 }
+
+// A row of items laid out from the left that goes on on a further line
+// where it is narrower than its items (each item stays whole on one line;
+// none is stretched). Its width must reach it from a box sizer it is an
+// item of, before that sizer shares out its height.
+inline wxWrapSizer* NewWrapRow() { return new wxWrapSizer(wxHORIZONTAL, wxREMOVE_LEADING_SPACES); }
 
 // An empty item that takes an even share of the free room.
 inline void AddStretch(wxSizer* sizer) { sizer->Add(0, 0, 1, wxEXPAND, 5); }

@@ -8,9 +8,7 @@
 #include "guilayout.h"
 #include "uitext.h"
 
-#include <wx/aui/tabart.h>
 #include <wx/button.h>
-#include <wx/dcclient.h>
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -20,14 +18,8 @@
 #include <wx/statusbr.h>
 #include <wx/treectrl.h>
 
-#include <algorithm>
-
 namespace {
 
-// Room for the media tree's volume texts and the medium information.
-constexpr int kMediaSash = 330;
-// Room before the notebook's first tab and after its last.
-constexpr int kTabRowIndent = 12;
 const wxSize kMinFrameSize(600, 550);
 const wxSize kMediumInfoFieldMin(-1, 18);
 const wxSize kMediumButtonMin(40, -1);
@@ -44,7 +36,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   m_menuFile->Append(
       new wxMenuItem(m_menuFile, ID_MENU_CONFIGURATION, TR("Konfiguracja"), wxEmptyString, wxITEM_NORMAL));
   m_menuFile->Append(new wxMenuItem(m_menuFile, ID_MENU_QUIT, TR(L"Zakończ"), wxEmptyString, wxITEM_NORMAL));
-  m_menubar->Append(m_menuFile, TR("Plik"));
+  m_menubar->Append(m_menuFile, TR("&Plik"));
   m_menuHelp = new wxMenu();
   m_menuHelp->Append(
       new wxMenuItem(m_menuHelp, ID_MENU_ABOUT, TR("O programie"), wxEmptyString, wxITEM_NORMAL));
@@ -74,53 +66,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   SetSizer(frameSizer);
   Layout();
   m_statusBar = CreateStatusBar(1, wxSTB_SIZEGRIP, ID_STATUS_BAR);
-  KeepPanesUsable();
   Centre(wxBOTH);
 
   ConnectHandlers();
-}
-
-// A small screen: the pages' filter rows scroll sideways and their lists
-// scroll their columns, so the pages need only the width of their button
-// rows, and the media panel that of its medium information. Neither pane of
-// the media splitter can be made narrower than that: the sash stops there
-// when dragged, and moves when the frame is made narrower.
-void MainFrame::KeepPanesUsable() {
-  m_mediaPanel->SetMinSize(wxSize(m_mediaPanel->GetBestSize().x, -1));
-  // The notebook's tabs, each as wide as when it is the selected one (its
-  // caption bold), beside each other after the tab row's indent.
-  wxClientDC dc(m_notebook);
-  int tabs = kTabRowIndent;
-  for (size_t page = 0; page < m_notebook->GetPageCount(); ++page) {
-    int width = 0;
-    (void)m_notebook->GetArtProvider()->GetTabSize(dc, m_notebook, m_notebook->GetPageText(page),
-                                                   wxNullBitmap, true, wxAUI_BUTTON_STATE_HIDDEN, &width);
-    tabs += width;
-  }
-  m_notebookPane->SetMinSize(wxSize(std::max(m_notebookPane->GetBestSize().x, tabs), -1));
-
-  m_keptMediaSash = kMediaSash;
-  m_mediaSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
-    event.Skip();
-    m_mediaSashDragging = true;
-  });
-  m_mediaSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
-    event.Skip();
-    if (m_mediaSashDragging) {
-      m_mediaSashDragging = false;
-      m_keptMediaSash = event.GetSashPosition();
-    } else if (event.GetSashPosition() < m_keptMediaSash) {
-      // Moved for the pages of a narrower window: asked for again once the
-      // splitter has laid it out, the splitter keeps the request until the
-      // window is wide enough for it.
-      CallAfter([this] { m_mediaSplitter->SetSashPosition(m_keptMediaSash, true); });
-    }
-  });
-}
-
-void MainFrame::KeepMediaSash(int position) {
-  m_keptMediaSash = position;
-  m_mediaSplitter->SetSashPosition(position, true);
 }
 
 void MainFrame::BuildMediaPanel() {
@@ -254,6 +202,6 @@ void MainFrame::DisconnectHandlers() {
 MainFrame::~MainFrame() { DisconnectHandlers(); }
 
 void MainFrame::OnMediaSplitterIdle(wxIdleEvent&) {
-  KeepMediaSash(kMediaSash);
+  m_mediaSplitter->SetSashPosition(kMediaSash, true);
   m_mediaSplitter->Disconnect(wxEVT_IDLE, wxIdleEventHandler(MainFrame::OnMediaSplitterIdle), nullptr, this);
 }

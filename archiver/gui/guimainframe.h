@@ -15,7 +15,7 @@
 //
 // Splitters: each of the three splitters gets a one-shot idle handler when
 // it is created. Its first idle event (the window is laid out at its real
-// size by then) places the sash (media splitter 200 from the left, sales
+// size by then) places the sash (media splitter kMediaSash from the left, sales
 // splitter 200 from the top, reports splitter in the middle) and removes the
 // handler; later sash moves are left alone.
 //
@@ -93,6 +93,10 @@ class MainFrame : public wxFrame {
   virtual void OnReportSelected(wxListEvent& event) { event.Skip(); }
   virtual void OnReportReports(wxCommandEvent& event) { event.Skip(); }
   virtual void OnPeriodicReport(wxCommandEvent& event) { event.Skip(); }
+
+  // Where the media splitter's one-shot idle handler puts its sash: room for
+  // the media tree's volume texts and the medium information.
+  static constexpr int kMediaSash = 330;
 
   // One-shot idle handlers of the splitters (not virtual, not skipped).
   void OnMediaSplitterIdle(wxIdleEvent& event);
@@ -223,13 +227,6 @@ class MainFrame : public wxFrame {
 
   wxStatusBar* m_statusBar;  // 1098
 
-  // Puts the media splitter's sash at `position` and keeps it there: a
-  // window too narrow for the pages beside it moves the sash left, and the
-  // splitter puts it back once the window is wide enough again (a window
-  // manager shows a window at passing sizes before its own). A drag of the
-  // sash by the user keeps the place it ends at.
-  void KeepMediaSash(int position);
-
  private:
   // One connection: the window it is made on, the id it is restricted to
   // (a menu item's, else any), the event type and the handler.
@@ -247,10 +244,6 @@ class MainFrame : public wxFrame {
   void BuildReportsPage();
   void BuildReportDetailPane();
   void BuildDailyReportPage();
-  void KeepPanesUsable();
-  // The sash position KeepMediaSash keeps; whether a drag of the sash is on.
-  int m_keptMediaSash = 0;
-  bool m_mediaSashDragging = false;
   void ConnectHandlers();
   void DisconnectHandlers();
 };

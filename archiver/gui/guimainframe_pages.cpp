@@ -3,6 +3,13 @@
 // item is added with its proportion, flags and border; where GTK's sizers
 // refuse a combination of flags (an alignment that a box sizer ignores, or
 // one that wxEXPAND overrides) the item keeps the flags that take effect.
+//
+// Each page is a vertical box: its filter rows, then its lists. A filter
+// row is a wrap sizer of groups (a label with its control, or a control
+// alone) that stay whole: where the page is narrower than a row, the row
+// goes on on a further line, so every control of a page is on the page at
+// any width its notebook allows. The rows are the page box's own items,
+// which tells them the page's width before it shares out the height.
 #include "guimainframe.h"
 
 #include "guibuild.h"
@@ -31,14 +38,16 @@ constexpr int kSalesMinPane = 100;
 constexpr int kReportsSash = 0;  // the middle of the splitter
 constexpr double kReportsSashGravity = 0.3;
 constexpr int kMaxReportNumber = 20000000;
-// On a narrow page the filter rows scroll sideways, and the lists scroll
-// their columns themselves: neither asks for more width than this.
-constexpr int kNarrowFilterWidth = 100;
-constexpr int kNarrowListWidth = 100;
+// A list asks for no more width than this (it scrolls its columns), and
+// for the height of its header and of its scroll bar (GTK refuses a
+// shorter one).
+const wxSize kListMin(100, 56);
 constexpr int kHintPointSize = 7;
 const wxColour kGoodsTitleColour(255, 255, 159);
 const wxColour kSaleLinesTitleColour(176, 255, 176);
 const wxSize kNumberSpinMin(90, -1);
+// Room for a goods name and its wildcards.
+const wxSize kGoodsFilterMin(200, -1);
 const wxSize kRateFieldMin(50, -1);
 const wxSize kAmountFieldMin(90, -1);
 const wxSize kCountFieldMin(60, -1);
@@ -69,7 +78,7 @@ wxChoice* NewEmptyChoice(wxWindow* parent, wxWindowID id) {
 wxListCtrl* NewList(wxWindow* parent, wxWindowID id, long extraStyle) {
   wxListCtrl* list =
       new RowListCtrl(parent, id, wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxBORDER_STATIC | extraStyle);
-  list->SetMinSize(wxSize(kNarrowListWidth, -1));
+  list->SetMinSize(kListMin);
   return list;
 }
 
@@ -87,73 +96,80 @@ wxTextCtrl* NewDetailField(wxWindow* parent, wxWindowID id, long style, const wx
   return field;
 }
 
+// A label and the control `make` then creates (after the label: the tab
+// order), side by side and centred on each other, added to `row` as one
+// item that stays whole on a line; `labelBorder` and `controlBorder` lie
+// around each.
+template <typename Make>
+auto AddLabelled(wxSizer* row, wxWindow* parent, const wxString& text, wxStaticText** label, int labelBorder,
+                 Make make, int controlBorder) -> decltype(make()) {
+  wxBoxSizer* group = new wxBoxSizer(wxHORIZONTAL);
+  *label = AddLabel(group, parent, text, wxALIGN_CENTER_VERTICAL | wxALL, labelBorder);
+  auto* control = make();
+  group->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxALL, controlBorder);
+  row->Add(group, 0, wxALIGN_CENTER_VERTICAL, 0);
+  return control;
+}
+
 }  // namespace
 
 void MainFrame::BuildSalesPage() {
   wxPanel* page = m_salesPage =
       new wxPanel(m_notebook, ID_SALES_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-  wxFlexGridSizer* pageGrid = NewGrid(4, 1);
-  pageGrid->AddGrowableCol(0);
-  pageGrid->AddGrowableRow(3);
+  wxBoxSizer* pageBox = new wxBoxSizer(wxVERTICAL);
 
-  // The search rows scroll sideways on a narrow page.
-  wxScrolledWindow* search = NewSideScrolledPanel(page, kNarrowFilterWidth);
-  wxFlexGridSizer* searchGrid = NewGrid(2, 2);
-  searchGrid->AddGrowableCol(1);
+  // The search rows, each wrapping onto further lines on a narrow page:
+  // the search kind, the VAT rate and the goods-name filter; the dates and
+  // the two check boxes.
+  wxWrapSizer* kindRow = NewWrapRow();
   const wxString searchKinds[] = {TR(L"Sprzedaż w stawce VAT"), TR("Stawki VAT dla towaru")};
-  m_searchKindRadio = new wxRadioBox(search, ID_SEARCH_KIND, TR("Rodzaj wyszukiwania"), wxDefaultPosition,
+  m_searchKindRadio = new wxRadioBox(page, ID_SEARCH_KIND, TR("Rodzaj wyszukiwania"), wxDefaultPosition,
                                      wxDefaultSize, WXSIZEOF(searchKinds), searchKinds, 1, wxRA_SPECIFY_COLS);
   m_searchKindRadio->SetSelection(0);
-  searchGrid->Add(m_searchKindRadio, 0, wxALL, 2);
-
-  wxFlexGridSizer* criteriaGrid = NewGrid(2, 1);
-  wxFlexGridSizer* rateGrid = NewGrid(1, 4);
-  rateGrid->AddGrowableCol(3);
-  m_vatRateLabel = AddLabel(rateGrid, search, TR("Stawka VAT"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  wxString rates[kRateCount];
-  for (int i = 0; i < kRateCount; ++i) rates[i] = TR(kRateLetters[i]);
-  m_vatRateChoice = new wxChoice(search, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
-  m_vatRateChoice->SetSelection(0);
-  rateGrid->Add(m_vatRateChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_goodsFilterLabel = AddLabel(rateGrid, search, TR("Filtr towaru"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  kindRow->Add(m_searchKindRadio, 0, wxALL, 2);
+  m_vatRateChoice = AddLabelled(
+      kindRow, page, TR("Stawka VAT"), &m_vatRateLabel, 2,
+      [&] {
+        wxString rates[kRateCount];
+        for (int i = 0; i < kRateCount; ++i) rates[i] = TR(kRateLetters[i]);
+        wxChoice* choice =
+            new wxChoice(page, ID_VAT_RATE, wxDefaultPosition, wxDefaultSize, kRateCount, rates, 0);
+        choice->SetSelection(0);
+        return choice;
+      },
+      5);
+  wxBoxSizer* filterGroup = new wxBoxSizer(wxHORIZONTAL);
+  m_goodsFilterLabel = AddLabel(filterGroup, page, TR("Filtr towaru"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
   wxBoxSizer* filterBox = new wxBoxSizer(wxVERTICAL);
-  m_goodsFilterText = NewField(search, ID_GOODS_FILTER, 0);
+  m_goodsFilterText = NewField(page, ID_GOODS_FILTER, 0);
+  SetDesignMinSize(m_goodsFilterText, kGoodsFilterMin);
   filterBox->Add(m_goodsFilterText, 0, wxEXPAND | wxALL, 1);
-  m_goodsFilterHint = NewLabel(search, TR(L"Znak % zast. ciąg znaków, '_' zast. 1 znak"));
+  m_goodsFilterHint = NewLabel(page, TR(L"Znak % zast. ciąg znaków, '_' zast. 1 znak"));
   m_goodsFilterHint->SetFont(wxFont(kHintPointSize, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
                                     wxFONTWEIGHT_NORMAL, false, wxEmptyString));
   filterBox->Add(m_goodsFilterHint, 0, wxALL, 1);
-  rateGrid->Add(filterBox, 1, wxEXPAND, 5);
-  criteriaGrid->Add(rateGrid, 1, wxEXPAND, 5);
+  filterGroup->Add(filterBox, 0, wxALIGN_CENTER_VERTICAL, 0);
+  kindRow->Add(filterGroup, 0, wxALIGN_CENTER_VERTICAL, 0);
+  pageBox->Add(kindRow, 0, wxEXPAND, 0);
 
-  wxFlexGridSizer* datesGrid = NewGrid(1, 4);
-  datesGrid->AddGrowableRow(0);
-  m_salesDateFromLabel =
-      AddLabel(datesGrid, search, TR(L"Data początkowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  m_salesDateFrom = NewDatePicker(search, ID_SALES_DATE_FROM);
-  datesGrid->Add(m_salesDateFrom, 0, wxALL, 5);
-  m_salesDateToLabel = AddLabel(datesGrid, search, TR(L"Data końcowa"), wxALIGN_CENTER_VERTICAL | wxALL, 2);
-  m_salesDateTo = NewDatePicker(search, ID_SALES_DATE_TO);
-  datesGrid->Add(m_salesDateTo, 0, wxALL, 5);
-  criteriaGrid->Add(datesGrid, 1, wxEXPAND, 5);
-  searchGrid->Add(criteriaGrid, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
-
-  AddStretch(searchGrid);
-  wxBoxSizer* checkRow = new wxBoxSizer(wxHORIZONTAL);
-  m_salesUseDatesCheck = new wxCheckBox(search, ID_SALES_USE_DATES, TR(L"Użyj zakresu dat"));
-  checkRow->Add(m_salesUseDatesCheck, 0, wxALL, 1);
-  m_includeCancelledCheck =
-      new wxCheckBox(search, ID_INCLUDE_CANCELLED, TR(L"Uwzględnij dokumenty anulowane"));
-  checkRow->Add(m_includeCancelledCheck, 0, wxALL, 1);
-  searchGrid->Add(checkRow, 1, wxEXPAND, 5);
-  SetSideScrolledSizer(search, searchGrid);
-  pageGrid->Add(search, 0, wxEXPAND, 5);
+  wxWrapSizer* datesRow = NewWrapRow();
+  m_salesDateFrom = AddLabelled(
+      datesRow, page, TR(L"Data początkowa"), &m_salesDateFromLabel, 2,
+      [&] { return NewDatePicker(page, ID_SALES_DATE_FROM); }, 2);
+  m_salesDateTo = AddLabelled(
+      datesRow, page, TR(L"Data końcowa"), &m_salesDateToLabel, 2,
+      [&] { return NewDatePicker(page, ID_SALES_DATE_TO); }, 2);
+  m_salesUseDatesCheck = new wxCheckBox(page, ID_SALES_USE_DATES, TR(L"Użyj zakresu dat"));
+  datesRow->Add(m_salesUseDatesCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  m_includeCancelledCheck = new wxCheckBox(page, ID_INCLUDE_CANCELLED, TR(L"Uwzględnij dokumenty anulowane"));
+  datesRow->Add(m_includeCancelledCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+  pageBox->Add(datesRow, 0, wxEXPAND, 0);
 
   m_salesLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  pageGrid->Add(m_salesLine, 0, wxEXPAND | wxALL, 2);
+  pageBox->Add(m_salesLine, 0, wxEXPAND | wxALL, 2);
   m_goodsSummaryTitle = NewLabel(page, TR(L"Zestawienie towarów w stawkach"), wxALIGN_CENTRE);
   m_goodsSummaryTitle->SetBackgroundColour(kGoodsTitleColour);
-  pageGrid->Add(m_goodsSummaryTitle, 0, wxEXPAND | wxALL, 1);
+  pageBox->Add(m_goodsSummaryTitle, 0, wxEXPAND | wxALL, 1);
 
   m_salesSplitter =
       new wxSplitterWindow(page, ID_SALES_SPLITTER, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH);
@@ -196,53 +212,45 @@ void MainFrame::BuildSalesPage() {
   SetPanelSizer(m_saleLinesPane, linesBox);
 
   m_salesSplitter->SplitHorizontally(m_goodsPane, m_saleLinesPane, kSalesSash);
-  pageGrid->Add(m_salesSplitter, 1, wxEXPAND, 5);
+  pageBox->Add(m_salesSplitter, 1, wxEXPAND, 0);
 
-  SetPanelSizer(page, pageGrid);
+  SetPanelSizer(page, pageBox);
   m_notebook->AddPage(page, TR(L"Sprzedaż"), true);
 }
 
 void MainFrame::BuildDocumentsPage() {
   wxPanel* page = m_documentsPage =
       new wxPanel(m_notebook, ID_DOCUMENTS_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-  wxFlexGridSizer* pageGrid = NewGrid(4, 1);
-  pageGrid->AddGrowableCol(0);
-  pageGrid->AddGrowableRow(2);
+  wxBoxSizer* pageBox = new wxBoxSizer(wxVERTICAL);
 
-  // The filter rows scroll sideways on a narrow page.
-  wxScrolledWindow* filters = NewSideScrolledPanel(page, kNarrowFilterWidth);
-  wxFlexGridSizer* filterGrid = NewGrid(2, 6);
-  m_documentKindLabel = AddLabel(filterGrid, filters, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentKindChoice = NewEmptyChoice(filters, ID_DOCUMENT_KIND);
-  filterGrid->Add(m_documentKindChoice, 0, wxALL, 2);
-  m_documentMediumLabel = AddLabel(filterGrid, filters, TR(L"Nośnik"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentMediumChoice = NewEmptyChoice(filters, ID_DOCUMENT_MEDIUM);
-  filterGrid->Add(m_documentMediumChoice, 0, wxALL, 2);
-  AddStretch(filterGrid);
-  m_filterDocumentsButton = new wxButton(filters, ID_FILTER_DOCUMENTS, TR("Filtruj"));
-  filterGrid->Add(m_filterDocumentsButton, 0, wxALL, 2);
+  // The filter rows, each wrapping onto further lines on a narrow page:
+  // kind, medium and "Filtruj"; the dates and whether they apply.
+  wxWrapSizer* kindRow = NewWrapRow();
+  m_documentKindChoice = AddLabelled(
+      kindRow, page, TR("Rodzaj"), &m_documentKindLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_DOCUMENT_KIND); }, 2);
+  m_documentMediumChoice = AddLabelled(
+      kindRow, page, TR(L"Nośnik"), &m_documentMediumLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_DOCUMENT_MEDIUM); }, 2);
+  m_filterDocumentsButton = new wxButton(page, ID_FILTER_DOCUMENTS, TR("Filtruj"));
+  kindRow->Add(m_filterDocumentsButton, 0, wxALL, 2);
+  pageBox->Add(kindRow, 0, wxEXPAND, 0);
 
-  m_documentDateFromLabel = AddLabel(filterGrid, filters, TR("Data od:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentDateFrom = NewDatePicker(filters, ID_DOCUMENT_DATE_FROM);
-  filterGrid->Add(m_documentDateFrom, 0, wxALL, 2);
-  m_documentDateToLabel = AddLabel(filterGrid, filters, TR("Data do:"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_documentDateTo = NewDatePicker(filters, ID_DOCUMENT_DATE_TO);
-  filterGrid->Add(m_documentDateTo, 0, wxALL, 2);
-  AddStretch(filterGrid);
-  m_documentUseDatesCheck = new wxCheckBox(filters, ID_DOCUMENT_USE_DATES, TR(L"Uwzględnij daty"));
-  filterGrid->Add(m_documentUseDatesCheck, 0, wxALL, 5);
-  // Centred in the strip, which takes the page's width.
-  wxBoxSizer* centred = new wxBoxSizer(wxHORIZONTAL);
-  centred->AddStretchSpacer();
-  centred->Add(filterGrid, 0, wxALL, 0);
-  centred->AddStretchSpacer();
-  SetSideScrolledSizer(filters, centred);
-  pageGrid->Add(filters, 0, wxEXPAND, 5);
+  wxWrapSizer* datesRow = NewWrapRow();
+  m_documentDateFrom = AddLabelled(
+      datesRow, page, TR("Data od:"), &m_documentDateFromLabel, 5,
+      [&] { return NewDatePicker(page, ID_DOCUMENT_DATE_FROM); }, 2);
+  m_documentDateTo = AddLabelled(
+      datesRow, page, TR("Data do:"), &m_documentDateToLabel, 5,
+      [&] { return NewDatePicker(page, ID_DOCUMENT_DATE_TO); }, 2);
+  m_documentUseDatesCheck = new wxCheckBox(page, ID_DOCUMENT_USE_DATES, TR(L"Uwzględnij daty"));
+  datesRow->Add(m_documentUseDatesCheck, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  pageBox->Add(datesRow, 0, wxEXPAND, 0);
 
   m_documentsLine = new wxStaticLine(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  pageGrid->Add(m_documentsLine, 0, wxEXPAND | wxALL, 2);
+  pageBox->Add(m_documentsLine, 0, wxEXPAND | wxALL, 2);
   m_documentsList = NewList(page, ID_DOCUMENTS_LIST, 0);
-  pageGrid->Add(m_documentsList, 1, wxEXPAND | wxALL, 0);
+  pageBox->Add(m_documentsList, 1, wxEXPAND | wxALL, 0);
 
   wxBoxSizer* buttonRow = new wxBoxSizer(wxHORIZONTAL);
   m_showDocumentButton = new wxButton(page, ID_SHOW_DOCUMENT, TR(L"Pokaż dokument"));
@@ -250,60 +258,55 @@ void MainFrame::BuildDocumentsPage() {
   AddStretch(buttonRow);
   m_reportDocumentsButton = new wxButton(page, ID_REPORT_DOCUMENTS, TR("Raportuj"));
   buttonRow->Add(m_reportDocumentsButton, 0, wxALL, 2);
-  pageGrid->Add(buttonRow, 1, wxEXPAND, 5);
+  pageBox->Add(buttonRow, 0, wxEXPAND, 0);
 
-  SetPanelSizer(page, pageGrid);
+  SetPanelSizer(page, pageBox);
   m_notebook->AddPage(page, TR("Dokumenty"), false);
 }
 
 void MainFrame::BuildReportsPage() {
   wxPanel* page = m_reportsPage =
       new wxPanel(m_notebook, ID_REPORTS_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-  wxFlexGridSizer* pageGrid = NewGrid(2, 1);
-  pageGrid->AddGrowableCol(0);
-  pageGrid->AddGrowableRow(1);
+  wxBoxSizer* pageBox = new wxBoxSizer(wxVERTICAL);
 
-  // The filter rows scroll sideways on a narrow page.
-  wxScrolledWindow* filters = NewSideScrolledPanel(page, kNarrowFilterWidth);
-  wxFlexGridSizer* filterGrid = NewGrid(3, 1);
-  filterGrid->AddGrowableCol(0);
-  for (int row = 0; row < 3; ++row) filterGrid->AddGrowableRow(row);
-
-  wxBoxSizer* kindRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportKindLabel = AddLabel(kindRow, filters, TR("Rodzaj"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportKindChoice = NewEmptyChoice(filters, ID_REPORT_KIND);
-  kindRow->Add(m_reportKindChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  // The filter rows, each wrapping onto further lines on a narrow page:
+  // kind and range kind; the dates; the numbers; medium and "Filtruj".
+  wxWrapSizer* kindRow = NewWrapRow();
+  m_reportKindChoice = AddLabelled(
+      kindRow, page, TR("Rodzaj"), &m_reportKindLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_REPORT_KIND); }, 2);
   const wxString rangeKinds[] = {TR(L"Bez dat/numerów"), TR(L"Według dat"), TR(L"Według numerów")};
-  m_rangeKindRadio = new wxRadioBox(filters, ID_RANGE_KIND, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+  m_rangeKindRadio = new wxRadioBox(page, ID_RANGE_KIND, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     WXSIZEOF(rangeKinds), rangeKinds, 3, wxRA_SPECIFY_COLS);
   m_rangeKindRadio->SetSelection(0);
   kindRow->Add(m_rangeKindRadio, 0, wxALL, 0);
-  filterGrid->Add(kindRow, 1, wxEXPAND, 5);
+  pageBox->Add(kindRow, 0, wxEXPAND, 0);
 
-  wxBoxSizer* rangeRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportDateFromLabel = AddLabel(rangeRow, filters, TR("Od daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportDateFrom = NewDatePicker(filters, ID_REPORT_DATE_FROM);
-  rangeRow->Add(m_reportDateFrom, 0, wxALL, 2);
-  m_reportDateToLabel = AddLabel(rangeRow, filters, TR("Do daty"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_reportDateTo = NewDatePicker(filters, ID_REPORT_DATE_TO);
-  rangeRow->Add(m_reportDateTo, 0, wxALL, 2);
-  m_numberFromLabel = AddLabel(rangeRow, filters, TR("Od numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_numberFromSpin = NewNumberSpin(filters, ID_NUMBER_FROM);
-  rangeRow->Add(m_numberFromSpin, 0, wxALL, 2);
-  m_numberToLabel = AddLabel(rangeRow, filters, TR("Do numeru"), wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  m_numberToSpin = NewNumberSpin(filters, ID_NUMBER_TO);
-  rangeRow->Add(m_numberToSpin, 0, wxALL, 2);
-  filterGrid->Add(rangeRow, 0, wxEXPAND, 5);
+  wxWrapSizer* datesRow = NewWrapRow();
+  m_reportDateFrom = AddLabelled(
+      datesRow, page, TR("Od daty"), &m_reportDateFromLabel, 5,
+      [&] { return NewDatePicker(page, ID_REPORT_DATE_FROM); }, 2);
+  m_reportDateTo = AddLabelled(
+      datesRow, page, TR("Do daty"), &m_reportDateToLabel, 5,
+      [&] { return NewDatePicker(page, ID_REPORT_DATE_TO); }, 2);
+  pageBox->Add(datesRow, 0, wxEXPAND, 0);
 
-  wxBoxSizer* mediumRow = new wxBoxSizer(wxHORIZONTAL);
-  m_reportMediumLabel = AddLabel(mediumRow, filters, TR(L"Nośnik"), wxALL, 5);
-  m_reportMediumChoice = NewEmptyChoice(filters, ID_REPORT_MEDIUM);
-  mediumRow->Add(m_reportMediumChoice, 0, wxALL, 2);
-  m_filterReportsButton = new wxButton(filters, ID_FILTER_REPORTS, TR("Filtruj"));
+  wxWrapSizer* numbersRow = NewWrapRow();
+  m_numberFromSpin = AddLabelled(
+      numbersRow, page, TR("Od numeru"), &m_numberFromLabel, 5,
+      [&] { return NewNumberSpin(page, ID_NUMBER_FROM); }, 2);
+  m_numberToSpin = AddLabelled(
+      numbersRow, page, TR("Do numeru"), &m_numberToLabel, 5,
+      [&] { return NewNumberSpin(page, ID_NUMBER_TO); }, 2);
+  pageBox->Add(numbersRow, 0, wxEXPAND, 0);
+
+  wxWrapSizer* mediumRow = NewWrapRow();
+  m_reportMediumChoice = AddLabelled(
+      mediumRow, page, TR(L"Nośnik"), &m_reportMediumLabel, 5,
+      [&] { return NewEmptyChoice(page, ID_REPORT_MEDIUM); }, 2);
+  m_filterReportsButton = new wxButton(page, ID_FILTER_REPORTS, TR("Filtruj"));
   mediumRow->Add(m_filterReportsButton, 0, wxALL, 2);
-  filterGrid->Add(mediumRow, 1, wxEXPAND, 5);
-  SetSideScrolledSizer(filters, filterGrid);
-  pageGrid->Add(filters, 0, wxEXPAND, 5);
+  pageBox->Add(mediumRow, 0, wxEXPAND, 0);
 
   m_reportsSplitter =
       new wxSplitterWindow(page, ID_REPORTS_SPLITTER, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH);
@@ -327,9 +330,9 @@ void MainFrame::BuildReportsPage() {
   BuildReportDetailPane();
 
   m_reportsSplitter->SplitVertically(m_reportsListPane, m_reportDetailPane, kReportsSash);
-  pageGrid->Add(m_reportsSplitter, 1, wxEXPAND, 0);
+  pageBox->Add(m_reportsSplitter, 1, wxEXPAND, 0);
 
-  SetPanelSizer(page, pageGrid);
+  SetPanelSizer(page, pageBox);
   m_notebook->AddPage(page, TR("Raporty"), false);
 }
 

@@ -18,12 +18,16 @@
 #include "uitext.h"
 #include "windowlayout.h"
 
+#include <algorithm>
+
 #include <wx/confbase.h>
 #include <wx/filename.h>
 #include <wx/iconbndl.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -36,9 +40,10 @@ namespace {
 // screen of 1280x1024 or more; a smaller screen's work area cuts it
 // (nkelayout::RestoreWindowRect).
 const wxSize kCreatedSize(1240, 700);
-// A daily report's printed text, as the report details show it.
-constexpr int kReportColumns = 40;
-
+// The frame's borders around its client area (a window manager's title
+// bar and edges, and the frame's own), which the toolkit learns only once
+// the frame is shown.
+const wxSize kFrameBorders(8, 34);
 // The stored default medium directory; a relative one (the staged demo
 // installation's "demo_medium") is taken from the installation directory,
 // the working directory at start, so a copied installation uses its own.
@@ -60,6 +65,23 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
       m_media(this, prompt, m_storage, m_defaultPath),
       m_lists(this, prompt, m_docTypes, [this] { return GetSelectedVolume(); }) {
   SetIcons();
+  ShowMenuBarOnceThereIsRoom(this);
+  nkelayout::KeepPanesWhole(m_salesSplitter);
+  nkelayout::KeepPanesWhole(m_reportsSplitter);
+  m_mediaSash = std::make_unique<nkelayout::MediaSashKeeper>(m_mediaSplitter, m_mediaPanel, m_notebookPane,
+                                                             m_notebook, kMediaSash);
+  // The design's smallest frame, made larger where the panes need more:
+  // as wide as the media panel and the widest filter item of a page beside
+  // each other, and as high as the tallest page then is (its filter rows
+  // wrapped, its lists at their smallest), below the menu bar and the
+  // notebook's tabs and above the status bar. At its smallest the frame
+  // still shows every control.
+  const wxSize designMin = GetMinSize();
+  const int width = m_mediaSash->NarrowestWidth() + kFrameBorders.x;
+  const int height = nkelayout::PagesHeightAt(m_notebook, m_notebookPane->GetMinSize().x) +
+                     m_notebook->GetTabCtrlHeight() + MenuBarHeight(this) + m_statusBar->GetSize().y +
+                     kFrameBorders.y;
+  SetMinSize(wxSize(std::max(designMin.x, width), std::max(designMin.y, height)));
   m_imageList = nkemediatree::LoadImages("art");
   m_mediaTree->SetImageList(m_imageList);
   RefreshMediaTree();
@@ -102,7 +124,16 @@ void NKEMainFrame::SetIcons() {
 // ---- Layout and closing ----
 
 void NKEMainFrame::OnIdle(wxIdleEvent& event) {
-  if (m_layoutRestored) return;
+  if (m_layoutRestored) {
+    // A window manager shows a window at passing sizes before its own, and
+    // a page that is not shown keeps its last size until it is: the
+    // reports sash is placed again once its splitter shows at a new width,
+    // until the user moves it (its gravity would move a stored position).
+    if (!m_reportsSashMoved && m_reportsSplitter->IsShownOnScreen() &&
+        m_reportsSplitter->GetClientSize().x != m_reportsPlacedWidth)
+      PlaceReportsSash();
+    return;
+  }
   // The frame gets each idle event before its children: the splitters'
   // one-shot handlers give the sashes their first positions in the round
   // after the frame's first idle event. Restore in a later round.
@@ -111,26 +142,18 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
-  FitReportsSash();
-  KeepMediaSash(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter, m_reportsSplitter));
+  m_mediaSash->Keep(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter));
+  PlaceReportsSash();
   m_layoutRestored = true;
-  // A window manager shows a window at passing sizes before its own: the
-  // reports sash is fitted again to each new width of its splitter until
-  // the user moves it.
   m_reportsSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
     event.Skip();
     m_reportsSashMoved = true;
   });
-  m_reportsSplitter->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-    event.Skip();
-    if (!m_reportsSashMoved) CallAfter([this] { FitReportsSash(); });
-  });
 }
 
-void NKEMainFrame::FitReportsSash() {
-  if (m_reportsSashMoved) return;
-  nkelayout::FitReportsSash(m_config, m_reportsSplitter, m_reportsList, m_reportText, ReportDetailsFont(),
-                            kReportColumns);
+void NKEMainFrame::PlaceReportsSash() {
+  m_reportsPlacedWidth = m_reportsSplitter->GetClientSize().x;
+  nkelayout::PlaceReportsSash(m_config, m_reportsSplitter, m_reportsList);
 }
 
 void NKEMainFrame::SaveLayout() {
@@ -264,7 +287,12 @@ void NKEMainFrame::ShowDocumentOfListRow(int row, const DocumentListState& state
   ShowDocumentOfRecord(state.rows[static_cast<size_t>(row)], state.uniqnum);
 }
 
-void NKEMainFrame::ReportListRows(const wxArrayInt& selected, const DocumentListState& state) {
+void NKEMainFrame::ReportListRows(const wxArrayInt& selected, const DocumentListState& state,
+                                  ReportedList list) {
+  if (state.rows.empty()) {
+    m_prompt.ShowInformation(this, EmptyListText(list));
+    return;
+  }
   std::vector<int> rows(selected.begin(), selected.end());
   DoDocumentReport(rows, DocumentsReportList{state.rows, state.uniqnum, state.complete});
 }
@@ -284,11 +312,11 @@ void NKEMainFrame::OnReportActivated(wxListEvent&) {
 }
 
 void NKEMainFrame::OnReportDocuments(wxCommandEvent&) {
-  ReportListRows(m_lists.documents.SelectedDocumentRows(), m_lists.documentList);
+  ReportListRows(m_lists.documents.SelectedDocumentRows(), m_lists.documentList, ReportedList::kDocuments);
 }
 
 void NKEMainFrame::OnReportReports(wxCommandEvent&) {
-  ReportListRows(m_lists.documents.SelectedReportRows(), m_lists.reportList);
+  ReportListRows(m_lists.documents.SelectedReportRows(), m_lists.reportList, ReportedList::kReports);
 }
 
 void NKEMainFrame::ClearPageLists() { m_lists.ClearLists(); }

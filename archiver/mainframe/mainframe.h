@@ -21,6 +21,7 @@
 #include "mediaactions.h"
 #include "nkestorage.h"
 #include "nkestorage_records.h"
+#include "windowlayout.h"
 
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -29,6 +30,7 @@
 #include <vector>
 
 class NKEReportOutput;
+enum class ReportedList;
 class Prompt;
 struct DocumentsReportList;
 class wxConfigBase;
@@ -95,6 +97,9 @@ class NKEMainFrame : public MainFrame {
   // Fills the five medium information fields for the selected node.
   void RefreshMediumInfo();
 
+  // The stored splitter positions have been set (shortly after start).
+  bool LayoutRestored() const { return m_layoutRestored; }
+
   // The media operations (tests reach their seams through it).
   NKEMediaActions& MediaActions() { return m_media; }
   // True while an import runs.
@@ -153,10 +158,9 @@ class NKEMainFrame : public MainFrame {
   void SetIcons();
   // Writes the layout and flushes the configuration.
   void SaveLayout();
-  // On a first start (no stored position) and until the user drags it:
-  // the reports sash placed for the list's columns beside a printout's 40
-  // columns (nkelayout::FitReportsSash).
-  void FitReportsSash();
+  // Until the user drags it: the reports sash at its stored position, or on
+  // a first start placed for the list's columns (nkelayout::PlaceReportsSash).
+  void PlaceReportsSash();
   // Empties the sale-line, goods, documents and reports lists and releases
   // their rows.
   void ClearPageLists();
@@ -168,7 +172,9 @@ class NKEMainFrame : public MainFrame {
   // the warning "Wybierz pozycję na liście" when `warn`.
   int FocusedRow(const wxListCtrl* list, const DocumentListState& state, bool warn);
   void ShowDocumentOfListRow(int row, const DocumentListState& state);
-  void ReportListRows(const wxArrayInt& selected, const DocumentListState& state);
+  // The documents report of the selected rows of `list`; an empty list is
+  // told (EmptyListText) and nothing else happens.
+  void ReportListRows(const wxArrayInt& selected, const DocumentListState& state, ReportedList list);
 
   wxConfigBase& m_config;
   Prompt& m_prompt;
@@ -183,8 +189,12 @@ class NKEMainFrame : public MainFrame {
   wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
-  // The user has dragged the reports sash: it is no longer fitted.
+  // The user has dragged the reports sash: it is no longer placed. The
+  // reports splitter's width when the sash was last placed.
   bool m_reportsSashMoved = false;
+  int m_reportsPlacedWidth = -1;
+  // The media splitter's sash, kept where it was put or dragged.
+  std::unique_ptr<nkelayout::MediaSashKeeper> m_mediaSash;
   // The output of every report command; it keeps the print settings.
   std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;

@@ -3,11 +3,16 @@
 
 #include "guiwindow.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabart.h>
 #include <wx/confbase.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/wrapsizer.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -21,10 +26,12 @@ constexpr long kLimit = 16000;
 // reach and drag the window.
 constexpr int kTitleBarHeight = 20;
 constexpr int kTitleBarVisibleWidth = 100;
-// A control's border, and the margin a rich-text control keeps on either
-// side of its text, in pixels.
+// A control's border in pixels.
 constexpr int kControlBorder = 2;
-constexpr int kTextMargin = 5;
+// Room before the notebook's first tab and after its last, and the
+// notebook's border beside its pages.
+constexpr int kTabRowIndent = 12;
+constexpr int kNotebookBorder = 1;
 
 long ReadSide(const wxConfigBase& config, const char* key, long fallback) {
   long value = fallback;
@@ -103,30 +110,217 @@ int ScreenOfTitleBar(const wxRect& rect) {
 
 bool TitleBarOnAScreen(const wxRect& rect) { return ScreenOfTitleBar(rect) != wxNOT_FOUND; }
 
-int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
-                     wxSplitterWindow* reports) {
+int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales) {
   const int mediaSash = RestoreSash(config, "/LAYOUT/SPLIT1", media);
   (void)RestoreSash(config, "/LAYOUT/SPLIT2", sales);
-  (void)RestoreSash(config, "/LAYOUT/SPLIT3", reports);
   return mediaSash;
 }
 
-void FitReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list,
-                    const wxWindow* details, const wxFont& font, int detailColumns) {
-  if (config.HasEntry("/LAYOUT/SPLIT3")) return;
-  // A vertical scroll bar and the control's borders beside the columns and
-  // beside the text, and the room around each control inside its pane.
-  const int frame = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) + 2 * kControlBorder;
-  int columns = frame + reports->GetWindow1()->GetSize().x - list->GetSize().x;
+void PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list) {
+  if (config.HasEntry("/LAYOUT/SPLIT3")) {
+    (void)RestoreSash(config, "/LAYOUT/SPLIT3", reports);
+    return;
+  }
+  // A vertical scroll bar and the control's borders beside the columns,
+  // and the room around the list inside its pane.
+  int columns = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) + 2 * kControlBorder +
+                reports->GetWindow1()->GetSize().x - list->GetSize().x;
   for (int i = 0; i < list->GetColumnCount(); ++i) columns += list->GetColumnWidth(i);
-  int textWidth = 0;
-  details->GetTextExtent(wxString('0', static_cast<size_t>(detailColumns)), &textWidth, nullptr, nullptr,
-                         nullptr, &font);
-  const int detailsWidth =
-      textWidth + frame + 2 * kTextMargin + reports->GetWindow2()->GetSize().x - details->GetSize().x;
-  const int widest = reports->GetClientSize().x - reports->GetSashSize() - detailsWidth;
-  const int sash = std::min(columns, widest);
-  if (sash > reports->GetSashPosition()) reports->SetSashPosition(sash, true);
+  const int widest = reports->GetClientSize().x - reports->GetSashSize() - kMinReportDetails;
+  const int sash = std::max(0, std::min(columns, widest));
+  if (sash != reports->GetSashPosition()) reports->SetSashPosition(sash, true);
+}
+
+namespace {
+
+int NarrowestSizerWidth(wxSizer* sizer);
+
+// An item's narrowest width with its border beside it.
+int NarrowestItemWidth(wxSizerItem* item) {
+  int width = item->GetMinSize().x;
+  if (item->IsSizer()) {
+    width = NarrowestSizerWidth(item->GetSizer());
+  } else if (item->IsWindow()) {
+    wxWindow* window = item->GetWindow();
+    width = window->GetSizer() != nullptr && window->GetMinSize().x == wxDefaultCoord
+                ? NarrowestSizerWidth(window->GetSizer())
+                : window->GetEffectiveMinSize().x;
+  }
+  const int flags = item->GetFlag();
+  if (flags & wxLEFT) width += item->GetBorder();
+  if (flags & wxRIGHT) width += item->GetBorder();
+  return width;
+}
+
+// The narrowest width `sizer` can be laid out at: each wrap sizer in it
+// with each of its items on a line of its own. A wrap sizer, once laid
+// out, gives its widest line as its minimum instead.
+int NarrowestSizerWidth(wxSizer* sizer) {
+  wxBoxSizer* box = wxDynamicCast(sizer, wxBoxSizer);
+  const bool sideBySide =
+      box != nullptr && wxDynamicCast(sizer, wxWrapSizer) == nullptr && box->GetOrientation() == wxHORIZONTAL;
+  if (box == nullptr) return sizer->GetMinSize().x;  // a grid keeps its columns
+  int width = 0;
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (!item->IsShown()) continue;
+    const int itemWidth = NarrowestItemWidth(item);
+    width = sideBySide ? width + itemWidth : std::max(width, itemWidth);
+  }
+  return width;
+}
+
+int NeededSizerHeight(wxSizer* sizer, int width);
+
+// An item's height when laid out `width` pixels wide (its borders
+// included): a splitter's panes above each other at their own heights (at
+// least its minimum pane size), a window with a sizer and no minimum of its
+// own at its sizer's, any other window at its minimum height (its best
+// height where it sets none).
+int NeededItemHeight(wxSizerItem* item, int width) {
+  const int flags = item->GetFlag();
+  const int border = item->GetBorder();
+  if (flags & wxLEFT) width -= border;
+  if (flags & wxRIGHT) width -= border;
+  int height = item->GetMinSize().y;
+  if (item->IsSizer()) {
+    height = NeededSizerHeight(item->GetSizer(), width);
+  } else if (item->IsWindow()) {
+    wxWindow* window = item->GetWindow();
+    wxSplitterWindow* splitter = wxDynamicCast(window, wxSplitterWindow);
+    const auto paneHeight = [&](wxWindow* pane) {
+      const int own = pane->GetSizer() != nullptr ? NeededSizerHeight(pane->GetSizer(), width)
+                                                  : pane->GetEffectiveMinSize().y;
+      return std::max(own, splitter->GetMinimumPaneSize());
+    };
+    if (splitter != nullptr && splitter->GetSplitMode() == wxSPLIT_HORIZONTAL && splitter->IsSplit()) {
+      height =
+          paneHeight(splitter->GetWindow1()) + splitter->GetSashSize() + paneHeight(splitter->GetWindow2());
+    } else if (splitter != nullptr && splitter->IsSplit()) {
+      height = std::max(paneHeight(splitter->GetWindow1()), paneHeight(splitter->GetWindow2()));
+    } else if (window->GetSizer() != nullptr && window->GetMinSize().y == wxDefaultCoord) {
+      height = NeededSizerHeight(window->GetSizer(), width);
+    } else {
+      height = window->GetMinSize().y != wxDefaultCoord ? window->GetMinSize().y : window->GetBestSize().y;
+    }
+  }
+  if (flags & wxTOP) height += border;
+  if (flags & wxBOTTOM) height += border;
+  return height;
+}
+
+// The height `sizer` needs when laid out `width` pixels wide: a wrap sizer
+// with its items on as few lines as fit that width (each on a line of its
+// own where wider), a vertical box its items above each other, a
+// horizontal box its highest item.
+int NeededSizerHeight(wxSizer* sizer, int width) {
+  wxBoxSizer* box = wxDynamicCast(sizer, wxBoxSizer);
+  if (box == nullptr) return sizer->GetMinSize().y;
+  int height = 0;
+  if (wxDynamicCast(sizer, wxWrapSizer) != nullptr) {
+    int lineWidth = 0;
+    int lineHeight = 0;
+    for (wxSizerItem* item : sizer->GetChildren()) {
+      if (!item->IsShown()) continue;
+      const int itemWidth = NarrowestItemWidth(item);
+      const int itemHeight = NeededItemHeight(item, itemWidth);
+      if (lineWidth > 0 && lineWidth + itemWidth > width) {
+        height += lineHeight;
+        lineWidth = 0;
+        lineHeight = 0;
+      }
+      lineWidth += itemWidth;
+      lineHeight = std::max(lineHeight, itemHeight);
+    }
+    return height + lineHeight;
+  }
+  const bool sideBySide = box->GetOrientation() == wxHORIZONTAL;
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (!item->IsShown()) continue;
+    const int itemHeight = NeededItemHeight(item, sideBySide ? NarrowestItemWidth(item) : width);
+    height = sideBySide ? std::max(height, itemHeight) : height + itemHeight;
+  }
+  return height;
+}
+
+}  // namespace
+
+void KeepPanesWhole(wxSplitterWindow* splitter) {
+  const bool sideBySide = splitter->GetSplitMode() == wxSPLIT_VERTICAL;
+  for (wxWindow* pane : {splitter->GetWindow1(), splitter->GetWindow2()}) {
+    if (pane == nullptr || pane->GetSizer() == nullptr) continue;
+    const wxSize need = pane->GetSizer()->GetMinSize();
+    pane->SetMinSize(sideBySide ? wxSize(need.x, -1) : wxSize(-1, need.y));
+  }
+}
+
+int PagesHeightAt(wxAuiNotebook* notebook, int width) {
+  int height = 0;
+  for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+    wxWindow* window = notebook->GetPage(page);
+    if (window->GetSizer() != nullptr)
+      height = std::max(height, NeededSizerHeight(window->GetSizer(), width));
+  }
+  return height;
+}
+
+MediaSashKeeper::MediaSashKeeper(wxSplitterWindow* splitter, wxWindow* mediaPanel, wxWindow* notebookPane,
+                                 wxAuiNotebook* notebook, int position)
+    : splitter_(splitter), kept_(position) {
+  mediaPanel->SetMinSize(wxSize(mediaPanel->GetBestSize().x, -1));
+  // The notebook's tabs, each as wide as when it is the selected one (its
+  // caption bold), beside each other after the tab row's indent.
+  wxClientDC dc(notebook);
+  int tabs = kTabRowIndent;
+  for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+    int width = 0;
+    (void)notebook->GetArtProvider()->GetTabSize(dc, notebook, notebook->GetPageText(page), wxNullBitmap,
+                                                 true, wxAUI_BUTTON_STATE_HIDDEN, &width);
+    tabs += width;
+  }
+  int pages = 0;
+  for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+    wxWindow* window = notebook->GetPage(page);
+    if (window->GetSizer() != nullptr) pages = std::max(pages, NarrowestSizerWidth(window->GetSizer()));
+  }
+  // The notebook's own border around its pages.
+  pages += 2 * kNotebookBorder;
+  notebookPane->SetMinSize(wxSize(std::max(pages, tabs), -1));
+  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &MediaSashKeeper::OnChanging, this);
+  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MediaSashKeeper::OnChanged, this);
+}
+
+MediaSashKeeper::~MediaSashKeeper() {
+  splitter_->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGING, &MediaSashKeeper::OnChanging, this);
+  splitter_->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MediaSashKeeper::OnChanged, this);
+}
+
+int MediaSashKeeper::NarrowestWidth() const {
+  return splitter_->GetWindow1()->GetMinSize().x + splitter_->GetSashSize() +
+         splitter_->GetWindow2()->GetMinSize().x + 2 * splitter_->GetBorderSize();
+}
+
+void MediaSashKeeper::Keep(int position) {
+  kept_ = position;
+  splitter_->SetSashPosition(position, true);
+}
+
+void MediaSashKeeper::OnChanging(wxSplitterEvent& event) {
+  event.Skip();
+  dragging_ = true;
+}
+
+void MediaSashKeeper::OnChanged(wxSplitterEvent& event) {
+  event.Skip();
+  if (dragging_) {
+    dragging_ = false;
+    kept_ = event.GetSashPosition();
+  } else if (event.GetSashPosition() < kept_) {
+    // Moved for the pages of a narrower window: asked for again once the
+    // splitter has laid it out, the splitter keeps the request until the
+    // window is wide enough for it.
+    splitter_->CallAfter(
+        [splitter = splitter_, position = kept_] { splitter->SetSashPosition(position, true); });
+  }
 }
 
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,

@@ -11,9 +11,11 @@
 
 #include <wx/gdicmn.h>
 
+class wxAuiNotebook;
 class wxConfigBase;
 class wxFont;
 class wxListCtrl;
+class wxSplitterEvent;
 class wxSplitterWindow;
 class wxWindow;
 class wxTopLevelWindow;
@@ -50,19 +52,61 @@ void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 int ScreenOfTitleBar(const wxRect& rect);
 bool TitleBarOnAScreen(const wxRect& rect);
 
-// Sets each splitter's sash to its stored position (default: where it is),
-// redrawing it. Returns the position asked of the media splitter (the
-// splitter may place its sash left of it while the window is narrow).
-int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales,
-                     wxSplitterWindow* reports);
+// Sets the media and sales splitters' sashes to their stored positions
+// (default: where they are), redrawing them. Returns the position asked of
+// the media splitter (the splitter may place its sash left of it while the
+// window is narrow).
+int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales);
 
-// The reports splitter's sash (list left, details right) placed so that the
-// list shows all its columns, as far as `details` keeps the room for a
-// printout of `detailColumns` characters of `font`; never left of where it
-// is. Only for a first start: nothing moves when `config` holds a stored
-// position of that sash.
-void FitReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list,
-                    const wxWindow* details, const wxFont& font, int detailColumns);
+// Places the reports splitter's sash (list left, details right): at its
+// stored position when `config` holds one (as it was when the window
+// closed, whatever the splitter's width: the splitter keeps a position it
+// cannot take yet until it is wide enough); on a first start so that the
+// list shows all its columns, the details pane keeping what is left but at
+// least kMinReportDetails pixels (the report's printout scrolls sideways
+// where it is narrower).
+void PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list);
+constexpr int kMinReportDetails = 120;
+
+// Neither pane of `splitter` can be made smaller, across the sash, than
+// its controls need (a list with its scroll bar, the buttons below it).
+void KeepPanesWhole(wxSplitterWindow* splitter);
+
+// The height the tallest page of `notebook` needs when it is `width` pixels
+// wide: its filter rows wrapped to that width, its lists and splitter
+// panes at their smallest.
+int PagesHeightAt(wxAuiNotebook* notebook, int width);
+
+// The media splitter on a small screen. Neither of its panes can be made
+// narrower than it needs: the media panel the width of its medium
+// information, the notebook pane that of its tabs and of the widest item
+// of a page's filter rows (which wrap). The sash stays where it was put
+// (Keep) or dragged: a window too narrow for the pages beside it moves the
+// sash left, and the splitter puts it back once the window is wide enough
+// again (a window manager shows a window at passing sizes before its own).
+// The object must outlive neither the splitter nor its panes.
+class MediaSashKeeper {
+ public:
+  MediaSashKeeper(wxSplitterWindow* splitter, wxWindow* mediaPanel, wxWindow* notebookPane,
+                  wxAuiNotebook* notebook, int position);
+  ~MediaSashKeeper();
+  MediaSashKeeper(const MediaSashKeeper&) = delete;
+  MediaSashKeeper& operator=(const MediaSashKeeper&) = delete;
+
+  // Puts the sash at `position` and keeps it there.
+  void Keep(int position);
+  int Kept() const { return kept_; }
+  // The splitter's width with both panes at their narrowest.
+  int NarrowestWidth() const;
+
+ private:
+  void OnChanging(wxSplitterEvent& event);
+  void OnChanged(wxSplitterEvent& event);
+
+  wxSplitterWindow* splitter_;
+  int kept_;
+  bool dragging_ = false;
+};
 
 // Writes the three sash positions, then the window's position and size.
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,

@@ -6,8 +6,6 @@
 
 #include <wx/gdicmn.h>
 
-class wxScrolledWindow;
-class wxSizer;
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -20,12 +18,3 @@ void SetDesignMinSize(wxWindow* control, const wxSize& designMin);
 // larger size it was given, and lays it out again. A resizable window keeps
 // that size as its client area when the window manager adds decorations.
 void GrowToBestSize(wxTopLevelWindow* window);
-
-// A panel for a strip of controls (a page's filter rows) that scrolls
-// sideways where its parent is narrower than the controls, so that the
-// controls keep their natural sizes and the parent can be made narrow:
-// the panel asks for `narrowest` pixels of width only, and for the height
-// of its controls, with the room of its scroll bar while that is shown.
-// Create the controls as its children, then give it their sizer.
-wxScrolledWindow* NewSideScrolledPanel(wxWindow* parent, int narrowest);
-void SetSideScrolledSizer(wxScrolledWindow* panel, wxSizer* sizer);

@@ -4,11 +4,14 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #ifdef __WXGTK3__
@@ -44,7 +47,20 @@ struct PlacementWatch {
   wxTimer timer;
   wxLongLong shownAt;
   wxLongLong mappedAt;  // 0 while WAITING
+  // The watch of a show has ended at least once (a window shown before the
+  // window manager told its frame is shown for GTK only later).
+  bool endedOnce = false;
+  void End() {
+    timer.Stop();
+    endedOnce = true;
+  }
 };
+
+// The watch of each window that KeepPlacementWhenShown was called for.
+std::map<const wxTopLevelWindow*, std::weak_ptr<PlacementWatch>>& Watches() {
+  static std::map<const wxTopLevelWindow*, std::weak_ptr<PlacementWatch>> watches;
+  return watches;
+}
 
 // `rect` moved just enough for its top-left corner to lie on the display
 // it is mostly on.
@@ -87,6 +103,7 @@ wxPoint CentredOnOwner(wxTopLevelWindow* window) {
 void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTopLevelWindow*)> place) {
   auto watch = std::make_shared<PlacementWatch>();
   watch->place = place ? std::move(place) : CentredOnOwner;
+  Watches()[window] = watch;
   // The timer belongs to the watch: its handler holds the watch weakly.
   std::weak_ptr<PlacementWatch> weak = watch;
   watch->timer.Bind(wxEVT_TIMER, [window, weak](wxTimerEvent&) {
@@ -95,12 +112,12 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
     const wxLongLong now = wxGetUTCTimeMillis();
     const wxSize size = window->GetSize();
     if (!window->IsShownOnScreen() || size.x < kKnownSize || size.y < kKnownSize) {
-      if (watch->mappedAt == 0 && now - watch->shownAt > kMappingWaitMs) watch->timer.Stop();
+      if (watch->mappedAt == 0 && now - watch->shownAt > kMappingWaitMs) watch->End();
       return;
     }
     if (watch->mappedAt == 0) watch->mappedAt = now;
     if (now - watch->mappedAt > kPlacementWindowMs) {
-      watch->timer.Stop();
+      watch->End();
       return;
     }
     const wxPoint wanted = watch->place(window);
@@ -108,7 +125,7 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
       watch->settledChecks = 0;
       window->Move(wanted);
     } else if (++watch->settledChecks >= kSettledChecks) {
-      watch->timer.Stop();
+      watch->End();
     }
   });
   window->Bind(wxEVT_SHOW, [watch](wxShowEvent& event) {
@@ -124,8 +141,17 @@ void KeepPlacementWhenShown(wxTopLevelWindow* window, std::function<wxPoint(wxTo
   });
   window->Bind(wxEVT_DESTROY, [window, watch](wxWindowDestroyEvent& event) {
     event.Skip();
-    if (event.GetEventObject() == window) watch->timer.Stop();
+    if (event.GetEventObject() != window) return;
+    watch->timer.Stop();
+    Watches().erase(window);
   });
+}
+
+bool KeepingPlacement(const wxTopLevelWindow* window) {
+  const auto found = Watches().find(window);
+  if (found == Watches().end()) return false;
+  const std::shared_ptr<PlacementWatch> watch = found->second.lock();
+  return watch && window->IsShown() && (watch->timer.IsRunning() || !watch->endedOnce);
 }
 
 void PressOnEscape(wxDialog* dialog, wxButton* button) {
@@ -139,4 +165,56 @@ void PressOnEscape(wxDialog* dialog, wxButton* button) {
     click.SetEventObject(button);
     button->HandleWindowEvent(click);
   });
+}
+
+void ShowMenuBarOnceThereIsRoom(wxFrame* frame) {
+  wxMenuBar* bar = frame->GetMenuBar();
+  if (bar == nullptr) return;
+#ifdef __WXGTK3__
+  bar->Show(false);
+  struct Watch {
+    wxFrame* frame;
+    gulong handler = 0;
+  };
+  Watch* watch = new Watch{frame};
+  // Each allocation of the frame's widget until one is as wide as the bar
+  // needs; the bar is shown once the allocation is over.
+  const auto allocated = +[](GtkWidget* widget, GdkRectangle* allocation, gpointer data) {
+    Watch* watch = static_cast<Watch*>(data);
+    wxMenuBar* bar = watch->frame->GetMenuBar();
+    if (bar == nullptr) return;
+    int needed = 0;
+    gtk_widget_get_preferred_width(bar->GetHandle(), &needed, nullptr);
+    if (allocation->width < needed) return;
+    g_signal_handler_disconnect(widget, watch->handler);
+    wxFrame* frame = watch->frame;
+    frame->CallAfter([frame] {
+      if (frame->GetMenuBar() == nullptr) return;
+      frame->GetMenuBar()->Show(true);
+      frame->SendSizeEvent();
+    });
+  };
+  watch->handler = g_signal_connect_data(
+      frame->GetHandle(), "size-allocate", G_CALLBACK(allocated), watch,
+      +[](gpointer data, GClosure*) { delete static_cast<Watch*>(data); }, GConnectFlags(0));
+#else
+  (void)bar;
+#endif
+}
+
+int MenuBarHeight(wxFrame* frame) {
+  wxMenuBar* bar = frame->GetMenuBar();
+  if (bar == nullptr) return 0;
+#ifdef __WXGTK3__
+  // GTK gives a hidden widget no height: shown for the question only.
+  GtkWidget* widget = bar->GetHandle();
+  const bool visible = gtk_widget_get_visible(widget);
+  if (!visible) gtk_widget_set_visible(widget, TRUE);
+  int height = 0;
+  gtk_widget_get_preferred_height(widget, &height, nullptr);
+  if (!visible) gtk_widget_set_visible(widget, FALSE);
+  return height;
+#else
+  return bar->GetBestSize().y;
+#endif
 }

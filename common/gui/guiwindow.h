@@ -9,6 +9,7 @@
 
 class wxButton;
 class wxDialog;
+class wxFrame;
 class wxTopLevelWindow;
 
 // Where the outer frame of `window` (the window manager's decorations
@@ -36,7 +37,25 @@ wxPoint CentredOnOwner(wxTopLevelWindow* window);
 void KeepPlacementWhenShown(wxTopLevelWindow* window,
                             std::function<wxPoint(wxTopLevelWindow*)> place = nullptr);
 
+// Whether KeepPlacementWhenShown is still keeping `window` in place: from
+// Show until the window has been found in place after it was mapped (for
+// the first show, until GTK has shown it, which under a window manager
+// waits for the size of the manager's frame).
+bool KeepingPlacement(const wxTopLevelWindow* window);
+
 // Escape pressed anywhere in `dialog` clicks `button` (its cancel or close
 // button) when the button is shown and enabled, exactly as a mouse click
 // would; otherwise Escape does nothing. Other keys go on as usual.
 void PressOnEscape(wxDialog* dialog, wxButton* button);
+
+// Hides the menu bar of `frame` until GTK first lays the frame out with room
+// for it, then shows it (call before the frame is first shown). Under a
+// window manager GTK lays a frame out once at a pixel or two when it is
+// first shown (the toolkit realises it before the window manager tells the
+// size of its decorations), and a menu bar given less room than its menus
+// need complains (a Gtk-CRITICAL of gtk_distribute_natural_allocation).
+void ShowMenuBarOnceThereIsRoom(wxFrame* frame);
+
+// The height the menu bar of `frame` takes when it is shown (0 without
+// one), hidden as it may be by ShowMenuBarOnceThereIsRoom.
+int MenuBarHeight(wxFrame* frame);

@@ -12,7 +12,12 @@ void myPreviewFrame::CreateControlBar() {
                        wxPREVIEW_FIRST | wxPREVIEW_LAST | wxPREVIEW_GOTO;
   m_controlBar =
       new wxPreviewControlBar(m_printPreview, buttons, this, wxDefaultPosition, wxDefaultSize, 0, "panel");
-  m_controlBar->CreateButtons();
+  m_controlBar->CreateButtons();  // Never narrower than the bar's buttons need: narrower, the bar would
+  // squeeze its last ones below their labels' width ("Close" to 18 pixels
+  // in a frame of 600).
+  const int barWidth = m_controlBar->GetBestSize().x;
+  SetMinClientSize(wxSize(barWidth, -1));
+  if (GetClientSize().x < barWidth) SetClientSize(wxSize(barWidth, GetClientSize().y));
 }
 
 void myPreviewFrame::SetOwnedLines(wxArrayString* lines) {

@@ -45,7 +45,7 @@ class Prompt {
   virtual void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) = 0;
 
   // A file selector for an existing file. `message` is its title;
-  // `wildcard` in the toolkit's form ("Pliki danych(*.dat)|*.dat"). The
+  // `wildcard` in the toolkit's form ("Pliki danych (*.dat)|*.dat"). The
   // chosen path, or empty when the user cancelled.
   [[nodiscard]] virtual wxString AskFileToOpen(wxWindow* parent, const wxString& message,
                                                const wxString& defaultDir, const wxString& defaultFile,

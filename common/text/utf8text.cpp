@@ -40,7 +40,8 @@ long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide) {
   while (i < length) {
     const unsigned c = p[i];
     if (c < 0x80) {
-      wide[n++] = static_cast<wchar_t>(c);
+      if (wide != nullptr) wide[n] = static_cast<wchar_t>(c);
+      ++n;
       ++i;
       continue;
     }
@@ -62,11 +63,14 @@ long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide) {
       code = (code << 6) | (next & 0x3F);
     }
     if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
-    wide[n++] = static_cast<wchar_t>(code);
+    if (wide != nullptr) wide[n] = static_cast<wchar_t>(code);
+    ++n;
     i += extra + 1;
   }
   return n;
 }
+
+bool IsUtf8(const unsigned char* p, size_t length) { return DecodeUtf8(p, length, nullptr) >= 0; }
 
 bool Utf8ToText(const char* p, size_t length, wxString& out) {
   if (length == 0) {

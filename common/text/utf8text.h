@@ -16,10 +16,14 @@
 bool ToUtf8(const wxString& text, std::string& out);
 
 // Decodes `length` bytes of well-formed UTF-8 into `wide` (room for at least
-// `length` characters); the number of characters, or -1 at the first byte
-// that does not start a well-formed sequence (overlong forms, surrogates,
-// code points above U+10FFFF and cut sequences among them).
+// `length` characters; null: the bytes are only checked); the number of
+// characters, or -1 at the first byte that does not start a well-formed
+// sequence (overlong forms, surrogates, code points above U+10FFFF and cut
+// sequences among them).
 long DecodeUtf8(const unsigned char* p, size_t length, wchar_t* wide);
+
+// True when the `length` bytes at `p` are well-formed UTF-8 (DecodeUtf8).
+bool IsUtf8(const unsigned char* p, size_t length);
 
 // Replaces the contents of `out` with the text of `length` bytes of
 // well-formed UTF-8 at `p` and returns true; false (`out` unchanged) for

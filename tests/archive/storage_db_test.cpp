@@ -291,7 +291,10 @@ TEST_F(ArchiveTest, UnsafeUniqueNumberNamesNoFile) {
   wxArrayString files;
   wxDir::GetAllFiles(CacheDir(), &files);
   files.Sort();
-  // The registry, and the lock the deletions held.
+  // The registry, and the lock the deletions held (and the stamps of the
+  // registry's checks they may have kept).
+  const int kept = files.Index(CachePath(nkedb::kCheckedFileName));
+  if (kept != wxNOT_FOUND) files.RemoveAt(static_cast<size_t>(kept));
   EXPECT_EQ(wxJoin(files, ' '), CachePath(NKEArchiveLock::kFileName) + " " + CachePath("registry.sq3"));
 }
 

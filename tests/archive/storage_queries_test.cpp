@@ -223,15 +223,37 @@ struct WholeQueries {
 }  // namespace
 
 // A row that a damaged database gives in place of one the archive wrote is
-// damage (1017), logged with its column, never a row with a value missing
-// or garbled: a date that does not read, a text that is not UTF-8 (F4 A4 A4
-// A4 would be a code point past U+10FFFF), a stored summary that does not
-// read, a volume without its unique number or number. A row without the
-// first column of its table (that of a record whose header was emptied) is
-// found by the check of the database before any query reads it, so also
-// where a query's condition would pass it over.
-TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
+// damage (1017), found by the check of the database before any query reads
+// it and logged with its column, never a row with a value missing or
+// garbled, nor a row that a query's condition passes over: a date that
+// does not read, a text that is not UTF-8 (F4 A4 A4 A4 would be a code
+// point past U+10FFFF) or is cut by a NUL byte, a stored summary that does
+// not read, a volume without its unique number or number, and every value
+// that no add writes (a VAT index of -101 leaves the goods of rate A one
+// line short, a cancelled flag of 7 the sale lines without cancelled ones).
+TEST_F(ArchiveQueries, ImpossibleRowsAreDamage) {
   WholeQueries q;
+  const wxDateTime none;
+  std::vector<NKEStorageDocDesc> rows;
+  std::vector<NKEStorageItemDesc> items;
+  std::vector<NKEStoragePairDesc> pairs;
+  const std::function<int()> goodsOfRateA = [&] {
+    return NKEStorage::GetPairList(A, none, none, "", 0, 0, false, &pairs, false);
+  };
+  const std::function<int()> breadNotCancelled = [&] {
+    return NKEStorage::GetItemsList(A, none, none, "CHLEB", 0, false, &items, false);
+  };
+  const std::function<int()> dailyReports = [&] {
+    return NKEStorage::GetDocumentReportsList(A, none, none, false, 0, 0, false, 0, -1, false, &rows,
+                                              nullptr);
+  };
+  const std::function<int()> receipts = [&] {
+    return NKEStorage::GetDocumentList(A, none, none, false, 1, -1, false, &rows, nullptr);
+  };
+  const char* const sq1 = "ABC1234567.sq1";
+  const char* const sq2 = "ABC1234567.sq2";
+  const char* const sq3 = "ABC1234567.sq3";
+  const char* const registry = "registry.sq3";
   const struct {
     const char* story;
     const char* file;
@@ -239,59 +261,102 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
     const char* undo;
     std::function<int()> query;
     const char* column;
-    bool checked = false;  // found by the check of the database, not by the query
+    bool checked = true;  // found by the check of the database, else by the query
   } cases[] = {
-      {"a volume's last date", "registry.sq3", "UPDATE volumes SET dateto='3 lutego' WHERE volumeid=2;",
-       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", q.volumes, "dateto"},
-      {"a volume's first date gone", "registry.sq3", "UPDATE volumes SET datefrom=NULL WHERE volumeid=2;",
-       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom"},
-      {"a volume's path not UTF-8", "registry.sq3",
+      {"a volume's last date", registry, "UPDATE volumes SET dateto='3 lutego' WHERE volumeid=2;",
+       "UPDATE volumes SET dateto='2017-02-03' WHERE volumeid=2;", q.volumes, "dateto", false},
+      {"a volume's first date gone", registry, "UPDATE volumes SET datefrom=NULL WHERE volumeid=2;",
+       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom", false},
+      {"a volume's first date the 30th of February", registry,
+       "UPDATE volumes SET datefrom='2017-02-30' WHERE volumeid=2;",
+       "UPDATE volumes SET datefrom='2017-02-01' WHERE volumeid=2;", q.volumes, "datefrom", false},
+      {"a volume's path not UTF-8", registry,
        "UPDATE volumes SET path=CAST(X'F4A4A4A4' AS TEXT) WHERE volumeid=2;",
-       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", q.volumes, "path"},
-      {"a volume's number gone", "registry.sq3", "UPDATE volumes SET volumeid=NULL WHERE volumeid=5;",
+       "UPDATE volumes SET path='/media/a2' WHERE volumeid=2;", q.volumes, "path", false},
+      {"a volume's number gone", registry, "UPDATE volumes SET volumeid=NULL WHERE volumeid=5;",
        "UPDATE volumes SET volumeid=5 WHERE volumeid IS NULL;",
-       [&] { return NKEStorage::EnumVolumes(A, &q.volumeRows, -1); }, "volumeid"},
-      {"a volume without its unique number", "registry.sq3",
+       [&] { return NKEStorage::EnumVolumes(A, &q.volumeRows, 1); }, "volumeid", false},
+      {"a volume without its unique number", registry, "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.registers, "uniqnum"},
+      {"a volume without its unique number, looked up by it", registry,
        "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
-       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.registers, "uniqnum", true},
-      {"a volume without its unique number, looked up by it", "registry.sq3",
-       "UPDATE volumes SET uniqnum=NULL WHERE volumeid=5;",
-       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.volumes, "uniqnum", true},
-      {"a sale line of NULLs", "ABC1234567.sq2",
+       "UPDATE volumes SET uniqnum='ABC1234567' WHERE uniqnum IS NULL;", q.volumes, "uniqnum"},
+      {"a volume's import state of 3", registry, "UPDATE volumes SET iscached=3 WHERE volumeid=5;",
+       "UPDATE volumes SET iscached=2 WHERE volumeid=5;", q.volumes, "iscached", false},
+      {"a volume's state beyond a byte", registry, "UPDATE volumes SET isclosed=256 WHERE volumeid=5;",
+       "UPDATE volumes SET isclosed=0 WHERE volumeid=5;",
+       [&] {
+         const int found = NKEStorage::CheckExists(A, 1);
+         return found == NKE_FOUND ? NKE_OK : found;
+       },
+       "isclosed", false},
+      {"a sale line of NULLs", sq2,
        "UPDATE cache SET volumeid=NULL,towar=NULL,stawka=NULL,data=NULL,parnumber=NULL,parline=NULL,"
        "filename=NULL,isfv=NULL,cancelled=NULL WHERE parnumber=100;",
        "UPDATE cache SET volumeid=1,towar='CHLEB',stawka=0,data='2017-01-31 23:59:59',parnumber=100,"
        "parline='CHLEB 1x3,00',filename='ABC1234567\\0009.day',isfv=0,cancelled=0 WHERE parnumber IS NULL;",
-       q.goods, "volumeid", true},
-      {"a document's date and time", "ABC1234567.sq1",
+       q.goods, "volumeid"},
+      {"a VAT index of -101", sq2, "UPDATE cache SET stawka=-101 WHERE parnumber=100;",
+       "UPDATE cache SET stawka=0 WHERE parnumber=100;", goodsOfRateA, "stawka"},
+      {"a VAT index beyond a byte", sq2, "UPDATE cache SET stawka=256 WHERE parnumber=100;",
+       "UPDATE cache SET stawka=0 WHERE parnumber=100;", goodsOfRateA, "stawka"},
+      {"a VAT index stored as text", sq2, "UPDATE cache SET stawka='A' WHERE parnumber=100;",
+       "UPDATE cache SET stawka=0 WHERE parnumber=100;", goodsOfRateA, "stawka"},
+      {"a name not UTF-8", sq2, "UPDATE cache SET towar=CAST(X'4D4C454BC5' AS TEXT) WHERE towar='MLEKO';",
+       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", q.goods, "towar"},
+      {"a name cut by a NUL byte", sq2,
+       "UPDATE cache SET towar=CAST(X'4D4C454B004F' AS TEXT) WHERE towar='MLEKO';",
+       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", q.goods, "towar"},
+      {"a name stored as a blob", sq2, "UPDATE cache SET towar=X'4D4C454B4F' WHERE towar='MLEKO';",
+       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", q.goods, "towar"},
+      {"a sale line's text", sq2, "UPDATE cache SET parline=CAST(X'C080' AS TEXT) WHERE parnumber=5;",
+       "UPDATE cache SET parline='CHLEB' WHERE parnumber=5;", q.saleLines, "parline"},
+      {"a sale line's date and time", sq2, "UPDATE cache SET data='2017-02-30 12:00:00' WHERE parnumber=3;",
+       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE parnumber=3;", q.saleLines, "data"},
+      {"a sale line's cancelled flag of 7", sq2, "UPDATE cache SET cancelled=7 WHERE parnumber=3;",
+       "UPDATE cache SET cancelled=0 WHERE parnumber=3;", breadNotCancelled, "cancelled"},
+      {"a sale line's invoice flag of 2", sq2, "UPDATE cache SET isfv=2 WHERE parnumber=3;",
+       "UPDATE cache SET isfv=0 WHERE parnumber=3;", q.saleLines, "isfv"},
+      {"a receipt number beyond 32 bits", sq2, "UPDATE cache SET parnumber=4294967299 WHERE parnumber=3;",
+       "UPDATE cache SET parnumber=3 WHERE parnumber=4294967299;", q.saleLines, "parnumber"},
+      {"a sale line's volume a real number", sq2, "UPDATE cache SET volumeid=2.5 WHERE parnumber=3;",
+       "UPDATE cache SET volumeid=2 WHERE parnumber=3;", q.saleLines, "volumeid"},
+      {"a document's date and time", sq1,
        "UPDATE cache SET data=CAST(X'FFFFFFFF' AS TEXT) WHERE docnumber=5;",
        "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", q.documents, "data"},
-      {"a document's date and time gone", "ABC1234567.sq1", "UPDATE cache SET data=NULL WHERE docnumber=5;",
+      {"a document's date and time gone", sq1, "UPDATE cache SET data=NULL WHERE docnumber=5;",
        "UPDATE cache SET data='2017-02-01 12:00:00' WHERE docnumber=5;", q.documents, "data"},
-      {"a document's file name", "ABC1234567.sq1",
+      {"a document's file name", sq1,
        "UPDATE cache SET filename=CAST(X'F4A4A4A4' AS TEXT) WHERE docnumber=5;",
        "UPDATE cache SET filename='ABC1234567\\0010.day' WHERE docnumber=5;", q.documents, "filename"},
-      {"a report's summary", "ABC1234567.sq3",
-       "UPDATE cache SET recdata='JSON45{\"RT\":69,' WHERE docnumber=10;",
+      {"a document's file name empty", sq1, "UPDATE cache SET filename='' WHERE docnumber=5;",
+       "UPDATE cache SET filename='ABC1234567\\0010.day' WHERE docnumber=5;", q.documents, "filename"},
+      {"a document's type of 300", sq1, "UPDATE cache SET doctype=300 WHERE docnumber=100;",
+       "UPDATE cache SET doctype=1 WHERE docnumber=100;", receipts, "doctype"},
+      {"a document's length below zero", sq1, "UPDATE cache SET length=-1 WHERE docnumber=5;",
+       "UPDATE cache SET length=60 WHERE docnumber=5;", q.documents, "length"},
+      {"a document's cancelled flag of 2", sq1, "UPDATE cache SET cancelled=2 WHERE docnumber=5;",
+       "UPDATE cache SET cancelled=0 WHERE docnumber=5;", q.documents, "cancelled"},
+      {"a report's summary", sq3, "UPDATE cache SET recdata='JSON45{\"RT\":69,' WHERE docnumber=10;",
        "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", q.reports,
        "recdata"},
-      {"a report's summary beyond Unicode", "ABC1234567.sq3",
+      {"a report's summary beyond Unicode", sq3,
        "UPDATE cache SET recdata=CAST(X'4A534F4E34357B225254223A36392C224454223A332C224355223A22F4A4A4A4227D' AS "
        "TEXT) WHERE docnumber=10;",
        "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", q.reports,
        "recdata"},
-      {"a report's printed text", "ABC1234567.sq3",
+      {"a report's summary an integer", sq3, "UPDATE cache SET recdata=45 WHERE docnumber=10;",
+       "UPDATE cache SET recdata='JSON45{\"RT\":69,\"DT\":3,\"NU\":10}' WHERE docnumber=10;", dailyReports,
+       "recdata"},
+      {"a report's printed text", sq3,
        "UPDATE cache SET rectxt=CAST(X'52FFFFFF0A' AS TEXT) WHERE docnumber=10;",
        "UPDATE cache SET rectxt='RAPORT' || char(10) || 'DOBOWY' || char(10) WHERE docnumber=10;", q.reports,
        "rectxt"},
-      {"a sale line's text", "ABC1234567.sq2",
-       "UPDATE cache SET parline=CAST(X'C080' AS TEXT) WHERE parnumber=5;",
-       "UPDATE cache SET parline='CHLEB' WHERE parnumber=5;", q.saleLines, "parline"},
-      {"a sale line's date and time", "ABC1234567.sq2",
-       "UPDATE cache SET data='2017-02-30 12:00:00' WHERE parnumber=3;",
-       "UPDATE cache SET data='2017-02-01 12:00:00' WHERE parnumber=3;", q.saleLines, "data"},
-      {"a name", "ABC1234567.sq2", "UPDATE cache SET towar=CAST(X'4D4C454BC5' AS TEXT) WHERE towar='MLEKO';",
-       "UPDATE cache SET towar='MLEKO' WHERE towar<>'CHLEB' AND stawka=0;", q.goods, "towar"},
+      {"a daily report of the subtype of a RAM reset", sq3,
+       "UPDATE cache SET subdoctype=2 WHERE docnumber=10;",
+       "UPDATE cache SET subdoctype=0 WHERE docnumber=10;", dailyReports, "subdoctype"},
+      {"a report of document type 2", sq3, "UPDATE cache SET doctype=2 WHERE docnumber=10;",
+       "UPDATE cache SET doctype=3 WHERE docnumber=10;", dailyReports, "doctype"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -317,6 +382,57 @@ TEST_F(ArchiveQueries, DamagedRowsAreDamage) {
   for (const auto& c : cases) EXPECT_EQ(c.query(), 0) << c.story;
   EXPECT_TRUE(log_->entries.empty()) << log_->All();
   EXPECT_EQ(NKEStorage::DamagedFile(), "");
+}
+
+// A row whose values the archive could have written reads as a row: the
+// least and the most of each range (a VAT index of 255 and a document type
+// of -1 come from bytes of a medium that the decoder takes as they are), a
+// registry of an older version without `flags` and `path` values, empty
+// texts where the archive may write them.
+TEST_F(ArchiveQueries, RowsOfEveryValueTheArchiveWritesRead) {
+  WholeQueries q;
+  Sql("ABC1234567.sq2",
+      "UPDATE cache SET stawka=255,towar='',parline='',parnumber=-2147483648 WHERE parnumber=100;");
+  Sql("ABC1234567.sq1",
+      "UPDATE cache SET doctype=-1,docnumber=2147483647,offset=0,length=0 WHERE docnumber=100;");
+  Sql("ABC1234567.sq3", "UPDATE cache SET recdata='',rectxt='' WHERE docnumber=10;");
+  Sql("registry.sq3", "UPDATE volumes SET flags=NULL,path=NULL,isclosed=255,iscached=0 WHERE volumeid=5;");
+  for (const auto& query : {q.registers, q.volumes, q.documents, q.reports, q.saleLines, q.goods})
+    EXPECT_EQ(query(), NKE_OK) << log_->All();
+  EXPECT_NE(std::find_if(q.pairs.begin(), q.pairs.end(),
+                         [](const NKEStoragePairDesc& p) { return p.towar.empty() && p.stawka == 255; }),
+            q.pairs.end());
+  EXPECT_TRUE(log_->entries.empty()) << log_->All();
+}
+
+// A database file shorter than its pages (cut, or its last page lost in
+// part): SQLite reads the bytes that are missing as zeros. Here the byte
+// cut is the last of a page of documents, inside a row's length (the last
+// of its values with bytes of their own): SQLite's checks pass, the row
+// reads with another length, and every value is one the archive writes.
+// The check refuses the file by its length.
+TEST_F(ArchiveQueries, FileShorterThanItsPagesIsDamage) {
+  std::vector<archivetest::Doc> more;
+  for (int i = 0; i < 100; ++i)
+    more.push_back({9, 1, 1000 + i, "2017-03-01 10:00:00", "ABC1234567\\0020.day", 1000 * i, 300 + i, 0});
+  AddDocs(A, more);
+  WholeQueries q;
+  ASSERT_EQ(q.documents(), NKE_OK);
+  const std::string sq1 = CachePath("ABC1234567.sq1");
+  const std::vector<uint8_t> bytes = testsupport::ReadFileBytes(sq1);
+  ASSERT_EQ(bytes.size() % 4096, 0u);
+  ASSERT_EQ(bytes[bytes.size() - 4096], 0x0D) << "the last page is a leaf of table cache";
+  const std::string lengths = Sql("ABC1234567.sq1", "SELECT sum(length) FROM cache;");
+  std::filesystem::resize_file(sq1, bytes.size() - 1);
+  EXPECT_EQ(Sql("ABC1234567.sq1", "PRAGMA quick_check;"), "ok\n");
+  EXPECT_NE(Sql("ABC1234567.sq1", "SELECT sum(length) FROM cache;"), lengths);
+  log_->entries.clear();
+  EXPECT_EQ(q.documents(), NKE_ARCHIVE_DAMAGED);
+  EXPECT_EQ(NKEStorage::DamagedFile(), sq1);
+  ASSERT_EQ(log_->entries.size(), 1u);
+  EXPECT_EQ(log_->entries[0].text, "GLOBAL: Uszkodzony plik bazy danych: " + sq1 + ": the file holds " +
+                                       std::to_string(bytes.size() - 1) + " bytes of its " +
+                                       std::to_string(bytes.size() / 4096) + " pages of 4096 bytes");
 }
 
 // A page that reads damaged after its database was checked (a disk that

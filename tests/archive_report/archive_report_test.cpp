@@ -21,6 +21,7 @@
 #include "documentsreport.h"
 #include "storeddocument.h"
 #include "nkestorage.h"
+#include "nkestorage_db.h"
 #include "nkestorage_faults.h"
 #include "periodiccopy.h"
 #include "reportblocks.h"
@@ -28,11 +29,13 @@
 
 #include <rapidjson/document.h>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -822,6 +825,98 @@ TEST_F(ArchiveReportTool, DamageMetAfterTheCheckIsRefused) {
     EXPECT_EQ(err.empty() ? "" : err.back(), c.message);
     // The file itself is whole: read again, it gives all its rows.
     EXPECT_EQ(RunArchiveReport(c.command).out, whole.out);
+  }
+}
+
+// Bytes of a sale line changed where SQLite's own checks see nothing (the
+// file keeps its size, its pages and every record's length), as random
+// writes of 16 bytes over a .sq2 changed them: each gives a value no add
+// writes, which the goods summary and the sale lines would have read as
+// fewer or other rows with exit 0 (a name no longer LIKE its pattern, a
+// phantom "BATON CZEKOLADOW", a VAT index of -101 out of every rate, a
+// date out of every range). Every command over the file is refused as
+// damage naming it. The import driver left the file's state kept as
+// checked; the change, made in place by another program with the file's
+// time of modification set back, is seen all the same.
+TEST(ArchiveReportStoredRows, ImpossibleValuesInSaleLinesAreDamage) {
+  namespace fs = std::filesystem;
+  if (SkipWithoutTestKeys()) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  std::string days;
+  for (int day = 0; day < 3; ++day) {
+    days += std::string(day ? "," : "") + R"({"number": )" + std::to_string(day + 1) + R"(, "documents": [
+      {"kind": "receipt", "items": [{"name": "Sok pomara\u0144czowy", "vat": "A", "price": "5.99"},
+                                    {"name": "Baton czekoladowy", "vat": "A", "price": "2.30"}]},
+      {"kind": "receipt", "items": [{"name": "Us\u0142uga ksero", "vat": "E", "qty": "4", "price": "0.50"},
+                                    {"name": "Jab\u0142ka luz", "vat": "C", "price": "3.29"}]},
+      {"kind": "daily_report"}]})";
+  }
+  const std::string description = R"({"unique_number": "SOK0000001", "device_code": 0,
+ "start_date": "2024-03-01", "current_volume": {"number": 1, "state": 0}, "days": [)" +
+                                  days + "]}";
+  const std::vector<std::vector<std::string>> commands = {
+      {"goods", "SOK0000001", "--name", u8"%POMARAŃCZOWY%"},
+      {"goods", "SOK0000001", "--rate", "A"},
+      {"goods", "SOK0000001", "--rate", "E"},
+      {"sales", "SOK0000001", "--rate", "C", "--dates", "2024-03-01:2024-03-03"},
+  };
+  // Each edit: the text it lies after in the file, its offset from the
+  // text's end (0: the byte after it), the byte it writes, what it makes.
+  const struct {
+    const char* story;
+    std::string after;
+    int offset;
+    uint8_t byte;
+  } cases[] = {
+      {"a goods name that is not UTF-8 (its Ń's second byte changed)", u8"SOK POMARAŃ", -1, 0x41},
+      {"a goods name cut by a NUL byte", "BATON CZEKOLADOWY", -1, 0x00},
+      {"a VAT index of -101 (the byte after the name)", u8"USŁUGA KSERO", 0, 0x9B},
+      {"a date that is no date (its month 0x)", u8"JABŁKA LUZ", 1 + 6, 'x'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    testsupport::TempDir folder;
+    testsupport::WriteFileText(folder / "medium.json", description);
+    const Installation install(folder.path());
+    ASSERT_EQ(install.Error(), "");
+    const std::string sq2 = install.Dir() + "/cache/SOK0000001.sq2";
+    std::vector<ToolRun> undamaged;
+    for (const std::vector<std::string>& command : commands) {
+      std::vector<std::string> args = {"--install", install.Dir()};
+      args.insert(args.end(), command.begin(), command.end());
+      undamaged.push_back(RunTool(args));
+      ASSERT_EQ(undamaged.back().exitCode, 0) << undamaged.back().err;
+    }
+    // The import driver left the file as checked.
+    ASSERT_NE(ReadText(install.Dir() + "/cache/" + nkedb::kCheckedFileName).find("SOK0000001.sq2\t"),
+              std::string::npos);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(sq2.c_str(), &before), 0);
+    std::vector<uint8_t> bytes = testsupport::ReadFileBytes(sq2);
+    const std::vector<uint8_t> after(c.after.begin(), c.after.end());
+    const auto at = std::search(bytes.begin(), bytes.end(), after.begin(), after.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t offset = static_cast<size_t>(at - bytes.begin()) + c.after.size() + c.offset;
+    bytes[offset] = c.byte;
+    {
+      std::fstream out(sq2, std::ios::in | std::ios::out | std::ios::binary);
+      out.seekp(static_cast<std::streamoff>(offset));
+      out.put(static_cast<char>(c.byte));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, sq2.c_str(), times, 0), 0);
+    ASSERT_EQ(testsupport::ReadFileBytes(sq2), bytes);
+
+    for (size_t i = 0; i < commands.size(); ++i) {
+      SCOPED_TRACE(commands[i][1] + " " + commands[i][2] + " " + commands[i][3]);
+      std::vector<std::string> args = {"--install", install.Dir()};
+      args.insert(args.end(), commands[i].begin(), commands[i].end());
+      const ToolRun run = RunTool(args);
+      EXPECT_EQ(run.exitCode, kArchiveUnreadable) << run.out << run.err;
+      EXPECT_EQ(run.out, "");
+      EXPECT_NE(run.err.find("code 1017"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(sq2), std::string::npos) << run.err;
+    }
   }
 }
 

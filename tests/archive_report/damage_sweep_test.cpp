@@ -18,6 +18,7 @@
 #include "database_pages.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
+#include "nkestorage_db.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -102,12 +103,14 @@ std::vector<std::vector<std::string>> Readers() {
 
 using Files = std::map<std::string, std::vector<uint8_t>>;
 
-// The files of the cache directory `dir` but the lock file, by name.
+// The files of the cache directory `dir` by name, but the lock file and
+// the kept stamps of the checks (bookkeeping, no data of the archive).
 Files ReadFiles(const std::string& dir) {
   Files files;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name != NKEArchiveLock::kFileName) files[name] = testsupport::ReadFileBytes(entry.path().string());
+    if (name != NKEArchiveLock::kFileName && name.rfind(nkedb::kCheckedFileName, 0) != 0)
+      files[name] = testsupport::ReadFileBytes(entry.path().string());
   }
   return files;
 }
@@ -269,6 +272,7 @@ TEST_P(DamageSweep, NoReaderOrAddTakesDamageForData) {
   // output (the damage in no page they read, or in none of its data), adds
   // refused, adds stored.
   int refused = 0, same = 0, addsRefused = 0, addsStored = 0;
+  int damagesSeen = 0;  // damaged files that a reader refused
   const std::vector<Damage> damages = Damages(file, ref.archive.at(file));
   testsupport::TempDir work;
   int index = 0;
@@ -297,6 +301,7 @@ TEST_P(DamageSweep, NoReaderOrAddTakesDamageForData) {
       EXPECT_NE(read[i].err.find(cache + "/" + file), std::string::npos) << Shown(read[i]);
     }
     EXPECT_TRUE(ReadFiles(cache) == files) << "a reader changed the archive";
+    if (seen) ++damagesSeen;
 
     // An add into damage that the readers see is refused, leaving every
     // file as it was; into damage that no reader sees it may go.
@@ -319,6 +324,15 @@ TEST_P(DamageSweep, NoReaderOrAddTakesDamageForData) {
   }
   std::printf("%s: %zu damaged files; reads: %d refused, %d as undamaged; adds: %d refused, %d stored\n",
               file.c_str(), damages.size(), refused, same, addsRefused, addsStored);
+  // It swept: three damaged files for each page at least (zeroed, cut
+  // before it, cut in its middle) and the file header's; and each file cut
+  // short (before a page, or in its middle) is one no reader reads as
+  // undamaged.
+  const std::vector<uint8_t>& bytes = ref.archive.at(file);
+  const size_t pages = bytes.size() / (bytes[16] << 8 | bytes[17]);
+  EXPECT_GE(damages.size(), 3 * pages + 1);
+  EXPECT_GE(damagesSeen, static_cast<int>(2 * pages));
+  EXPECT_GE(refused, damagesSeen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamageSweep, testing::Values("registry", ".sq1", ".sq2", ".sq3"),

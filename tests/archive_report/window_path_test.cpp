@@ -90,7 +90,7 @@ TEST(ArchiveReportWindow, RunnerWritesWhatTheReportViewShows) {
       asked.push_back(record.caption.utf8_string() + ": " + record.message.utf8_string());
     EXPECT_EQ(asked, messages);
     frame->Destroy();
-    guitest::Pump(50);
+    guitest::Flush();
   }
   EXPECT_GE(compared, 6);
 }
@@ -175,7 +175,7 @@ TEST(ArchiveReportWindow, ListReportFilesEqualTheWindowsFiles) {
     }
     prompt.ExpectAllAsked();
     frame->Destroy();
-    guitest::Pump(50);
+    guitest::Flush();
     const std::string window = goldentest::ReadText(out / "window.txt");
     EXPECT_FALSE(window.empty());
     EXPECT_EQ(goldentest::ReadText(out / "tool.txt"), window);

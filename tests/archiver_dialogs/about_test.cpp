@@ -75,7 +75,7 @@ std::string OpensslFingerprint(const std::string& pem) {
 // with "Zamknij"; the box must end with the toolkit's cancel code.
 void WhileShown(NKEAboutMain* about, const std::function<void()>& check) {
   const int code = guitest::ShowModalDoing(about, [&] {
-    guitest::Pump(150);
+    EXPECT_TRUE(guitest::WaitShown(about));
     check();
     guitest::Click(wxDynamicCast(about->FindWindow(ID_ABOUT_CLOSE), wxButton));
   });

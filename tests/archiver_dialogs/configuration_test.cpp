@@ -64,7 +64,7 @@ int Drive(NKEDialogKonfiguracji* dialog, const wxString& start, const wxString* 
           const std::function<void()>& during) {
   dialog->m_path = start;
   return guitest::ShowModalDoing(dialog, [&] {
-    guitest::Pump(50);
+    EXPECT_TRUE(guitest::WaitShown(dialog));
     if (typed != nullptr) PathField(dialog)->SetValue(*typed);
     during();
     if (dialog->IsModal()) guitest::Click(Button(dialog, wxID_CANCEL));
@@ -98,7 +98,7 @@ TEST(ConfigurationDialog, AcceptsOnlyAnExistingDirectory) {
     bool openAfterRefusal = false;
     const int code = Drive(dialog.get(), temp.Path(), &c.typed, [&] {
       guitest::Click(Button(dialog.get(), ID_CONFIG_ACCEPT));
-      guitest::Pump(50);
+      guitest::Flush();
       openAfterRefusal = dialog->IsModal();
     });
     EXPECT_EQ(code, c.accepted ? NKEDialogKonfiguracji::kAccepted : wxID_CANCEL);
@@ -158,7 +158,7 @@ TEST(ConfigurationDialog, BrowsePutsTheChosenFilesDirectory) {
     EXPECT_EQ(asked.defaultDir, start);
     EXPECT_EQ(asked.defaultFile, "");
     EXPECT_EQ(asked.defaultExt, "dat");
-    EXPECT_EQ(asked.wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
+    EXPECT_EQ(asked.wildcard, "Pliki danych (*.dat)|*.[dD][aA][tT]");
     EXPECT_EQ(asked.parent, dialog.get());
   }
 }
@@ -193,7 +193,7 @@ TEST(ConfigurationDialog, AcceptedDirectoryIsStoredInTheConfigurationFile) {
       auto* dialog = OwnedDialogOf(owner.get());
       if (dialog == nullptr) return;
       found = true;
-      guitest::Pump(50);
+      EXPECT_TRUE(guitest::WaitShown(dialog));
       PathField(dialog)->SetValue(typed);
       if (ending == kAccept) guitest::Click(Button(dialog, ID_CONFIG_ACCEPT));
       if (ending == kCancel) guitest::Click(Button(dialog, wxID_CANCEL));

@@ -26,7 +26,7 @@ struct GtkFileFilterInfo {
 constexpr int kFilterDisplayName = 1 << 2;
 
 TEST(MediumFileSelector, GtkListsDataFilesInEveryLetterCase) {
-  EXPECT_EQ(MediumFileWildcard(), "Pliki danych(*.dat)|*.[dD][aA][tT]");
+  EXPECT_EQ(MediumFileWildcard(), "Pliki danych (*.dat)|*.[dD][aA][tT]");
 
   using GetFilter = void* (*)(void*);
   using Filter = int (*)(void*, const GtkFileFilterInfo*);
@@ -40,7 +40,7 @@ TEST(MediumFileSelector, GtkListsDataFilesInEveryLetterCase) {
                       MediumFileWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   void* chosen = getFilter(dialog.GetHandle());
   ASSERT_NE(chosen, nullptr);
-  EXPECT_STREQ(filterName(chosen), "Pliki danych(*.dat)");
+  EXPECT_STREQ(filterName(chosen), "Pliki danych (*.dat)");
 
   const struct {
     const char* name;

@@ -380,7 +380,7 @@ TEST_F(DocumentsReportCommand, RunsThroughTheMainWindowsReportOutput) {
     ASSERT_GE(head.size(), 3u);
     EXPECT_EQ(head.back(), std::string(40, '!'));
     frame->Close(true);
-    guitest::Pump(50);
+    guitest::Flush();
   }
 }
 

@@ -26,7 +26,6 @@
 #include <wx/fs_mem.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
-#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
@@ -55,14 +54,14 @@ wxString Run(wxWebView* view, const wxString& script) {
 
 // Waits until the web view has loaded the view's page and its images.
 bool WaitForPage(DocumentViewWindow& view) {
-  wxStopWatch watch;
   const wxString expected = DocumentViewWindow::PageAddress() + "|complete";
-  while (watch.Time() < kLoadTimeoutMs) {
-    guitest::Pump(100);
-    if (!view.WebView()->IsBusy() &&
-        Run(view.WebView(), "document.URL + '|' + document.readyState") == expected)
-      return true;
-  }
+  if (guitest::WaitFor(
+          [&] {
+            return !view.WebView()->IsBusy() &&
+                   Run(view.WebView(), "document.URL + '|' + document.readyState") == expected;
+          },
+          kLoadTimeoutMs))
+    return true;
   ADD_FAILURE() << "the page did not load within " << kLoadTimeoutMs << " ms";
   return false;
 }
@@ -233,7 +232,7 @@ class DocumentViewWindowTest : public testing::Test {
           shown.memoryFiles = view.MemoryFileNames();
           if (resize.IsFullySpecified()) {
             view.SetSize(resize);
-            guitest::Pump(100);
+            guitest::Flush();
           }
           watchdog.Stop();
           guitest::Click(wxDynamicCast(view.FindWindow(ID_VIEW_CLOSE), wxButton));
@@ -437,7 +436,7 @@ TEST_F(MovedMediumTest, AsksForTheNewPlaceThroughThePromptAndStoresIt) {
     EXPECT_EQ(prompt.Asked()[0].message, wxString::FromUTF8("Wybierz katalog nośnika kopii"));
     EXPECT_EQ(prompt.Asked()[0].defaultDir, oldPath);
     EXPECT_EQ(prompt.Asked()[0].defaultExt, "dat");
-    EXPECT_EQ(prompt.Asked()[0].wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
+    EXPECT_EQ(prompt.Asked()[0].wildcard, "Pliki danych (*.dat)|*.[dD][aA][tT]");
     EXPECT_EQ(mediumPath, movedPath);
     EXPECT_EQ(NKEStorage::GetVolumePath("DOC1234567", 1), movedPath);
   }

@@ -29,7 +29,6 @@
 #include <wx/fs_mem.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
-#include <wx/stopwatch.h>
 #include <wx/webview.h>
 
 #include <fstream>
@@ -48,14 +47,15 @@ std::string ReadAll(const std::string& path) {
 
 // True once the view's web view has loaded its page (bounded).
 bool PageLoaded(DocumentViewWindow& view) {
-  wxStopWatch watch;
   const wxString expected = DocumentViewWindow::PageAddress() + "|complete";
-  while (watch.Time() < 30000) {
-    guitest::Pump(100);
-    wxString state;
-    if (view.WebView()->RunScript("document.URL + '|' + document.readyState", &state) && state == expected)
-      return true;
-  }
+  if (guitest::WaitFor(
+          [&] {
+            wxString state;
+            return view.WebView()->RunScript("document.URL + '|' + document.readyState", &state) &&
+                   state == expected;
+          },
+          30000))
+    return true;
   return false;
 }
 
@@ -104,7 +104,7 @@ TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
     (void)documentView->WebView()->RunScript("document.body.innerText", &source);
     pages.push_back(source);
     documentView->SetSize(wxSize(760, 540));
-    guitest::Pump(50);
+    guitest::Flush();
     guitest::Click(wxDynamicCast(documentView->FindWindow(ID_VIEW_CLOSE), wxButton));
   });
   // "Pokaż dokument" shows the focused row; a double click the activated one.
@@ -211,13 +211,13 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
     ASSERT_NE(preview, nullptr);
     auto* printout = dynamic_cast<ROPrintout*>(preview->GetPrintout());
     ASSERT_NE(printout, nullptr);
-    guitest::Pump(50);
+    guitest::Flush();
 
     std::vector<wxString> drawn;
     std::vector<std::vector<ROPrintout::DrawnOp>> pages;
     for (int page = 1; page <= preview->GetMaxPage(); ++page) {
       ASSERT_TRUE(preview->SetCurrentPage(page));
-      guitest::Pump(20);
+      guitest::Flush();
       pages.push_back(printout->Drawn());
     }
     const ROPrintout::Metrics& m = printout->LastMetrics();
@@ -253,7 +253,7 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
         printouttest::ExpectSameLayoutAtEveryZoomAndOnPaper(preview);
     EXPECT_EQ(placed.size(), lines.size());
     window->Close(true);
-    guitest::Pump(50);
+    guitest::Flush();
   }
 }
 

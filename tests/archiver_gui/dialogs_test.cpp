@@ -68,25 +68,15 @@ TEST(MediumCheckDialog, EachButtonEndsItWithItsCode) {
   }
 }
 
-// No close box, and no button with the toolkit's cancel or OK id, so
-// Escape does not end it: only its buttons do.
-TEST(MediumCheckDialog, EscapeDoesNotEndItAndItHasNoCloseBox) {
+// No close box; Escape presses "Anuluj" (16), as its only way to give up.
+TEST(MediumCheckDialog, EscapeIsAnulujAndItHasNoCloseBox) {
   Owned<NKENosnikDialog> dialog(new NKENosnikDialog(nullptr));
   EXPECT_EQ(dialog->GetId(), 1099);
   EXPECT_EQ(dialog->GetTitle(), wxString::FromUTF8("Sprawdź nośnik"));
   EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX));
   EXPECT_FALSE(dialog->HasFlag(wxSYSTEM_MENU));
-  EXPECT_EQ(dialog->FindWindow(wxID_CANCEL), nullptr);
-  EXPECT_EQ(dialog->FindWindow(wxID_OK), nullptr);
-  bool openAfterEscape = false;
-  const int code = guitest::ShowModalDoing(dialog.get(), [&] {
-    guitest::PressEscape(dialog.get());
-    guitest::Pump(50);
-    openAfterEscape = dialog->IsModal();
-    guitest::Click(Child<wxButton>(dialog.get(), ID_MEDIUM_RETRY));
-  });
-  EXPECT_TRUE(openAfterEscape);
-  EXPECT_EQ(code, 10001);
+  EXPECT_EQ(guitest::ShowModalDoing(dialog.get(), [&] { guitest::PressEscape(dialog.get()); }),
+            NKENosnikDialog::kCancel);
 }
 
 // The owner's message (a deep path, with characters that labels would
@@ -115,7 +105,7 @@ TEST(MediumCheckDialog, MessageShowsWholeAsPlainText) {
 
   bool whole = false;
   const int code = guitest::ShowModalDoing(dialog.get(), [&] {
-    guitest::Pump(150);
+    EXPECT_TRUE(guitest::WaitShown(dialog.get()));
     const wxSize need = label->GetBestSize();
     const wxRect got = label->GetRect();
     const wxSize client = dialog->GetClientSize();
@@ -140,7 +130,7 @@ class ProgressWindow : public ::testing::Test {
     progress = new NKEProgressBar(owner);
     progress->Show();
     owner->Disable();  // as while a medium is imported: only the progress window takes input
-    guitest::Pump(150);
+    EXPECT_TRUE(guitest::WaitShown(progress));
   }
   void TearDown() override {
     progress->Hide();
@@ -160,21 +150,21 @@ TEST_F(ProgressWindow, AbortSetsTheFlagOnceAndLeavesTheWindowOpen) {
   guitest::Click(abort);
   EXPECT_TRUE(progress->IsCancelled());
   guitest::Click(abort);
-  guitest::Pump(50);
+  guitest::Flush();
   EXPECT_TRUE(progress->IsCancelled());
   EXPECT_TRUE(progress->IsShown());
 }
 
 // Closing would hide the window and its only way to stop the import: the
-// request is refused and is not taken for "Przerwij". Escape does nothing.
-TEST_F(ProgressWindow, CloseRequestAndEscapeAreRefused) {
+// request is refused and is not taken for "Przerwij". Escape is "Przerwij".
+TEST_F(ProgressWindow, CloseRequestIsRefusedAndEscapeAborts) {
   EXPECT_TRUE(progress->HasFlag(wxCLOSE_BOX));
   EXPECT_FALSE(guitest::RequestClose(progress));
-  guitest::PressEscape(progress);
-  guitest::Pump(50);
   EXPECT_TRUE(progress->IsShown());
   EXPECT_FALSE(progress->IsCancelled());
-  EXPECT_TRUE(Child<wxButton>(progress, ID_PROGRESS_ABORT)->IsEnabled());
+  guitest::PressEscape(progress);
+  EXPECT_TRUE(progress->IsCancelled());
+  EXPECT_TRUE(progress->IsShown());
 }
 
 // The gauge only pulses: it never shows a fraction done.
@@ -183,7 +173,7 @@ TEST_F(ProgressWindow, GaugeOnlyPulses) {
   EXPECT_EQ(gauge->GetRange(), 100);
   for (int i = 0; i < 5; ++i) {
     progress->Pulse();
-    guitest::Pump(20);
+    guitest::Flush();
   }
   EXPECT_EQ(gauge->GetValue(), 0);
   EXPECT_GE(progress->GetSize().x, 568);
@@ -282,11 +272,10 @@ TEST(ReportOptions, CloseBoxGivesTheToolkitCancelAndEscapeAnuluj) {
   EXPECT_EQ(dialog->GetTitle(), "Parametry raportu");
   bool openAfterEscape = false;
   int code = guitest::ShowModalDoing(dialog.get(), [&] {
-    guitest::Pump(100);
     Shoot(dialog.get(), "dialog_report_options");
     Child<wxButton>(dialog.get(), ID_OUTPUT_CANCEL)->Enable(false);
     guitest::PressEscape(dialog.get());
-    guitest::Pump(50);
+    guitest::Flush();
     openAfterEscape = dialog->IsModal();
     guitest::RequestClose(dialog.get());
   });
@@ -364,15 +353,16 @@ TEST_F(DocumentView, GrowsItsViewAreaAndWideFields) {
   EXPECT_EQ(view->GetId(), 1110);
   EXPECT_TRUE(view->HasFlag(wxRESIZE_BORDER));
   view->Show();
-  guitest::Pump(150);
+  EXPECT_TRUE(guitest::WaitShown(view.get()));
   const auto width = [&](int id) { return Child<wxTextCtrl>(view.get(), id)->GetSize().x; };
   const int date = width(ID_VIEW_DATE), volume = width(ID_VIEW_VOLUME), unique = width(ID_VIEW_UNIQUE_NUMBER),
             kind = width(ID_VIEW_KIND);
   const int buttonY = Child<wxButton>(view.get(), ID_VIEW_CLOSE)->GetPosition().y;
   const int areaHeight = view->area->GetSize().y;
   EXPECT_GE(unique, 150);
-  view->SetSize(view->GetSize() + wxSize(200, 150));
-  guitest::Pump(200);
+  const wxSize grown = view->GetSize() + wxSize(200, 150);
+  view->SetSize(grown);
+  EXPECT_TRUE(guitest::WaitFor([&] { return view->GetSize() == grown; }));
   EXPECT_EQ(width(ID_VIEW_DATE), date + 200);
   EXPECT_EQ(width(ID_VIEW_KIND), kind + 200);
   EXPECT_EQ(width(ID_VIEW_VOLUME), volume);
@@ -394,7 +384,6 @@ TEST(GeneratedDialogs, ConfigurationCancelsTheToolkitWay) {
                                                             wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX));
     const int code = guitest::ShowModalDoing(dialog.get(), [&] {
       if (closer == 0) {
-        guitest::Pump(100);
         Shoot(dialog.get(), "dialog_configuration");
         guitest::Click(ButtonLabelled(dialog.get(), "Anuluj"));
       }
@@ -412,7 +401,7 @@ TEST(GeneratedDialogs, AboutBoxLaysOut) {
       ->SetValue(wxString::FromUTF8("Program do odczytu i analizy nośników kopii elektronicznej\n") +
                  wxString::FromUTF8("Skrót Klucza: 0123456789ABCDEF0123\n89ABCDEF0123456789AB"));
   dialog->Show();
-  guitest::Pump(150);
+  EXPECT_TRUE(guitest::WaitShown(dialog.get()));
   EXPECT_GE(dialog->GetSize().x, 446);
   EXPECT_GE(dialog->GetSize().y, 278);
   Shoot(dialog.get(), "dialog_about_base");

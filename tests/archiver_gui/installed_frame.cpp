@@ -15,7 +15,6 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/stattext.h>
-#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -70,20 +69,15 @@ NKEMainFrame* InstalledFrame::Open() {
     if (event.GetEventObject() == frame) destroyed_ = true;
   });
   frame_->Show();
-  guitest::Pump(300);
-  guitest::ProcessIdle();
+  EXPECT_TRUE(guitest::WaitFor([frame] { return frame->IsShownOnScreen() && frame->LayoutRestored(); }))
+      << "the main window was not shown with its layout";
   return frame_;
 }
 
 NKEMainFrame* InstalledFrame::Frame() const { return destroyed_ ? nullptr : frame_; }
 
 bool InstalledFrame::WaitUntilClosed() {
-  wxStopWatch watch;
-  while (!destroyed_ && watch.Time() < 10000) {
-    guitest::ProcessIdle();
-    guitest::Pump(20);
-  }
-  return destroyed_;
+  return guitest::WaitFor([this] { return destroyed_; });
 }
 
 wxButton* InstalledFrame::Button(int id) const {
@@ -104,11 +98,11 @@ wxTreeItemId InstalledFrame::ActivateFirstRegister() {
   const wxTreeItemId cashRegister = tree->GetFirstChild(tree->GetRootItem(), cookie);
   if (!cashRegister.IsOk()) return cashRegister;
   tree->SelectItem(cashRegister);
-  guitest::Pump(10);
+  guitest::Flush();
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, tree, cashRegister);
   tree->GetEventHandler()->ProcessEvent(activated);
   // The window fills the lists once the event loop is back.
-  guitest::Pump(50);
+  guitest::Flush();
   return cashRegister;
 }
 

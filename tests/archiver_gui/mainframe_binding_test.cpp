@@ -175,7 +175,7 @@ TEST(MainFrameBindings, NoConnectionIsLeftWhenTheWindowsGo) {
     RecordingFrame* frame = new RecordingFrame;
     if (shown) {
       frame->Show();
-      guitest::Pump(200);
+      EXPECT_TRUE(guitest::WaitShown(frame));
     }
     guitest::ConnectionsGoneCheck check(frame->Connections());
     frame->Destroy();

@@ -22,7 +22,7 @@ class MainFrameScreen : public ::testing::Test {
   void ShowAt(const wxSize& size) {
     frame->SetSize(wxRect(wxPoint(0, 0), size));
     frame->Show();
-    guitest::Pump(300);
+    EXPECT_TRUE(guitest::WaitShown(frame));
   }
   void Shoot(const char* name) {
     EXPECT_TRUE(guitest::SaveScreenshot(frame, guitest::ScreenshotDir() + "/" + name + ".png")) << name;
@@ -158,7 +158,7 @@ TEST_F(MainFrameScreen, ReportDetailsStartHiddenAndTakeNoRoom) {
   EXPECT_EQ(frame->m_detailNotebook->GetSelection(), 0);
   ShowAt(wxSize(1000, 700));
   frame->m_notebook->SetSelection(2);
-  guitest::Pump(200);
+  EXPECT_TRUE(guitest::WaitShown(frame->m_reportTextPane));
   const wxSize pane = frame->m_reportDetailPane->GetClientSize();
   const wxRect text = frame->m_reportTextPane->GetRect();
   EXPECT_LE(text.y, 1);
@@ -185,16 +185,15 @@ TEST_F(MainFrameScreen, SplittersArePlacedOnTheirFirstIdleEventOnly) {
 
   frame->m_mediaSplitter->SetSashPosition(260);
   frame->m_salesSplitter->SetSashPosition(150);
-  guitest::Pump(200);
-  guitest::ProcessIdle();
+  guitest::Flush();
   EXPECT_EQ(frame->m_mediaSplitter->GetSashPosition(), 260);
   EXPECT_EQ(frame->m_salesSplitter->GetSashPosition(), 150);
 
   const int width = frame->m_reportsSplitter->GetSize().x;
   const int reportsSash = frame->m_reportsSplitter->GetSashPosition();
   frame->SetSize(frame->GetSize() + wxSize(100, 0));
-  guitest::Pump(300);
-  ASSERT_EQ(frame->m_reportsSplitter->GetSize().x, width + 100);
+  ASSERT_TRUE(guitest::WaitFor([&] { return frame->m_reportsSplitter->GetSize().x == width + 100; }))
+      << frame->m_reportsSplitter->GetSize().x;
   EXPECT_EQ(frame->m_mediaSplitter->GetSashPosition(), 260);
   EXPECT_NEAR(frame->m_reportsSplitter->GetSashPosition(), reportsSash + 30, 1);
 }
@@ -207,14 +206,13 @@ TEST_F(MainFrameScreen, LaysOutAtTheMinimumSize) {
                                "mainframe_minimum_reports"};
   for (size_t page = 0; page < 3; ++page) {
     frame->m_notebook->SetSelection(page);
-    guitest::Pump(150);
-    guitest::ProcessIdle();
+    EXPECT_TRUE(guitest::WaitShown(frame->m_notebook->GetPage(page)));
     Shoot(pages[page]);
   }
   EXPECT_GE(frame->GetSize().x, 600);
   EXPECT_GE(frame->GetSize().y, 550);
   frame->SetSize(wxSize(300, 200));
-  guitest::Pump(150);
+  guitest::Flush();
   EXPECT_GE(frame->GetSize().x, 600);
   EXPECT_GE(frame->GetSize().y, 550);
 }
@@ -225,7 +223,7 @@ TEST_F(MainFrameScreen, ScreenshotsOfEveryPage) {
   const char* const pages[] = {"mainframe_sales", "mainframe_documents", "mainframe_reports"};
   for (size_t page = 0; page < 3; ++page) {
     frame->m_notebook->SetSelection(page);
-    guitest::Pump(200);
+    EXPECT_TRUE(guitest::WaitShown(frame->m_notebook->GetPage(page)));
     Shoot(pages[page]);
   }
   // The report details as the main window shows them for a report: the
@@ -242,7 +240,7 @@ TEST_F(MainFrameScreen, ScreenshotsOfEveryPage) {
                                  "mainframe_details_ratechange", "mainframe_details_choose"};
   for (size_t page = 0; page < 4; ++page) {
     frame->m_detailNotebook->SetSelection(page);
-    guitest::Pump(200);
+    EXPECT_TRUE(guitest::WaitShown(frame->m_detailNotebook->GetPage(page)));
     Shoot(details[page]);
   }
 }

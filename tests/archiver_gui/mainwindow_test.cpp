@@ -4,6 +4,7 @@
 // finding a moved medium again, and the layout kept across a restart.
 #include "gui_support.h"
 #include "guiids.h"
+#include "guiwindow.h"
 #include "installed_frame.h"
 #include "medium_fixture.h"
 #include "nkestorage.h"
@@ -153,7 +154,7 @@ TEST_F(MainWindowTest, AddedMediumShowsItsRegisterAndVolumesWhileTheProgressDial
   EXPECT_EQ(selector.message, U(u8"Wybierz katalog nośnika kopii"));
   EXPECT_EQ(selector.defaultDir, "");
   EXPECT_EQ(selector.defaultExt, "dat");
-  EXPECT_EQ(selector.wildcard, "Pliki danych(*.dat)|*.[dD][aA][tT]");
+  EXPECT_EQ(selector.wildcard, "Pliki danych (*.dat)|*.[dD][aA][tT]");
   EXPECT_EQ(app.prompt.Asked()[2].caption, "Pytanie");
   EXPECT_EQ(app.prompt.Asked()[2].icon, PromptIcon::kQuestion);
 
@@ -473,7 +474,7 @@ TEST_F(MainWindowTest, DeletingAVolumeThenTheRegisterRemovesTheirDataAndEmptiesT
   app.Tree()->SelectItem(Node("ABC1234567"));
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), Node("ABC1234567"));
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
-  guitest::Pump(50);
+  guitest::Flush();
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   wxDynamicCast(frame->FindWindow(ID_GOODS_LIST), wxListCtrl)
       ->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -603,7 +604,7 @@ TEST_F(MainWindowTest, DamagedArchiveFilesAreNamedWithWhatToDo) {
     ZeroSecondPage(file);
     app.Tree()->SelectItem(Node("ABC1234567"));
     notebook->SetSelection(c.page);
-    guitest::Pump(50);
+    guitest::Flush();
     for (int i = 0; i < c.failures; ++i)
       app.prompt.ExpectNotice(u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(file, "", true));
     guitest::Click(app.Button(c.button));
@@ -645,6 +646,65 @@ TEST_F(MainWindowTest, DamagedArchiveFilesAreNamedWithWhatToDo) {
   app.prompt.ExpectAllAsked();
 }
 
+// A list that says 1017 for a database of the register leaves "Dodaj" of
+// the register's next medium refused as damage naming the same file, the
+// archive unchanged: whether the check of the file found the damage (a
+// sale line's VAT index of -101, which the goods of rate A would have
+// passed over) or the list met it past the check (a page that reads as
+// zeros once the check has passed, as a disk that starts to fail gives it:
+// a check of the file alone would now pass).
+TEST_F(MainWindowTest, AddIntoADatabaseAListFoundDamagedIsRefused) {
+  const std::string later = app.Medium("volume3", kVolume3);
+  const std::string medium = app.Medium("basic", "basic.json");
+  NKEMainFrame* frame = app.Open();
+  AddBasic(medium);
+  const std::string loaded = Registry("volumeid,isclosed,iscached") + Count(".sq1");
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
+  const std::string sq2 = app.Path("cache/ABC1234567.sq2");
+  const std::string listSays = u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(sq2, "", true);
+  const std::string addSays = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
+                              DamagedFile(sq2, "", true) + " Kod: 1017\n";
+  const auto goods = [&](const std::string& notice) {
+    app.Tree()->SelectItem(Node("ABC1234567"));
+    notebook->SetSelection(0);
+    guitest::Flush();
+    if (!notice.empty()) app.prompt.ExpectNotice(notice);
+    guitest::Click(app.Button(ID_REFRESH_GOODS));
+    app.prompt.ExpectAllAsked();
+  };
+  const struct {
+    const char* story;
+    std::function<void()> damage, beforeAdd;
+  } cases[] = {
+      {"a sale line's VAT index of -101",
+       [&] { Sql(sq2, "UPDATE cache SET stawka=-101 WHERE id=(SELECT min(id) FROM cache WHERE stawka=0);"); },
+       [] {}},
+      {"a page that reads as zeros once the check has passed",
+       [&] {
+         goods("");
+         nkefault::ZeroPageReads("/ABC1234567.sq2", 2, 4096);
+       },
+       [] { nkefault::ZeroPageReads("", 0, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string kept = sq2 + ".kept";
+    fs::copy_file(sq2, kept, fs::copy_options::overwrite_existing);
+    c.damage();
+    goods(listSays);
+    c.beforeAdd();
+    app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
+    app.prompt.ExpectNotice(addSays);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+    EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
+    fs::rename(kept, sq2);
+  }
+  nkefault::ZeroPageReads("", 0, 0);
+}
+
 TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow) {
   const std::string medium = app.Medium("basic", "basic.json");
   NKEMainFrame* frame = app.Open();
@@ -662,7 +722,7 @@ TEST_F(MainWindowTest, ReplacingAVolumeLeavesNothingOfItsEarlierDataOnTheWindow)
   app.Tree()->SelectItem(volume2);
   wxTreeEvent activated(wxEVT_TREE_ITEM_ACTIVATED, app.Tree(), volume2);
   app.Tree()->GetEventHandler()->ProcessEvent(activated);
-  guitest::Pump(50);
+  guitest::Flush();
   app.prompt.ExpectAllAsked();
   auto list = [&](int id) { return wxDynamicCast(frame->FindWindow(id), wxListCtrl); };
   ASSERT_GT(list(ID_DOCUMENTS_LIST)->GetItemCount(), 0);
@@ -908,11 +968,14 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
 
   auto splitter = [&](int id) { return wxDynamicCast(app.Frame()->FindWindow(id), wxSplitterWindow); };
   EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 330);
+  // Moved once the program has stopped keeping the window where it placed it.
+  EXPECT_TRUE(guitest::WaitFor([&] { return !KeepingPlacement(frame); }));
   frame->SetSize(wxRect(30, 40, 1200, 760));
-  guitest::Pump(200);
+  EXPECT_TRUE(guitest::WaitFor([&] { return frame->GetRect() == wxRect(30, 40, 1200, 760); }))
+      << frame->GetRect().x << "," << frame->GetRect().y;
   splitter(ID_MEDIA_SPLITTER)->SetSashPosition(260);
   splitter(ID_SALES_SPLITTER)->SetSashPosition(150);
-  guitest::Pump(100);
+  guitest::Flush();
   const int sales = splitter(ID_SALES_SPLITTER)->GetSashPosition();
   const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
   const wxRect rect = frame->GetRect();

@@ -42,6 +42,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/bookctrl.h>
 #include <wx/splitter.h>
@@ -73,33 +74,23 @@ namespace {
 
 const char kClosing[] = u8"Czy chcesz zakończyć pracę?";
 
-// Lets the window manager place, map and activate what was shown.
-void Settle() { guitest::Pump(400); }
-
-// Pumps until `placed` holds of `window`'s rectangle (bounded: a busy
-// machine maps and places a window late), then settles.
-void SettleUntil(wxTopLevelWindow* window, const std::function<bool(const wxRect&)>& placed) {
-  wxStopWatch watch;
-  while (!placed(window->GetRect()) && watch.Time() < 5000) guitest::Pump(50);
-  Settle();
+// Waits until `placed` holds of `window`'s rectangle (a busy machine maps
+// and places a window late) and the program has stopped keeping the window
+// where it placed it (for a while after mapping it moves the window back to
+// its place, so a move made earlier would be undone); whether it has.
+bool SettleUntil(wxTopLevelWindow* window, const std::function<bool(const wxRect&)>& placed) {
+  return guitest::WaitFor([&] { return placed(window->GetRect()) && !KeepingPlacement(window); });
 }
 
-// Waits (bounded) until `window` has the keyboard: the window manager
-// activates a window it has just mapped.
+// Waits until `window` has the keyboard: the window manager activates a
+// window it has just mapped.
 bool WaitActive(wxTopLevelWindow* window) {
-  wxStopWatch watch;
-  while (!window->IsActive() && watch.Time() < 3000) guitest::Pump(20);
-  guitest::Pump(50);
-  return window->IsActive();
+  return guitest::WaitFor([window] { return window->IsActive(); });
 }
 
 // Keys pressed as on the keyboard: they reach the window that has the
 // focus.
-void Press(int key, int modifiers = wxMOD_NONE) {
-  wxUIActionSimulator keyboard;
-  keyboard.Char(key, modifiers);
-  guitest::Pump(100);
-}
+void Press(int key, int modifiers = wxMOD_NONE) { EXPECT_TRUE(guitest::PressKey(key, modifiers)) << key; }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -127,13 +118,11 @@ bool CentredIn(const wxRect& inner, const wxRect& outer) {
 }
 
 // Settles `frame` once the window manager has mapped it and the program
-// has centred it on the screen, and until the program has stopped keeping
-// it there (for a while after mapping it moves the window back to its
-// place, so a move made earlier would be undone).
+// has centred it on the screen and stopped keeping it there.
 void SettleCentred(wxTopLevelWindow* frame) {
-  SettleUntil(frame,
-              [frame](const wxRect& rect) { return CentredIn(rect, wxDisplay(frame).GetClientArea()); });
-  guitest::Pump(1600);
+  EXPECT_TRUE(SettleUntil(
+      frame, [frame](const wxRect& rect) { return CentredIn(rect, wxDisplay(frame).GetClientArea()); }))
+      << "the window is not centred: " << frame->GetRect().x << "," << frame->GetRect().y;
 }
 
 // Into this test's build directory (the fixture's working directory is the
@@ -172,6 +161,19 @@ int InkIn(const wxImage& shot, wxWindow* window, int skipTop) {
       if (shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 100) ++ink;
     }
   }
+  return ink;
+}
+
+// Shoots the screen into screenshots/<name>.png until the ink that
+// `window` shows (its first `skipTop` rows left out) is as `wanted` says,
+// at most WaitFor's bound (the window is painted a while after a change);
+// the last count.
+int InkOnceShown(const char* name, wxWindow* window, int skipTop, const std::function<bool(int)>& wanted) {
+  int ink = 0;
+  guitest::WaitFor([&] {
+    ink = InkIn(ShootScreen(name), window, skipTop);
+    return wanted(ink);
+  });
   return ink;
 }
 
@@ -254,9 +256,43 @@ TEST_F(WindowManagerTest, ResizedWindowKeepsItsPlaceOverRestarts) {
     ASSERT_TRUE(app.WaitUntilClosed());
     frame = app.Open();
     const wxRect kept(firstPlace, resized);
-    SettleUntil(frame, [kept](const wxRect& rect) { return rect == kept; });
-    guitest::Pump(1600);  // past the while the program keeps the window placed
+    SettleUntil(frame, [kept, frame](const wxRect& rect) {
+      return wxRect(FramePosition(frame), rect.GetSize()) == kept;
+    });
     EXPECT_EQ(wxRect(FramePosition(frame), frame->GetSize()), kept);
+  }
+}
+
+// The reports sash reopens where it was closed, as the media sash does,
+// whatever width its splitter had while its page was not shown (the
+// splitter's gravity would otherwise move it); closed there again, it is
+// stored there again. At 700 the list shows all its columns ("Waluta"
+// last).
+TEST_F(WindowManagerTest, ReportsSashReopensWhereItWasClosed) {
+  for (const int stored : {545, 580, 700}) {
+    SCOPED_TRACE(stored);
+    testsupport::WriteFileText(app.ConfigPath(), "[LAYOUT]\nSPLIT3=" + std::to_string(stored) + "\n");
+    for (int start = 1; start <= 2; ++start) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      NKEMainFrame* frame = app.Open();
+      SettleCentred(frame);
+      wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase)->SetSelection(2);
+      wxSplitterWindow* reports = wxDynamicCast(frame->FindWindow(ID_REPORTS_SPLITTER), wxSplitterWindow);
+      ASSERT_TRUE(guitest::WaitShown(reports));
+      EXPECT_TRUE(guitest::WaitFor([&] { return reports->GetSashPosition() == stored; }))
+          << "the reports sash is at " << reports->GetSashPosition();
+      if (stored == 700) {
+        wxListCtrl* list = wxDynamicCast(frame->FindWindow(ID_REPORTS_LIST), wxListCtrl);
+        int columns = 0;
+        for (int i = 0; i < list->GetColumnCount(); ++i) columns += list->GetColumnWidth(i);
+        EXPECT_LE(columns, list->GetClientSize().x) << "the list cuts its last column";
+      }
+      app.prompt.ExpectQuestion(true, kClosing);
+      ASSERT_TRUE(guitest::RequestClose(frame));
+      ASSERT_TRUE(app.WaitUntilClosed());
+      EXPECT_NE(ReadText(app.ConfigPath()).find("SPLIT3=" + std::to_string(stored) + "\n"), std::string::npos)
+          << ReadText(app.ConfigPath());
+    }
   }
 }
 
@@ -318,7 +354,7 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
   struct Case {
     const char* name;
     std::function<wxDialog*()> make;
-    int escapeCode;  // 0: Escape does not end it ("Anuluj" does)
+    int escapeCode;  // the code of its cancel or close button
   };
   const std::vector<Case> cases = {
       {"O programie", [&] { return new NKEAboutMain(frame, "", ""); }, wxID_CANCEL},
@@ -334,7 +370,7 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
          dialog->SetMessage(L"W lokalizacji:\n[/media/usb]\nnie odnaleziono poprawnego nośnika danych");
          return dialog;
        },
-       0},
+       NKENosnikDialog::kCancel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,27 +383,28 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
       SettleUntil(dialog, [frame](const wxRect& at) { return CentredIn(at, frame->GetRect()); });
       rect = dialog->GetRect();
       Press(WXK_ESCAPE);
-      openAfterEscape = dialog->IsModal();
-      if (openAfterEscape) guitest::Click(ButtonIn(dialog, ID_MEDIUM_CANCEL));
+      openAfterEscape = !guitest::WaitFor([&] { return !dialog->IsModal(); });
     });
     EXPECT_TRUE(active);
     ExpectCentredIn(rect, frame->GetRect(), c.name);
-    if (c.escapeCode != 0) {
-      EXPECT_FALSE(openAfterEscape);
-      EXPECT_EQ(code, c.escapeCode);
-    } else {
-      EXPECT_TRUE(openAfterEscape);
-      EXPECT_EQ(code, 16);
-    }
+    EXPECT_FALSE(openAfterEscape);
+    EXPECT_EQ(code, c.escapeCode);
     dialog->Destroy();
     guitest::ProcessIdle();
   }
 
-  // The progress window is shown without a modal loop.
+  // The progress window is shown without a modal loop (the main window
+  // disabled, as while a medium is imported); Escape is "Przerwij".
   NKEProgressBar* progress = new NKEProgressBar(frame);
+  frame->Disable();
   progress->Show();
   SettleUntil(progress, [frame](const wxRect& at) { return CentredIn(at, frame->GetRect()); });
   ExpectCentredIn(progress->GetRect(), frame->GetRect(), "Wykonywanie...");
+  EXPECT_TRUE(WaitActive(progress));
+  Press(WXK_ESCAPE);
+  EXPECT_TRUE(guitest::WaitFor([&] { return progress->IsCancelled(); }))
+      << "Escape did not press \"Przerwij\"";
+  frame->Enable();
   progress->Hide();
   progress->Destroy();
   guitest::ProcessIdle();
@@ -388,11 +425,11 @@ TEST_F(WindowManagerTest, EnterInTheReportViewsSearchTextSearches) {
   const int code = guitest::ShowModalDoing(view, [&] {
     WaitActive(view);
     view->text->SetFocus();
-    guitest::Pump(100);
+    EXPECT_TRUE(guitest::WaitFor([&] { return wxWindow::FindFocus() == view->text; }));
     wxUIActionSimulator keyboard;
     keyboard.Text("PARAGON");
-    guitest::Pump(100);
-    EXPECT_EQ(view->text->GetValue(), "PARAGON");
+    EXPECT_TRUE(guitest::WaitFor([&] { return view->text->GetValue() == "PARAGON"; }))
+        << view->text->GetValue();
     Press(WXK_RETURN);
     current.push_back(view->GetCurrent());
     Press(WXK_RETURN);
@@ -409,7 +446,7 @@ TEST_F(WindowManagerTest, EnterInTheReportViewsSearchTextSearches) {
 std::vector<wxWindow*> TabFrom(wxWindow* start, int times) {
   std::vector<wxWindow*> reached;
   start->SetFocus();
-  guitest::Pump(100);
+  EXPECT_TRUE(guitest::WaitFor([start] { return wxWindow::FindFocus() == start; }));
   for (int i = 0; i < times; ++i) {
     Press(WXK_TAB);
     reached.push_back(wxWindow::FindFocus());
@@ -455,8 +492,8 @@ TEST_F(WindowManagerTest, TabPassesTheReadOnlyFieldsBy) {
         reachedIds.insert(window != nullptr ? window->GetId() : wxID_NONE);
       // A click still focuses a field, to select and copy its text.
       dialog->FindWindow(c.fields.front())->SetFocus();
-      guitest::Pump(50);
-      EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(c.fields.front()));
+      EXPECT_TRUE(
+          guitest::WaitFor([&] { return wxWindow::FindFocus() == dialog->FindWindow(c.fields.front()); }));
       guitest::Click(ButtonIn(dialog, c.start));
     });
     for (int id : c.fields) EXPECT_EQ(reachedIds.count(id), 0u) << id;
@@ -464,6 +501,31 @@ TEST_F(WindowManagerTest, TabPassesTheReadOnlyFieldsBy) {
     dialog->Destroy();
     guitest::ProcessIdle();
   }
+}
+
+// Alt+P opens the menu "Plik" (its mnemonic), as a user presses it; Escape
+// closes it again. "Pomoc" has none of its own.
+TEST_F(WindowManagerTest, AltPOpensTheFileMenu) {
+  NKEMainFrame* frame = OpenOffCentre();
+  ASSERT_TRUE(WaitActive(frame));
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&Plik");
+  EXPECT_EQ(bar->GetMenuLabelText(0), "Plik");
+  ASSERT_TRUE(guitest::WaitFor([&] { return bar->IsShownOnScreen(); })) << "the menu bar is not shown";
+  wxMenu* opened = nullptr;
+  bool closed = false;
+  frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+    event.Skip();
+    opened = event.GetMenu();
+  });
+  frame->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+    event.Skip();
+    closed = true;
+  });
+  EXPECT_TRUE(guitest::PressKey('p', wxMOD_ALT, [&] { return opened != nullptr; })) << "Alt+P opened no menu";
+  EXPECT_EQ(opened, bar->GetMenu(0));
+  EXPECT_TRUE(guitest::PressKey(WXK_ESCAPE, wxMOD_NONE, [&] { return closed; })) << "the menu stays open";
 }
 
 // ---- Report commands and the media tree ----
@@ -474,9 +536,9 @@ void ClickTreeItem(wxTreeCtrl* tree, const wxTreeItemId& item) {
   ASSERT_TRUE(tree->GetBoundingRect(item, text, true));
   wxUIActionSimulator mouse;
   mouse.MouseMove(tree->ClientToScreen(Centre(text)));
-  guitest::Pump(50);
   mouse.MouseClick();
-  guitest::Pump(200);
+  EXPECT_TRUE(guitest::WaitFor([&] { return tree->GetSelection() == item; }))
+      << "the click did not select " << tree->GetItemText(item).utf8_string();
 }
 
 // Whether the four lists of `frame` hold rows, their states and their
@@ -539,7 +601,7 @@ TEST_F(WindowManagerTest, ListsStayWithinTheRegisterAndReportIsOfTheRegisterTheT
 
   // Within the register: each of its volumes, then the register itself.
   tree->Expand(first);
-  guitest::Pump(100);
+  guitest::Flush();
   std::vector<wxTreeItemId> within;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId volume = tree->GetFirstChild(first, cookie); volume.IsOk();
@@ -555,8 +617,8 @@ TEST_F(WindowManagerTest, ListsStayWithinTheRegisterAndReportIsOfTheRegisterTheT
     EXPECT_EQ(ListsFilled(frame), "all");
     EXPECT_EQ(lists.reportList.uniqnum, firstRegister);
   }
-  guitest::Pump(200);
-  EXPECT_GT(InkIn(ShootScreen("volume_click"), documents, kListHeader), kRowsInk)
+  EXPECT_GT(InkOnceShown("volume_click", documents, kListHeader, [](int ink) { return ink > kRowsInk; }),
+            kRowsInk)
       << "a click on a volume of the register took its documents from the screen";
 
   // The other register, clicked.
@@ -565,14 +627,14 @@ TEST_F(WindowManagerTest, ListsStayWithinTheRegisterAndReportIsOfTheRegisterTheT
   const wxString secondRegister = frame->GetSelectedVolume().uniqnum;
   ASSERT_NE(secondRegister, firstRegister);
   EXPECT_EQ(ListsFilled(frame), "none");
-  guitest::Pump(200);
-  EXPECT_LT(InkIn(ShootScreen("selection_change"), documents, kListHeader), kRowsInk)
+  EXPECT_LT(InkOnceShown("selection_change", documents, kListHeader, [](int ink) { return ink < kRowsInk; }),
+            kRowsInk)
       << "the first register's documents are still shown";
 
   wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
   ASSERT_NE(notebook, nullptr);
   notebook->SetSelection(2);
-  guitest::Pump(100);
+  guitest::Flush();
   app.prompt.ExpectNotice(EmptyReportListText());
   guitest::Click(app.Button(ID_PERIODIC_REPORT));
   app.prompt.ExpectAllAsked();
@@ -642,11 +704,17 @@ TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
   wxStatusBar* status = frame->GetStatusBar();
   // What of the status bar lies on the screen.
   const wxRect bar = status->GetScreenRect().Intersect(wxDisplay(frame).GetGeometry());
+  // The status bar on the screen once it shows `text`: once it differs from
+  // what it showed before.
   const auto shoot = [&](const wxString& text) {
+    const std::string before = ScreenPixels(bar);
     status->SetStatusText(text);
     status->Refresh();
-    guitest::Pump(300);
-    return ScreenPixels(bar);
+    status->Update();
+    std::string pixels;
+    EXPECT_TRUE(guitest::WaitFor([&] { return (pixels = ScreenPixels(bar)) != before; }))
+        << "the status bar did not change on the screen";
+    return pixels;
   };
   const std::string busy = shoot(ListBusyText());
   const std::string idle = shoot(wxString());
@@ -681,8 +749,8 @@ TEST_F(WindowManagerTest, StatusTextShowsWhileAListIsQueried) {
   EXPECT_TRUE(seen) << "no screenshot of " << shots << " taken during the query showed \"" << ListBusyText()
                     << "\"";
   EXPECT_FALSE(frame->Lists().documentList.rows.empty()) << "the query ended once the lock was gone";
-  guitest::Pump(300);
-  EXPECT_EQ(status->GetStatusText(), wxString()) << "the status text goes with the query";
+  EXPECT_TRUE(guitest::WaitFor([&] { return status->GetStatusText().empty(); }))
+      << "the status text goes with the query";
 }
 
 // ---- Dialog sizes ----
@@ -796,7 +864,7 @@ TEST_F(WindowManagerTest, EnterOnARegisterListsItsDocumentsAndOpensNoDropDown) {
   ClickTreeItem(tree, node);
   ASSERT_EQ(wxWindow::FindFocus(), tree);
   Press(WXK_RETURN);
-  guitest::Pump(500);
+  guitest::Flush();
   wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
   EXPECT_EQ(notebook->GetSelection(), 1);
   EXPECT_FALSE(frame->Lists().documentList.rows.empty());
@@ -804,10 +872,7 @@ TEST_F(WindowManagerTest, EnterOnARegisterListsItsDocumentsAndOpensNoDropDown) {
   ASSERT_NE(kind, nullptr);
   const bool opened = DropDownShown(kind);
   EXPECT_FALSE(opened) << "Enter opened the drop-down of \"Rodzaj\"";
-  if (opened) {
-    Press(WXK_ESCAPE);
-    guitest::Pump(200);
-  }
+  if (opened) guitest::PressKey(WXK_ESCAPE, wxMOD_NONE, [&] { return !DropDownShown(kind); });
   EXPECT_EQ(kind->GetSelection(), 0);
 }
 
@@ -845,7 +910,7 @@ class OpeningSize : public WindowManagerTest {
 // column takes show whole.
 TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   NKEMainFrame* frame = app.Open();
-  Settle();
+  EXPECT_TRUE(SettleUntil(frame, [](const wxRect&) { return true; }));
   const wxSize opening = frame->GetSize();
 
   const wxRect screen = wxDisplay(frame).GetClientArea();
@@ -862,7 +927,7 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
     nodes.push_back(child);
   ASSERT_GE(nodes.size(), 3u);
   tree->SelectItem(nodes.back());
-  guitest::Pump(200);
+  guitest::Flush();
   EXPECT_EQ(frame->GetSize(), opening);
 
   for (const wxTreeItemId& node : nodes) {
@@ -891,18 +956,18 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
       media->ClientToScreen(wxPoint(sash + media->GetSashSize() / 2, media->GetSize().y / 2));
   wxUIActionSimulator mouse;
   mouse.MouseMove(grip);
-  guitest::Pump(100);
+  guitest::Flush();
   mouse.MouseDown();
-  guitest::Pump(50);
+  guitest::Flush();
   for (int dx = 10; dx <= 60; dx += 10) {
     mouse.MouseMove(grip + wxSize(dx, 0));
-    guitest::Pump(30);
+    guitest::Flush();
   }
   mouse.MouseUp();
-  guitest::Pump(200);
-  EXPECT_EQ(media->GetSashPosition(), sash + 60) << "the media panel can be widened";
+  EXPECT_TRUE(guitest::WaitFor([&] { return media->GetSashPosition() == sash + 60; }))
+      << "the media panel can be widened: the sash is at " << media->GetSashPosition();
   media->SetSashPosition(sash);
-  guitest::Pump(100);
+  guitest::Flush();
 
   // Every header, and the widest value each column shows.
   const NKEDocTypes& types = frame->GetDocTypes();
@@ -980,9 +1045,9 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   ASSERT_NE(notebook, nullptr);
   tree->SelectItem(nodes.front());
   guitest::Click(app.Button(ID_REFRESH_GOODS));
-  guitest::Pump(200);
   wxWindow* goods = frame->FindWindow(ID_GOODS_LIST);
-  EXPECT_GT(InkIn(ShootScreen("opening_size_sales"), goods, kListHeader), kRowsInk) << "no goods shown";
+  const auto rowsShown = [](int ink) { return ink > kRowsInk; };
+  EXPECT_GT(InkOnceShown("opening_size_sales", goods, kListHeader, rowsShown), kRowsInk) << "no goods shown";
   const struct {
     int filter;
     int list;
@@ -992,13 +1057,11 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   for (size_t page = 0; page < WXSIZEOF(pages); ++page) {
     SCOPED_TRACE(pages[page].name);
     notebook->SetSelection(page + 1);
-    guitest::Pump(200);
     ASSERT_EQ(notebook->GetSelection(), static_cast<int>(page + 1));
-    guitest::Click(app.Button(pages[page].filter));
-    guitest::Pump(200);
     wxWindow* list = frame->FindWindow(pages[page].list);
-    ASSERT_TRUE(list->IsShownOnScreen());
-    EXPECT_GT(InkIn(ShootScreen(pages[page].name), list, kListHeader), kRowsInk) << "no rows shown";
+    ASSERT_TRUE(guitest::WaitShown(list));
+    guitest::Click(app.Button(pages[page].filter));
+    EXPECT_GT(InkOnceShown(pages[page].name, list, kListHeader, rowsShown), kRowsInk) << "no rows shown";
   }
 
   // A daily report's printed text shows beside the reports list, its
@@ -1007,14 +1070,14 @@ TEST_F(OpeningSize, MediaPanelAndListsShowTheirTextsWhole) {
   ASSERT_GT(reports->GetItemCount(), 0);
   reports->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-  guitest::Pump(300);
+  guitest::Flush();
   wxRichTextCtrl* details = wxDynamicCast(frame->FindWindow(ID_REPORT_TEXT), wxRichTextCtrl);
   ASSERT_FALSE(details->GetValue().empty());
   int printout = 0;
   const wxFont font = ReportDetailsFont();
   details->GetTextExtent(wxString('0', 40), &printout, nullptr, nullptr, nullptr, &font);
   EXPECT_LE(printout, details->GetClientSize().x) << "the printout's 40 columns beside the list";
-  EXPECT_GT(InkIn(ShootScreen("opening_size_report_details"), details, 0), kRowsInk)
+  EXPECT_GT(InkOnceShown("opening_size_report_details", details, 0, rowsShown), kRowsInk)
       << "the report's text is not shown";
 }
 

@@ -6,6 +6,7 @@
 #include "installed_frame.h"
 #include "nkestorage.h"
 #include "output_fixture.h"
+#include "reportoutput.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
@@ -39,11 +40,26 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   // focus there.
   EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 0);
 
-  // "Raportuj" of the sale lines before any search: nothing to print, said
-  // at once.
-  app.prompt.ExpectNotice("Brak pozycji do wydrukowania");
-  guitest::Click(app.Button(ID_REPORT_SALE_LINES));
-  app.prompt.ExpectAllAsked();
+  // "Raportuj" of each page before its list was filled: which list is
+  // empty and how to fill it, said at once as information, with no
+  // question about its rows and no report options.
+  const struct {
+    int button;
+    ReportedList list;
+  } empties[] = {{ID_REPORT_GOODS, ReportedList::kGoodsSummary},
+                 {ID_REPORT_SALE_LINES, ReportedList::kSaleLines},
+                 {ID_REPORT_DOCUMENTS, ReportedList::kDocuments},
+                 {ID_REPORT_REPORTS, ReportedList::kReports}};
+  for (const auto& empty : empties) {
+    SCOPED_TRACE(empty.button);
+    app.prompt.ExpectNotice(EmptyListText(empty.list));
+    guitest::Click(app.Button(empty.button));
+    app.prompt.ExpectAllAsked();
+    ASSERT_FALSE(app.prompt.Asked().empty());
+    EXPECT_EQ(app.prompt.Asked().back().caption, "Informacja");
+    EXPECT_EQ(app.prompt.Asked().back().icon, PromptIcon::kInformation);
+  }
+  const size_t askedBefore = app.prompt.Asked().size();
 
   // Activating the register: page "Dokumenty" with the register's volumes
   // in its choice, every document listed, the reports too.
@@ -61,14 +77,14 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
 
   // A selected report shows its printed text.
   reports->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   EXPECT_FALSE(Control<wxRichTextCtrl>(frame, ID_REPORT_TEXT)->GetValue().empty());
 
   // The sales page: the goods of rate A.
   guitest::Click(app.Button(ID_REFRESH_GOODS));
   EXPECT_GT(Control<wxListCtrl>(frame, ID_GOODS_LIST)->GetItemCount(), 0);
   EXPECT_EQ(frame->Lists().salesQuery.uniqnum, "ABC1234567");
-  EXPECT_EQ(app.prompt.Asked().size(), 1u);
+  EXPECT_EQ(app.prompt.Asked().size(), askedBefore);
 
   // "Raportuj" of the goods list: the selected goods (the first and the
   // last of three) through the report options to a text file.

@@ -99,7 +99,7 @@ class ListPagesTest : public ::testing::Test {
   }
   void TearDown() override {
     if (frame_) frame_->Destroy();
-    guitest::Pump(10);
+    guitest::Flush();
     NKEStorage::SetCacheDir("cache");
   }
   void Click(int id) { guitest::Click(frame_->Control<wxButton>(id)); }
@@ -465,7 +465,7 @@ TEST_F(ListPagesTest, SelectedReportShowsItsPrintedText) {
 
   // The last daily report's printout: "RAPORT", ESC W "TEXT", "plain".
   list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   EXPECT_EQ(text->GetValue(), "RAPORT\nT E X T \nplain\n");
   wxRichTextAttr attr;
   ASSERT_TRUE(text->GetStyle(text->GetValue().Find("T E X T") + 1, attr));
@@ -477,13 +477,13 @@ TEST_F(ListPagesTest, SelectedReportShowsItsPrintedText) {
 
   // Two selected: empty; none: empty and page "Wybierz".
   list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   EXPECT_EQ(text->GetValue(), "");
   list->SetItemState(1, 0, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   EXPECT_NE(text->GetValue().Find("RAPORT"), wxNOT_FOUND);
   list->SetItemState(2, 0, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   EXPECT_EQ(text->GetValue(), "");
   EXPECT_EQ(details->GetSelection(), 3);
 }
@@ -497,7 +497,7 @@ TEST_F(ListPagesTest, ReportDetailsFollowARangeSelectedAfterTheFocusEvent) {
   ASSERT_EQ(list->GetItemCount(), 3);
   wxRichTextCtrl* text = frame_->Control<wxRichTextCtrl>(ID_REPORT_TEXT);
   list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   ASSERT_NE(text->GetValue().Find("RAPORT"), wxNOT_FOUND);
 
   // A shift-click on row 0: the list sends the focus event first, then
@@ -507,7 +507,7 @@ TEST_F(ListPagesTest, ReportDetailsFollowARangeSelectedAfterTheFocusEvent) {
   focused.m_itemIndex = 0;
   list->GetEventHandler()->ProcessEvent(focused);
   list->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  guitest::Pump(10);
+  guitest::Flush();
   EXPECT_EQ(frame_->documents.SelectedReportRows().size(), 3u);
   EXPECT_EQ(text->GetValue(), "");
 }
@@ -930,7 +930,7 @@ class LargeListTest : public ::testing::Test {
   }
   void TearDown() override {
     if (frame_) frame_->Destroy();
-    guitest::Pump(10);
+    guitest::Flush();
     NKEStorage::SetCacheDir("cache");
   }
   std::string Db(const char* ext) const { return dir_ / (std::string("cache/LST1234567") + ext); }
@@ -982,15 +982,15 @@ TEST_F(LargeListTest, TheFrameShowsItIsBusyWhileTheRowsAreFetched) {
   AddRows(".sq1", 100001 - Present(".sq1"));
   frame_->Show();
   frame_->ShowPage(1);
-  guitest::Pump(300);
+  ASSERT_TRUE(guitest::WaitShown(frame_->Control<wxListCtrl>(ID_DOCUMENTS_LIST)));
   wxStatusBar* bar = frame_->GetStatusBar();
   bar->SetStatusText("gotowe");
-  guitest::Pump(50);
+  guitest::Flush();
   wxListCtrl* list = frame_->Control<wxListCtrl>(ID_DOCUMENTS_LIST);
   // Rows shown before: the daily reports.
   frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetStringSelection("Raport dobowy");
   guitest::Click(frame_->Control<wxButton>(ID_FILTER_DOCUMENTS));
-  guitest::Pump(50);
+  guitest::Flush();
   ASSERT_GT(list->GetItemCount(), 0);
   frame_->Control<wxChoice>(ID_DOCUMENT_KIND)->SetSelection(0);
   {

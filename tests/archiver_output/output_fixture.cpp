@@ -108,7 +108,7 @@ void ViewAnswer::Poll() {
 }
 
 myPreviewFrame* OpenPreview() {
-  guitest::Pump(50);
+  guitest::Flush();
   myPreviewFrame* found = nullptr;
   for (wxWindow* window : wxTopLevelWindows) {
     auto* frame = dynamic_cast<myPreviewFrame*>(window);

@@ -74,7 +74,7 @@ class ReportOutputFlow : public testing::Test {
   void TearDown() override {
     SetReplaceFileFault(nullptr);
     frame->Destroy();
-    guitest::Pump(50);
+    guitest::Flush();
   }
   // A modal window that no answer of the test's claims fails the test and
   // is ended.
@@ -224,7 +224,7 @@ TEST_F(ReportOutputFlow, NoRowsNoChoiceOrEmptyNameOutputNothing) {
   }
   for (const bool goods : {false, true}) {
     SCOPED_TRACE("an empty list: nothing to print, said at once, with no question about its rows");
-    prompt.ExpectNotice("Brak pozycji do wydrukowania");
+    prompt.ExpectNotice(EmptyListText(goods ? ReportedList::kGoodsSummary : ReportedList::kSaleLines));
     if (goods)
       output.ReportGoodsSummary(RateQuery(), {}, {});
     else
@@ -289,7 +289,7 @@ TEST_F(ReportOutputFlow, PrintOpensThePreviewThatOwnsTheLines) {
   ASSERT_NE(printout, nullptr);
   EXPECT_EQ(printPreview->GetZoom(), 200);
   printPreview->SetCurrentPage(1);
-  guitest::Pump(50);
+  guitest::Flush();
   bool header = false;
   for (const ROPrintout::DrawnOp& op : printout->Drawn())
     header =
@@ -297,7 +297,7 @@ TEST_F(ReportOutputFlow, PrintOpensThePreviewThatOwnsTheLines) {
                    op.text == wxString::FromUTF8("Raport sprzedaży w stawce VAT: 'C'. Nr.Unik. ABC1234567"));
   EXPECT_TRUE(header);
   preview->Close(true);
-  guitest::Pump(50);
+  guitest::Flush();
   EXPECT_EQ(OpenPreview(), nullptr);
 }
 

@@ -101,7 +101,7 @@ class PeriodicReportFlow : public testing::Test {
   void TearDown() override {
     ClockReset();
     if (frame != nullptr) frame->Destroy();
-    guitest::Pump(50);
+    guitest::Flush();
   }
 
   // The question (answered Yes) and the two notices of these media.
@@ -241,7 +241,7 @@ TEST_F(PeriodicReportFlow, PrintOpensThePreviewWithTheTitle) {
     EXPECT_EQ(headers, title) << (printout == printPreview->GetPrintout() ? "preview" : "paper");
   }
   preview->Close(true);
-  guitest::Pump(50);
+  guitest::Flush();
 }
 
 // The close box of the options dialog, and a selection of one row that is

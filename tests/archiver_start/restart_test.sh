@@ -50,19 +50,17 @@ settled_frame() {
   echo "$last"
 }
 
-# The window titled $1 made active, then the keys $2... pressed there.
+# The window titled $1 made active and given the keyboard, then the keys
+# $2... pressed there. The server delivers them in order, and GTK hands
+# those that come while a menu is open to the menu; the caller waits for
+# what they do.
 keys_in() {
   local id
   id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
   [ -n "$id" ] || return 1
   shift
-  timeout 20 xdotool windowactivate --sync "$id" 2>/dev/null
-  sleep 0.3
-  local key
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.3
-  done
+  timeout 20 xdotool windowactivate --sync "$id" windowfocus --sync "$id" 2>/dev/null || return 1
+  xdotool key "$@"
 }
 
 # Waits (bounded) until no window titled $1 is shown.

@@ -76,6 +76,10 @@ run_closing() {
   if [ -n "$size" ] && [ "$mode" = delete ]; then press_return "Pytanie"; fi
   wait "$pid"
   rc=$?
+  # GTK's complaints about the program's windows.
+  if grep -E "(Gtk|Gdk)-(WARNING|CRITICAL)" "$dir/program.out" > "$dir/gtk.out"; then
+    fail "GTK complained: $(head -n 3 "$dir/gtk.out")"
+  fi
 }
 
 check_log_fresh() {

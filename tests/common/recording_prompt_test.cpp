@@ -23,7 +23,7 @@ TEST(RecordingPrompt, AnswersFromTheScriptAndRecords) {
   prompt.Tell(nullptr, wxString::FromUTF8("Problem z utworzeniem podglądu."), wxString::FromUTF8("Podgląd"),
               PromptIcon::kPlain);
   EXPECT_EQ(prompt.AskFileToOpen(nullptr, wxString::FromUTF8("Wybierz katalog nośnika kopii"), "/media", "",
-                                 "dat", "Pliki danych(*.dat)|*.dat"),
+                                 "dat", "Pliki danych (*.dat)|*.dat"),
             "/media/dunmar.dat");
   EXPECT_EQ(
       prompt.AskFileToSave(nullptr, wxString::FromUTF8("Podaj nazwę"), "", "", "", "Pliki PDF (*.pdf)|*.pdf"),
@@ -41,7 +41,7 @@ TEST(RecordingPrompt, AnswersFromTheScriptAndRecords) {
   EXPECT_EQ(asked[3].kind, PromptKind::kFileToOpen);
   EXPECT_EQ(asked[3].defaultDir, "/media");
   EXPECT_EQ(asked[3].defaultExt, "dat");
-  EXPECT_EQ(asked[3].wildcard, "Pliki danych(*.dat)|*.dat");
+  EXPECT_EQ(asked[3].wildcard, "Pliki danych (*.dat)|*.dat");
   EXPECT_EQ(asked[4].kind, PromptKind::kFileToSave);
   EXPECT_EQ(asked[5].defaultDir, "/home");
 }

@@ -35,7 +35,7 @@ std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 DeviceDesc Entry(const char* className) {
   DeviceDesc d;
-  d.className = className;
+  d.className = wxString::FromUTF8(className);
   d.devName = "Model";
   return d;
 }
@@ -136,10 +136,15 @@ DeviceDesc Named(const char* className, const char* devName) {
 // A device made from the catalogue knows every class of it, by its device
 // name and family; a dump names the class that saved it, cut to 15 bytes
 // when longer: its own family's load (the long name included), another
-// family's is refused naming the device, and a name of no class is damage.
+// family's is refused naming the device, a readable name of no class is
+// refused as a device the installation does not serve, naming it as
+// stored, and only a name that is no text is damage (-8 in every family,
+// the record-reading register's too).
 TEST(DeviceFactory, CatalogueDevicesKnowTheClassesOfTheirDumps) {
   const DeviceCatalogue catalogue = {
-      {"tv", {Named("MURVA_QT", "Murva QT"), Named("MURVA_QT_APTEKA_2015", "Murva QT Apteka 2015")}},
+      {"tv",
+       {Named("MURVA_QT", "Murva QT"), Named("MURVA_QT_APTEKA_2015", "Murva QT Apteka 2015"),
+        Named(u8"MURVA_ŁÓDŹ", u8"Murva Łódź")}},
       {"oravi", {Named("ORAVI_EJ", "Oravi EJ"), Named("MURVA_QT", "Murva QT (oravi)")}},
       {"zelka", {Named("ZELKA_K10", u8"Żelka K10")}},
   };
@@ -151,7 +156,7 @@ TEST(DeviceFactory, CatalogueDevicesKnowTheClassesOfTheirDumps) {
   // its first device name, its family is the class's by the group order.
   EXPECT_EQ(seen, (std::vector<std::string>{"ORAVI_EJ|Oravi EJ|other", "MURVA_QT|Murva QT (oravi)|other",
                                             "MURVA_QT_APTEKA_2015|Murva QT Apteka 2015|own",
-                                            u8"ZELKA_K10|Żelka K10|other"}));
+                                            u8"MURVA_ŁÓDŹ|Murva Łódź|own", u8"ZELKA_K10|Żelka K10|other"}));
 
   testsupport::TempDir dir;
   FMBlob image;
@@ -165,7 +170,16 @@ TEST(DeviceFactory, CatalogueDevicesKnowTheClassesOfTheirDumps) {
   const wxString longName = dumpOf("long", "MURVA_QT_APTEKA_2015");
   const wxString oravi = dumpOf("oravi", "ORAVI_EJ");
   const wxString unknown = dumpOf("unknown", "MURV@_QT");
+  // Stored in Windows-1250, as the save writes every class name.
+  const wxString polish = dumpOf("polish", wxString::FromUTF8(u8"MURVA_ŁÓDŹ"));
   const wxString unreadable = dumpOf("unreadable", wxString("MURVA") + wxChar(1));
+  const char* const kUnlisted =
+      u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia (MURV@_QT), którego ta instalacja programu "
+      u8"nie obsługuje - nie ma go w katalogu urządzeń. Wczytaj plik w programie zainstalowanym dla tego "
+      u8"urządzenia.";
+  const char* const kUnreadable =
+      u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna. "
+      u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie.";
 
   const struct {
     const char* story;
@@ -182,11 +196,14 @@ TEST(DeviceFactory, CatalogueDevicesKnowTheClassesOfTheirDumps) {
       {"the long class refused by another family", "ORAVI_EJ", longName, kImageLoadOtherDevice,
        u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Murva QT Apteka 2015) - "
        u8"wybrano niewłaściwy rodzaj urządzenia."},
-      {"a name of no class", "ORAVI_EJ", unknown, kImageLoadDamagedClass,
-       u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia (MURV@_QT) nie jest "
-       u8"nazwą żadnego urządzenia."},
-      {"a name that is no text", "MURVA_QT_APTEKA_2015", unreadable, kImageLoadDamagedClass,
-       u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna."},
+      {"a name in Polish letters loads into its own family", "MURVA_QT_APTEKA_2015", polish, 0, nullptr},
+      {"a name in Polish letters refused by another family, named", "ORAVI_EJ", polish, kImageLoadOtherDevice,
+       u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Murva Łódź) - wybrano "
+       u8"niewłaściwy rodzaj urządzenia."},
+      {"a name of no class", "ORAVI_EJ", unknown, kImageLoadOtherDevice, kUnlisted},
+      {"a name that is no text", "MURVA_QT_APTEKA_2015", unreadable, kImageLoadDamagedClass, kUnreadable},
+      {"the register: a name of no class", "ZELKA_K10", unknown, kLoadNotRecordFile, kUnlisted},
+      {"the register: a name that is no text", "ZELKA_K10", unreadable, kLoadDamagedClassName, kUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);

@@ -151,34 +151,53 @@ TEST(ImageDeviceFiles, QueriesOfAnEmptyOrUnrecognisedImage) {
 TEST(ImageDeviceFiles, LoadTellsWhatIsWrongWithTheFile) {
   const std::vector<uint8_t> image = GeneratedImage("512K");
   const std::string records = "[INFO]\nUNIQ=ZEL1\nCOUNT=0\n";
+  // A dump of a 64 KB image: its device named, too short for any memory.
+  TempDir saved;
+  FMBlob small;
+  small.Resize(0x10000);
+  std::memset(small.data, 0, 0x10000);
+  ASSERT_EQ(SaveImageFile(W(saved.path()), "small", false, small, "", "MURVA_QT", DumpKey()), kImageSaveOk);
+  const std::vector<uint8_t> smallDump = ReadFileBytes(saved / "small.fm");
+  const std::string advice =
+      u8" Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), albo "
+      u8"odczytaj dane z urządzenia ponownie.";
   struct Case {
     const char* story;
     std::vector<uint8_t> file;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"empty", {}, u8"Plik jest pusty."},
+      {"empty", {}, u8"Plik jest pusty." + advice},
       {"a record file of the registers", std::vector<uint8_t>(records.begin(), records.end()),
        u8"Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, a nie obraz pamięci - wybrano niewłaściwy "
        u8"rodzaj urządzenia."},
       {"a few bytes", std::vector<uint8_t>(100, 0x33),
-       u8"Plik jest za krótki na obraz pamięci fiskalnej (100 bajtów)."},
+       u8"Plik jest za krótki na obraz pamięci fiskalnej (100 bajtów)." + advice},
+      {"three bytes", std::vector<uint8_t>(3, 0x33),
+       u8"Plik jest za krótki na obraz pamięci fiskalnej (3 bajty)." + advice},
       {"an image cut short", std::vector<uint8_t>(image.begin(), image.begin() + 300000),
        u8"Obraz pamięci w pliku jest niepełny lub uszkodzony (brak znacznika końca pamięci)."},
       {"an image cut below the smallest memory", std::vector<uint8_t>(image.begin(), image.begin() + 5000),
-       u8"Plik jest za krótki na obraz pamięci fiskalnej (5000 bajtów) - jest niepełny."},
+       u8"Plik jest za krótki na obraz pamięci fiskalnej (5000 bajtów) - jest niepełny." + advice},
+      {"a dump of less than the smallest memory", smallDump,
+       u8"Plik zapisanego obrazu pamięci (MURVA_QT) jest za krótki na obraz pamięci fiskalnej (65664 bajty) - "
+       u8"jest niepełny." +
+           advice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     TempDir dir;
     WriteFileBytes(dir / "x.fm", c.file);
-    auto device = MakeDevice(Family::Murva, Entry(Family::Murva), 1);
-    EXPECT_EQ(device->Load(W(dir / "x.fm")), kImageLoadNoMemorySize);
-    EXPECT_EQ(Utf8(device->GetErrorText()), c.reason);
-    // The register families load such files and tell the same when no image
-    // answers from them.
-    auto oravi = MakeDevice(Family::Oravi, Entry(Family::Oravi), 1);
-    EXPECT_EQ(oravi->Load(W(dir / "x.fm")), kImageLoadOk);
-    EXPECT_EQ(Utf8(oravi->GetErrorText()), c.reason);
+    // A file shorter than the smallest memory is refused alike in every
+    // family; a longer one that gives no image only by the printer, which
+    // looks for its memory size on loading: the register families load it
+    // and tell the same when no image answers from it.
+    for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
+      SCOPED_TRACE(FamilyName(family));
+      auto device = MakeDevice(family, Entry(family), 1);
+      const bool refused = family == Family::Murva || c.file.size() < 0x40000;
+      EXPECT_EQ(device->Load(W(dir / "x.fm")), refused ? kImageLoadNoMemorySize : kImageLoadOk);
+      EXPECT_EQ(Utf8(device->GetErrorText()), c.reason);
+    }
   }
   TempDir dir;
   auto device = MakeDevice(Family::Quorin, Entry(Family::Quorin), 1);
@@ -209,7 +228,7 @@ TEST(ImageDeviceFiles, DataLoadWhateverTheHeaderFileHolds) {
        u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (ma wiersz dłuższy niż 4096 znaków) - pominięto go, "
        u8"dane wczytano bez nagłówka."},
       {"a file over 1 MB", bigLine, "",
-       u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (ma 1100002 bajtów, więcej niż 1048576) - pominięto "
+       u8"Plik nagłówka x.hdr nie jest nagłówkiem urządzenia (ma 1100002 bajty, więcej niż 1048576) - pominięto "
        u8"go, dane wczytano bez nagłówka."},
   };
   for (const Case& c : cases) {
@@ -273,7 +292,8 @@ TEST(ImageDeviceFiles, OneChangedByteOfADumpStopsTheReport) {
   EXPECT_EQ(
       Utf8(device->GetErrorText()),
       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 z dnia 2017-01-06 zawiera niepoprawną kwotę. Raport "
-      u8"nie może zostać wykonany.");
+      u8"nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać "
+      u8"uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "kept");
 }

@@ -325,7 +325,10 @@ TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
       {"missing file", Family::Murva, "missing.bin", load + u8"-1). Nie można otworzyć pliku."},
       {"printer image without a memory signature", Family::Murva, "zeros.bin", load + "-1). " + noImage},
       {"dump file of a header and no image", Family::Quorin, "header_only.fm",
-       load + u8"-2). Plik jest za krótki na obraz pamięci fiskalnej (128 bajtów)."},
+       load +
+           u8"-2). Plik jest za krótki na obraz pamięci fiskalnej (128 bajtów). Wybierz plik, który program "
+           u8"zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), albo odczytaj dane z urządzenia "
+           u8"ponownie."},
       {"longer than any image", Family::Oravi, "huge.bin",
        load + u8"-9). Plik jest za duży na obraz pamięci fiskalnej."},
       {"register image not recognised", Family::Oravi, "zeros.bin", content + noImage},
@@ -367,11 +370,14 @@ TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
       {"a work mode the model does not take", "standard.bin", pharmacy,
        u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
        u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
-       u8"ponownie."},
+       u8"ponownie. Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia "
+       u8"pracuje w trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie "
+       u8"standardowym."},
       {"a unique number that is none", "slot.bin", Entry(Family::Murva, g.flags),
        content +
            u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
-           u8"numer unikatowy nie może zawierać."},
+           u8"numer unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany "
+           u8"plik mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia."},
   };
   for (const Loaded& c : loaded) {
     SCOPED_TRACE(c.story);

@@ -7,6 +7,7 @@
 #include "fmimage_fixture.h"
 #include "fmquorinqt.h"
 #include "imagereportutil.h"
+#include "memory_texts.h"
 #include "reportrequest.h"
 #include "reporttotals.h"
 
@@ -63,6 +64,16 @@ std::string Image(const std::string& flags, const std::vector<std::string>& reco
   for (const std::string& r : records) list += (list.empty() ? "" : ", ") + r;
   return R"({"memory": "512K", "uniqueSlots": ["ABXYZ 1234567"], "flags": )" + flags + R"(, "records": [)" +
          list + "]" + (more.empty() ? "" : ", " + more) + "}";
+}
+
+// Image with a good daily digest for daily reports 1 to 9, so that a
+// detailed report names no failed digest.
+std::string ImageWithDigests(const std::string& flags, const std::vector<std::string>& records) {
+  std::string digests;
+  for (int n = 1; n <= 9; ++n)
+    digests += std::string(digests.empty() ? "" : ", ") + R"({"report": )" + std::to_string(n) +
+               R"(, "digest": "00112233445566778899AABBCCDDEEFF0123456)" + std::to_string(n) + R"("})";
+  return Image(flags, records, R"("sha1": [)" + digests + "]");
 }
 
 // The fiscalisation, the starting rates and currency, then `rest`.
@@ -287,88 +298,171 @@ TEST(ImageReportDriver, CurrencyChangeAfterTheDatesDoesNotWidenTheSection) {
   EXPECT_EQ(CountStarting(r.lines, "            F I S K A L N Y"), 1u);  // one section
 }
 
-// Damage that would print as figures stops the report with a message naming
-// the damaged record; a range that reads nothing damaged is reported.
-TEST(ImageReportDriver, DamagedMemoryStopsTheReportNamingTheRecord) {
+using memorytexts::kCarried;
+using memorytexts::kClockSetBack;
+using memorytexts::kCompare;
+using memorytexts::kDamaged;
+using memorytexts::kReadAgain;
+using memorytexts::kRefused;
+
+// A change of image bytes: at a payload byte of index entry `entry`, or at
+// an image offset (entry -2); entry -1 changes nothing.
+struct Poke {
+  int entry;
+  int byte;
+  const char* hex;  // the bytes written, in hex
+};
+const Poke kNoPoke{-1, 0, ""};
+
+// The image of `description` with `poke` applied; the generated images are
+// kept by description.
+FMBlob Poked(std::map<std::string, Generated>& images, const std::string& description, const Poke& poke) {
+  Generated& g = images[description];
+  if (g.blob.data == nullptr) {
+    EXPECT_TRUE(Generate(description, g)) << g.error;
+  }
+  FMBlob blob;
+  blob.Resize(g.blob.size);
+  std::memcpy(blob.data, g.blob.data, static_cast<size_t>(blob.size));
+  if (poke.entry != -1) {
+    int offset = poke.byte;
+    if (poke.entry >= 0) offset += fmtest::ManifestEntry(g, poke.entry)["dataOffset"].GetInt();
+    const std::string hex = poke.hex;
+    for (size_t k = 0; k + 1 < hex.size(); k += 2)
+      blob.data[offset + static_cast<int>(k / 2)] =
+          static_cast<uint8_t>(std::stoi(hex.substr(k, 2), nullptr, 16));
+  }
+  return blob;
+}
+
+// Damage that the report would print, or carry on in its running totals,
+// stops it with a message naming the damaged record and what to do; damage
+// of a record whose figures the report neither prints nor adds up stops
+// nothing.
+TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
   // Daily report k is index entry 2 + k. In the standard payload (stored
-  // inverted) gross A is bytes 4-11 and the cancelled amount bytes 60-65;
-  // a stored 0x5F reads 0xA0, a stored 0xF5 reads 0x0A.
-  const auto four = [](const std::string& third = "2017-01-04 20:00:00", const std::string& vat = "") {
-    std::vector<std::string> records =
-        Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
-               Daily(third, 3, 100, 300), Daily("2017-01-05 20:00:00", 4, 100, 400)});
+  // inverted) gross A is bytes 4-11, the cancelled amount bytes 60-65, the
+  // gross counter bytes 128-135 and the link (not inverted) bytes 136-137; a
+  // stored 0x5F reads 0xA0, a stored 0xF5 reads 0x0A.
+  const auto four = [](const std::string& vat = "", int counter3 = 300, int counter4 = 400) {
+    std::vector<std::string> records = Start(
+        {Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+         Daily("2017-01-04 20:00:00", 3, 100, counter3), Daily("2017-01-05 20:00:00", 4, 100, counter4)});
     if (!vat.empty()) records[1] = Vat("2017-01-02 08:01:00", vat);
-    return Image(kNoFlags, records);
+    return ImageWithDigests(kNoFlags, records);
   };
-  const std::string refused = u8" Raport nie może zostać wykonany.";
   const std::string amountOf2 =
-      u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2017-01-03 zawiera niepoprawną kwotę." +
-      refused;
+      kDamaged + u8"raport dobowy nr 2 z dnia 2017-01-03 zawiera niepoprawną kwotę.";
+  const std::string linkOf2 =
+      kDamaged +
+      u8"raport dobowy nr 2 z dnia 2017-01-03 odwołuje się do zapisu nr 10 pamięci, który nie "
+      u8"jest wcześniejszym raportem dobowym - odwołanie jest uszkodzone.";
+  const std::string counterOf2 =
+      kDamaged +
+      u8"raport dobowy nr 2 z dnia 2017-01-03 zawiera niepoprawną kwotę łącznej należności (licznika "
+      u8"narastającego brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim; raport "
+      u8"bez opcji \"Raport szczegółowy\" ich nie drukuje." +
+      kRefused;
+  const std::string ratesDamaged =
+      kDamaged + u8"rekord stawek VAT z dnia 2017-01-02 zawiera niepoprawną stawkę." + kRefused;
+  const std::string badRates = R"("0x2A00","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")";
   struct Case {
     const char* story;
     std::string description;
-    int entry;  // the daily report's index entry whose payload is poked, -1 none
-    int byte;   // payload byte
-    const char* hex;
+    Poke poke;
     ReportRequest request;
     std::string expected;  // the result; empty: the report is built
   } cases[] = {
-      {"an amount byte with a nibble above 9", four(), 4, 11, "5F", Numbers(1, 4, true), amountOf2},
-      {"the damaged report is replayed before the range", four(), 4, 11, "5F", Numbers(3, 4, false),
-       amountOf2},
-      {"the damaged report inside a range by dates", four(), 4, 11, "5F", Dates(3, 5, true), amountOf2},
-      {"a range that ends before the damage is reported", four(), 4, 11, "5F", Numbers(1, 1, true), ""},
-      {"every amount is looked at: the cancelled amount", four(), 5, 65, "F5", Numbers(1, 4, true),
-       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 z dnia 2017-01-04 zawiera niepoprawną kwotę." +
-           refused},
-      {"a date before the daily report before it", four("2016-12-30 20:00:00"), -1, 0, "",
+      {"an amount byte with a nibble above 9",
+       four(),
+       {4, 11, "5F"},
        Numbers(1, 4, true),
-       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 ma datę 2016-12-30, wcześniejszą niż data "
-       u8"2017-01-03 raportu dobowego nr 2 - data jednego z nich jest uszkodzona." +
-           refused},
-      // By dates the far date ends the section at report 2 without a word;
-      // only report 4 shows that a date is wrong.
-      {"a date far ahead inside a range by dates", four("2093-06-01 20:00:00"), -1, 0, "", Dates(2, 5, true),
-       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 ma datę 2017-01-05, wcześniejszą niż data "
-       u8"2093-06-01 raportu dobowego nr 3 - data jednego z nich jest uszkodzona." +
-           refused},
-      {"a VAT rate that is not packed BCD",
-       four("2017-01-04 20:00:00", R"("0x2A00","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")"), -1,
-       0, "", Numbers(2, 3, true),
-       u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia 2017-01-02 zawiera niepoprawną stawkę." +
-           refused},
+       amountOf2 + kRefused},
+      {"the damaged sales are carried on in the running totals of a later detailed report",
+       four(),
+       {4, 11, "5F"},
+       Numbers(3, 4, true),
+       amountOf2 + kCarried + kRefused},
+      {"a summary of a later period prints no running totals",
+       four(),
+       {4, 11, "5F"},
+       Numbers(3, 4, false),
+       ""},
+      {"the damaged report inside a range by dates",
+       four(),
+       {4, 11, "5F"},
+       Dates(3, 5, true),
+       amountOf2 + kRefused},
+      {"a range that ends before the damage is reported", four(), {4, 11, "5F"}, Numbers(1, 1, true), ""},
+      {"every amount of the range is looked at: the cancelled amount",
+       four(),
+       {5, 65, "F5"},
+       Numbers(1, 4, true),
+       kDamaged + u8"raport dobowy nr 3 z dnia 2017-01-04 zawiera niepoprawną kwotę." + kRefused},
+      {"the cancelled amount of an earlier day enters no later report",
+       four(),
+       {5, 65, "F5"},
+       Numbers(4, 4, true),
+       ""},
+      {"a VAT rate that is not packed BCD", four(badRates), kNoPoke, Numbers(2, 3, true), ratesDamaged},
+      {"the damaged rates are the summary's starting rates", four(badRates), kNoPoke, Numbers(2, 3, false),
+       ratesDamaged},
+      {"a damaged rate change that ends a range by dates",
+       ImageWithDigests(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                                         Daily("2017-01-03 20:00:00", 2, 100, 200),
+                                         Vat("2017-01-04 08:00:00", badRates)})),
+       kNoPoke, Dates(2, 4, true),
+       kDamaged + u8"rekord stawek VAT z dnia 2017-01-04 zawiera niepoprawną stawkę." + kRefused},
+      {"a damaged counter that later days without a counter carry on",
+       four("", 0, 0),
+       {4, 135, "5F"},
+       Numbers(3, 4, true),
+       counterOf2},
+      {"a damaged counter that a later day's counter replaces",
+       four(),
+       {4, 135, "5F"},
+       Numbers(3, 4, true),
+       ""},
+      {"a link to a later record (the link index is stored as it is)",
+       four(),
+       {4, 137, "09"},
+       Numbers(1, 4, true),
+       linkOf2 + kRefused},
+      {"a broken link of an earlier day that the running totals carry on",
+       four(),
+       {4, 137, "09"},
+       Numbers(3, 4, true),
+       linkOf2 + kCarried + kRefused},
+      {"a link word of 0xFFFF is no link: the day keeps its own figures",
+       four(),
+       {4, 136, "FFFF"},
+       Numbers(1, 4, true),
+       ""},
   };
+  std::map<std::string, Generated> images;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    std::vector<std::string> damage;
-    if (c.entry >= 0) {
-      Generated plain;
-      ASSERT_TRUE(Generate(c.description, plain)) << plain.error;
-      const int payload = fmtest::ManifestEntry(plain, c.entry)["dataOffset"].GetInt();
-      damage = {"--damage", "poke:" + std::to_string(payload + c.byte) + ":" + c.hex};
-    }
+    FMBlob blob = Poked(images, c.description, c.poke);
     Fixed clock;
-    Generated g;
-    ASSERT_TRUE(Generate(c.description, g, damage)) << g.error;
-    FM_QuorinQT model(g.blob, FlagsOf(g));
+    FM_QuorinQT model(blob, FlagsOf(images[c.description]));
     wxArrayString lines;
     ReportRequest request = c.request;
     const wxString result = model.BuildReport(lines, request);
     EXPECT_EQ(std::string(result.utf8_str()), c.expected);
     if (c.expected.empty()) {
       EXPECT_FALSE(lines.empty());
+      EXPECT_EQ(std::string(request.damageNotice.utf8_str()), "");
     }
   }
 }
 
-// The figures of the daily reports against each other: one changed byte
-// that still reads as figures is refused when the memory's own data
-// contradict it, naming the report and the figure; what every memory writes
-// (days without a counter, resets, currency changes, invoices, fees, linked
-// reports) is reported.
-TEST(ImageReportDriver, FiguresThatContradictTheMemoryStopTheReport) {
-  const std::string refused = u8" Raport nie może zostać wykonany.";
-  const std::string damaged = u8"Uszkodzona pamięć fiskalna: ";
+// The figures of the daily reports against each other, and the order of the
+// dates: a daily report of the report that breaks a rule on how a device
+// counts or keeps its clock gives the report with a notice naming it, the
+// figure, what it contradicts and what to do; a report of a later period
+// gives none. What every memory writes (days without a counter, resets,
+// currency changes, invoices, fees, linked reports) gives no notice.
+TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
   const std::string d1 = "2017-01-02 20:00:00", d2 = "2017-01-03 20:00:00", d3 = "2017-01-04 20:00:00",
                     d4 = "2017-01-05 20:00:00";
   const std::vector<std::string> four =
@@ -377,245 +471,319 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryStopTheReport) {
   // cancelled receipts bytes 2-3, gross A-G 8 bytes each from byte 4 (F at
   // 44-51), cancelled amount 60-65, gross counter 128-135. A stored byte
   // reads as its complement.
-  struct Poke {
-    int entry;  // -1: none
-    int byte;   // in the payload; with entry -2, an image offset
-    const char* hex;
-  };
-  const Poke none{-1, 0, ""};
+  const std::string counterSays =
+      u8" Niektóre urządzenia liczą w liczniku także opłaty, paragony anulowane albo faktury, których raport "
+      u8"dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być "
+      u8"uszkodzona.";
   struct Case {
     const char* story;
     std::string description;
     Poke poke;
-    std::string expected;  // empty: the report is built
+    std::string notice;  // of daily reports 1 to 4; empty: none
+    int later;           // the first daily report of a later period that gives no notice
   } cases[] = {
       {"a gross digit changed (the day's counter does not follow it)",
-       Image(kNoFlags, four),
+       ImageWithDigests(kNoFlags, four),
        {4, 8, "7E"},
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
-           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-           u8"raportu (810001,00) daje 810002,00 - jedna z tych kwot jest uszkodzona." +
-           refused},
-      {"a counter digit changed",
-       Image(kNoFlags, four),
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
+       u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+       u8"raportu (810001,00) daje 810002,00." +
+           counterSays + kCompare,
+       3},
+      {"a counter digit changed: two days disagree with it",
+       ImageWithDigests(kNoFlags, four),
        {5, 134, "FA"},
-       damaged +
-           u8"raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 5,00, a "
-           u8"licznik raportu dobowego nr 2 (2,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-           u8"raportu (1,00) daje 3,00 - jedna z tych kwot jest uszkodzona." +
-           refused},
+       u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 5,00, a "
+       u8"licznik raportu dobowego nr 2 (2,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+       u8"raportu (1,00) daje 3,00." +
+           counterSays + u8" Tak samo: raport dobowy nr 4 z dnia 2017-01-05." + kCompare,
+       0},
       {"a sale under a letter whose rate is not set",
-       Image(kNoFlags, four),
+       ImageWithDigests(kNoFlags, four),
        {4, 51, "FE"},
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 zawiera sprzedaż w stawce PTU F, która nie jest wtedy "
-           u8"ustawiona (stawka nieaktywna) - kwota albo rekord stawek VAT jest uszkodzony." +
-           refused},
-      {"cancelled receipts without an amount",
-       Image(kNoFlags, four),
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 zawiera sprzedaż w stawce PTU F, która nie jest wtedy ustawiona "
+       u8"(stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w "
+       u8"łączną należność dnia. Kwota albo rekord stawek VAT może być uszkodzony." +
+           kCompare + "\n\n" +
+           u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (1,01) daje 2,01." +
+           counterSays + kCompare,
+       3},
+      {"a payload pointer moved into unwritten memory (a day of zeros, a link word of 0xFFFF)",
+       ImageWithDigests(kNoFlags, four),
+       {-2, 768 + 10 * 4 + 6, "4000"},
+       u8"Zapis raportu dobowego nr 2 z dnia 2017-01-03 leży w niezapisanej części pamięci (same bajty 0xFF): "
+       u8"raport podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może być "
+       u8"uszkodzony." +
+           kCompare + "\n\n" +
+           u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 3,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (1,00) daje 2,00." +
+           counterSays + kCompare,
+       4},
+      {"cancelled receipts of 0,00",
+       ImageWithDigests(kNoFlags, four),
        {3, 3, "FC"},
-       damaged +
-           u8"raport dobowy nr 1 z dnia 2017-01-02 podaje 3 anulowanych paragonów, ale kwotę anulowanych "
-           u8"paragonów 0,00 - jedna z tych wartości jest uszkodzona." +
-           refused},
+       u8"Raport dobowy nr 1 z dnia 2017-01-02 podaje 3 anulowane paragony o kwocie 0,00. Tak urządzenie "
+       u8"zapisuje paragon anulowany przed pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba "
+       u8"albo kwota może też być uszkodzona." +
+           kCompare,
+       2},
       {"an amount of cancelled receipts without one",
-       Image(kNoFlags, four),
+       ImageWithDigests(kNoFlags, four),
        {6, 64, "AF"},
-       damaged +
-           u8"raport dobowy nr 4 z dnia 2017-01-05 podaje kwotę anulowanych paragonów 50,00, ale żadnego "
-           u8"anulowanego paragonu - jedna z tych wartości jest uszkodzona." +
-           refused},
+       u8"Raport dobowy nr 4 z dnia 2017-01-05 podaje kwotę anulowanych paragonów 50,00, ale żadnego "
+       u8"anulowanego paragonu: liczba albo kwota jest prawdopodobnie uszkodzona." +
+           kCompare,
+       0},
       {"a daily-report number out of sequence",
-       Image(kNoFlags, four),
+       ImageWithDigests(kNoFlags, four),
        {-2, 768 + 10 * 4 + 5, "07"},
-       damaged +
-           u8"raport dobowy nr 7 z dnia 2017-01-03 następuje po raporcie dobowym nr 1 z dnia 2017-01-02 - "
-           u8"numery raportów dobowych nie idą po kolei, numer jednego z nich jest uszkodzony." +
-           refused},
+       u8"Raport dobowy nr 7 z dnia 2017-01-03 następuje w pamięci po raporcie dobowym nr 1 z dnia 2017-01-02: "
+       u8"numery raportów dobowych nie idą po kolei. Raport liczy raporty dobowe w kolejności pamięci, a drukuje "
+       u8"ich numery zapisane w pamięci; numer może być uszkodzony. Tak samo: raport dobowy nr 3 z dnia "
+       u8"2017-01-04." +
+           kCompare,
+       4},
       {"a counter that starts again with no reset or currency change",
-       Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 100)})), none,
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 1,00, a "
-           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-           u8"raportu (1,00) daje 2,00 - jedna z tych kwot jest uszkodzona." +
-           refused},
+       ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 100)})), kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 1,00, a "
+       u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+       u8"raportu (1,00) daje 2,00." +
+           counterSays + kCompare,
+       0},
+      {"the first kept counter below the sales since the memory's start",
+       ImageWithDigests(kNoFlags,
+                        Start({Daily(d1, 1, 100, 0), Daily(d2, 2, 100, 150), Daily(d3, 3, 100, 250)})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 1,50, "
+       u8"mniejszą niż sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (2,00), którą licznik "
+       u8"obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
+           kCompare,
+       3},
+      {"the first kept counter below the sales since a RAM reset",
+       ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 0), Reset("2017-01-03 07:00:00", 1),
+                                         Daily(d2, 2, 100, 50), Daily(d3, 3, 100, 150)})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 0,50, "
+       u8"mniejszą niż sprzedaż brutto paragonów i faktur od ostatniego zerowania RAM albo zmiany waluty (1,00), "
+       u8"którą licznik obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
+           kCompare,
+       3},
       {"start/stop layout: a gross digit changed",
-       Image(kStartStop, four),
+       ImageWithDigests(kStartStop, four),
        {4, 9, "FE"},
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
-           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-           u8"raportu (101,00) daje 102,00 - jedna z tych kwot jest uszkodzona." +
-           refused},
-      {"a link to no earlier daily report (the link index is stored as it is)",
-       Image(kNoFlags, four),
-       {4, 137, "09"},
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 odwołuje się do zapisu nr 10 pamięci, który nie jest "
-           u8"wcześniejszym raportem dobowym - odwołanie jest uszkodzone." +
-           refused},
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
+       u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+       u8"raportu (101,00) daje 102,00." +
+           counterSays + kCompare,
+       3},
       {"a sales period that ends after its daily report",
-       Image(kStartStop,
-             Start({Daily(d1, 1, 100, 100),
-                    Daily(d2, 2, 100, 200,
-                          R"("saleStart": "2017-01-03 08:00:00", "saleEnd": "2017-01-03 21:00:00")")})),
-       none,
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-03 08:00 do 2017-01-03 "
-           u8"21:00, a sprzedaż leży po raporcie dobowym nr 1 z 2017-01-02 20:00 i przed tym raportem "
-           u8"(2017-01-03 20:00) - jedna z tych dat jest uszkodzona." +
-           refused},
-      {"a sales period that starts before the daily report before",
-       Image(kStartStop, Start({Daily(d1, 1, 100, 100),
-                                Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-02 19:00:00")")})),
-       none,
-       damaged +
-           u8"raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-02 19:00 do -, a sprzedaż "
-           u8"leży po raporcie dobowym nr 1 z 2017-01-02 20:00 i przed tym raportem (2017-01-03 20:00) - jedna "
-           u8"z tych dat jest uszkodzona." +
-           refused},
+       ImageWithDigests(
+           kStartStop,
+           Start({Daily(d1, 1, 100, 100),
+                  Daily(d2, 2, 100, 200,
+                        R"("saleStart": "2017-01-03 08:00:00", "saleEnd": "2017-01-03 20:00:40")"),
+                  Daily(d3, 3, 100, 300)})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-03 08:00:00 do 2017-01-03 "
+       u8"20:00:40, a sprzedaż dnia leży po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż ten "
+       u8"raport (2017-01-03 20:00:00). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na "
+       u8"zimowy), ale jedna z tych dat może też być uszkodzona." +
+           kCompare,
+       3},
+      {"a sales period that starts before the daily report before (the clock set back)",
+       ImageWithDigests(kStartStop, Start({Daily(d1, 1, 100, 100),
+                                           Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-02 19:50:00")")})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-02 19:50:00 do -, a sprzedaż "
+       u8"dnia leży po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż ten raport (2017-01-03 "
+       u8"20:00:00). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna z "
+       u8"tych dat może też być uszkodzona." +
+           kCompare,
+       0},
+      {"a daily report dated before the daily report before it",
+       ImageWithDigests(kNoFlags, four),
+       {-2, 768 + 10 * 5, "1FF97940"},
+       u8"Raport dobowy nr 3 ma datę 2016-12-30 20:00:00, wcześniejszą niż data 2017-01-03 20:00:00 raportu "
+       u8"dobowego nr 2 przed nim." +
+           kClockSetBack + kCompare,
+       4},
+      {"a record dated before the daily report before it",
+       ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 100), Reset("2017-01-02 19:50:00", 1),
+                                         Daily(d2, 2, 100, 200), Daily(d3, 3, 100, 300)})),
+       kNoPoke,
+       u8"Zapis nr 5 pamięci ma datę 2017-01-02 19:50:00, wcześniejszą niż data 2017-01-02 20:00:00 "
+       u8"poprzedzającego go raportu dobowego nr 1." +
+           kClockSetBack + kCompare,
+       2},
+      {"a record dated after the daily report after it",
+       ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 100), Reset("2017-01-04 09:00:00", 1),
+                                         Daily(d2, 2, 100, 200), Daily(d3, 3, 100, 300)})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 ma datę 2017-01-03 20:00:00, wcześniejszą niż data 2017-01-04 09:00:00 zapisu nr 5 "
+       u8"pamięci, który go poprzedza." +
+           kClockSetBack + kCompare,
+       3},
       {"sales periods between the daily reports",
-       Image(kStartStop,
-             Start({Daily(d1, 1, 100, 100,
-                          R"("saleStart": "2017-01-02 08:00:00", "saleEnd": "2017-01-02 20:00:00")"),
-                    Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-03 08:00:00")")})),
-       none, ""},
+       ImageWithDigests(
+           kStartStop,
+           Start({Daily(d1, 1, 100, 100,
+                        R"("saleStart": "2017-01-02 08:00:00", "saleEnd": "2017-01-02 20:00:00")"),
+                  Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-03 08:00:00")")})),
+       kNoPoke, "", 0},
       {"days without a counter: the next counter holds their sales",
-       Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 0), Daily(d3, 3, 100, 0),
-                              Daily(d4, 4, 100, 400)})),
-       none, ""},
+       ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 0), Daily(d3, 3, 100, 0),
+                                         Daily(d4, 4, 100, 400)})),
+       kNoPoke, "", 0},
       {"the counter runs on over RAM resets, a rate change and a currency change",
-       Image(kNoFlags,
-             Start({Daily(d1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1),
-                    Vat("2017-01-03 07:10:00",
-                        R"("0x2300","0x0700","0x0500","0x0000","0xEEEE","0x1200","0xFFFF")"),
-                    Rec("daily", d2, 2,
-                        R"("receiptCount": 1, "grossByRate": [100,0,0,0,0,250,0], "grossCounter": 450)"),
-                    Currency("2017-01-04 07:00:00", "eur"), Daily(d3, 3, 100, 550)})),
-       none, ""},
+       ImageWithDigests(
+           kNoFlags,
+           Start({Daily(d1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1),
+                  Vat("2017-01-03 07:10:00",
+                      R"("0x2300","0x0700","0x0500","0x0000","0xEEEE","0x1200","0xFFFF")"),
+                  Rec("daily", d2, 2,
+                      R"("receiptCount": 1, "grossByRate": [100,0,0,0,0,250,0], "grossCounter": 450)"),
+                  Currency("2017-01-04 07:00:00", "eur"), Daily(d3, 3, 100, 550)})),
+       kNoPoke, "", 0},
       {"the counter starts again after a currency change",
-       Image(R"(["FLAG_ID_SET2"])", Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200),
-                                           Currency("2017-01-04 07:00:00", "eur"), Daily(d3, 3, 100, 100)})),
-       none, ""},
+       ImageWithDigests(R"(["FLAG_ID_SET2"])",
+                        Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200),
+                               Currency("2017-01-04 07:00:00", "eur"), Daily(d3, 3, 100, 100)})),
+       kNoPoke, "", 0},
       {"the counter starts again after a RAM reset",
-       Image(kNoFlags,
-             Start({Daily(d1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1), Daily(d2, 2, 100, 100)})),
-       none, ""},
+       ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1),
+                                         Daily(d2, 2, 100, 100)})),
+       kNoPoke, "", 0},
       {"invoices are in the counter, with cancelled receipts and their amount",
-       Image(kNoFlags, Start({Daily(d1, 1, 100, 100),
-                              Daily(d2, 2, 100, 250,
-                                    R"("invoiceGrossByRate": [0,50,0,0,0,0,0], "invoiceCount": 1, )"
-                                    R"("cancelledCount": 2, "cancelledAmount": 730)")})),
-       none, ""},
+       ImageWithDigests(kNoFlags,
+                        Start({Daily(d1, 1, 100, 100),
+                               Daily(d2, 2, 100, 250,
+                                     R"("invoiceGrossByRate": [0,50,0,0,0,0,0], "invoiceCount": 1, )"
+                                     R"("cancelledCount": 2, "cancelledAmount": 730)")})),
+       kNoPoke, "", 0},
       {"pharmacy fees per letter are not",
-       Image(R"(["FLAG_APTEKA", "FLAG_APTEKA_EXT"])",
-             Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200, R"("feeByRate": [0,0,40,0,0,0,0])")})),
-       none, ""},
+       ImageWithDigests(
+           R"(["FLAG_APTEKA", "FLAG_APTEKA_EXT"])",
+           Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 200, R"("feeByRate": [0,0,40,0,0,0,0])")})),
+       kNoPoke, "", 0},
       {"a linked daily report holds the sales since the linked one",
-       Image(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 200, 200, R"("linkIndex": 3)")})), none,
-       ""},
+       ImageWithDigests(kNoFlags,
+                        Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 200, 200, R"("linkIndex": 3)")})),
+       kNoPoke, "", 0},
   };
-  std::map<std::string, Generated> images;  // by description, each generated once
+  std::map<std::string, Generated> images;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    Generated& g = images[c.description];
-    if (g.blob.data == nullptr) {
-      ASSERT_TRUE(Generate(c.description, g)) << g.error;
-    }
-    FMBlob blob;
-    blob.Resize(g.blob.size);
-    std::memcpy(blob.data, g.blob.data, static_cast<size_t>(blob.size));
-    if (c.poke.entry != -1) {
-      int offset = c.poke.byte;
-      if (c.poke.entry >= 0) offset += fmtest::ManifestEntry(g, c.poke.entry)["dataOffset"].GetInt();
-      blob.data[offset] = static_cast<uint8_t>(std::stoi(c.poke.hex, nullptr, 16));
-    }
+    FMBlob blob = Poked(images, c.description, c.poke);
     Fixed clock;
-    FM_QuorinQT model(blob, FlagsOf(g));
-    for (const ReportRequest& request : {Numbers(1, 4, true), Dates(1, 31, false)}) {
+    FM_QuorinQT model(blob, FlagsOf(images[c.description]));
+    std::vector<ReportRequest> requests{Numbers(1, 4, true), Dates(1, 31, false)};
+    if (c.later != 0) requests.push_back(Numbers(c.later, 4, true));
+    for (const ReportRequest& request : requests) {
+      SCOPED_TRACE(request.kind == 1 ? "by dates"
+                                     : "from daily report " + std::to_string(request.fromNumber));
       wxArrayString lines;
       ReportRequest run = request;
-      EXPECT_EQ(std::string(model.BuildReport(lines, run).utf8_str()), c.expected);
+      ASSERT_EQ(std::string(model.BuildReport(lines, run).utf8_str()), "");
+      const bool later = request.kind == 0 && request.fromNumber == c.later;
+      EXPECT_EQ(std::string(run.damageNotice.utf8_str()), later ? "" : c.notice);
     }
   }
 }
 
-// What else of a memory the report prints is checked before it prints: the
-// unique number and the fiscalisation text (no control bytes), the order of
-// the dates, a date after the report's time, a daily report with no
+// What the report prints besides the figures is checked before it prints:
+// the unique number and the fiscalisation text (no control bytes), a record
+// type the format does not have inside the range (before it or just after
+// it, one the report passes over is named), a daily report with no
 // fiscalisation before it (whose date would print as 1900-01-00).
 TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
-  const std::string refused = u8" Raport nie może zostać wykonany.";
-  const std::string damaged = u8"Uszkodzona pamięć fiskalna: ";
   std::string twoDays;
   for (const std::string& r :
        Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200)}))
     twoDays += (twoDays.empty() ? "" : ", ") + r;
+  const std::string unknownRecord =
+      ImageWithDigests(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                                        Rec("readonly", "2017-01-02 21:00:00", 1, R"("storedType": 156)"),
+                                        Daily("2017-01-03 20:00:00", 2, 100, 200)}));
   struct Case {
     const char* story;
     std::string description;
     ReportRequest request;
     std::string expected;  // empty: the report is built
+    std::string notice;    // of a report built
   } cases[] = {
       {"a control byte in the unique number",
        R"({"memory": "512K", "uniqueSlots": [{"hex": "504C414231323334113536373800"}], "flags": [],
            "records": [)" +
            twoDays + "]}",
        Numbers(1, 2, true),
-       damaged +
+       kDamaged +
            u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie "
            u8"może zawierać." +
-           refused},
+           kRefused,
+       ""},
       {"control bytes in the fiscalisation text (the NIP line)",
-       Image(kNoFlags, {Rec("fiscal", "2017-01-02 08:00:00", 1, R"("text": "NIP 12\u000f3\u0011")"),
-                        Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       ImageWithDigests(kNoFlags,
+                        {Rec("fiscal", "2017-01-02 08:00:00", 1, R"("text": "NIP 12\u000f3\u0011")"),
+                         Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
        Numbers(1, 1, true),
-       damaged +
+       kDamaged +
            u8"tekst zapisu fiskalizacji z dnia 2017-01-02 (wiersz NIP raportu) zawiera znaki sterujące." +
-           refused},
+           kRefused,
+       ""},
       {"a fiscalisation text that no zero byte ends",
-       Image(kNoFlags,
-             {Rec("fiscal", "2017-01-02 08:00:00", 1, R"("payloadHex": ")" + std::string(64, '4') + R"(")"),
-              Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       ImageWithDigests(kNoFlags, {Rec("fiscal", "2017-01-02 08:00:00", 1,
+                                       R"("payloadHex": ")" + std::string(64, '4') + R"(")"),
+                                   Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
        Numbers(1, 1, true),
-       damaged +
+       kDamaged +
            u8"tekst zapisu fiskalizacji z dnia 2017-01-02 (wiersz NIP raportu) nie kończy się tak, jak "
            u8"zapisuje go urządzenie." +
-           refused},
-      {"a record of a type the format does not have",
-       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
-                              Rec("readonly", "2017-01-02 21:00:00", 1, R"("storedType": 156)"),
-                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
-       Numbers(1, 2, true),
-       damaged + u8"zapis nr 5 pamięci z dnia 2017-01-02 jest nieznanego rodzaju (156)." + refused},
+           kRefused,
+       ""},
+      {"a record of a type the format does not have", unknownRecord, Numbers(1, 2, true),
+       kDamaged + u8"zapis nr 5 pamięci z dnia 2017-01-02 jest nieznanego rodzaju (156)." + kRefused, ""},
+      {"the record of an unknown type before the range is passed over", unknownRecord, Numbers(2, 2, true),
+       "",
+       u8"Zapis nr 5 pamięci z dnia 2017-01-02, przed okresem raportu, jest nieznanego rodzaju (156): raport go "
+       u8"pomija. Jeśli był to raport dobowy, jego sprzedaży brak w narastających totalizerach, a raporty "
+       u8"dobowe po nim są liczone bez niego." +
+           kReadAgain},
+      {"just after the range: maybe its last daily report", unknownRecord, Numbers(1, 1, true), "",
+       u8"Zapis nr 5 pamięci z dnia 2017-01-02, zaraz po okresie raportu, jest nieznanego rodzaju (156): jeśli "
+       u8"był to raport dobowy z tego okresu, raport go nie obejmuje." +
+           kReadAgain},
       {"no fiscalisation before the daily reports",
-       Image(kNoFlags, {Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
+       ImageWithDigests(kNoFlags, {Vat("2017-01-02 08:01:00"), Daily("2017-01-02 20:00:00", 1, 100, 100)}),
        Numbers(1, 1, true),
-       damaged +
+       kDamaged +
            u8"przed raportem dobowym nr 1 z dnia 2017-01-02 nie ma zapisu fiskalizacji - brak daty "
            u8"fiskalizacji." +
-           refused},
+           kRefused,
+       ""},
       {"a device clock less than a day ahead",
-       Image(kNoFlags,
-             Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2020-05-07 07:00:00", 2, 100, 200)})),
-       Numbers(1, 2, true), ""},
-      {"a record dated before the daily report before it",
-       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-02 19:00:00", 1),
-                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
-       Numbers(1, 2, true),
-       damaged +
-           u8"zapis nr 5 pamięci ma datę 2017-01-02 19:00, wcześniejszą niż data 2017-01-02 20:00 "
-           u8"poprzedzającego go raportu dobowego nr 1 - data jednego z nich jest uszkodzona." +
-           refused},
-      {"a record dated after the daily report after it",
-       Image(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Reset("2017-01-04 09:00:00", 1),
-                              Daily("2017-01-03 20:00:00", 2, 100, 200)})),
-       Numbers(1, 2, true),
-       damaged +
-           u8"raport dobowy nr 2 ma datę 2017-01-03 20:00, wcześniejszą niż data 2017-01-04 09:00 zapisu "
-           u8"nr 5 pamięci, który go poprzedza - data jednego z nich jest uszkodzona." +
-           refused},
+       ImageWithDigests(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                                         Daily("2020-05-07 07:00:00", 2, 100, 200)})),
+       Numbers(1, 2, true), "", ""},
+      {"a clock set back after a range by dates is no notice of the range",
+       ImageWithDigests(
+           kNoFlags,
+           Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+                  Daily("2017-01-04 20:00:00", 3, 100, 300), Daily("2017-01-04 19:00:00", 4, 100, 400)})),
+       Dates(2, 3, true), "", ""},
+      // By dates the far date ends the section at report 2; the report after
+      // it shows that a date is wrong.
+      {"a date far ahead inside a range by dates",
+       ImageWithDigests(
+           kNoFlags,
+           Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+                  Daily("2093-06-01 20:00:00", 3, 100, 300), Daily("2017-01-05 20:00:00", 4, 100, 400)})),
+       Dates(2, 5, true), "",
+       u8"Raport dobowy nr 4 ma datę 2017-01-05 20:00:00, wcześniejszą niż data 2093-06-01 20:00:00 raportu "
+       u8"dobowego nr 3 przed nim." +
+           kClockSetBack + kCompare},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -623,6 +791,7 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
     EXPECT_EQ(std::string(r.result.utf8_str()), c.expected);
     if (c.expected.empty()) {
       EXPECT_FALSE(r.lines.empty());
+      EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
     }
   }
 }
@@ -680,7 +849,8 @@ TEST(ImageReportDriver, RecordsAfterTheComputersClockAreNamed) {
        badDigest, Numbers(1, 3, true),
        notice("raport dobowy nr 3", "2020-05-08 20:00") + "\n\n" +
            u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportów dobowych nr 1, 2, 3 nie przechodzi "
-           u8"kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+           u8"kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz." +
+           kReadAgain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -708,13 +878,16 @@ TEST(ImageReportDriver, FailedDigestsAreNamed) {
   } cases[] = {
       {"a failed check and a missing entry", kNoFlags, Numbers(1, 3, true),
        u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportów dobowych nr 1, 3 nie przechodzi "
-       u8"kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+       u8"kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz." +
+           kReadAgain},
       {"one of them in the range", kNoFlags, Numbers(2, 3, true),
        u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 3 nie przechodzi kontroli "
-       u8"- pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+       u8"- pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz." +
+           kReadAgain},
       {"the start/stop layout", R"(["FLAG_DATA_STARTSTOP"])", Numbers(1, 1, true),
        u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie przechodzi kontroli "
-       u8"- pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz."},
+       u8"- pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty wiersz." +
+           kReadAgain},
       {"a good digest only", kNoFlags, Numbers(2, 2, true), ""},
       {"a summary prints no digest", kNoFlags, Numbers(1, 3, false), ""},
       {"a device without an electronic copy prints no digest", R"(["FLAG_NO_EJ"])", Numbers(1, 3, true), ""},
@@ -765,11 +938,12 @@ TEST(ImageReportStandard, RamResetsPlacementStarAndCounts) {
 TEST(ImageReportStandard, RamResetWithoutValidPayloadPrintsCodeZero) {
   const struct {
     std::string payload;
-    const char* notice;
+    std::string notice;
   } cases[] = {
       {R"("code": "0x0801", "second": 1, "badCheck": true)",
        u8"Uszkodzona pamięć fiskalna: zapis zerowania RAM nr 1 (2017-01-03) nie przechodzi kontroli - raport "
-       u8"podaje go bez kodu zerowania."},
+       u8"podaje go bez kodu zerowania." +
+           kReadAgain},
       {R"("noPayload": true)", ""},
   };
   for (const auto& c : cases) {
@@ -898,6 +1072,54 @@ TEST(ImageReportLayouts, OpenMediumWithoutMediumRecords) {
     ASSERT_EQ(startStop.result, "");
     EXPECT_EQ(ValueOf(startStop.lines, u8"ILOŚĆ ELEKTRONICZNYCH NOŚNIKÓW DANYCH"), c.startStop);
     EXPECT_EQ(ValueOf(startStop.lines, u8"ILOŚĆ USZKODZONYCH NOŚNIKÓW DANYCH"), "0");
+  }
+}
+
+// The goods-database count is a 32-bit word the memory holds unsigned: a
+// day's count above 2^31 prints as that number in both layouts, and the
+// section adds the days' counts (FLAG_HOMOL_2015) without wrapping.
+TEST(ImageReportLayouts, GoodsChangesPrintAsTheUnsignedCountsTheMemoryHolds) {
+  const std::vector<std::string> records =
+      Start({Daily("2017-01-02 20:00:00", 1, 12300, 12300, R"("goodsChanges": 3959422976)"),
+             Daily("2017-01-03 20:00:00", 2, 12300, 24600, R"("goodsChanges": 5)")});
+  struct Case {
+    const char* story;
+    const char* flags;
+    const char* label;
+    const char* sum;
+  } cases[] = {
+      {"standard, counts", R"(["FLAG_HOMOL_2015"])", "ZMIANY W BAZIE TOWAROWEJ", "3959422981"},
+      {"standard, days changed", kNoFlags, "ZMIANY W BAZIE TOWAROWEJ", "2"},
+      {"start/stop, counts", R"(["FLAG_DATA_STARTSTOP", "FLAG_HOMOL_2015"])",
+       "WYKONANO ZMIANY W BAZIE TOWAROWEJ", "3959422981"},
+      {"start/stop, days changed", R"(["FLAG_DATA_STARTSTOP"])", "WYKONANO ZMIANY W BAZIE TOWAROWEJ", "2"},
+  };
+  // The values of `label`: at the right of its line, or alone on the next
+  // one when the two do not fit one line.
+  const auto valuesOf = [](const Lines& lines, const std::string& label) {
+    std::vector<std::string> values;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].compare(0, label.size(), label) != 0) continue;
+      const std::string& line =
+          lines[i].find_first_not_of(' ', label.size()) == std::string::npos && i + 1 < lines.size()
+              ? lines[i + 1]
+              : lines[i];
+      values.push_back(line.substr(line.find_last_of(' ') + 1));
+    }
+    return values;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report detailed = Build(Image(c.flags, records), Numbers(1, 2, true));
+    ASSERT_EQ(detailed.result, "");
+    const std::vector<std::string> values = valuesOf(detailed.lines, c.label);
+    ASSERT_EQ(values.size(), 3u);  // two days, then the section
+    EXPECT_EQ(values[0], "3959422976");
+    EXPECT_EQ(values[1], "5");
+    EXPECT_EQ(values[2], c.sum);
+    const Report summary = Build(Image(c.flags, records), Numbers(1, 2, false));
+    ASSERT_EQ(summary.result, "");
+    EXPECT_EQ(valuesOf(summary.lines, c.label), std::vector<std::string>{c.sum});
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The report runner's command line: a report by numbers and by dates from a
-# plain image with its .hdr, a refused range, and wrong command lines.
+# plain image with its .hdr, a refused range, wrong command lines, and the
+# usage asked for.
 # Usage: runner_cli_test.sh RUNNER PYTHON SOURCE_DIR
 set -u
 runner=$1 python=$2 src=$3
@@ -36,5 +37,14 @@ for args in "--class DevMurvaQT --numbers 1 3" \
   # shellcheck disable=SC2086
   "$runner" $args > /dev/null 2>&1
   [ $? -eq 2 ] || fail "expected exit 2 for: $args"
+done
+# --help and -h: the usage on standard output, nothing on standard error,
+# exit 0, also among other arguments.
+for args in "--help" "-h" "--data $dir/image.bin --help"; do
+  # shellcheck disable=SC2086
+  out=$("$runner" $args 2>"$dir/help.err") || fail "help exited $? for: $args"
+  [ "$(printf '%s\n' "$out" | sed -n 1p | cut -c1-27)" = "usage: merak_report_runner " ] || fail "help: $out"
+  printf '%s\n' "$out" | grep -q -- "--numbers FROM TO" || fail "help without the options: $out"
+  [ ! -s "$dir/help.err" ] || fail "help wrote to standard error"
 done
 echo "runner command line: 1 passed, 0 failed"

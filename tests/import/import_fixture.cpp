@@ -2,6 +2,7 @@
 #include "import_fixture.h"
 
 #include "nkestorage.h"
+#include "nkestorage_db.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -115,10 +116,15 @@ std::string Content(const Archive& archive, const std::string& uniqnum) {
   return out;
 }
 
+bool IsCheckRecord(const std::string& name) {
+  return name == nkedb::kCheckedFileName || name == std::string(nkedb::kCheckedFileName) + ".new";
+}
+
 std::string CacheFiles(const Archive& archive) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(archive.CacheDir()))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(archive.CacheDir())) {
+    if (!IsCheckRecord(entry.path().filename().string())) names.push_back(entry.path().filename().string());
+  }
   std::sort(names.begin(), names.end());
   std::string out;
   for (const std::string& name : names) out += name + "\n";

@@ -89,8 +89,14 @@ std::string Rows(const std::string& db, const std::string& sql);
 // were.
 std::string Content(const Archive& archive, const std::string& uniqnum);
 
+// True for the file of the cache directory that keeps the stamps of the
+// database files' checks (and the one it is written into): bookkeeping that
+// any program that may write the archive may leave, whatever it does, and no
+// data of the archive.
+bool IsCheckRecord(const std::string& name);
+
 // The names of the files in the archive's cache directory, sorted, each
-// followed by "\n".
+// followed by "\n"; the check record (IsCheckRecord) left out.
 std::string CacheFiles(const Archive& archive);
 
 // What the archive shows of the register: the rows of its three databases

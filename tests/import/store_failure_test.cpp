@@ -159,11 +159,14 @@ TEST_F(StoreFailureTest, DiskFullAtAnyWriteOfAnAdd) {
     // The files before the add, and the lock file that any add or deletion
     // leaves.
     std::set<std::string> filesBefore = {NKEArchiveLock::kFileName};
-    for (const auto& entry : fs::directory_iterator(saved)) filesBefore.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(saved)) {
+      if (!importtest::IsCheckRecord(entry.path().filename())) filesBefore.insert(entry.path().filename());
+    }
     const auto files = [&] {
       std::set<std::string> names;
-      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-        names.insert(entry.path().filename());
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+        if (!importtest::IsCheckRecord(entry.path().filename())) names.insert(entry.path().filename());
+      }
       return names;
     };
     int n = 1;
@@ -260,9 +263,11 @@ TEST_F(StoreFailureTest, DamagedDatabaseFailsTheAddAndStaysAsItIs) {
 // Damage inside a register's database or the registry that no write of the
 // next add would meet, so that only a check finds it: the first page of the
 // sale lines zeroed, a sale line's record header emptied (SQLite reads the
-// row as one of NULLs, and the goods summary would count one line fewer),
-// the first page of the reports zeroed, the registry's page of volumes
-// zeroed. The add of the next medium, through the storage as the main
+// row as one of NULLs, and the goods summary would count one line fewer), a
+// sale line's VAT index of -101, the first page of the reports zeroed, the
+// registry's page of volumes zeroed, a volume of the register with an
+// import state of 7 in the registry (the register's damage, not the whole
+// registry's). The add of the next medium, through the storage as the main
 // window runs it and through the import driver, is refused as damage naming
 // the file and what to do, and every file of the archive stays as it was,
 // byte for byte.
@@ -289,8 +294,13 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
     const char* story;
     std::string file;
     std::function<void()> damage;
+    bool ofRegister = true;  // the register's damage (else the registry's)
   } cases[] = {
       {"the first page of sale lines zeroed", sq2, [&] { zeroPage(sq2, "TOWAR 0"); }},
+      {"a sale line's VAT index of -101", sq2,
+       [&] { Sql(archive.File(sq2), "UPDATE cache SET stawka=-101 WHERE id=(SELECT max(id) FROM cache);"); }},
+      {"a volume of the register whose import state is 7", "registry.sq3",
+       [&] { Sql(archive.File("registry.sq3"), "UPDATE volumes SET iscached=7 WHERE volumeid=1;"); }},
       {"a sale line's record header emptied", sq2,
        [&] {
          std::vector<uint8_t> bytes = testsupport::ReadFileBytes(archive.File(sq2));
@@ -301,24 +311,27 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
        }},
       {"the first page of reports zeroed", std::string(kRegister) + ".sq3",
        [&] { zeroPage(std::string(kRegister) + ".sq3", "RAPORT DOBOWY"); }},
-      {"the registry's volumes zeroed", "registry.sq3", [&] { zeroPage("registry.sq3", kRegister); }},
+      {"the registry's volumes zeroed", "registry.sq3", [&] { zeroPage("registry.sq3", kRegister); }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
     Restore(archive, saved);
     c.damage();
     std::map<std::string, std::string> before;
-    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-      before[entry.path().string()] = Bytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      if (!importtest::IsCheckRecord(entry.path().filename()))
+        before[entry.path().string()] = Bytes(entry.path().string());
+    }
     const auto unchanged = [&] {
       std::map<std::string, std::string> now;
-      for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-        now[entry.path().string()] = Bytes(entry.path().string());
+      for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+        if (!importtest::IsCheckRecord(entry.path().filename()))
+          now[entry.path().string()] = Bytes(entry.path().string());
+      }
       return now == before;
     };
-    const bool registry = c.file == "registry.sq3";
     const std::string message =
-        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), !registry).utf8_string() +
+        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), c.ofRegister).utf8_string() +
         " Kod: 1017";
 
     const AddOutcome add = Add(Medium("continuing"));
@@ -382,8 +395,10 @@ TEST_F(StoreFailureTest, LostDatabaseIsDamageAndIsNotMadeAnew) {
       testsupport::WriteFileText(lost, "");
     const bool registry = std::string(c.file) == "registry.sq3";
     std::map<std::string, std::string> others;
-    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-      others[entry.path().string()] = Bytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      if (!importtest::IsCheckRecord(entry.path().filename()))
+        others[entry.path().string()] = Bytes(entry.path().string());
+    }
 
     const AddOutcome add = Add(Medium("continuing"));
     EXPECT_EQ(add.result, NKE_ARCHIVE_DAMAGED);
@@ -418,8 +433,10 @@ TEST_F(StoreFailureTest, LostDatabaseIsDamageAndIsNotMadeAnew) {
     }
     // Nothing was made anew or changed.
     std::map<std::string, std::string> now;
-    for (const auto& entry : fs::directory_iterator(archive.CacheDir()))
-      now[entry.path().string()] = Bytes(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      if (!importtest::IsCheckRecord(entry.path().filename()))
+        now[entry.path().string()] = Bytes(entry.path().string());
+    }
     EXPECT_EQ(now, others);
 
     if (registry) {

@@ -92,8 +92,26 @@ int64_t BytesReadByProcess() {
 // counts with its first 64 bytes, and the rest is never read (a sparse one
 // of 8 GiB costs a block, not 8 GiB of reading); a shorter one holds no
 // signature. The same holds for the day files' signatures that end.sig
-// covers and for end.sig itself.
+// covers and for end.sig itself. The bytes the process reads are measured
+// (and the measure shown to count a file read whole); where they cannot be,
+// the bound on them is not checked and the test says it skipped it.
 TEST_F(MediumSignature, OnlyTheFirst64BytesOfASignatureFileCount) {
+  const bool measured = BytesReadByProcess() >= 0;
+  if (measured) {
+    const int64_t before = BytesReadByProcess();
+    const std::vector<uint8_t> day = ReadFileBytes(Basic("0042.day"));
+    ASSERT_GE(BytesReadByProcess() - before, static_cast<int64_t>(day.size()))
+        << "a file read whole does not count in the bytes read: they cannot be measured";
+  }
+  // `check` reads less than 1 MiB: the day files it hashes (some kilobytes)
+  // and a block of each signature file at most.
+  const auto readLittle = [measured](const std::function<void()>& check) {
+    const int64_t before = BytesReadByProcess();
+    check();
+    if (measured) {
+      EXPECT_LT(BytesReadByProcess() - before, 1 << 20);
+    }
+  };
   struct Case {
     const char* story;
     std::vector<uint8_t> head;  // the file's bytes, before `length` extends it with zeros
@@ -122,19 +140,15 @@ TEST_F(MediumSignature, OnlyTheFirst64BytesOfASignatureFileCount) {
     SCOPED_TRACE(c.story);
     WriteFileBytes(Basic("0042.sig"), c.head);
     fs::resize_file(Basic("0042.sig"), static_cast<uintmax_t>(c.length));
-    const int64_t before = BytesReadByProcess();
-    EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0042.day")), "ABC1234567", 2), c.expected);
-    unsigned char read[64] = {};
-    EXPECT_EQ(NKEStorage::ReadSignatureFile(wxFileName(W(Basic("0042.day"))), read),
-              c.length < 64 ? NKE_MEDIUM_FILE_ERROR : NKE_OK);
-    if (c.length >= 64) {
-      EXPECT_TRUE(std::equal(read, read + 64, c.head.begin()));
-    }
-    // The day file is hashed (some kilobytes); the signature file gives a
-    // block at most.
-    if (before >= 0) {
-      EXPECT_LT(BytesReadByProcess() - before, 1 << 20);
-    }
+    readLittle([&] {
+      EXPECT_EQ(NKEStorage::CheckFileSignature(W(Basic("0042.day")), "ABC1234567", 2), c.expected);
+      unsigned char read[64] = {};
+      EXPECT_EQ(NKEStorage::ReadSignatureFile(wxFileName(W(Basic("0042.day"))), read),
+                c.length < 64 ? NKE_MEDIUM_FILE_ERROR : NKE_OK);
+      if (c.length >= 64) {
+        EXPECT_TRUE(std::equal(read, read + 64, c.head.begin()));
+      }
+    });
   }
   WriteFileBytes(Basic("0042.sig"), good);
 
@@ -146,15 +160,12 @@ TEST_F(MediumSignature, OnlyTheFirst64BytesOfASignatureFileCount) {
     WriteFileBytes(sig, then(bytes, {0xFF}));
     EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK);
     fs::resize_file(sig, static_cast<uintmax_t>(k8GiB));
-    const int64_t before = BytesReadByProcess();
-    EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK);
-    if (before >= 0) {
-      EXPECT_LT(BytesReadByProcess() - before, 1 << 20);
-    }
+    readLittle([&] { EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_OK); });
     fs::resize_file(sig, 63);
     EXPECT_EQ(NKEStorage::CheckFileSignature(end, wxString(), 0), NKE_MEDIUM_FILE_ERROR);
     WriteFileBytes(sig, bytes);
   }
+  if (!measured) GTEST_SKIP() << "/proc/self/io gives no rchar here: the bytes read were not measured";
 }
 
 // A signature that opens to no SHA-1 digest under either key is refused as

@@ -6,6 +6,7 @@
 // sorted by index, each index and date in range; and a loaded file saved and
 // loaded again gives the same unique number and records, its header taken
 // without a warning.
+#include "devicefiles.h"
 #include "devzelka.h"
 #include "fuzz_support.h"
 #include "uniquenumber.h"
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FileZelka device;
   device.headerText = "untouched";
   const signed char rc = device.Load(dir + "/in.fm");
-  FUZZ_CHECK(rc == 0 || rc == kLoadNotRecordFile);
+  FUZZ_CHECK(rc == 0 || rc == kLoadNotRecordFile || rc == kLoadDamagedClassName);
   if (rc != 0) {
     FUZZ_CHECK(device.GetRecords().empty() && device.GetUniqueNumber().empty());
     FUZZ_CHECK(device.headerText == "untouched");

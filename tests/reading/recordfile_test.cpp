@@ -161,6 +161,57 @@ TEST(RecordFile, SaveLoadKeepsTextsAndDateLimits) {
   EXPECT_EQ(FilesIn(dir.path()), 2);  // no temporary file left
 }
 
+// Whatever text a record holds, the file the save writes loads again with
+// it: the loader refuses only value forms the save never writes.
+TEST(RecordFile, EveryTextTheSaveWritesLoadsAgain) {
+  const char* const texts[] = {
+      "",
+      "plain",
+      "\"",
+      "\"q",
+      "a\"b",
+      "a\"",
+      "\\",
+      "x\\",
+      "\\\"",
+      "\\n",
+      "\t",
+      "\tx",
+      "a\tb",
+      "\n",
+      "\r\n",
+      " ",
+      "  a  ",
+      "a ",
+      "\va",
+      "a\vb",
+      "\fa",
+      "=",
+      "[x]",
+      ";x",
+      "#x",
+      "\"3469\"",
+      "3\\69",
+      "3\\x69",
+      "\\\\",
+      "\xC2\xA0"
+      "a",
+      "\x7F",
+      u8"Żółw \"x\"",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    TestZelka saved;
+    saved.uniqueNumber = "ZEL1";
+    saved.records = {Rec(0, 16, 1, {Field('S', 0, text), Field('N', 0, text)})};
+    ASSERT_EQ(saved.Save(wxString::FromUTF8(dir.path()), false), 0);
+    DevZelka loaded(SerialEntry(), 1);
+    ASSERT_EQ(loaded.Load(wxString::FromUTF8(dir / "ZEL1.fm")), 0) << Utf8(loaded.GetErrorText());
+    EXPECT_EQ(loaded.GetRecords(), saved.records);
+  }
+}
+
 TEST(RecordFile, SaveResults) {
   struct Case {
     const char* unique;
@@ -327,23 +378,32 @@ TEST(RecordFile, LoadTellsWhatIsWrongWithTheFile) {
   // A dump: 128 header bytes (the class name from byte 16), then the image.
   std::string dump(0x40000 + 128, '\x5A');
   dump.replace(16, 9, std::string("MURVA_QT\0", 9));
+  // A dump whose stored name is no text: a control character in it.
+  std::string unreadable = dump;
+  unreadable[20] = '\x01';
   struct Case {
     const char* story;
     std::string text;
     signed char result;
     const char* reason;
   } cases[] = {
-      {"empty", "", 102, u8"Plik jest pusty."},
+      {"empty", "", 102,
+       u8"Plik jest pusty. Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem "
+       u8"unikatowym), albo odczytaj dane z urządzenia ponownie."},
       {"a memory image", image, 102,
        u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - wybrano "
        u8"niewłaściwy rodzaj urządzenia."},
       {"a printer's dump", dump, 102,
        u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (MURVA_QT), a nie rekordy "
        u8"pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+      {"a dump whose device name is damaged", unreadable, -8,
+       u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna. "
+       u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie."},
       {"some other text", "to nie jest plik\n", 102,
        u8"Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej)."},
       {"a record that cannot be right", "[INFO]\nUNIQ=ZEL1\nCOUNT=1\n[RECORD/0]\nMEMIDX=5000\n", 102,
-       u8"Plik danych kasy jest uszkodzony: niepoprawny rekord 0."},
+       u8"Plik danych kasy jest uszkodzony: niepoprawny rekord 0. Wczytaj inną, nieuszkodzoną kopię tego pliku "
+       u8"albo odczytaj dane z urządzenia ponownie."},
       {"text in Windows-1250",
        "[INFO]\nUNIQ=\xA3\xF3"
        "d\x9F\nCOUNT=0\n",
@@ -410,9 +470,14 @@ TEST(RecordFile, DataLoadWhateverTheHeaderFileHolds) {
   }
 }
 
+// What every refusal of a damaged data file ends with.
+const char* const kDamagedAdvice =
+    u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie.";
+
 // A record file whose records disagree with its own counts and keys lost
-// part of its structure: it is refused as damaged, never loaded with fewer
-// records or fields than it says.
+// part of its structure, or holds a value in a form the save never writes:
+// it is refused as damaged, never loaded with fewer records or fields than
+// it says, nor with values other than those written.
 TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
   TempDir saved;
   TestZelka d;
@@ -426,6 +491,10 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
     return at == std::string::npos ? file : std::string(file).replace(at, from.size(), to);
   };
   const std::string damaged = u8"Plik danych kasy jest uszkodzony: ";
+  const auto unwritten = [](const char* key, const char* group, const char* text) {
+    return u8"wartość " + std::string(key) + " w sekcji [" + group + "] (" + text +
+           u8") nie ma postaci, w jakiej program zapisuje wartości, i zostałaby odczytana jako inna.";
+  };
   struct Case {
     const char* story;
     std::string text;
@@ -461,6 +530,22 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
        u8"niepoprawny rekord 1."},
       {"a unique number that is none", changed("UNIQ=ZEL1", "UNIQ=ZEL\x11"),
        u8"niepoprawny numer unikatowy."},
+      // Values the save never writes, which the configuration parser would
+      // read as other values without a word (12,50 of the amount as 0,39,
+      // 3,69, 34,69; a count of 255 as 25; the unique number unquoted).
+      {"an amount with an escape of a digit", changed("SVALUE=-12,50", "SVALUE=3\\69"),
+       unwritten("SVALUE", "RECORD/1/FIELD/2", "3\\69")},
+      {"an amount with a hex escape", changed("SVALUE=-12,50", "SVALUE=3\\x69"),
+       unwritten("SVALUE", "RECORD/1/FIELD/2", "3\\x69")},
+      {"an amount in double quotes", changed("SVALUE=-12,50", "SVALUE=\"3469\""),
+       unwritten("SVALUE", "RECORD/1/FIELD/2", "\"3469\"")},
+      {"a number with an escape", changed("IVALUE=255", "IVALUE=25\\5"),
+       unwritten("IVALUE", "RECORD/1/FIELD/1", "25\\5")},
+      {"a unique number in double quotes", changed("UNIQ=ZEL1", "UNIQ=\"ZEL1\""),
+       unwritten("UNIQ", "INFO", "\"ZEL1\"")},
+      {"a double quote inside a quoted text without its backslash", changed("\\\"q\\\" back", "\\\"q\" back"),
+       unwritten("SVALUE", "RECORD/2/FIELD/0",
+                 "\" lead \\\"q\" back\\\\slash\\ttab\\nline $HOME %PATH% ;#=[x]\"")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -468,7 +553,7 @@ TEST(RecordFile, RecordsThatDisagreeWithTheirCountsAndKeysAreDamage) {
     testsupport::WriteFileText(dir / "x.fm", c.text);
     TestZelka loaded;
     EXPECT_EQ(loaded.Load(wxString::FromUTF8(dir / "x.fm")), 102);
-    EXPECT_EQ(Utf8(loaded.GetErrorText()), damaged + c.reason);
+    EXPECT_EQ(Utf8(loaded.GetErrorText()), damaged + c.reason + " " + kDamagedAdvice);
     EXPECT_TRUE(loaded.GetRecords().empty());
   }
   // The file as saved loads.
@@ -554,7 +639,9 @@ TEST(RecordFile, DamagedAmountOfALoadedFileStopsTheReport) {
     EXPECT_EQ(
         Utf8(d.GetErrorText()),
         u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2000-01-03 zawiera niepoprawną kwotę \"" +
-            std::string(c.value) + u8"\". Raport nie może zostać wykonany.");
+            std::string(c.value) +
+            u8"\". Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany "
+            u8"plik mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "kept");
     request.fromNumber = 1;
@@ -636,6 +723,9 @@ TEST(RecordFile, LoadsWhatTheGeneratorWrites) {
       {"a date before 2000", "\"set\": {\"/RECORD/1/DATE_ENCODED\": \"-86400\"}", 102},
       {"a field count beyond the fields", "\"set\": {\"/RECORD/0/FIELDS\": \"3\"}", 102},
       {"no header file", "\"noHeaderFile\": true", 0},
+      // An amount the save writes as 2830, in forms it never writes.
+      {"an amount with an escape", "\"setRaw\": {\"/RECORD/1/FIELD/3/SVALUE\": \"28\\\\30\"}", 102},
+      {"an amount in double quotes", "\"setRaw\": {\"/RECORD/1/FIELD/3/SVALUE\": \"\\\"2830\\\"\"}", 102},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -111,6 +111,7 @@ Built Build(const std::vector<FMRecord>& records, ReportRequest request, uint32_
   ClockReset();
   for (const wxString& l : lines) out.lines.push_back(Utf8(l));
   out.title = request.title;
+  out.notice = Utf8(request.damageNotice);
   return out;
 }
 

@@ -36,6 +36,7 @@ struct Built {
   wxString result;
   std::vector<std::string> lines;  // UTF-8
   wxString title;
+  std::string notice;  // the request's damageNotice, UTF-8
 };
 
 // FM_Zelka::BuildReport with "now" fixed at 2026-12-14 10:30:45.

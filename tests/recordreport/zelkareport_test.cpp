@@ -6,6 +6,7 @@
 #include "clock.h"
 #include "devicedesc.h"
 #include "devzelka.h"
+#include "memory_texts.h"
 #include "reportutils.h"
 #include "uwtreporttext.h"
 
@@ -468,23 +469,27 @@ TEST(ZelkaReport, GapsInTheDailyNumbersAreNamedAndTheHeadersFollowTheBlocks) {
   EXPECT_LT(FindLine(b.lines, Pair("2026-03-09", "8")), 0);
 }
 
-// A record whose amount text is no amount, dates out of order or a rate that
-// is no rate stop the report with a message naming the record; a range that
+using memorytexts::kCarried;
+using memorytexts::kClockSetBack;
+using memorytexts::kCompare;
+using memorytexts::kRefused;
+
+// A record whose amount text is no amount or a rate that is no rate stops
+// the report with a message naming the record and what to do, where the
+// report prints it or carries it on in its running totals; a range that
 // reads none of it is reported.
 TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
-  const auto four = [](const char* gross2, const char* cancelled3, const std::string& date3) {
+  const auto four = [](const char* gross2, const char* cancelled3) {
     std::vector<FMRecord> records = Start();
     records.push_back(Daily("2026-03-02 20:00", 1, 1, kNoSales));
     records.push_back(Daily("2026-03-03 20:00", 2, 1, {gross2, "0", "0", "0", "0", "0", "0"}));
-    records.push_back(Daily(date3, 3, 1, kNoSales, 1, cancelled3));
+    records.push_back(Daily("2026-03-04 20:00", 3, 1, kNoSales, 1, cancelled3));
     records.push_back(Daily("2026-03-05 20:00", 4, 1, kNoSales));
     return records;
   };
-  const std::string refused = u8" Raport nie może zostać wykonany.";
   const std::string amountOf2 =
-      u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2026-03-03 zawiera niepoprawną kwotę \"95x3\"." +
-      refused;
-  std::vector<FMRecord> badRate = four("100", "0", "2026-03-04 20:00");
+      u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2026-03-03 zawiera niepoprawną kwotę \"95x3\".";
+  std::vector<FMRecord> badRate = four("100", "100");
   badRate[1] = Vat("2026-03-01 08:05", 1, {0x2A00, 0x0800, 0x0500, 0x0000, 0xEEEE, 0xFFFF, 0xFFFF});
   struct Case {
     const char* story;
@@ -492,98 +497,123 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
     ReportRequest request;
     std::string expected;  // empty: the report is built
   } cases[] = {
-      {"an amount that does not parse", four("95x3", "0", "2026-03-04 20:00"), ByNumbers(1, 4, true),
-       amountOf2},
-      {"the damaged report replayed before the range", four("95x3", "0", "2026-03-04 20:00"),
-       ByNumbers(3, 4, false), amountOf2},
-      {"a range that ends before the damage", four("95x3", "0", "2026-03-04 20:00"), ByNumbers(1, 1, true),
+      {"an amount that does not parse", four("95x3", "100"), ByNumbers(1, 4, true), amountOf2 + kRefused},
+      {"the damaged sales of an earlier day in the running totals", four("95x3", "100"),
+       ByNumbers(3, 4, true), amountOf2 + kCarried + kRefused},
+      {"a summary of a later period prints no running totals", four("95x3", "100"), ByNumbers(3, 4, false),
        ""},
-      {"the amount of cancelled receipts", four("100", "1,5", "2026-03-04 20:00"), ByNumbers(1, 4, true),
+      {"a range that ends before the damage", four("95x3", "100"), ByNumbers(1, 1, true), ""},
+      {"the amount of cancelled receipts", four("100", "1,5"), ByNumbers(1, 4, true),
        u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 z dnia 2026-03-04 zawiera niepoprawną kwotę \"1,5\"." +
-           refused},
-      {"a date before the report before it", four("100", "0", "2026-02-20 20:00"), ByNumbers(1, 4, true),
-       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 ma datę 2026-02-20, wcześniejszą niż data 2026-03-03 "
-       u8"raportu dobowego nr 2 - data jednego z nich jest uszkodzona." +
-           refused},
-      {"a date far ahead ends a range by dates early", four("100", "0", "2091-03-04 20:00"),
-       ByDates("2026-03-02 00:00:00", "2026-03-05 00:00:00", true),
-       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 4 ma datę 2026-03-05, wcześniejszą niż data 2091-03-04 "
-       u8"raportu dobowego nr 3 - data jednego z nich jest uszkodzona." +
-           refused},
+           kRefused},
+      {"the amount of cancelled receipts of an earlier day", four("100", "1,5"), ByNumbers(4, 4, true), ""},
       {"a rate that is not packed BCD", badRate, ByNumbers(2, 2, true),
        u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia 2026-03-01 zawiera niepoprawną stawkę." +
-           refused},
+           kRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
     const Built b = Build(c.records, c.request);
     EXPECT_EQ(Utf8(b.result), c.expected);
     EXPECT_EQ(b.lines.empty(), !c.expected.empty());
+    EXPECT_EQ(b.notice, "");
   }
 }
 
-// The figures of the register's daily reports against each other: cancelled
-// receipts and their amount go together, nothing is sold under a letter
-// without a rate, the numbers rise; gaps where the read left damaged
-// records out, and a letter once its rate is set, are reported.
-TEST(ZelkaReport, FiguresThatContradictTheRecordsStopTheReport) {
-  const auto three = [](FMRecord second, FMRecord third) {
+// The figures and dates of the register's daily reports against each
+// other: cancelled receipts and their amount go together, nothing is sold
+// under a letter without a rate, the numbers rise, the dates follow the
+// order of time. A day that breaks one gives the report with a notice naming
+// it; a later period gives none. Gaps where the read left damaged records
+// out, and a letter once its rate is set, give no notice.
+TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
+  const auto four = [](FMRecord second, FMRecord third) {
     std::vector<FMRecord> records = Start();
     records.push_back(Daily("2026-03-02 20:00", 1, 1, {"100", "0", "0", "0", "0", "0", "0"}, 1, "250"));
     records.push_back(std::move(second));
     records.push_back(std::move(third));
+    records.push_back(Daily("2026-03-05 20:00", 9, 1, kNoSales));
     return records;
   };
   const FMRecord plain3 = Daily("2026-03-04 20:00", 3, 1, kNoSales);
   std::vector<FMRecord> rateSet =
-      three(Daily("2026-03-03 20:00", 2, 1, kNoSales),
-            Daily("2026-03-04 20:00", 3, 1, {"0", "0", "0", "0", "0", "700", "0"}));
+      four(Daily("2026-03-03 20:00", 2, 1, kNoSales),
+           Daily("2026-03-04 20:00", 3, 1, {"0", "0", "0", "0", "0", "700", "0"}));
   rateSet.insert(rateSet.begin() + 5,
                  Vat("2026-03-04 07:00", 2, {0x2300, 0x0800, 0x0500, 0x0000, 0xEEEE, 0x0700, 0xFFFF}));
-  const std::string refused = u8" Raport nie może zostać wykonany.";
-  const std::string damaged = u8"Uszkodzona pamięć fiskalna: raport dobowy nr ";
+  std::vector<FMRecord> resetBefore = four(Daily("2026-03-03 20:00", 2, 1, kNoSales), plain3);
+  resetBefore.insert(resetBefore.begin() + 4, Reset("2026-03-02 19:50", 1));
   struct Case {
     const char* story;
     std::vector<FMRecord> records;
-    std::string expected;  // empty: the report is built
+    std::string notice;  // of daily reports 1 to 4; empty: none
+    int later;           // the first daily report (by position) of a later period that gives no notice
   } cases[] = {
-      {"cancelled receipts without an amount",
-       three(Daily("2026-03-03 20:00", 2, 1, kNoSales, 2, "0"), plain3),
-       damaged +
-           u8"2 z dnia 2026-03-03 podaje 2 anulowanych paragonów, ale kwotę anulowanych paragonów 0,00 - jedna "
-           u8"z tych wartości jest uszkodzona." +
-           refused},
+      {"one cancelled receipt of 0,00", four(Daily("2026-03-03 20:00", 2, 1, kNoSales, 1, "0"), plain3),
+       u8"Raport dobowy nr 2 z dnia 2026-03-03 podaje 1 anulowany paragon o kwocie 0,00. Tak urządzenie zapisuje "
+       u8"paragon anulowany przed pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota "
+       u8"może też być uszkodzona." +
+           kCompare,
+       3},
       {"an amount of cancelled receipts without one",
-       three(Daily("2026-03-03 20:00", 2, 1, kNoSales, 0, "1250"), plain3),
-       damaged +
-           u8"2 z dnia 2026-03-03 podaje kwotę anulowanych paragonów 12,50, ale żadnego anulowanego paragonu - "
-           u8"jedna z tych wartości jest uszkodzona." +
-           refused},
+       four(Daily("2026-03-03 20:00", 2, 1, kNoSales, 0, "1250"), plain3),
+       u8"Raport dobowy nr 2 z dnia 2026-03-03 podaje kwotę anulowanych paragonów 12,50, ale żadnego "
+       u8"anulowanego paragonu: liczba albo kwota jest prawdopodobnie uszkodzona." +
+           kCompare,
+       3},
       {"a sale under a letter whose rate is not set",
-       three(Daily("2026-03-03 20:00", 2, 1, {"0", "0", "0", "0", "0", "0", "300"}), plain3),
-       damaged +
-           u8"2 z dnia 2026-03-03 zawiera sprzedaż w stawce PTU G, która nie jest wtedy ustawiona (stawka "
-           u8"nieaktywna) - kwota albo rekord stawek VAT jest uszkodzony." +
-           refused},
+       four(Daily("2026-03-03 20:00", 2, 1, {"0", "0", "0", "0", "0", "0", "300"}), plain3),
+       u8"Raport dobowy nr 2 z dnia 2026-03-03 zawiera sprzedaż w stawce PTU G, która nie jest wtedy ustawiona "
+       u8"(stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w "
+       u8"łączną należność dnia. Kwota albo rekord stawek VAT może być uszkodzony." +
+           kCompare,
+       3},
       {"a number that does not rise",
-       three(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-03-04 20:00", 2, 1, kNoSales)),
-       damaged +
-           u8"2 z dnia 2026-03-04 następuje po raporcie dobowym nr 2 z dnia 2026-03-03 - numery raportów "
-           u8"dobowych nie rosną, numer jednego z nich jest uszkodzony." +
-           refused},
+       four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-03-04 20:00", 2, 1, kNoSales)),
+       u8"Raport dobowy nr 2 z dnia 2026-03-04 następuje w pamięci po raporcie dobowym nr 2 z dnia 2026-03-03: "
+       u8"numery raportów dobowych nie rosną. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich "
+       u8"numery zapisane w pamięci; numer może być uszkodzony." +
+           kCompare,
+       4},
+      {"a date before the report before it",
+       four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-02-20 20:00", 3, 1, kNoSales)),
+       u8"Raport dobowy nr 3 ma datę 2026-02-20 20:00:00, wcześniejszą niż data 2026-03-03 20:00:00 raportu "
+       u8"dobowego nr 2 przed nim." +
+           kClockSetBack + kCompare,
+       4},
+      {"a RAM reset dated before the daily report before it (the clock set back)", resetBefore,
+       u8"Zapis nr 5 pamięci ma datę 2026-03-02 19:50:00, wcześniejszą niż data 2026-03-02 20:00:00 "
+       u8"poprzedzającego go raportu dobowego nr 1." +
+           kClockSetBack + kCompare,
+       2},
       {"a gap where the read left damaged records out",
-       three(Daily("2026-03-03 20:00", 4, 1, kNoSales), Daily("2026-03-04 20:00", 7, 1, kNoSales)), ""},
-      {"a letter sold once its rate is set", rateSet, ""},
+       four(Daily("2026-03-03 20:00", 4, 1, kNoSales), Daily("2026-03-04 20:00", 7, 1, kNoSales)), "", 0},
+      {"a letter sold once its rate is set", rateSet, "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
-    for (const ReportRequest& request :
-         {ByNumbers(1, 3, true), ByDates("2026-03-01 00:00:00", "2026-03-31 00:00:00", false)}) {
+    std::vector<ReportRequest> requests{ByNumbers(1, 4, true),
+                                        ByDates("2026-03-01 00:00:00", "2026-03-31 00:00:00", false)};
+    if (c.later != 0) requests.push_back(ByNumbers(c.later, 4, true));
+    for (const ReportRequest& request : requests) {
+      SCOPED_TRACE(request.kind == 1 ? "by dates" : "from " + std::to_string(request.fromNumber));
       const Built b = Build(c.records, request);
-      EXPECT_EQ(Utf8(b.result), c.expected);
-      EXPECT_EQ(b.lines.empty(), !c.expected.empty());
+      EXPECT_EQ(Utf8(b.result), "");
+      EXPECT_FALSE(b.lines.empty());
+      EXPECT_EQ(b.notice, request.fromNumber == c.later ? "" : c.notice);
     }
   }
+  // By dates the far date ends the section at daily report 2 without a
+  // word; the daily report after it shows that a date is wrong.
+  const Built far =
+      Build(four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2091-03-04 20:00", 3, 1, kNoSales)),
+            ByDates("2026-03-02 00:00:00", "2026-03-05 00:00:00", true));
+  EXPECT_EQ(Utf8(far.result), "");
+  EXPECT_EQ(
+      far.notice,
+      u8"Raport dobowy nr 9 ma datę 2026-03-05 20:00:00, wcześniejszą niż data 2091-03-04 20:00:00 raportu "
+      u8"dobowego nr 3 przed nim." +
+          kClockSetBack + kCompare);
 }
 
 namespace {

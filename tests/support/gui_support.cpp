@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/treebase.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -79,12 +80,24 @@ wxEvent* NewEvent(wxWindow* target, wxEventType type, int id) {
 
 }  // namespace
 
-void Pump(int ms) {
+bool WaitFor(const std::function<bool()>& done, int boundMs) {
   wxStopWatch watch;
-  do {
-    wxTheApp->Yield(true);
-    wxMilliSleep(5);
-  } while (watch.Time() < ms);
+  for (;;) {
+    Flush();
+    if (done()) return true;
+    if (watch.Time() >= boundMs) return false;
+    // What is awaited comes from the X server or a timer: let it come.
+    wxMilliSleep(2);
+  }
+}
+
+bool WaitShown(wxWindow* window) {
+  return WaitFor([window] { return window->IsShownOnScreen(); });
+}
+
+void Flush() {
+  wxTheApp->Yield(true);
+  ProcessIdle();
 }
 
 void ProcessIdle() {
@@ -105,6 +118,40 @@ void Click(wxButton* button) {
   wxCommandEvent click(wxEVT_BUTTON, button->GetId());
   click.SetEventObject(button);
   button->HandleWindowEvent(click);
+}
+
+namespace {
+
+// Counts the presses of one key that reach the toolkit's event handling
+// (the window's key hook or the focused control).
+class KeyPresses : public wxEventFilter {
+ public:
+  explicit KeyPresses(int key) : key_(key) { wxEvtHandler::AddFilter(this); }
+  ~KeyPresses() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN) {
+      const int code = static_cast<wxKeyEvent&>(event).GetKeyCode();
+      if (code == key_ || (key_ >= 'a' && key_ <= 'z' && code == key_ - 'a' + 'A')) ++count_;
+    }
+    return Event_Skip;
+  }
+  int Count() const { return count_; }
+
+ private:
+  const int key_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+bool PressKey(int key, int modifiers, const std::function<bool()>& done) {
+  KeyPresses presses(key);
+  wxUIActionSimulator keyboard;
+  keyboard.Char(key, modifiers);
+  // The press handled (with what it set off: WaitFor runs the event loop
+  // before it asks).
+  return WaitFor(done ? done : [&presses] { return presses.Count() > 0; });
 }
 
 void PressEscape(wxTopLevelWindow* window) {
@@ -221,9 +268,11 @@ ConnectionsGoneCheck::ConnectionsGoneCheck(const std::vector<Connection>& connec
 }
 
 bool SaveScreenshot(wxWindow* window, const wxString& path) {
+  // Shown, then painted now (not at the next idle time).
+  if (!WaitShown(window)) return false;
   window->Refresh();
   window->Update();
-  Pump(300);
+  Flush();
   // What the X server shows in the window's place, menu bar and status bar
   // included (the toolkit's own device contexts give the client area, or,
   // for the screen, the screen as it was when the first one was made).

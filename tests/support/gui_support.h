@@ -1,5 +1,5 @@
 // Helpers for tests that drive windows under Xvfb: running the event loop
-// for a while, user actions done the way the toolkit does them (a click is
+// until what a test looks for holds, user actions done the way the toolkit does them (a click is
 // the button's event, Escape the dialog's key hook, the close box a close
 // request), modal dialogs driven from inside their modal loop with a
 // watchdog, events of any control class fired at a window, a check that a
@@ -9,6 +9,7 @@
 // crashing when the window does not behave.
 #pragma once
 
+#include <wx/defs.h>
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -25,9 +26,21 @@ class wxWindow;
 
 namespace guitest {
 
-// Runs the event loop for about `ms` milliseconds: pending events, idle
-// events, painting.
-void Pump(int ms = 100);
+// How long a test waits at most for what it looks for (a window mapped,
+// placed, laid out or painted; a flag a handler sets): far longer than a
+// loaded machine takes, so that only a window that never gets there fails.
+constexpr int kWaitBoundMs = 20000;
+
+// Runs the event loop until `done` holds, at most `boundMs` milliseconds;
+// whether it holds. Never waits longer than it must.
+bool WaitFor(const std::function<bool()>& done, int boundMs = kWaitBoundMs);
+
+// Waits (WaitFor) until `window` is shown on the screen; whether it is.
+bool WaitShown(wxWindow* window);
+
+// Runs what the event loop holds now: pending events, deferred calls and
+// idle handlers. It waits for nothing that is still to come.
+void Flush();
 
 // Sends idle events to every window, as the event loop does when it has
 // nothing else to do, until no window asks for more (bounded).
@@ -36,6 +49,12 @@ void ProcessIdle();
 // A click of `button` as a user makes it: the test fails, and nothing is
 // sent, when the button is hidden or disabled.
 void Click(wxButton* button);
+
+// `key` (with `modifiers`) pressed on the keyboard as a user presses it,
+// through the X server: it reaches the window that has the keyboard.
+// Returns once `done` holds (by default: once the toolkit has handled the
+// key's press), at most WaitFor's bound; whether it holds.
+bool PressKey(int key, int modifiers = wxMOD_NONE, const std::function<bool()>& done = nullptr);
 
 // The Escape key pressed in `window` (the key hook that dialogs answer).
 void PressEscape(wxTopLevelWindow* window);

@@ -19,10 +19,14 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 using namespace uwttest;
 
@@ -58,13 +62,13 @@ const Family kFamilies[] = {
     {"second-family printer", "Quorin O", "QuorinServiceLibrary.json", "QRN 3000003"},
 };
 
-// The demo memory of `family` served with `faults` (JSON objects, comma
-// separated) and further scenario members.
-std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "") {
-  std::string memory;
-  if (std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
-  if (std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
-  if (std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
+// The demo memory of `family` (or the image file `memory`) served with
+// `faults` (JSON objects, comma separated) and further scenario members.
+std::string FaultScenario(const Family& family, const std::string& faults, const std::string& extra = "",
+                          std::string memory = "") {
+  if (memory.empty() && std::string(family.devName) == "Oravi EJ") memory = StagedDevsim("demo-oravi.bin");
+  if (memory.empty() && std::string(family.devName) == "Murva QT") memory = StagedDevsim("demo-murva.bin");
+  if (memory.empty() && std::string(family.devName) == "Quorin O") memory = StagedDevsim("demo-quorin.bin");
   std::string s =
       u8"{\"device\": {\"uniqueNumber\": \"ZEL1234567\", \"modelCode\": 17, \"header\": [\"Sklep\"]}, ";
   if (memory.empty())
@@ -216,6 +220,18 @@ void RunReport(ShownDialog& d, RecordingPrompt& prompt) {
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 2);
   EXPECT_TRUE(d->m_outputPanel->IsEnabled());
+}
+
+// "Raport przygotowany", then `notice` as a warning: the report is made
+// and the memory named.
+void RunReportWithNotice(ShownDialog& d, RecordingPrompt& prompt, const wxString& notice) {
+  prompt.ExpectNotice(kReportReady);
+  prompt.ExpectNotice(notice);
+  Click(d->m_runReportButton);
+  prompt.ExpectAllAsked();
+  EXPECT_EQ(d->m_state, 2);
+  ASSERT_FALSE(prompt.Asked().empty());
+  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
 }
 
 void ByNumbers(ShownDialog& d, const char* from, const char* to) {
@@ -407,6 +423,17 @@ TEST_F(FlowTest, CancelStopsTheReadAndKeepsNoData) {
   }
 }
 
+// What a refusal of a file that is empty or cut short adds.
+const std::string kChooseAnotherFile =
+    u8" Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), albo "
+    u8"odczytaj dane z urządzenia ponownie.";
+
+// What a failed read over RS232 adds to the device's text.
+const char* const kCheckTheSerialLink =
+    u8" Sprawdź, czy urządzenie jest włączone i zasilane, czy kabel łączy je z wybranym portem komputera, czy "
+    u8"szybkość, bity, parzystość i kontrola przepływu są takie jak w urządzeniu oraz czy wybrano właściwy "
+    u8"rodzaj urządzenia, i odczytaj dane ponownie.";
+
 TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
   struct Case {
     const Family* family;
@@ -432,8 +459,10 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
       ASSERT_FALSE(prompt.Asked().empty());
       const PromptRecord& shown = prompt.Asked().back();
       EXPECT_FALSE(d->m_device->GetErrorText().empty());
-      EXPECT_EQ(shown.message,
-                wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + d->m_device->GetErrorText() + ".");
+      // The device's text, then what the user can check.
+      EXPECT_EQ(Utf8(shown.message), Utf8(wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") +
+                                          d->m_device->GetErrorText() + ".") +
+                                         kCheckTheSerialLink);
       EXPECT_EQ(shown.caption, wxString::FromUTF8("Błąd"));
       EXPECT_EQ(shown.parent, d.dialog);
       EXPECT_EQ(d->m_state, 0);
@@ -444,6 +473,110 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
     // The state is 0: the next read replaces the failed object unasked.
     Scenario scenario = Scenario::Staged(*c.family);
     ReadFirstTime(d, prompt, install, *c.family);
+  }
+}
+
+// Clicks "Anuluj" of a read's progress window as soon as one shows, once
+// started (the dialog then polls quickly).
+class CancelWhenProgressShows {
+ public:
+  CancelWhenProgressShows() {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      for (wxWindow* w : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+        if (progress == nullptr || progress->IsBeingDeleted()) continue;
+        timer_.Stop();
+        Click(progress->m_cancelButton);
+        return;
+      }
+    });
+  }
+  void Start(TestMainDialog* dialog) {
+    dialog->readTiming.pollMs = 20;
+    dialog->readTiming.passSleepMs = 1;
+    timer_.Start(30);
+  }
+  void Stop() { timer_.Stop(); }
+
+ private:
+  wxTimer timer_;
+};
+
+// The prompt of the flows that looks, at each notice, at what the main
+// dialog shows behind the box.
+class PromptLookingBehind : public RecordingPrompt {
+ public:
+  std::function<void()> atNotice;
+  void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override {
+    if (atNotice) atNotice();
+    RecordingPrompt::Tell(parent, message, caption, icon);
+  }
+};
+
+// Whether GTK draws `control` as one that can be used.
+bool DrawnEnabled(wxWindow* control) {
+  return (gtk_widget_get_state_flags(control->GetHandle()) & GTK_STATE_FLAG_INSENSITIVE) == 0;
+}
+
+// After a report was built, a new read that ends without data (cancelled,
+// or failing) tells how it ended in a box; behind the box the dialog is
+// drawn as the user finds it when the box is closed: its report buttons
+// ("Wykonaj raport okresowy", "Podgląd", "Wydruk", "Zapis raportu")
+// disabled, the read button enabled, so the two are told apart.
+TEST_F(FlowTest, TheBoxAfterAReadWithoutDataShowsTheReportButtonsDisabled) {
+  const Family& family = kFamilies[2];
+  const struct {
+    const char* story;
+    std::string scenario;
+    bool cancel;  // "Anuluj" once the progress window shows
+  } cases[] = {
+      {"a read cancelled",
+       FaultScenario(family, R"({"command": "!peekmem", "key": 65536, "hang": true})", "\"idleStepMs\": 1, "),
+       true},
+      {"a device that fails", FaultScenario(family, R"({"function": "QEL_OpenDevice", "error": "0x123456"})"),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    Installation install;
+    FixedPorts ports({"/dev/ttyS0"});
+    PromptLookingBehind prompt;
+    ShownDialog d(prompt, family.devName);
+    {
+      Scenario scenario = Scenario::Staged(family);
+      ReadFirstTime(d, prompt, install, family);
+      RunReport(d, prompt);
+    }
+    SettleWindows();  // the first read's progress window gone
+    wxButton* const outputs[] = {d->m_previewButton, d->m_printButton, d->m_saveButton};
+    for (wxButton* button : outputs) ASSERT_TRUE(DrawnEnabled(button)) << Utf8(button->GetLabel());
+    Scenario scenario = Scenario::Own(c.scenario);
+    CancelWhenProgressShows canceller;
+    if (c.cancel) canceller.Start(d.dialog);
+    std::vector<std::string> drawnEnabled;
+    bool readDrawnEnabled = false;
+    int notices = 0;
+    prompt.atNotice = [&] {
+      ++notices;
+      for (wxWindow* control :
+           {static_cast<wxWindow*>(d->m_previewButton), static_cast<wxWindow*>(d->m_printButton),
+            static_cast<wxWindow*>(d->m_saveButton), static_cast<wxWindow*>(d->m_runReportButton)}) {
+        if (control->IsEnabled() || DrawnEnabled(control)) drawnEnabled.push_back(Utf8(control->GetLabel()));
+      }
+      readDrawnEnabled = d->m_readButton->IsEnabled() && DrawnEnabled(d->m_readButton);
+    };
+    prompt.ExpectQuestion(
+        true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
+    prompt.ExpectNotice();  // how the read ended
+    Click(d->m_readButton);
+    canceller.Stop();
+    prompt.ExpectAllAsked();
+    EXPECT_EQ(notices, 1);
+    std::string named;
+    for (const std::string& label : drawnEnabled) named += " \"" + label + "\"";
+    EXPECT_TRUE(drawnEnabled.empty()) << "drawn enabled behind the box:" << named;
+    EXPECT_TRUE(readDrawnEnabled) << "the read button is drawn disabled behind the box";
+    EXPECT_EQ(d->m_state, 0);
   }
 }
 
@@ -479,21 +612,8 @@ TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
     SettleWindows();  // the first read's progress window gone
     d.Select(c.devName);
     Scenario scenario = c.scenario.empty() ? Scenario::Staged(family) : Scenario::Own(c.scenario);
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      for (wxWindow* w : wxTopLevelWindows) {
-        auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
-        if (progress == nullptr || progress->IsBeingDeleted()) continue;
-        timer.Stop();
-        Click(progress->m_cancelButton);
-        return;
-      }
-    });
-    if (c.cancel) {
-      d->readTiming.pollMs = 20;
-      d->readTiming.passSleepMs = 1;
-      timer.Start(30);
-    }
+    CancelWhenProgressShows canceller;
+    if (c.cancel) canceller.Start(d.dialog);
     prompt.ExpectQuestion(
         true, u8"Poprzez ponowny odczyt zostaną usunięte poprzednie dane z pamięci! Czy kontynuować?");
     if (c.scenario.empty()) {
@@ -505,7 +625,7 @@ TEST_F(FlowTest, ANewReadWithoutUsableDataClearsTheRangeOfTheDataBefore) {
     else
       prompt.ExpectNotice();  // the failure or the refusal
     Click(d->m_readButton);
-    timer.Stop();
+    canceller.Stop();
     prompt.ExpectAllAsked();
     EXPECT_EQ(d->m_state, 0);
     EXPECT_FALSE(d->m_reportPanel->IsEnabled());
@@ -526,10 +646,14 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   ShownDialog d(prompt, kPharmacy);
   const std::string mismatch =
       u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Apteczny odczytany tryb: Standardowy. ";
+  const std::string kModesInWords =
+      u8" Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia pracuje w "
+      u8"trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie standardowym.";
   prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
   prompt.ExpectNotice(
       (mismatch +
-       u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
+       u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku." +
+       kModesInWords)
           .c_str());
   Click(d->m_readButton);
   prompt.ExpectAllAsked();
@@ -562,9 +686,11 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
     else
       prompt.ExpectNotice();  // the failed save
     prompt.ExpectNotice(
-        (mismatch + (c.written ? u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane "
-                                 u8"fiskalne z pliku."
-                               : u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie."))
+        (mismatch +
+         (c.written ? u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane "
+                      u8"fiskalne z pliku."
+                    : u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie.") +
+         kModesInWords)
             .c_str());
     Click(d->m_readButton);
     d->m_workDir = workDir;
@@ -581,7 +707,8 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   // Loading it for the same model is refused with the sentence for a load,
   // before anything else is said.
   prompt.ExpectFileToOpen(wxString::FromUTF8(saved));
-  prompt.ExpectNotice((mismatch + u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie.").c_str());
+  prompt.ExpectNotice(
+      (mismatch + u8"Proszę wybrać poprawne urządzenie i wczytać dane ponownie." + kModesInWords).c_str());
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 0);
@@ -809,7 +936,8 @@ TEST_F(FlowTest, UnusableBlockAnswersAreTriedAgainOrFailTheReadKeepingTheSavedFi
       // The earlier saved file of this device stays as it was, and no data
       // are offered for a report.
       testsupport::WriteFileText(saved, "earlier file");
-      prompt.ExpectNotice((u8"Błąd odczytu danych fiskalnych: " + c.failure + ".").c_str());
+      prompt.ExpectNotice(
+          (u8"Błąd odczytu danych fiskalnych: " + c.failure + "." + kCheckTheSerialLink).c_str());
       Click(d->m_readButton);
       prompt.ExpectAllAsked();
       EXPECT_EQ(d->m_state, 0);
@@ -911,19 +1039,32 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
     std::string message;
   } cases[] = {
       {"an empty file without a header file", "Murva QT", file("empty", {}, ""),
-       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty."},
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty." + kChooseAnotherFile},
       {"a dump cut short", "Murva QT",
        file("cut", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie Murva QT) jest "
-       u8"niepełny - ma 300000 bajtów."},
+       u8"niepełny - ma 300000 bajtów." +
+           kChooseAnotherFile},
       {"the register's record file", "Murva QT", file("records", recordBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, "
        u8"a nie obraz pamięci - wybrano niewłaściwy rodzaj urządzenia."},
       {"the printer's dump", u8"Żelka K10", file("dump", dumpBytes, "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
        u8"innego rodzaju (Murva QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
-      {"an empty file where no image is checked on loading", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
-       u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Plik jest pusty."},
+      // A file too short for any memory: the same code and text whichever
+      // family is chosen.
+      {"an empty file with the register chosen", "Oravi EJ", file("empty2", {}, "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty." + kChooseAnotherFile},
+      {"an empty file with the second-family printer chosen", "Quorin O", file("empty3", {}, "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest pusty." + kChooseAnotherFile},
+      {"a few bytes with the second-family printer chosen", "Quorin O",
+       file("few", std::vector<uint8_t>(22, 0x33), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest za krótki na obraz pamięci fiskalnej (22 bajty)." +
+           kChooseAnotherFile},
+      {"a few bytes with the printer chosen", "Murva QT",
+       file("few2", std::vector<uint8_t>(22, 0x33), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest za krótki na obraz pamięci fiskalnej (22 bajty)." +
+           kChooseAnotherFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -972,15 +1113,18 @@ TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
     std::string message;  // empty: the file loads and the question is answered No
   } cases[] = {
       {"a text file that is no dump, without a header file", printer.devName, notes,
-       load + u8"-1). Plik jest za krótki na obraz pamięci fiskalnej (10 bajtów)."},
-      {"an empty file without a header file", printer.devName, empty, load + u8"-1). Plik jest pusty."},
+       load + u8"-1). Plik jest za krótki na obraz pamięci fiskalnej (10 bajtów)." + kChooseAnotherFile},
+      {"an empty file without a header file", printer.devName, empty,
+       load + u8"-1). Plik jest pusty." + kChooseAnotherFile},
       {"the dump of another family", printer.devName, otherFamily,
        load + u8"-7). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (Oravi EJ) - "
               u8"wybrano niewłaściwy rodzaj urządzenia."},
       {"a memory in a work mode the chosen model does not take", "Murva QT Apteka", dump,
        u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
        u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
-       u8"ponownie."},
+       u8"ponownie. Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia "
+       u8"pracuje w trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie "
+       u8"standardowym."},
       {"a usable file the user does not let replace the data", printer.devName, dump, ""},
   };
   for (const Case& c : cases) {
@@ -1006,6 +1150,32 @@ TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
   }
 }
 
+// Daily report `n` of the demo printer's memory (standard layout, 4-byte
+// units): its number and date from its index entry, and where its payload
+// lies in the image; payload 0 when the memory holds fewer daily reports.
+struct DemoDaily {
+  int number = 0;
+  DateRecord date;
+  size_t payload = 0;
+};
+DemoDaily FindDemoDaily(const std::vector<uint8_t>& image, int n) {
+  const auto be = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = v << 8 | image[at + static_cast<size_t>(k)];
+    return v;
+  };
+  DemoDaily out;
+  int daily = 0;
+  for (size_t entry = 768; be(entry, 4) != 0xFFFFFFFFu; entry += 10) {
+    if (image[entry + 8] != 1 || ++daily != n) continue;
+    out.number = static_cast<int>(be(entry + 4, 2));
+    out.date = DateRecord(be(entry, 4));
+    out.payload = be(512, 4) + be(entry + 6, 2) * 4;
+    break;
+  }
+  return out;
+}
+
 TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   const Family& family = kFamilies[2];
   Installation install;
@@ -1015,22 +1185,10 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   // its index entry gives its payload, whose gross amounts A-G (bytes 4-59)
   // hold a whole 16-byte cipher block. One changed byte of that block in
   // the dump turns the block's 16 bytes into noise when it is decrypted.
-  const std::vector<uint8_t> image = testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin"));
-  const auto be = [&](size_t at, int n) {
-    uint32_t v = 0;
-    for (int k = 0; k < n; ++k) v = v << 8 | image[at + static_cast<size_t>(k)];
-    return v;
-  };
-  const uint32_t base = be(512, 4);
-  int daily = 0;
-  size_t entry = 768;
-  for (; be(entry, 4) != 0xFFFFFFFFu; entry += 10)
-    if (image[entry + 8] == 1 && ++daily == 30) break;
-  ASSERT_EQ(daily, 30);
-  const size_t payload = base + be(entry + 6, 2) * 4;
-  const size_t block = (payload + 4 + 15) / 16 * 16;
-  ASSERT_LE(block + 16, payload + 60);
-  DateRecord date(be(entry, 4));
+  const DemoDaily day = FindDemoDaily(testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin")), 30);
+  ASSERT_NE(day.payload, 0u);
+  const size_t block = (day.payload + 4 + 15) / 16 * 16;
+  ASSERT_LE(block + 16, day.payload + 60);
   const std::string dump = install / (std::string(family.unique) + ".fm");
   FlipByte(dump, 128 + block);
 
@@ -1038,10 +1196,13 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
   ShownDialog d(prompt, family.devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
   ByNumbers(d, "1", "");
-  prompt.ExpectNotice((u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
-                       std::to_string(be(entry + 4, 2)) + " z dnia " + Utf8(date.DateText()) +
-                       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany.")
-                          .c_str());
+  prompt.ExpectNotice(
+      (u8"Błąd wykonania raportu: Uszkodzona pamięć fiskalna: raport dobowy nr " +
+       std::to_string(day.number) + " z dnia " + Utf8(day.date.DateText()) +
+       u8" zawiera niepoprawną kwotę. Raport nie może zostać wykonany. Odczytaj pamięć fiskalną "
+       u8"z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli błąd się powtórzy, "
+       u8"skontaktuj się z serwisem urządzenia.")
+          .c_str());
   Click(d->m_runReportButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 1);
@@ -1050,6 +1211,49 @@ TEST_F(FlowTest, OneChangedByteOfASavedDumpStopsTheReportNamingTheDailyReport) {
 
   // A range that ends before the damaged report is still reported.
   ByNumbers(d, "1", "29");
+  RunReport(d, prompt);
+}
+
+// A day whose figures break a rule that rests on how devices count (here one
+// cancelled receipt of 0,00, which a device writes for a receipt cancelled
+// before its first line) gives the report all the same, and the notice after
+// "Raport przygotowany" names the day and says what to do; a report of the
+// days after it gives none.
+TEST_F(FlowTest, ADayThatBreaksARuleOnHowDevicesCountIsNamedWithTheReport) {
+  const Family& family = kFamilies[2];
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  // Daily report 30 of the demo memory (standard layout, 4-byte units), its
+  // payload stored inverted: cancelled receipts at bytes 2-3, their amount
+  // at bytes 60-65.
+  std::vector<uint8_t> image = testsupport::ReadFileBytes(StagedDevsim("demo-murva.bin"));
+  const DemoDaily day = FindDemoDaily(image, 30);
+  ASSERT_NE(day.payload, 0u);
+  image[day.payload + 2] = 0xFF;
+  image[day.payload + 3] = 0xFE;
+  for (size_t k = 60; k < 66; ++k) image[day.payload + k] = 0xFF;
+  testsupport::TempDir dir;
+  const std::string memory = dir / "memory.bin";
+  testsupport::WriteFileBytes(memory, image);
+
+  Scenario scenario = Scenario::Own(FaultScenario(family, "", "", memory));
+  RecordingPrompt prompt;
+  ShownDialog d(prompt, family.devName);
+  ReadFirstTime(d, prompt, install, family);
+  ByNumbers(d, "1", "");
+  RunReportWithNotice(
+      d, prompt,
+      wxString::Format(
+          wxString::FromUTF8(
+              u8"Raport dobowy nr %d z dnia %s podaje 1 anulowany paragon o kwocie 0,00. Tak urządzenie "
+              u8"zapisuje paragon anulowany przed pierwszą pozycją albo po usunięciu wszystkich "
+              u8"pozycji, ale liczba albo kwota może też być uszkodzona. Porównaj te dane z raportem "
+              u8"dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z serwisem "
+              u8"urządzenia."),
+          day.number, day.date.DateText()));
+  EXPECT_GT(d->m_reportLines.GetCount(), 300u);
+
+  ByNumbers(d, "31", "");
   RunReport(d, prompt);
 }
 
@@ -1081,7 +1285,7 @@ TEST_F(FlowTest, DataReadWithDamagedRecordsDoNotReplaceFullerSavedDataUnasked) {
   prompt.ExpectNotice(wxString::FromUTF8(kReadNotice) + family.unique);
   prompt.ExpectQuestion(false,
                         u8"Odczytane dane zawierają mniej rekordów (82) niż dane tego urządzenia zapisane "
-                        u8"wcześniej (84). W trakcie odczytu pominięto 2 uszkodzone/ych rekordów pamięci "
+                        u8"wcześniej (84). W trakcie odczytu pominięto 2 uszkodzone rekordy pamięci "
                         u8"fiskalnej. Dane dla tego urządzenia są już zapisane, czy nadpisać?");
   Click(d->m_readButton);
   prompt.ExpectAllAsked();
@@ -1170,7 +1374,8 @@ TEST_F(FlowTest, AChangedByteOfTheUniqueNumberSlotsGivesNoGarbageDevice) {
   prompt.ExpectNotice(
       u8"Błąd odczytu danych fiskalnych - błąd zawartości odczytanych danych. Uszkodzona "
       u8"pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których "
-      u8"numer unikatowy nie może zawierać.");
+      u8"numer unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik "
+      u8"mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
   Click(d->m_loadButton);
   prompt.ExpectAllAsked();
   EXPECT_EQ(d->m_state, 0);
@@ -1205,9 +1410,12 @@ TEST_F(FlowTest, ADumpOfAnotherFamilyIsRefused) {
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, kFamilies[1]));
 }
 
-// A changed byte of the device class name a dump stores makes a name of no
-// family: the dump is damaged, whichever device loads it.
-TEST_F(FlowTest, ADumpWhoseClassNameIsNoFamilysIsDamaged) {
+// A changed byte of the device class name a dump stores: a name that is
+// still text names a device this installation does not list, and the dump
+// is refused as that device's file, naming it; a name that is no text is
+// damage, with -8 whichever device loads it, the record-reading register
+// among them.
+TEST_F(FlowTest, ADumpOfAnUnlistedDeviceIsRefusedAndOneOfAnUnreadableNameIsDamaged) {
   const Family& family = kFamilies[2];  // MURVA_QT, stored from dump byte 16 on
   Installation install;
   FixedPorts ports({"/dev/ttyS0"});
@@ -1215,28 +1423,37 @@ TEST_F(FlowTest, ADumpWhoseClassNameIsNoFamilysIsDamaged) {
   const std::string dump = install / (std::string(family.unique) + ".fm");
   const std::vector<uint8_t> saved = testsupport::ReadFileBytes(dump);
   const std::string damaged =
-      u8"Błąd odczytu danych fiskalnych (kod: -8). Plik zapisanego obrazu pamięci jest "
-      u8"uszkodzony: zapisana w nim nazwa urządzenia ";
+      u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna. "
+      u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie.";
+  const auto unlisted = [](const char* name) {
+    return std::string(u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia (") + name +
+           u8"), którego ta instalacja programu nie obsługuje - nie ma go w katalogu urządzeń. Wczytaj plik w "
+           u8"programie zainstalowanym dla tego urządzenia.";
+  };
   struct Case {
     const char* story;
     size_t offset;
     uint8_t byte;
-    std::string message;
+    std::string message;  // after the load error and its code
+    int imageCode;
+    int registerCode;
   } cases[] = {
-      {"a letter changed", 20, '@', damaged + u8"(MURV@_QT) nie jest nazwą żadnego urządzenia."},
-      {"a byte that is no letter", 17, 0x01, damaged + u8"jest nieczytelna."},
-      {"cut short", 21, 0x00, damaged + u8"(MURVA) nie jest nazwą żadnego urządzenia."},
+      {"a letter changed", 20, '@', unlisted("MURV@_QT"), -7, 102},
+      {"a byte that is no letter", 17, 0x01, damaged, -8, -8},
+      {"cut short", 21, 0x00, unlisted("MURVA"), -7, 102},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = saved;
     bytes[c.offset] = c.byte;
     testsupport::WriteFileBytes(dump, bytes);
-    for (const Family* device : {&kFamilies[3], &family}) {
+    for (const Family* device : {&kFamilies[3], &family, &kFamilies[0]}) {
       SCOPED_TRACE(std::string(c.story) + ", loaded as " + device->devName);
       RecordingPrompt prompt;
       ShownDialog d(prompt, device->devName);
       prompt.ExpectFileToOpen(wxString::FromUTF8(dump));
-      prompt.ExpectNotice(c.message.c_str());
+      const int code = device == &kFamilies[0] ? c.registerCode : c.imageCode;
+      prompt.ExpectNotice(
+          (u8"Błąd odczytu danych fiskalnych (kod: " + std::to_string(code) + "). " + c.message).c_str());
       Click(d->m_loadButton);
       prompt.ExpectAllAsked();
       EXPECT_EQ(d->m_state, 0);
@@ -1262,16 +1479,13 @@ TEST_F(FlowTest, AFailedDailyDigestIsNamedWithTheReport) {
   ShownDialog d(prompt, family.devName);
   ASSERT_NO_FATAL_FAILURE(LoadSavedFile(d, prompt, dump, family));
   ByNumbers(d, "1", "");
-  prompt.ExpectNotice(kReportReady);
-  prompt.ExpectNotice(
-      u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
-      u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje pusty "
-      u8"wiersz.");
-  Click(d->m_runReportButton);
-  prompt.ExpectAllAsked();
-  EXPECT_EQ(d->m_state, 2);
-  ASSERT_FALSE(prompt.Asked().empty());
-  EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+  RunReportWithNotice(
+      d, prompt,
+      wxString::FromUTF8(
+          u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych raportu dobowego nr 1 nie "
+          u8"przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH DOBOWYCH\" w raporcie zostaje "
+          u8"pusty wiersz. Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie "
+          u8"zmieni, skontaktuj się z serwisem urządzenia."));
   const std::vector<std::string> lines = Lines(d->m_reportLines);
   const auto digest = std::find(lines.begin(), lines.end(), "         SHA-1 DANYCH DOBOWYCH");
   ASSERT_NE(digest, lines.end());
@@ -1296,18 +1510,15 @@ TEST_F(FlowTest, AMemoryDatedAfterTheComputersClockIsReportedWithANotice) {
     ReadFirstTime(d, prompt, install, *family);
     const int count = d->m_device->GetReportCount();
     ByNumbers(d, "1", "");
-    prompt.ExpectNotice(kReportReady);
-    prompt.ExpectNotice(wxString::Format(
-        wxString::FromUTF8(u8"Zegar komputera wskazuje 2026-11-20 10:00, a raport dobowy nr %d w pamięci "
-                           u8"fiskalnej ma datę 2026-11-28 20:30 - zegar komputera jest prawdopodobnie "
-                           u8"cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
-                           u8"sprawdź ustawienie daty i godziny komputera."),
-        count));
-    Click(d->m_runReportButton);
-    prompt.ExpectAllAsked();
-    EXPECT_EQ(d->m_state, 2);
-    ASSERT_FALSE(prompt.Asked().empty());
-    EXPECT_EQ(prompt.Asked().back().caption, wxString::FromUTF8("Ostrzeżenie"));
+    RunReportWithNotice(
+        d, prompt,
+        wxString::Format(
+            wxString::FromUTF8(
+                u8"Zegar komputera wskazuje 2026-11-20 10:00, a raport dobowy nr %d w pamięci "
+                u8"fiskalnej ma datę 2026-11-28 20:30 - zegar komputera jest prawdopodobnie "
+                u8"cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
+                u8"sprawdź ustawienie daty i godziny komputera."),
+            count));
     EXPECT_GT(d->m_reportLines.GetCount(), 300u);
   }
 }

@@ -92,10 +92,14 @@ TEST(ReadFlowRules, WorkModes) {
 
   EXPECT_EQ(
       Utf8(WorkModeMismatchText(0, 1, true)),
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.");
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku. "
+      u8"Dane pochodzą z urządzenia pracującego w trybie aptecznym, a wybrany rodzaj urządzenia pracuje w "
+      u8"trybie standardowym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie aptecznym.");
   EXPECT_EQ(
       Utf8(WorkModeMismatchText(3, 2, false)),
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie.");
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie. "
+      u8"Dane pochodzą z urządzenia pracującego w trybie wolnocłowym, a wybrany rodzaj urządzenia pracuje w "
+      u8"trybie biletowym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie wolnocłowym.");
 }
 
 TEST(ReadFlowRules, NumberRange) {
@@ -199,13 +203,48 @@ TEST(ReadFlowRules, DateRange) {
   }
 }
 
+// A failed read says what the user can check: the device and its link for
+// a library's error or a lost connection, the printer's own state when it
+// answered with it.
+TEST(ReadFlowRules, ReadFailureSaysWhatToCheck) {
+  const std::string serial =
+      u8" Sprawdź, czy urządzenie jest włączone i zasilane, czy kabel łączy je z wybranym portem komputera, czy "
+      u8"szybkość, bity, parzystość i kontrola przepływu są takie jak w urządzeniu oraz czy wybrano właściwy "
+      u8"rodzaj urządzenia, i odczytaj dane ponownie.";
+  const std::string network =
+      u8" Sprawdź, czy urządzenie jest włączone i zasilane, czy jest podłączone do sieci, czy adres IP i port są "
+      u8"takie jak w urządzeniu oraz czy wybrano właściwy rodzaj urządzenia, i odczytaj dane ponownie.";
+  const struct {
+    int code;
+    const char* text;
+    const char* connection;
+    std::string message;
+  } cases[] = {
+      {0x430001, u8"Błąd urządzenia 0x430001", "RS232",
+       u8"Błąd odczytu danych fiskalnych: Błąd urządzenia 0x430001." + serial},
+      {kReadLostConnection, u8"Utrata komunikacji z urządzeniem.", "TCP/IP",
+       u8"Błąd odczytu danych fiskalnych: Utrata komunikacji z urządzeniem.." + network},
+      {kReadNoDevice, u8"Nie można utworzyć urządzenia", "RS232",
+       u8"Błąd odczytu danych fiskalnych: Nie można utworzyć urządzenia." + serial},
+      {kReadDeviceStatus, u8"Błąd urządzenia: 1  - drukarka w menu", "RS232",
+       u8"Błąd odczytu danych fiskalnych: Błąd urządzenia: 1  - drukarka w menu. Urządzenie odpowiada, ale nie "
+       u8"przyjmuje poleceń: sprawdź komunikat na jego wyświetlaczu (menu, papier, pokrywa), zakończ czynność, "
+       u8"na którą czeka, i odczytaj dane ponownie."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(std::string(ReadFailureText(c.code, wxString::FromUTF8(c.text), c.connection).utf8_str()),
+              c.message);
+  }
+}
+
 // Data read replace the saved data of the device only after a question that
 // tells when the new data are less, with No the default then.
 TEST(ReadFlowRules, OverwriteQuestion) {
   const std::string plain = u8"Dane dla tego urządzenia są już zapisane, czy nadpisać?";
   const std::string fewer =
       u8"Odczytane dane zawierają mniej rekordów (82) niż dane tego urządzenia zapisane wcześniej (84). ";
-  const std::string damaged = u8"W trakcie odczytu pominięto 2 uszkodzone/ych rekordów pamięci fiskalnej. ";
+  const std::string damaged = u8"W trakcie odczytu pominięto 2 uszkodzone rekordy pamięci fiskalnej. ";
   struct Case {
     const char* story;
     int newRecords, savedRecords, damaged;
@@ -217,6 +256,11 @@ TEST(ReadFlowRules, OverwriteQuestion) {
       {"fewer records than saved", 82, 84, 0, fewer + plain, true},
       {"damaged records left out, the saved data unreadable", 84, -1, 2, damaged + plain, true},
       {"fewer records, damaged ones left out", 82, 84, 2, fewer + damaged + plain, true},
+      // The words agree with the count.
+      {"one damaged record", 84, 84, 1,
+       u8"W trakcie odczytu pominięto 1 uszkodzony rekord pamięci fiskalnej. " + plain, true},
+      {"twelve damaged records", 84, 84, 12,
+       u8"W trakcie odczytu pominięto 12 uszkodzonych rekordów pamięci fiskalnej. " + plain, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -57,6 +57,10 @@ finish() {  # sets rc
   wait "$pid"
   rc=$?
   pid=""
+  # GTK's complaints about the program's windows.
+  if grep -E "(Gtk|Gdk)-(WARNING|CRITICAL)" "$dir/program.out" > "$dir/gtk.out"; then
+    fail "GTK complained: $(head -n 3 "$dir/gtk.out")"
+  fi
 }
 
 # The titles of the viewable windows that have one, one per line.
@@ -91,9 +95,13 @@ expect_main_dialog() {  # title [screenshot]
   if [ "$w" -lt 670 ] || [ "$h" -lt 570 ]; then fail "dialog $size, smaller than 670x570"; fi
   "$xwin" close "Pytanie" "$window_timeout" > /dev/null 2> "$dir/xwin.err" ||
     fail "no question before closing ($(cat "$dir/xwin.err"))"
-  sleep 0.5
-  # Nothing else opened: no warning box about the locale or the catalogue.
-  local seen
+  # Nothing else opened: no warning box about the locale or the catalogue
+  # (the question answered is gone first).
+  local seen i
+  for i in $(seq 1 $((window_timeout * 5))); do
+    titles | grep -qx "Pytanie" || break
+    sleep 0.2
+  done
   seen=$(titles | grep -v "^merak_uwt$" || true)
   [ "$seen" = "$1" ] || fail "windows shown: $(echo "$seen" | tr '\n' '|')"
   if [ -n "${2:-}" ]; then

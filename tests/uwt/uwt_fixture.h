@@ -103,6 +103,8 @@ class TestMainDialog : public DunmarROMainDialog {
   using DunmarROMainDialog::m_pageSetupData;
   using DunmarROMainDialog::m_parityChoice;
   using DunmarROMainDialog::m_portChoice;
+  using DunmarROMainDialog::m_previewButton;
+  using DunmarROMainDialog::m_printButton;
   using DunmarROMainDialog::m_printData;
   using DunmarROMainDialog::m_protocolText;
   using DunmarROMainDialog::m_readButton;
@@ -111,6 +113,7 @@ class TestMainDialog : public DunmarROMainDialog {
   using DunmarROMainDialog::m_reportLines;
   using DunmarROMainDialog::m_reportPanel;
   using DunmarROMainDialog::m_runReportButton;
+  using DunmarROMainDialog::m_saveButton;
   using DunmarROMainDialog::m_serialPanel;
   using DunmarROMainDialog::m_speedChoice;
   using DunmarROMainDialog::m_state;

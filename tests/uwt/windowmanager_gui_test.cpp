@@ -6,6 +6,8 @@
 // the manager's stacking order shows; the progress window of a read opens
 // centred on the screen at every read.
 #include "dunmarroprogressdlg.h"
+#include "gui_support.h"
+#include "guiwindow.h"
 #include "reading_fixture.h"
 #include "reportpreview.h"
 #include "reportview.h"
@@ -29,24 +31,25 @@ namespace {
 
 using namespace uwttest;
 
-void Pump(int ms) {
-  wxStopWatch watch;
-  while (watch.Time() < ms) {
-    wxTheApp->Yield(true);
-    wxTheApp->ProcessIdle();
-    wxMilliSleep(10);
-  }
+// Whether the window manager has framed `window` (its outer size then holds
+// the decorations) and the program has stopped keeping it in place.
+bool Framed(wxTopLevelWindow* window) {
+  return window->IsShownOnScreen() && window->GetSize() != window->GetClientSize() &&
+         !KeepingPlacement(window);
 }
 
-// Pumps until the window manager has framed `window` (its outer size then
-// holds the decorations) and a little longer, bounded. Returns whether it
-// was framed.
+// Waits until `window` is framed; whether it is.
 bool WaitFramed(wxTopLevelWindow* window) {
-  wxStopWatch watch;
-  while (watch.Time() < 5000 && (!window->IsShownOnScreen() || window->GetSize() == window->GetClientSize()))
-    Pump(50);
-  Pump(600);
-  return window->GetSize() != window->GetClientSize();
+  return guitest::WaitFor([window] { return Framed(window); });
+}
+
+// Whether a progress window of a read is still there.
+bool ProgressWindowLeft() {
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* progress = dynamic_cast<DunmarROProgressDlg*>(w);
+    if (progress != nullptr && !progress->IsBeingDeleted()) return true;
+  }
+  return false;
 }
 
 void Descendants(wxWindow* window, std::vector<wxWindow*>& out) {
@@ -140,14 +143,14 @@ TEST(WindowManager, MainDialogAndReportViewOpenWholeAndCentred) {
     // preview's pages.
     SCOPED_TRACE("the main dialog raised");
     dialog->Raise();
-    Pump(600);
+    EXPECT_TRUE(guitest::WaitFor([&] { return dialog->IsActive(); })) << "the main dialog was not raised";
     const std::vector<std::string> order = StackingOrder();
     EXPECT_GT(StackingPosition(order, preview->GetTitle()), StackingPosition(order, dialog->GetTitle()));
   }
   preview->Close(true);
-  Pump(100);
+  guitest::Flush();
   dialog->Destroy();
-  Pump(100);
+  guitest::Flush();
 }
 
 // A Murva QT on RS232 whose every read hangs on a block of its memory (the
@@ -199,7 +202,6 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
     // the program to settle its position; then measured and cancelled.
     wxRect placed;
     wxRect area;
-    wxLongLong framedAt = 0;
     std::string late;  // why the window was cancelled unplaced
     const wxLongLong clickedAt = wxGetUTCTimeMillis();
     wxTimer timer;
@@ -216,9 +218,8 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
           progress->m_cancelled = 1;  // as "Anuluj" does, which a hidden window cannot take
           return;
         }
-        if (!framed) return;
-        if (framedAt == 0) framedAt = wxGetUTCTimeMillis();
-        if (wxGetUTCTimeMillis() - framedAt < 2500) return;
+        // Framed, and placed by the program for good.
+        if (!framed || KeepingPlacement(progress)) return;
         placed = progress->GetRect();
         area = wxDisplay(progress).GetClientArea();
         timer.Stop();
@@ -241,11 +242,11 @@ TEST(WindowManager, ProgressWindowOpensCentredAtEveryRead) {
                               << " ms of the click";
     ASSERT_FALSE(placed.IsEmpty()) << "the progress window was never framed";
     ExpectCentredOn(placed, area);
-    Pump(300);
+    EXPECT_TRUE(guitest::WaitFor([] { return !ProgressWindowLeft(); })) << "the progress window stays";
   }
   dialog->m_device.reset();
   dialog->Destroy();
-  Pump(100);
+  guitest::Flush();
 }
 
 // "x" on the progress window (the window manager's close of it) and Escape
@@ -299,15 +300,13 @@ TEST(WindowManager, CloseBoxAndEscapeOfTheProgressWindowCancelTheRead) {
         progress->m_cancelButton->ProcessWindowEvent(click);
       };
       if (phase == 0) {
-        const bool ready = progress->IsShownOnScreen() && progress->GetSize() != progress->GetClientSize() &&
-                           (!way.needsFocus || progress->IsActive());
+        const bool ready = Framed(progress) && (!way.needsFocus || progress->IsActive());
         if (!ready) {
           if (now - start > 20000)
             endWithCancel("the progress window was not framed" +
                           std::string(way.needsFocus ? " and active" : "") + " within 20 s");
           return;
         }
-        Pump(300);  // the manager done with the window
         if (!way.stop(progress)) {
           endWithCancel("the window manager lists no window titled as the progress window");
           return;
@@ -329,20 +328,18 @@ TEST(WindowManager, CloseBoxAndEscapeOfTheProgressWindowCancelTheRead) {
     EXPECT_TRUE(dialog->IsEnabled());
 
     // The user's click reaches the main dialog: "Zamknij" asks.
-    Pump(300);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !ProgressWindowLeft() && dialog->IsActive(); }))
+        << "the main dialog did not get the keyboard back";
     prompt.ExpectQuestion(false, u8"Czy zamknąć aplikację?");
     wxUIActionSimulator mouse;
     const wxRect button = dialog->m_closeButton->GetScreenRect();
     mouse.MouseMove(wxPoint(button.x + button.width / 2, button.y + button.height / 2));
-    Pump(100);
     mouse.MouseClick();
-    wxStopWatch watch;
-    while (prompt.Pending() > 0 && watch.Time() < 5000) Pump(50);
-    EXPECT_EQ(prompt.Pending(), 0u) << "the main dialog did not take a click on \"Zamknij\" within 5 s";
+    EXPECT_TRUE(guitest::WaitFor([&] { return prompt.Pending() == 0; }))
+        << "the main dialog did not take a click on \"Zamknij\"";
     prompt.ExpectAllAsked();
-    Pump(200);
   }
   dialog->m_device.reset();
   dialog->Destroy();
-  Pump(100);
+  guitest::Flush();
 }

@@ -356,7 +356,7 @@ dunmarro::myPreviewFrame* PrintFromDialog(ReportDialog* dialog, const wxArrayStr
   dialog->m_reportHeader = kHeader;
   dialog->Show();
   guitest::Click(dialog->m_printButton);
-  guitest::Pump(200);
+  guitest::Flush();
   return OpenPreviewFrame();
 }
 
@@ -401,7 +401,7 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   ASSERT_NE(preview->GetPrintoutForPrinting(), nullptr);
   for (int page : {2, pages, 1}) {
     ASSERT_TRUE(preview->SetCurrentPage(page));
-    guitest::Pump(20);
+    guitest::Flush();
     EXPECT_EQ(LastDrawn(preview).first, wxString::Format("Strona %d z %d", page, pages));
   }
 
@@ -413,14 +413,13 @@ TEST(ReportPreviewFromMainDialog, OpensPagesAndOutlivesTheDialogsReport) {
   dialog->m_reportHeader = "INNY";
   dialog->m_pageSetupData.reset();
   ASSERT_TRUE(preview->SetCurrentPage(2));
-  guitest::Pump(20);
+  guitest::Flush();
   EXPECT_EQ(LastDrawn(preview),
             std::make_pair(wxString::Format("Strona 2 z %d", pages), NumberedLines(perPage + 1)[perPage]));
 
   // The frame goes with the main dialog.
   dialog->Destroy();
-  guitest::Pump(100);
-  EXPECT_FALSE(frameRef);
+  EXPECT_TRUE(guitest::WaitFor([&] { return !frameRef; }));
   EXPECT_EQ(prompt.Asked().size(), 0u);
 }
 
@@ -450,7 +449,7 @@ TEST(ReportPreviewFromMainDialog, CtrlWheelZoomsOutAndBack) {
     EXPECT_EQ(printouttest::WheelNotch(preview, other.rotation, other.modifiers, other.axis), 200);
   }
   dialog->Destroy();
-  guitest::Pump(100);
+  guitest::Flush();
 }
 
 // Lines of the page the printout drew last that reach the rule after their
@@ -538,7 +537,7 @@ TEST(ReportPreviewFromMainDialog, SameLinesOnTheSamePagesAtEveryZoomAndOnPaper) 
   EXPECT_EQ(printed, pages);
   EXPECT_EQ(printouttest::FirstDifference(first, paper), "");
   dialog->Destroy();
-  guitest::Pump(100);
+  guitest::Flush();
 }
 
 // A preview that cannot be made: the notice "Podgląd" without a parent, no
@@ -557,7 +556,7 @@ TEST(ReportPreview, UnusablePreviewShowsTheNoticeAndOpensNothing) {
   EXPECT_EQ(prompt.Asked()[0].parent, nullptr);
   EXPECT_EQ(prompt.Asked()[0].caption, wxString::FromUTF8("Podgląd"));
   EXPECT_EQ(prompt.Asked()[0].icon, PromptIcon::kPlain);
-  guitest::Pump(20);
+  guitest::Flush();
   EXPECT_EQ(OpenPreviewFrame(), nullptr);
 }
 
@@ -618,7 +617,7 @@ TEST(ReportSaveFromMainDialog, SelectorThenTextOrPdf) {
   prompt.ExpectAllAsked();
   EXPECT_EQ(prompt.Asked().size(), 3u);  // the three selectors, no box
   dialog->Destroy();
-  guitest::Pump(20);
+  guitest::Flush();
 }
 
 // A save that fails: "Błąd" with the error icon over the dialog, and the
@@ -674,7 +673,7 @@ TEST(ReportSaveFromMainDialog, FailureIsShownAndTheEarlierFileKept) {
     EXPECT_EQ(ReadBytes(path), "earlier");
   }
   dialog->Destroy();
-  guitest::Pump(20);
+  guitest::Flush();
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(ReportView, HitIsSelectedFocusedAndVisible) {
   lines[350] = "SUMA PLN";
   view->SetLines(&lines);
   view->Show();
-  guitest::Pump(50);
+  ASSERT_TRUE(guitest::WaitShown(view->m_linesList));
   Find(view, "suma", false);
   EXPECT_EQ(Selected(view->m_linesList), std::vector<long>{350});
   EXPECT_EQ(view->m_linesList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 350);
@@ -324,8 +324,7 @@ TEST(ReportViewFromMainDialog, ModalSearchThenClosedEveryWay) {
     });
     guitest::Click(dialog->m_previewButton);  // returns when the view has closed
     EXPECT_TRUE(ran);
-    guitest::Pump(50);
-    EXPECT_EQ(ViewsLeft(), 0);
+    EXPECT_TRUE(guitest::WaitFor([] { return ViewsLeft() == 0; }));
   }
   // ShowReportView's end code is the close code whichever way.
   for (const auto& way : ways) {
@@ -335,7 +334,7 @@ TEST(ReportViewFromMainDialog, ModalSearchThenClosedEveryWay) {
               DunmarROPreviewReport::kCloseCode);
   }
   dialog->Destroy();
-  guitest::Pump(50);
+  guitest::Flush();
 }
 
 }  // namespace

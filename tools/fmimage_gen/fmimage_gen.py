@@ -23,6 +23,7 @@ multi-byte integer big-endian, erased bytes 0xFF):
 import argparse
 import datetime
 import json
+import subprocess
 import sys
 
 FLAGS = {
@@ -430,6 +431,30 @@ def payload_length(image, entry):
     return len(image.daily_payload(rec)[0])
 
 
+DEFAULT_DUMP_KEY = "5f1c9e07a3b2d84e6c0f71a9b53e28d4"
+
+
+def encrypted_dump(data, class_name, key):
+    """The dump file of an image: a 128-byte head (the AES initialisation
+    vector, the catalogue class name of at most 15 characters ended by a zero
+    byte, filler), then the image in AES-128-CBC without padding under the
+    key, by the openssl tool."""
+    name = class_name.encode("cp1250")[:15]
+    if len(data) % 16 != 0:
+        raise DescriptionError("a dump holds a whole number of 16-byte blocks, not %d bytes" % len(data))
+    if len(key) != 32 or any(c not in "0123456789abcdefABCDEF" for c in key):
+        raise DescriptionError("the dump key is 32 hex digits")
+    iv = bytes((7 * i + 1) & 0xFF for i in range(16))
+    head = iv + name + b"\0"
+    head += bytes((i * 13 + 5) & 0xFF for i in range(128 - len(head)))
+    try:
+        cipher = subprocess.run(["openssl", "enc", "-aes-128-cbc", "-nopad", "-K", key, "-iv", iv.hex()],
+                                input=data, check=True, stdout=subprocess.PIPE).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        raise DescriptionError("openssl could not encrypt the dump: %s" % e)
+    return head + cipher
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Writes a fiscal-memory image from a JSON description.")
     parser.add_argument("description", help="JSON description file, or - for standard input")
@@ -441,6 +466,11 @@ def main(argv=None):
                              "fill:OFFSET:LENGTH:BYTE")
     parser.add_argument("--prefix-flags", action="store_true",
                         help="write the flags as a 4-byte big-endian word before the image (fuzz seeds)")
+    parser.add_argument("--dump", metavar="CLASSNAME",
+                        help="write the encrypted dump file that a device of this catalogue class saves "
+                             "instead of the plain image (needs the openssl tool)")
+    parser.add_argument("--dump-key", default=DEFAULT_DUMP_KEY,
+                        help="the dump key, 32 hex digits (default: the devices' documented key)")
     args = parser.parse_args(argv)
     try:
         if args.description == "-":
@@ -452,6 +482,8 @@ def main(argv=None):
         data = image.build()
         for damage in args.damage:
             data = apply_damage(image, data, damage)
+        if args.dump is not None:
+            data = encrypted_dump(data, args.dump, args.dump_key)
     except (DescriptionError, KeyError, ValueError) as e:
         print("fmimage_gen: %s" % e, file=sys.stderr)
         return 2

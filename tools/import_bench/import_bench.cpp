@@ -13,8 +13,20 @@
 //      lengths).
 // The two run in turn RUNS times (default 5), after one warm-up pair. Prints
 // the rows, the medians of both times and rows per second, and the median
-// of the pairs' ratios of the import's time to the baseline's. Exit status
-// 0, 1 when a step fails.
+// of the pairs' ratios of the import's time to the baseline's.
+//
+// Usage: import_bench --into REGISTER_MEDIUM IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]
+//   The add of MEDIUM_DIR into a register that holds REGISTER_MEDIUM
+//   against the same add into an empty archive. REGISTER_MEDIUM is added
+//   once, untimed, into WORK_DIR/register; MEDIUM_DIR must be a later
+//   volume of the same register (medium_gen.py --large --after DAYS). Then,
+//   in turn, RUNS times after a warm-up pair: the add into WORK_DIR/register
+//   (timed), its volume deleted again (--delete-volume, untimed), so that the
+//   next add meets the register as the archive's own last write left it; and
+//   the add into WORK_DIR/empty, whose cache directory is emptied before
+//   each (untimed). Prints the medians of both times and the median of the
+//   pairs' ratios (into the register / into an empty archive).
+// Exit status 0, 1 when a step fails.
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_mediumfiles.h"
@@ -59,12 +71,83 @@ TableFigures Measure(const wxString& db, const char* textColumns[], int count) {
 
 wxString Text(int length, char fill) { return wxString(static_cast<size_t>(length > 0 ? length : 0), fill); }
 
+// Runs IMPORT_DRIVER with `args` (each quoted for the shell), its output
+// into `out`; true when its first line is "result 0".
+bool RunDriver(const std::string& driver, const std::vector<std::string>& args, const fs::path& out) {
+  std::string command = "'" + driver + "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " > '" + out.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::string firstLine;
+  std::getline(in, firstLine);
+  if (status == 0 && firstLine == "result 0") return true;
+  std::fprintf(stderr, "import_bench: %s failed: %s\n", command.c_str(), firstLine.c_str());
+  return false;
+}
+
+// The --into mode (see the head of the file).
+int AddIntoRegister(const std::string& registerMedium, const std::string& driver, const std::string& medium,
+                    const fs::path& work, int runs) {
+  wxString uniqnum;
+  int volume = 0;
+  if (NKEStorage::VolumeId(wxString::FromUTF8(medium), uniqnum, volume) != NKE_OK) {
+    std::fprintf(stderr, "import_bench: %s is no medium\n", medium.c_str());
+    return 1;
+  }
+  const fs::path full = work / "register";
+  const fs::path empty = work / "empty";
+  fs::remove_all(full);
+  fs::create_directories(full / "cache");
+  if (!RunDriver(driver, {full.string(), registerMedium}, work / "register.out")) return 1;
+  std::uintmax_t registerBytes = 0;
+  for (const auto& entry : fs::directory_iterator(full / "cache")) {
+    if (entry.is_regular_file()) registerBytes += entry.file_size();
+  }
+  std::vector<double> intoRegister, intoEmpty, ratios;
+  for (int run = 0; run <= runs; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    if (!RunDriver(driver, {full.string(), medium}, work / "add.out")) return 1;
+    const double registerSeconds = Seconds(start);
+    if (!RunDriver(driver, {"--delete-volume", std::to_string(volume), full.string(), uniqnum.utf8_string()},
+                   work / "delete.out"))
+      return 1;
+    fs::remove_all(empty);
+    fs::create_directories(empty / "cache");
+    start = std::chrono::steady_clock::now();
+    if (!RunDriver(driver, {empty.string(), medium}, work / "add.out")) return 1;
+    const double emptySeconds = Seconds(start);
+    if (run == 0) continue;  // warm-up
+    intoRegister.push_back(registerSeconds);
+    intoEmpty.push_back(emptySeconds);
+    ratios.push_back(registerSeconds / emptySeconds);
+  }
+  std::printf("register: %s (%.1f MB of databases), then %s\n", registerMedium.c_str(),
+              static_cast<double>(registerBytes) / (1024.0 * 1024.0), medium.c_str());
+  std::printf("add into the register:     %8.3f s\n", Median(intoRegister));
+  std::printf("add into an empty archive: %8.3f s\n", Median(intoEmpty));
+  std::printf("ratio (into the register / into an empty archive), median of %d pairs: %.2f\n", runs,
+              Median(ratios));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer init;
+  if (init.IsOk() && argc >= 6 && argc <= 7 && std::string(argv[1]) == "--into") {
+    try {
+      return AddIntoRegister(argv[2], argv[3], argv[4], argv[5],
+                             argc == 7 ? std::max(1, std::atoi(argv[6])) : 5);
+    } catch (const fs::filesystem_error& e) {
+      std::fprintf(stderr, "import_bench: %s\n", e.what());
+      return 1;
+    }
+  }
   if (!init.IsOk() || argc < 4 || argc > 5) {
-    std::fprintf(stderr, "usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n");
+    std::fprintf(stderr,
+                 "usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n"
+                 "       import_bench --into REGISTER_MEDIUM IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n");
     return 1;
   }
   const int runs = argc == 5 ? std::max(1, std::atoi(argv[4])) : 5;

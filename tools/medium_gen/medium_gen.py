@@ -1264,14 +1264,24 @@ class Writer:
 
 # ---------------------------------------------------------------- large mode
 
-def large_description(days, receipts, seed, device_code):
-    rng = random.Random(seed)
+def large_description(days, receipts, seed, device_code, after=0):
+    """`after` > 0: the register's next medium, volume 2, whose days follow
+    the `after` days of volume 1 (closed, in its history)."""
+    rng = random.Random(seed + after)
     goods = [("Chleb żytni", "C", "4.20"), ("Mleko 2% 1l", "C", "3.49"), ("Masło extra", "C", "7.99"),
              ("Piwo jasne 0,5l", "A", "4.50"), ("Baton czekoladowy", "A", "2.30"), ("Woda mineralna", "A", "1.99"),
              ("Gazeta codzienna", "B", "3.80"), ("Kawa mielona 250g", "A", "15.99"), ("Jabłka luz", "C", "3.29"),
              ("Usługa ksero", "E", "0.50"), ("Ser żółty plastry", "C", "6.49"), ("Sok pomarańczowy", "A", "5.99")]
-    out = {"unique_number": "BEN1234567", "device_code": device_code, "start_date": "2023-01-02",
-           "first_document_number": 1, "manifest_records": False, "days": []}
+    start = datetime.date(2023, 1, 2)
+    out = {"unique_number": "BEN1234567", "device_code": device_code,
+           "start_date": (start + datetime.timedelta(days=after)).isoformat(),
+           "first_document_number": 1 + after * (receipts + 1), "first_receipt_number": 1 + after * receipts,
+           "manifest_records": False, "days": []}
+    if after > 0:
+        last = start + datetime.timedelta(days=after - 1)
+        out["current_volume"] = {"number": 2, "state": 0}
+        out["history"] = [{"number": 1, "state": 1, "numfrom": 1, "datefrom": start.isoformat() + " 08:00",
+                           "numto": after, "dateto": last.isoformat() + " 21:00"}]
     for d in range(days):
         docs = []
         for r in range(receipts):
@@ -1293,7 +1303,7 @@ def large_description(days, receipts, seed, device_code):
                                     "where": "bottom"}]
             docs.append(doc)
         docs.append({"kind": "daily_report"})
-        out["days"].append({"number": d + 1, "documents": docs})
+        out["days"].append({"number": after + d + 1, "documents": docs})
     return out
 
 
@@ -1346,6 +1356,8 @@ def main(argv=None):
     ap.add_argument("--receipts", type=int, default=300, help="receipts per day (large mode)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--device-code", type=int, default=0, help="device code (large mode)")
+    ap.add_argument("--after", type=int, default=0,
+                    help="large mode: the next medium (volume 2) of a register whose volume 1 held this many days")
     ap.add_argument("--make-keys", metavar="DIR", help="generate the three 512-bit test keys into DIR and exit")
     a = ap.parse_args(argv)
     try:
@@ -1360,7 +1372,7 @@ def main(argv=None):
         if not a.out or not a.keys or not (a.description or a.large):
             ap.error("--out, --keys and --description (or --large or --batch) are needed")
         if a.large:
-            desc = large_description(a.days, a.receipts, a.seed, a.device_code)
+            desc = large_description(a.days, a.receipts, a.seed, a.device_code, a.after)
         else:
             desc = load_description(a.description)
         generate(desc, a.out, Keys(a.keys), a.damage, a.manifest, a.force)

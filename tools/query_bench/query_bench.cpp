@@ -19,6 +19,14 @@
 //                     (about one row a day, each of another day)
 //     sale lines      GetItemsList of the name and rate with the most lines
 //     goods summary   GetPairList of every name (pattern "%")
+//
+// Usage: query_bench CACHE_DIR [RUNS] first
+//   The first goods summary of every name in a process (the first read of
+//   the sale lines' database, which checks it for damage unless its state
+//   is kept as checked) against a later one in the same process: RUNS
+//   (default 7) fresh processes after a warm-up one, each giving one pair.
+//   Prints the medians of both times and of the pairs' ratios (first /
+//   later).
 // Exit status 0, 1 when a step fails.
 #include "nkestorage.h"
 #include "pairedruns.h"
@@ -125,12 +133,59 @@ void PrintRecords(double records, const bench::PairFigures& f) {
               f.work / (f.floor + records));
 }
 
+// The goods summary of every name of `uniqnum`, twice: prints the seconds
+// of the first and of the second (one process of the "first" mode; the
+// registry is not read first).
+int FirstAndLater(const char* cacheDir, const char* uniqnum) {
+  NKEStorage::SetCacheDir(wxString::FromUTF8(cacheDir));
+  double seconds[2];
+  for (double& s : seconds) {
+    std::vector<NKEStoragePairDesc> pairs;
+    const Clock::time_point t = Clock::now();
+    if (NKEStorage::GetPairList(wxString::FromUTF8(uniqnum), wxDateTime(), wxDateTime(), "%", 0, 1, true,
+                                &pairs, false) != NKE_OK ||
+        pairs.empty())
+      return 1;
+    s = Seconds(t);
+  }
+  std::printf("%.6f %.6f\n", seconds[0], seconds[1]);
+  return 0;
+}
+
+// The "first" mode: `runs` processes of FirstAndLater after a warm-up one.
+int FirstLists(const char* self, const char* cacheDir, const wxString& uniqnum, int runs) {
+  std::vector<double> first, later, ratios;
+  const std::string command =
+      std::string("'") + self + "' --first-and-later '" + cacheDir + "' '" + Utf8(uniqnum) + "'";
+  for (int run = 0; run <= runs; ++run) {
+    FILE* child = popen(command.c_str(), "r");
+    double a = -1, b = -1;
+    if (child == nullptr || std::fscanf(child, "%lf %lf", &a, &b) != 2 || pclose(child) != 0 || a <= 0 ||
+        b <= 0) {
+      std::fprintf(stderr, "query_bench: %s failed\n", command.c_str());
+      return 1;
+    }
+    if (run == 0) continue;  // warm-up
+    first.push_back(a);
+    later.push_back(b);
+    ratios.push_back(a / b);
+  }
+  std::printf(
+      "goods summary, first in a process %8.3f s  later %8.3f s  ratio %.2f (median of %d processes)\n",
+      Median(first), Median(later), Median(ratios), runs);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer init;
+  if (init.IsOk() && argc == 4 && std::string(argv[1]) == "--first-and-later")
+    return FirstAndLater(argv[2], argv[3]);
   if (!init.IsOk() || argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: query_bench CACHE_DIR [RUNS [documents|reports|sales|goods]]\n");
+    std::fprintf(stderr,
+                 "usage: query_bench CACHE_DIR [RUNS [documents|reports|sales|goods]]\n"
+                 "       query_bench CACHE_DIR [RUNS] first\n");
     return 1;
   }
   const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 7;
@@ -143,6 +198,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const wxString uniqnum = registers[0];
+  if (only == "first") return FirstLists(argv[0], argv[1], uniqnum, runs);
   const std::string documents = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq1"));
   const std::string items = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq2"));
   const std::string reports = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq3"));

@@ -31,6 +31,8 @@ DESCRIPTION (all members optional except records):
                 "fields": [["S", "text"], ["V", 1], ["L", -5], ["N", "12,50"]]}],
    "fileName": "other",            name of the two files instead of uniq
    "set": {"/INFO/COUNT": "5000"}, damaged variants: replace or add values
+   "setRaw": {"/RECORD/3/FIELD/4/SVALUE": "3\\\\69"},  the same, the text written
+                                   after "=" as it stands, not escaped
    "omit": ["/INFO/UNIQ"],         leave keys out
    "noHeaderFile": true}
 A record may give "dateEncoded" to write a count of its own.
@@ -42,6 +44,10 @@ import os
 import sys
 
 LETTERS = {"B", "L", "N", "S", "V"}
+
+
+class Raw(str):
+    """A value written after "=" as it stands (setRaw)."""
 
 
 def escape(value):
@@ -101,6 +107,7 @@ def build(desc):
 def apply_changes(groups, desc):
     omit = set(desc.get("omit", []))
     changes = dict(desc.get("set", {}))
+    changes.update({path: Raw(text) for path, text in desc.get("setRaw", {}).items()})
     out = []
     for group, keys in groups:
         kept = []
@@ -139,7 +146,7 @@ def main(argv):
     lines = []
     for group, keys in apply_changes(build(desc), desc):
         lines.append("[%s]" % group)
-        lines.extend("%s=%s" % (key, escape(value)) for key, value in keys)
+        lines.extend("%s=%s" % (key, value if isinstance(value, Raw) else escape(value)) for key, value in keys)
     os.makedirs(argv[2], exist_ok=True)
     with open(os.path.join(argv[2], name + ".fm"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")

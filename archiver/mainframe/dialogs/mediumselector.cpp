@@ -5,7 +5,7 @@
 
 #include <wx/filename.h>
 
-wxString MediumFileWildcard() { return wxString::FromUTF8("Pliki danych(*.dat)|*.[dD][aA][tT]"); }
+wxString MediumFileWildcard() { return wxString::FromUTF8("Pliki danych (*.dat)|*.[dD][aA][tT]"); }
 
 wxString AskMediumDirectory(Prompt& prompt, wxWindow* parent, const wxString& startDir) {
   const wxString file = prompt.AskFileToOpen(parent, wxString::FromUTF8("Wybierz katalog nośnika kopii"),

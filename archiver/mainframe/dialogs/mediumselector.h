@@ -10,7 +10,7 @@
 class Prompt;
 class wxWindow;
 
-// "Pliki danych(*.dat)|*.[dD][aA][tT]": ".dat" in every letter case, as a
+// "Pliki danych (*.dat)|*.[dD][aA][tT]": ".dat" in every letter case, as a
 // FAT medium may show DUNMAR.DAT or Dunmar.Dat and the storage reads any.
 // The toolkit hands the pattern to GTK's file chooser, whose glob patterns
 // take character classes.

@@ -3,13 +3,16 @@
 
 #include "guiids.h"
 #include "guilayout.h"
+#include "guiwindow.h"
 #include "uitext.h"
 
 #include <wx/stattext.h>
 
 NKENosnikDialog::NKENosnikDialog(wxWindow* parent)
     : NosnikDialog(parent, ID_MEDIUM_DIALOG, TR(L"Sprawdź nośnik"), wxDefaultPosition, wxSize(335, 180),
-                   wxCAPTION) {}
+                   wxCAPTION) {
+  PressOnEscape(this, m_cancelButton);
+}
 
 void NKENosnikDialog::SetMessage(const wxString& message) {
   m_messageLabel->SetLabelText(message);

@@ -1,8 +1,7 @@
 // NKENosnikDialog: "Sprawdź nośnik", shown while the medium of a volume is
 // not where the archive expects it. Its owner puts the message in, then
 // shows it modally; each of the three buttons ends it with its own code.
-// It has no close box, and no button carries the toolkit's cancel or OK id,
-// so Escape does not end it either.
+// It has no close box; Escape presses "Anuluj".
 #pragma once
 
 #include "guidialogs.h"

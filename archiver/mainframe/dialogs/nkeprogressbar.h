@@ -1,8 +1,8 @@
 // NKEProgressBar: "Wykonywanie...", shown without a modal loop while a
 // medium is imported. The import reports no progress, so the owner pulses
-// the gauge between its polls. "Przerwij" only records the request
-// (cancelled: false -> true, never back); the owner reads it, stops the
-// import and then hides and destroys the window.
+// the gauge between its polls. "Przerwij" (or Escape) only records the
+// request (cancelled: false -> true, never back); the owner reads it, stops
+// the import and then hides and destroys the window.
 //
 // A close request (the close box, a window manager's close) is refused as
 // long as it can be: closing would hide the window, and with it the only

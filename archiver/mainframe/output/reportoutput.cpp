@@ -49,6 +49,29 @@ wxString EmptyReportListText() {
       L"wypełnić, wybierz kasę w drzewie nośników i naciśnij „Filtruj”.");
 }
 
+wxString EmptyListText(ReportedList list) {
+  switch (list) {
+    case ReportedList::kGoodsSummary:
+      return wxString(
+          L"Zestawienie towarów w stawkach jest puste: brak pozycji do wydrukowania. Aby je "
+          L"wypełnić, wybierz kasę w drzewie nośników i naciśnij „Uaktualnij listę” pod zestawieniem.");
+    case ReportedList::kSaleLines:
+      return wxString(
+          L"Zestawienie pozycji sprzedaży jest puste: brak pozycji do wydrukowania. Aby je "
+          L"wypełnić, zaznacz towary w zestawieniu towarów w stawkach i naciśnij „Uaktualnij listę” pod "
+          L"zestawieniem pozycji sprzedaży.");
+    case ReportedList::kDocuments:
+      return wxString(
+          L"Lista dokumentów jest pusta: brak pozycji do wydrukowania. Aby ją wypełnić, wybierz kasę "
+          L"w drzewie nośników i naciśnij „Filtruj”.");
+    case ReportedList::kReports:
+      break;
+  }
+  return wxString(
+      L"Lista raportów jest pusta: brak pozycji do wydrukowania. Aby ją wypełnić, wybierz kasę "
+      L"w drzewie nośników i naciśnij „Filtruj”.");
+}
+
 NKEReportOutput::NKEReportOutput(wxWindow* parent, Prompt& prompt, RegisterVolumeSource volumes)
     : parent_(parent), prompt_(prompt), volumes_(std::move(volumes)) {
   printData_.SetPaperId(wxPAPER_A4);
@@ -153,12 +176,12 @@ void NKEReportOutput::PreviewReportLines(const wxArrayString& lines, const wxStr
 }
 
 template <typename Build>
-void NKEReportOutput::RunSalesReport(const SalesReportQuery& query, size_t rowCount,
+void NKEReportOutput::RunSalesReport(ReportedList list, const SalesReportQuery& query, size_t rowCount,
                                      const std::vector<int>& selected, const Build& build) {
   // 1. The rows: the selection, or every row after the question; an empty
   // list is told at once, with no question about its rows.
   if (rowCount == 0) {
-    prompt_.ShowInformation(parent_, NoRowsToPrintText());
+    prompt_.ShowInformation(parent_, EmptyListText(list));
     return;
   }
   if (selected.empty() && !prompt_.AskQuestion(parent_, PrintAllRowsQuestion())) return;
@@ -187,7 +210,7 @@ void NKEReportOutput::RunSalesReport(const SalesReportQuery& query, size_t rowCo
 void NKEReportOutput::ReportGoodsSummary(const SalesReportQuery& query,
                                          const std::vector<NKEStoragePairDesc>& goods,
                                          const std::vector<int>& selected) {
-  RunSalesReport(query, goods.size(), selected,
+  RunSalesReport(ReportedList::kGoodsSummary, query, goods.size(), selected,
                  [&](const std::vector<int>& chosen, bool allRows, int code, const wxArrayString& media) {
                    return BuildGoodsSummaryReport(query, goods, chosen, allRows, code, media);
                  });
@@ -196,7 +219,7 @@ void NKEReportOutput::ReportGoodsSummary(const SalesReportQuery& query,
 void NKEReportOutput::ReportSaleLines(const SalesReportQuery& query,
                                       const std::vector<NKEStorageItemDesc>& saleLines,
                                       const std::vector<int>& selected) {
-  RunSalesReport(query, saleLines.size(), selected,
+  RunSalesReport(ReportedList::kSaleLines, query, saleLines.size(), selected,
                  [&](const std::vector<int>& chosen, bool allRows, int code, const wxArrayString& media) {
                    return BuildSaleLinesReport(query, saleLines, chosen, allRows, code, media);
                  });

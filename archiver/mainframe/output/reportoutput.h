@@ -41,6 +41,13 @@ SalesReportQuery SalesReportQueryOf(const SalesQueryState& sales, int useDates);
 // "Raport okresowy" pressed while the reports list is empty ("Informacja").
 wxString EmptyReportListText();
 
+// The lists that "Raportuj" prints from.
+enum class ReportedList { kGoodsSummary, kSaleLines, kDocuments, kReports };
+
+// "Raportuj" pressed while its list is empty ("Informacja"): which list is
+// empty and how the user fills it, as EmptyReportListText says it.
+wxString EmptyListText(ReportedList list);
+
 class myPreviewFrame;
 class wxWindow;
 
@@ -109,8 +116,8 @@ class NKEReportOutput {
   // The "Raportuj" buttons of the sales page: the goods summary and the
   // sale lines of the last search. `selected`: the indexes (item data) of
   // the selected list rows, top to bottom; none selected asks whether to
-  // print every row (an empty list says "Brak pozycji do wydrukowania" at
-  // once). Output to a file or the printer.
+  // print every row (an empty list is told at once, EmptyListText).
+  // Output to a file or the printer.
   void ReportGoodsSummary(const SalesReportQuery& query, const std::vector<NKEStoragePairDesc>& goods,
                           const std::vector<int>& selected);
   void ReportSaleLines(const SalesReportQuery& query, const std::vector<NKEStorageItemDesc>& saleLines,
@@ -142,11 +149,12 @@ class NKEReportOutput {
 
  private:
   enum class SalesKind { kGoods, kSaleLines };
-  // Steps shared by the two sales reports; `build` makes the report from
-  // the chosen rows, the all-rows flag, the device code and the media block.
+  // Steps shared by the two sales reports of `list`; `build` makes the
+  // report from the chosen rows, the all-rows flag, the device code and
+  // the media block.
   template <typename Build>
-  void RunSalesReport(const SalesReportQuery& query, size_t rowCount, const std::vector<int>& selected,
-                      const Build& build);
+  void RunSalesReport(ReportedList list, const SalesReportQuery& query, size_t rowCount,
+                      const std::vector<int>& selected, const Build& build);
   // The user's notice of a save: "Plik zapisany." or the failure.
   bool TellSaved(const ReportFileResult& result, const wxString& path);
   // Choice 2 for report lines: a document of the lines to the preview.

@@ -286,6 +286,9 @@ class NKEAddTransaction {
   // The register directory's entries, listed once for the signature files
   // of all daily-report files.
   nkemedium::DirListing listing_;
+  // Which of the four files were known sound before the write; their
+  // states after its commit are kept as sound.
+  nkedb::WriteWitness witness_;
 };
 
 namespace {
@@ -347,6 +350,9 @@ int NKEAddTransaction::CannotMakeFiles(int code) {
 }
 
 int NKEAddTransaction::Open() {
+  wxArrayString files;
+  for (int file = 0; file < kFiles; ++file) files.Add(Path(file));
+  witness_.Before(files);
   int rc = MakeMissingFiles();
   if (rc != NKE_OK) return rc;
   if (created_[kFiles - 1]) {
@@ -768,6 +774,7 @@ int NKEAddTransaction::Commit() {
   }
   finished_ = true;
   Close();
+  witness_.Committed();
   return NKE_OK;
 }
 

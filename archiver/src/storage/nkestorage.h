@@ -308,9 +308,12 @@ class NKEStorage {
   // Each runs CreateMainTables first: a registry just created answers
   // "nothing found" (0, nothing appended, empty path, no update); its
   // failure code is returned as it is. Then the registry is checked for
-  // damage inside (nkedb::CheckDatabase: once per process while the file
-  // stays the same): a damaged one answers NKE_ARCHIVE_DAMAGED, and so does
-  // a read that meets damage.
+  // damage inside (nkedb::CheckDatabase: once while the file stays the
+  // same): a damaged one answers NKE_ARCHIVE_DAMAGED, and so does a read
+  // that meets damage. The look-ups of one register (CheckExists,
+  // EnumVolumes, GetVolumePath) read its rows only when each holds what the
+  // archive writes there (rowrules.h), else NKE_ARCHIVE_DAMAGED; another
+  // register's rows do not stop them.
 
   // 1 when (uniqnum, volumeid) is registered, writing the first row's
   // iscached and isclosed (0 for NULL) through the pointers that are not
@@ -343,8 +346,8 @@ class NKEStorage {
   // compare the date part of `data` with the local dates of `from` and `to`,
   // both inclusive (an invalid date matches nothing). -1 for a type,
   // subtype or volume means any. Before its query the database is checked
-  // for damage inside (nkedb::CheckDatabase: once per process while the
-  // file stays the same). NKE_OK; NKE_DB_ERROR for a failed open
+  // for damage inside, every row's values among it (nkedb::CheckDatabase:
+  // once while the file stays the same). NKE_OK; NKE_DB_ERROR for a failed open
   // ("GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: ") or query
   // ("GLOBAL: Blad kwerendy SELECT:  "; also a register without cache
   // databases, whose empty files have no table); NKE_ARCHIVE_DAMAGED for a

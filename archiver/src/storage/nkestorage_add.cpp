@@ -336,8 +336,9 @@ int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
   if (files != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
   // Damage inside the register's databases or the registry: nothing is
   // written into a damaged file.
-  if (nkedb::CheckDatabasesOfAdd(medium.uniqnum, file) == NKE_ARCHIVE_DAMAGED)
-    return FailAdvising(NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) +
+  bool ofRegister = false;
+  if (nkedb::CheckDatabasesOfAdd(medium.uniqnum, file, ofRegister) == NKE_ARCHIVE_DAMAGED)
+    return FailAdvising(NKEStorage::DamagedFileText(file, ofRegister) +
                             wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)),
                         NKE_ARCHIVE_DAMAGED);
   // The volume's documents all in the archive already (another program

@@ -66,6 +66,10 @@ void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
     if (fd >= 0) ::close(fd);
   }
   if (NKEStorage::IsReadOnly()) flags = WXSQLITE_OPEN_READONLY;
+  // Every connection is used by the one thread that opened it: SQLite need
+  // not take the connection's mutex on each call (a call per column of
+  // every row the lists and the damage check read).
+  flags |= WXSQLITE_OPEN_NOMUTEX;
   db.Open(path, wxString(), flags);
   db.SetBusyTimeout(nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
 }
@@ -155,6 +159,14 @@ bool ReadFields(const Char* p, size_t length, Fields& f) {
          f.minute <= 59 && f.second >= 0 && f.second <= 59;
 }
 
+// True for the `length` characters at `p` of the fixed form YYYY-MM-DD
+// with the date in range.
+bool IsDateField(const char* p, size_t length) {
+  if (length != 10 || p[4] != '-' || p[7] != '-') return false;
+  const int year = Digits(p, 4), month = Digits(p + 5, 2), day = Digits(p + 8, 2);
+  return year >= 1971 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
 // Days from 1970-01-01 to the civil date (proleptic Gregorian calendar).
 long long DaysFromCivil(int year, int month, int day) {
   const int y = year - (month <= 2);
@@ -224,6 +236,13 @@ wxDateTime DateTimeReader::Read(const char* text, size_t length) {
   if (!Utf8ToText(text, length, decoded)) return wxDefaultDateTime;
   return Read(decoded);
 }
+
+bool IsDateTimeText(const char* text, size_t length) {
+  Fields f;
+  return ReadFields(text, length, f);
+}
+
+bool IsDateText(const char* text, size_t length) { return IsDateField(text, length); }
 
 void ThrowDatabaseError(int code, const wxString& message) { throw wxSQLite3Exception(code, message); }
 
@@ -372,133 +391,11 @@ int CheckRegisterFiles(const wxString& uniqnum, wxString* file) {
 
 namespace {
 
-// What tells one state of a file from another: a write by any process
-// changes the size or the times, a file put in its place the inode.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modified = 0;  // nanoseconds
-  long long changed = 0;
-  bool operator==(const FileStamp& o) const {
-    return device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
-           changed == o.changed;
-  }
-};
-
-bool ReadStamp(const std::string& native, FileStamp& stamp) {
-  struct stat st {};
-  if (native.empty() || ::stat(native.c_str(), &st) != 0) return false;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = st.st_size;
-  stamp.modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
-  stamp.changed = st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
-  return true;
-}
-
-// The checks made in this process: native path -> the file's stamp when it
-// was checked, and whether it was damaged then.
-std::mutex g_checkedLock;
-std::map<std::string, std::pair<FileStamp, bool>>& CheckedFiles() {
-  static std::map<std::string, std::pair<FileStamp, bool>> checked;
-  return checked;
-}
-
-// The archive's tables, each with a column that every row the archive
-// writes holds.
-const struct {
-  const char* table;
-  const char* column;
-} kRowRules[] = {{"cache", "volumeid"}, {"volumes", "uniqnum"}};
-
-// The first fault the checks of CheckDatabase find in `db`, whose file
-// holds `fileSize` bytes (-1: not known); empty when none.
-wxString FirstFault(wxSQLite3Database& db, long long fileSize) {
-  // A file shorter than its pages (cut, or its last pages lost): SQLite
-  // reads the missing bytes as zeros, which no other check may see where
-  // they fall among a record's values.
-  const long long pageSize = db.ExecuteScalar("PRAGMA page_size;");
-  const long long pages = db.ExecuteScalar("PRAGMA page_count;");
-  if (fileSize >= 0 && fileSize < pageSize * pages)
-    return wxString::Format("the file holds %lld bytes of its %lld pages of %lld bytes", fileSize, pages,
-                            pageSize);
-  {
-    wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA quick_check(1);");
-    const wxString result = rs.Eof() ? wxString("quick_check gave no result") : rs.GetAsString(0);
-    if (result != "ok") return result;
-  }
-  for (const auto& rule : kRowRules) {
-    if (!db.TableExists(rule.table)) continue;
-    wxSQLite3ResultSet rs = db.ExecuteQuery(wxString("SELECT id FROM ") + rule.table + " WHERE " +
-                                            rule.column + " IS NULL LIMIT 1;");
-    if (!rs.Eof())
-      return wxString::Format("damaged row: column %s holds NULL (row %s of table %s)", rule.column,
-                              rs.GetAsString(0), rule.table);
-  }
-  return wxString();
-}
-
 thread_local std::wstring t_damagedFile;
 
 }  // namespace
 
 void SetDamagedFile(const wxString& path) { t_damagedFile = path.ToStdWstring(); }
-
-int CheckDatabase(wxSQLite3Database& db, const wxString& path, const char* function) {
-  const std::string native = nkemedium::NativePath(path);
-  FileStamp before;
-  const bool stamped = ReadStamp(native, before);
-  bool damaged = false;
-  bool known = false;
-  if (stamped) {
-    std::lock_guard<std::mutex> lock(g_checkedLock);
-    const auto found = CheckedFiles().find(native);
-    if (found != CheckedFiles().end() && found->second.first == before) {
-      known = true;
-      damaged = found->second.second;
-    }
-  }
-  if (!known) {
-    const wxString fault = FirstFault(db, stamped ? static_cast<long long>(before.size) : -1);
-    damaged = !fault.empty();
-    if (damaged) LogWarning(function, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + fault);
-    // Remembered only when the file did not change while it was checked.
-    FileStamp after;
-    if (stamped && ReadStamp(native, after) && after == before) {
-      std::lock_guard<std::mutex> lock(g_checkedLock);
-      CheckedFiles()[native] = std::make_pair(before, damaged);
-    }
-  }
-  return damaged ? NKE_ARCHIVE_DAMAGED : NKE_OK;
-}
-
-int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file) {
-  static const char* const kFunction = "NKEStorageAddThread::CheckArchive";
-  wxArrayString paths;
-  for (const char* extension : {".sq1", ".sq2", ".sq3"})
-    paths.Add(NKEStorage::CacheFilePath(uniqnum, extension));
-  paths.Add(NKEStorage::RegistryPath());
-  for (const wxString& path : paths) {
-    if (path.empty() || !wxFileExists(path)) continue;
-    try {
-      wxSQLite3Database db;
-      Open(db, path, OpenMode::kExisting);
-      if (CheckDatabase(db, path, kFunction) == NKE_ARCHIVE_DAMAGED) {
-        file = path;
-        return NKE_ARCHIVE_DAMAGED;
-      }
-    } catch (const wxSQLite3Exception& e) {
-      // Read as a list would read it.
-      if (ReadFailureCode(e, NKE_OK) == NKE_ARCHIVE_DAMAGED) {
-        LogWarning(kFunction, "GLOBAL: Uszkodzony plik bazy danych: " + path + ": " + e.GetMessage());
-        file = path;
-        return NKE_ARCHIVE_DAMAGED;
-      }
-    }
-  }
-  return NKE_OK;
-}
 
 void RemoveDatabaseFile(const wxString& path) {
   wxLogNull quiet;

@@ -17,11 +17,16 @@
 #include <wx/longlong.h>
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
 class wxDateTime;
 class wxSQLite3Database;
 class wxSQLite3Exception;
 
 namespace nkedb {
+
+class Connection;  // connection.h
 
 extern const char* const kCreateVolumes;
 extern const char* const kCreateDocuments;
@@ -38,8 +43,9 @@ extern const char* const kReportsSchema;  // "reports"
 // both open the file read-only and create nothing.
 enum class OpenMode { kCreate, kExisting };
 
-// Opens the database file `path` with an empty key and the busy time-out.
-// A file kCreate makes has the mode the umask gives any new file. Throws
+// Opens the database file `path` with an empty key and the busy time-out,
+// for use by the calling thread alone (SQLite takes no mutex for it). A
+// file kCreate makes has the mode the umask gives any new file. Throws
 // wxSQLite3Exception.
 void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode = OpenMode::kCreate);
 
@@ -91,32 +97,74 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 [[nodiscard]] int CheckRegisterFiles(const wxString& uniqnum, wxString* file = nullptr);
 
 // ---- Damage inside a database file: pages, cells or rows that SQLite's
-// own reads may take for fewer rows or rows of NULLs. ----
+// own reads may take for fewer rows, rows of NULLs or other values. ----
 
-// Checks the open database `db`, the file `path`, for damage inside it: a
+// Checks the open database `db`, the file `path` (the registry, or a
+// register's .sq1, .sq2 or .sq3, told by its path), for damage inside it: a
 // file shorter than its pages (SQLite reads the missing bytes as zeros),
 // SQLite's quick_check (the pages of every b-tree and the free list, every
-// cell, every record's header against its payload), then a row of the
-// archive's table (`cache`, or `volumes` of the registry) without its first
-// column. SQLite reads a record whose header is empty as a row of NULLs,
-// without a word and past every check of its own (older rows read so after
-// ALTER TABLE ADD COLUMN), while every row the archive writes holds its
-// first column; a query whose condition the NULLs fail would leave the row
-// out. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony plik bazy
-// danych: " with the path and the fault found, for `function`.
-// The result is remembered for the process and given again without a check
-// while the file stays the same: the same inode, size, time of modification
-// and of status change, which any write by any process changes. Throws
-// wxSQLite3Exception when a statement of the check fails (the file is not a
-// database, a lock is held beyond the time-out); nothing is remembered then.
-[[nodiscard]] int CheckDatabase(wxSQLite3Database& db, const wxString& path, const char* function);
+// cell, every record's header against its payload), then one scan of every
+// row of the archive's table against the values the archive writes
+// (rowrules.h: a row of NULLs, which SQLite reads from a record whose
+// header is empty, past every check of its own, among them). The file is
+// read mapped. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony
+// plik bazy danych: " with the path and the fault found, for `function`.
+// The result is given again without a check while the file stays as it
+// was checked (its stamp: device, inode, size, times of modification and
+// of status change): in this process, and in every process for a sound
+// state kept in kCheckedFileName, by this check (outside read-only use) or
+// by the archive's own last write of the file (WriteWitness).
+// Throws wxSQLite3Exception when a statement of the check fails (the file
+// is not a database, a lock is held beyond the time-out); nothing is
+// remembered then.
+[[nodiscard]] int CheckDatabase(Connection& db, const wxString& path, const char* function);
 
 // Checks the databases an add writes into with CheckDatabase, in this
-// order: the register's .sq1, .sq2 and .sq3 and the registry, each that
-// exists. NKE_OK; NKE_ARCHIVE_DAMAGED with `file` set to the damaged one.
-// A file that cannot be opened or checked is passed over: the add meets
-// its failure, with its own code, where it opens the file.
-[[nodiscard]] int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file);
+// order: the register's .sq1, .sq2 and .sq3 and the registry (with the
+// register's own rows of it, rowrules.h FirstImpossibleVolumeRow), each
+// that exists. NKE_OK; NKE_ARCHIVE_DAMAGED with `file` set to the damaged
+// one, also to a database of the register whose rows a reader of this
+// process refused as damaged in its present state (NoteRefusedByReader),
+// and `ofRegister` set when the damage is the register's (its databases,
+// its rows of the registry). A file that cannot be opened or checked is
+// passed over: the add meets its failure, with its own code, where it
+// opens the file.
+[[nodiscard]] int CheckDatabasesOfAdd(const wxString& uniqnum, wxString& file, bool& ofRegister);
+
+// Notes that a list query or look-up of this process refused the database
+// file `path` as damaged (what the query met reading its rows, past the
+// check): an add into it is refused as long as the file stays as it is now,
+// whatever a check of it finds. Another process does not know of it: its
+// readers meet the damage again.
+void NoteRefusedByReader(const wxString& path);
+
+// The file of the cache directory that keeps the stamps of the states of
+// the database files known sound: found so by a check (CheckDatabase), or
+// left so by the archive's own writes (WriteWitness).
+extern const char* const kCheckedFileName;  // "archive.checked"
+
+// The archive's own write of some of its database files (an add, a
+// deletion), under the archive's lock. Before the write it notes which of
+// the files are known sound: not there yet, or checked in their present
+// state (in this process, or kept by the archive's last write) and found
+// sound, and not refused by a reader since. Once the write has committed,
+// the new state of each such file is sound as well (what the archive
+// writes into a sound file leaves it sound): it is remembered in this
+// process and kept in kCheckedFileName for every process, so that no
+// reader and no later add reads the file through again while it stays so.
+// A file the write found unknown keeps no stamp; its next reader checks it.
+// Keeping waits until the clock has passed the files' times of change
+// (FileStamp), at most some tens of milliseconds, and keeps nothing of a
+// file it cannot: a stamp is safe only once any later change must give
+// another time. Nothing is kept in read-only use.
+class WriteWitness {
+ public:
+  void Before(const wxArrayString& paths);
+  void Committed();
+
+ private:
+  std::vector<std::string> sound_;  // native paths
+};
 
 // Records `path` as the file that the calling thread's operation refused
 // as damaged (empty: none); NKEStorage::DamagedFile gives it.
@@ -229,6 +277,12 @@ class DateTimeReader {
   wxLongLong midnight_;
   long offset_ = 0;
 };
+
+// True for the `length` bytes at `text` of the archive's fixed forms with
+// every field in range: YYYY-MM-DD HH:MM:SS (a document's date and time,
+// years from 1971) and YYYY-MM-DD (a volume's dates).
+bool IsDateTimeText(const char* text, size_t length);
+bool IsDateText(const char* text, size_t length);
 
 // Throws wxSQLite3Exception(code, message): for the code that reads rows
 // through the SQLite library's own calls (rowreader.h), whose header cannot

@@ -66,6 +66,13 @@ class DeletionWrite {
   // which reads a file only when first asked, meets it).
   [[nodiscard]] bool Open() {
     const wxString registry = NKEStorage::RegistryPath();
+    wxArrayString written;
+    written.Add(registry);
+    for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
+      const wxString path = NKEStorage::CacheFilePath(uniqnum_, extension);
+      if (!path.empty()) written.Add(path);
+    }
+    witness_.Before(written);
     try {
       nkedb::Open(db_, registry);
     } catch (const wxSQLite3Exception& e) {
@@ -145,6 +152,7 @@ class DeletionWrite {
       return Fail(Place::kRegistry, NKEStorage::RegistryPath(), kDeleteText, e);
     }
     Close();
+    witness_.Committed();
     return true;
   }
 
@@ -205,6 +213,9 @@ class DeletionWrite {
   const char* const function_;
   const wxString uniqnum_;
   wxSQLite3Database db_;
+  // Which files were known sound before the deletion; their states after
+  // its commit are kept as sound.
+  nkedb::WriteWitness witness_;
   std::vector<Attached> attached_;
   Place failedPlace_ = Place::kNone;
   wxString failedPath_;

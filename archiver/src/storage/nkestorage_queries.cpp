@@ -5,11 +5,13 @@
 // user's name pattern included; statements are built only from the fixed
 // fragments below. Each operation opens the one database it needs and
 // closes it before returning.
+#include "connection.h"
 #include "cp1250.h"
 #include "documentsummary.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "rowreader.h"
+#include "rowrules.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -32,18 +34,14 @@ const char* const kOpenDatabaseText = "GLOBAL: Nie mozna utworzyc/otworzyc pliku
 const char* const kSelectText = "GLOBAL: Blad kwerendy SELECT:  ";
 const char* const kUpdateText = "GLOBAL: Blad kwerendy UPDATE:  ";
 
-// A connection that hands its SQLite handle to the row reader.
-class Connection : public wxSQLite3Database {
- public:
-  void* Handle() { return GetDatabaseHandle(); }
-};
+using nkedb::Connection;
 
 // Opens the registry, makes sure of its table and checks it for damage
 // (nkedb::CheckDatabase). NKE_OK (go on), NKE_REGISTRY_CREATED (empty
 // registry) or a failure code (NKE_ARCHIVE_DAMAGED for a registry damaged,
 // or lost while registers hold data). An open failure is logged only with
 // `logOpenFailure`, a failed check as a failed query.
-int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailure) {
+int OpenRegistry(Connection& db, const char* function, bool logOpenFailure) {
   try {
     const int opened = nkedb::OpenRegistry(db, function);
     if (opened != NKE_OK) return opened;
@@ -66,6 +64,14 @@ int OpenRegistry(wxSQLite3Database& db, const char* function, bool logOpenFailur
 int Refused(int code, const wxString& path) {
   nkedb::SetDamagedFile(code == NKE_ARCHIVE_DAMAGED ? path : wxString());
   return code;
+}
+
+// Refused for the `code` of a statement that failed reading `path`: damage
+// met there, past the file's check, is noted (nkedb::NoteRefusedByReader:
+// no add of this process writes into the file while it stays so).
+int ReadFailed(int code, const wxString& path) {
+  if (code == NKE_ARCHIVE_DAMAGED && !path.empty()) nkedb::NoteRefusedByReader(path);
+  return Refused(code, path);
 }
 
 // The statements of one operation on a database opened for it: they return
@@ -94,6 +100,8 @@ enum class Access { kRead, kWrite };
       return Refused(statements(db), path);
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, statementText + e.GetMessage());
+      // (A registry's rows belong each to its register: what a read met
+      // in them is not noted against the whole file.)
       return Refused(access == Access::kRead ? nkedb::ReadFailureCode(e, NKE_STATEMENT_ERROR)
                                              : nkedb::FailureCode(e, NKE_STATEMENT_ERROR),
                      path);
@@ -101,6 +109,17 @@ enum class Access { kRead, kWrite };
   } catch (const std::bad_alloc&) {
     return Refused(NKE_OUT_OF_MEMORY, path);
   }
+}
+
+// Throws damage (SQLite's code of a damaged database, with the fault) when
+// a row of the register `uniqnum` in the registry holds a value the archive
+// never writes there (nkedb::FirstImpossibleVolumeRow): a register's rows
+// are read only when every one of them reads, and another register's rows
+// do not hide it.
+void RegisterRowsRead(Connection& db, const wxString& uniqnum) {
+  constexpr int kCorrupt = 11;  // SQLITE_CORRUPT
+  const wxString fault = nkedb::FirstImpossibleVolumeRow(db.Handle(), uniqnum);
+  if (!fault.empty()) nkedb::ThrowDatabaseError(kCorrupt, fault);
 }
 
 // A registry row's unique number: damage when NULL or empty (every volume
@@ -147,7 +166,7 @@ int LostCacheCode(const wxString& uniqnum) {
     } catch (const wxSQLite3Exception& e) {
       nkedb::LogWarning(function, kSelectText + e.GetMessage());
       if (e.GetMessage().Find("no such table") != wxNOT_FOUND) return Refused(LostCacheCode(uniqnum), path);
-      return Refused(nkedb::ReadFailureCode(e, NKE_DB_ERROR), path);
+      return ReadFailed(nkedb::ReadFailureCode(e, NKE_DB_ERROR), path);
     }
   } catch (const std::bad_alloc&) {
     return Refused(NKE_OUT_OF_MEMORY, path);
@@ -258,6 +277,7 @@ int UpdateVolumeColumn(const char* function, const char* sql, const Value& value
 
 int NKEStorage::CheckExists(const wxString& uniqnum, int volumeid, int* iscached, int* isclosed) {
   return WithRegistry("NKEStorage::CheckExists", false, kSelectText, Access::kRead, [&](Connection& db) {
+    RegisterRowsRead(db, uniqnum);
     nkedb::RowReader rs(db.Handle(), "SELECT iscached,isclosed FROM volumes WHERE uniqnum=? AND volumeid=?;");
     rs.Bind(1, uniqnum);
     rs.Bind(2, volumeid);
@@ -280,6 +300,7 @@ int NKEStorage::EnumCashregs(wxArrayString* out) {
 int NKEStorage::EnumVolumes(const wxString& uniqnum, std::vector<NKEStorageVolDesc>* out, int volumeid) {
   assert(out);
   return WithRegistry("NKEStorage::EnumVolumes", true, kSelectText, Access::kRead, [&](Connection& db) {
+    RegisterRowsRead(db, uniqnum);
     wxString sql = "SELECT * FROM volumes WHERE uniqnum=?";
     if (volumeid >= 0) sql += " AND volumeid=?";
     sql += " ORDER BY volumeid;";
@@ -325,6 +346,7 @@ wxString NKEStorage::GetVolumePath(const wxString& uniqnum, int volumeid) {
   wxString path;
   const int rc =
       WithRegistry("NKEStorage::GetVolumePath", false, kSelectText, Access::kRead, [&](Connection& db) {
+        RegisterRowsRead(db, uniqnum);
         nkedb::RowReader rs(db.Handle(), "SELECT path FROM volumes WHERE uniqnum=? AND volumeid=?;");
         rs.Bind(1, uniqnum);
         rs.Bind(2, volumeid);

@@ -105,7 +105,9 @@ int ShmUnmap(sqlite3_file* f, int deleteFlag) {
   return RealMethods(f)->xShmUnmap(Real(f), deleteFlag);
 }
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-  if (RealMethods(f)->iVersion < 3) {
+  // A file with pages that read as zeros is read through Read, never mapped.
+  const FaultFile* own = reinterpret_cast<const FaultFile*>(f);
+  if (RealMethods(f)->iVersion < 3 || own->zeroTo > own->zeroFrom) {
     *out = nullptr;
     return SQLITE_OK;
   }

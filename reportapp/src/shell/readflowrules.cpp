@@ -1,6 +1,8 @@
 // The read, load and report flows' rules (see readflowrules.h).
 #include "readflowrules.h"
 
+#include "polishcount.h"
+
 #include <climits>
 
 bool ChosenCatalogueEntry(const std::vector<DeviceDesc>& deviceList, const wxString& deviceName,
@@ -25,6 +27,25 @@ wxString SerialConnectionText(const SerialLineSettings& settings) {
 
 wxString TcpConnectionText(const wxString& host, int port) { return host + wxString::Format(":%d", port); }
 
+wxString ReadFailureText(int code, const wxString& deviceText, const wxString& connection) {
+  const wxString failure = wxString::FromUTF8(u8"Błąd odczytu danych fiskalnych: ") + deviceText + ".";
+  if (code == kReadDeviceStatus)
+    return failure +
+           wxString::FromUTF8(
+               u8" Urządzenie odpowiada, ale nie przyjmuje poleceń: sprawdź komunikat na jego "
+               u8"wyświetlaczu (menu, papier, pokrywa), zakończ czynność, na którą czeka, i odczytaj dane "
+               u8"ponownie.");
+  const wxString link =
+      connection == "TCP/IP"
+          ? wxString::FromUTF8(
+                u8"czy jest podłączone do sieci, czy adres IP i port są takie jak w urządzeniu")
+          : wxString::FromUTF8(
+                u8"czy kabel łączy je z wybranym portem komputera, czy szybkość, bity, parzystość i kontrola "
+                u8"przepływu są takie jak w urządzeniu");
+  return failure + wxString::FromUTF8(u8" Sprawdź, czy urządzenie jest włączone i zasilane, ") + link +
+         wxString::FromUTF8(u8" oraz czy wybrano właściwy rodzaj urządzenia, i odczytaj dane ponownie.");
+}
+
 OverwriteQuestion OverwriteQuestionFor(int newRecords, int savedRecords, int damaged) {
   OverwriteQuestion question;
   if (savedRecords >= 0 && newRecords < savedRecords) {
@@ -34,9 +55,11 @@ OverwriteQuestion OverwriteQuestionFor(int newRecords, int savedRecords, int dam
         newRecords, savedRecords);
   }
   if (damaged > 0) {
-    question.text << wxString::Format(
-        wxString::FromUTF8(u8"W trakcie odczytu pominięto %d uszkodzone/ych rekordów pamięci fiskalnej. "),
-        damaged);
+    question.text << wxString::FromUTF8(u8"W trakcie odczytu pominięto ") +
+                         PolishCount(damaged, wxString::FromUTF8(u8"uszkodzony rekord"),
+                                     wxString::FromUTF8(u8"uszkodzone rekordy"),
+                                     wxString::FromUTF8(u8"uszkodzonych rekordów")) +
+                         wxString::FromUTF8(u8" pamięci fiskalnej. ");
   }
   question.defaultNo = !question.text.empty();
   question.text << wxString::FromUTF8("Dane dla tego urządzenia są już zapisane, czy nadpisać?");

@@ -41,6 +41,15 @@ wxString SerialConnectionText(const SerialLineSettings& settings);
 // "host:port".
 wxString TcpConnectionText(const wxString& host, int port);
 
+// The error of a read that ended with `code` (not 0, not the user's cancel)
+// and the device's `deviceText`: "Błąd odczytu danych fiskalnych: " + the
+// text + ".", then what the user can check. A printer that reports its
+// status (kReadDeviceStatus) answered: its own state is to be seen to.
+// Every other failure may be the connection: the device switched on, the
+// cable and the port (`connection` "RS232") or the network address
+// ("TCP/IP"), the line settings, and the model chosen.
+wxString ReadFailureText(int code, const wxString& deviceText, const wxString& connection);
+
 // The question before data just read replace the data of the same device
 // saved earlier. It tells when the new data hold fewer records than the
 // saved ones (`savedRecords`, -1 when the saved data cannot be loaded) or

@@ -120,19 +120,19 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   entry.defParams = ConnectionText(entry.defParams);
   Enable(false);
   const int result = ReadWithProgressWindow(*m_device, this, entry, m_prompt);
+  // Every box after the read shows over the dialog as the user finds it
+  // when the box is closed: enabled, its panels as the data now held allow
+  // (the report's buttons disabled while no report is built).
+  Enable(true);
+  UpdateControls();
   // 7. A failed read keeps the object (no report from it) with m_state 0.
   // The user's own stop is no error.
   if (result == kReadCancelled) {
     m_prompt.ShowInformation(this, m_device->GetErrorText());
-    Enable(true);
-    UpdateControls();
     return;
   }
   if (result != 0) {
-    m_prompt.ShowError(
-        this, wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") + m_device->GetErrorText() + ".");
-    Enable(true);
-    UpdateControls();
+    m_prompt.ShowError(this, ReadFailureText(result, m_device->GetErrorText(), entry.connection));
     return;
   }
   const wxString unique = m_device->GetUniqueNumber();
@@ -143,6 +143,7 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
   } else {
     // 9.
     m_state = 1;
+    UpdateControls();
     m_prompt.ShowInformation(this, wxString::FromUTF8("Dane odczytane, numer unikatowy: ") + unique);
     // 10. Saved at once; an earlier file of this device only with consent.
     // The data stay usable whatever the save gives. `saved`: 0 written,
@@ -173,7 +174,6 @@ void DunmarROMainDialog::OnReadDeviceClicked(wxCommandEvent&) {
     }
   }
   // 12.
-  Enable(true);
   UpdateControls();
 }
 
@@ -258,8 +258,9 @@ void DunmarROMainDialog::OnRunReportClicked(wxCommandEvent&) {
     m_reportHeader = request.title.empty() ? wxString() : request.title + " / " + m_device->GetUniqueNumber();
     m_state = 2;
     m_prompt.ShowInformation(this, wxString::FromUTF8("Raport przygotowany"));
-    // Damage the report prints around, and a memory dated after the
-    // computer's clock, are named.
+    // What the report says of the memory is named: damage it prints around,
+    // a memory dated after the computer's clock, and days that break a rule
+    // on how a device counts or keeps its clock.
     if (!request.damageNotice.empty()) m_prompt.ShowWarning(this, request.damageNotice);
   }
   // 7.

@@ -3,6 +3,7 @@
 #include "devicefiles.h"
 
 #include "cp1250.h"
+#include "polishcount.h"
 #include "utf8text.h"
 
 #include <wx/file.h>
@@ -116,8 +117,9 @@ HeaderFile ReadHeaderFile(const wxString& path, wxString& header, wxString& prob
   const wxFileOffset length = file.Length();
   if (length < 0) return HeaderFile::kUnreadable;
   if (length > kMaxHeaderFileBytes) {
-    problem = wxString::Format(wxString::FromUTF8("ma %lld bajtów, więcej niż %lld"),
-                               static_cast<long long>(length), static_cast<long long>(kMaxHeaderFileBytes));
+    problem = "ma " + ByteCount(length) +
+              wxString::Format(wxString::FromUTF8(u8", więcej niż %lld"),
+                               static_cast<long long>(kMaxHeaderFileBytes));
     header.clear();
     return HeaderFile::kNotHeader;
   }
@@ -177,12 +179,45 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {
 wxString EncryptedImageClassName(const std::string& head) {
   wxString name;
   for (size_t i = 16; i < 32 && i < head.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(head[i]);
+    const wchar_t c = Cp1250ToUnicode(static_cast<unsigned char>(head[i]));
     if (c == 0) return name;
-    if (c < 0x20 || c > 0x7E) return wxString();
-    name << static_cast<wxChar>(c);
+    // C0 and C1 controls and DEL are no characters of a name.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return wxString();
+    name << c;
   }
   return wxString();
+}
+
+wxString DamagedClassNameText() {
+  return wxString::FromUTF8(
+             u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest "
+             u8"nieczytelna. ") +
+         DamagedFileAdvice();
+}
+
+wxString UnlistedDeviceDumpText(const wxString& stored) {
+  return wxString::Format(
+      wxString::FromUTF8(
+          u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia (%s), którego ta instalacja "
+          u8"programu nie obsługuje - nie ma go w katalogu urządzeń. Wczytaj plik w programie "
+          u8"zainstalowanym dla tego urządzenia."),
+      stored);
+}
+
+wxString ByteCount(int64_t bytes) {
+  return PolishCount(bytes, wxString::FromUTF8(u8"bajt"), wxString::FromUTF8(u8"bajty"),
+                     wxString::FromUTF8(u8"bajtów"));
+}
+
+wxString DamagedFileAdvice() {
+  return wxString::FromUTF8(
+      u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie.");
+}
+
+wxString DataFileAdvice() {
+  return wxString::FromUTF8(
+      u8"Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), "
+      u8"albo odczytaj dane z urządzenia ponownie.");
 }
 
 std::string StoredClassName(const wxString& className) {

@@ -70,9 +70,34 @@ enum class DataFileKind {
 };
 DataFileKind GuessDataFileKind(const std::string& head, int64_t length);
 
-// The catalogue class name that an encrypted dump carries in bytes 16..31
-// (printable ASCII up to a zero byte); empty when there is none.
+// The catalogue class name that an encrypted dump carries in bytes 16..31:
+// Windows-1250 text of printable characters up to a zero byte, as the save
+// writes it (StoredClassName); empty when there is no such text (a control
+// character, an empty name, or no zero byte by byte 31): an unreadable name.
 wxString EncryptedImageClassName(const std::string& head);
+
+// Every device's load result for a dump whose stored class name is
+// unreadable (EncryptedImageClassName empty): the file is damaged, whichever
+// family loads it.
+constexpr signed char kLoadDamagedClassName = -8;
+// The text of that refusal, with what to do.
+wxString DamagedClassNameText();
+// The text of a dump whose stored class name `stored` is readable but is
+// no class of the installation's catalogue: the file of a device this
+// installation does not serve, named as stored, not damage.
+wxString UnlistedDeviceDumpText(const wxString& stored);
+
+// The length of a file in bytes with the word that agrees with it ("1 bajt",
+// "2 bajty", "5 bajtów").
+wxString ByteCount(int64_t bytes);
+
+// What a user can do about a data file that cannot be loaded, after the
+// text that says why: take the file the program saved after reading the
+// device, or read the device again.
+wxString DataFileAdvice();
+// The same for a data file that is damaged: another copy of it, or a new
+// read of the device.
+wxString DamagedFileAdvice();
 
 // The bytes a dump stores for the catalogue class name `className`
 // (dumpfile.h): its Windows-1250 form up to its first zero byte, cut to its

@@ -31,9 +31,11 @@ struct ReportRequest {
   wxString deviceHeader;           // the device header lines joined with "\n"
   wxString title;                  // set by the report builders
   // Set by the report builders when the report was built around damage it
-  // prints as such (an empty line for a digest that fails its check), or
-  // around a memory dated after the computer's clock: the texts that name
-  // them, each its own paragraph (AddReportNotice); empty otherwise.
+  // prints as such (an empty line for a digest that fails its check), around
+  // a memory dated after the computer's clock, or around days that break a
+  // rule on how a device counts or keeps its clock (memorydamage.h): the
+  // texts that name them, each its own paragraph (AddReportNotice); empty
+  // otherwise.
   wxString damageNotice;
 
   ReportRequest() {

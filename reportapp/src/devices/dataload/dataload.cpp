@@ -5,19 +5,33 @@
 
 #include <wx/filename.h>
 
-wxString WorkModeName(int mode) {
+namespace {
+
+// A work mode's display name, and the form it takes after "w trybie".
+struct WorkModeWords {
+  const char* name;
+  const char* afterInMode;
+};
+
+WorkModeWords WordsOf(int mode) {
   switch (mode) {
     case 1:
-      return wxString::FromUTF8("Apteczny");
+      return {u8"Apteczny", u8"aptecznym"};
     case 2:
-      return wxString::FromUTF8("Wolnocłowy");
+      return {u8"Wolnocłowy", u8"wolnocłowym"};
     case 3:
     case 8:
-      return wxString::FromUTF8("Biletowy");
+      return {u8"Biletowy", u8"biletowym"};
     default:
-      return wxString::FromUTF8("Standardowy");
+      return {u8"Standardowy", u8"standardowym"};
   }
 }
+
+wxString WorkModeAfterInMode(int mode) { return wxString::FromUTF8(WordsOf(mode).afterInMode); }
+
+}  // namespace
+
+wxString WorkModeName(int mode) { return wxString::FromUTF8(WordsOf(mode).name); }
 
 bool WorkModesCompatible(int a, int b) {
   return a == b || (IsTicketWorkMode(a) && IsTicketWorkMode(b)) ||
@@ -35,7 +49,12 @@ wxString WorkModeMismatchText(int required, int read, bool dataSaved) {
          (dataSaved
               ? wxString::FromUTF8(
                     u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")
-              : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie."));
+              : wxString::FromUTF8("Proszę wybrać poprawne urządzenie i wczytać dane ponownie.")) +
+         wxString::FromUTF8(u8" Dane pochodzą z urządzenia pracującego w trybie ") +
+         WorkModeAfterInMode(read) + wxString::FromUTF8(u8", a wybrany rodzaj urządzenia pracuje w trybie ") +
+         WorkModeAfterInMode(required) +
+         wxString::FromUTF8(u8" - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie ") +
+         WorkModeAfterInMode(read) + ".";
 }
 
 wxString MissingHeaderFileText() {

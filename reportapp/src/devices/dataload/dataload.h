@@ -27,7 +27,8 @@ bool WorkModeNotChecked(const DeviceDesc& entry);
 // The error shown when the memory's mode `read` does not fit the entry's
 // `required` one. Its closing sentence sends the user to the saved file
 // only when `dataSaved` (the data just read were written to the working
-// directory); otherwise it asks to read or load the data again.
+// directory); otherwise it asks to read or load the data again. A sentence
+// follows that says both modes in plain words and which model to choose.
 wxString WorkModeMismatchText(int required, int read, bool dataSaved);
 
 // "Brak odpowiedniego pliku nagłówka dla wybranego modułu - nagłówek

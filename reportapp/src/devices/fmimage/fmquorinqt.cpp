@@ -4,7 +4,6 @@
 
 #include "cp1250.h"
 #include "devicedesc.h"
-#include "memorydamage.h"
 #include "vattotals.h"
 
 #include <algorithm>
@@ -231,8 +230,8 @@ int FM_QuorinQT::StoredRecordType(int logicalType) const {
 
 int FM_QuorinQT::Unit() const { return (flags & (FLAG_FM_1MEG | FLAG_FM_512K_2015)) ? 8 : 4; }
 
-bool FM_QuorinQT::ReadIndexEntry(int i, DateRecord* date, int* number, int* dataOffset,
-                                 int* storedType) const {
+bool FM_QuorinQT::ReadIndexEntrySeconds(int i, uint32_t* seconds, int* number, int* dataOffset,
+                                        int* storedType) const {
   if (i < 0 || i == 0xFFFF) return false;
   const int64_t offset = kIndexStart + int64_t{kIndexEntryLength} * i;
   if (offset >= kIndexLimit) return false;
@@ -240,13 +239,21 @@ bool FM_QuorinQT::ReadIndexEntry(int i, DateRecord* date, int* number, int* data
   if (p == nullptr) return false;
   const uint32_t when = Be32(p);
   if (when == 0xFFFFFFFFu) return false;
-  if (date) *date = DateRecord(when);
+  if (seconds) *seconds = when;
   if (number) *number = Be16(p + 4);
   if (dataOffset) {
     const uint16_t pointer = Be16(p + 6);
     *dataOffset = pointer == 0xFFFF ? -1 : static_cast<int>(recordBase + uint32_t{pointer} * Unit());
   }
   if (storedType) *storedType = p[8];
+  return true;
+}
+
+bool FM_QuorinQT::ReadIndexEntry(int i, DateRecord* date, int* number, int* dataOffset,
+                                 int* storedType) const {
+  uint32_t when = 0;
+  if (!ReadIndexEntrySeconds(i, &when, number, dataOffset, storedType)) return false;
+  if (date) *date = DateRecord(when);
   return true;
 }
 
@@ -401,6 +408,12 @@ bool FM_QuorinQT::DecodeDailyRecord(int offset, DailyTotalsRecord& r) const {
   return true;
 }
 
+bool FM_QuorinQT::DailyPayloadErased(int offset) const {
+  const int length = DailyPayloadLength(flags);
+  const uint8_t* p = offset > 0 ? Bytes(offset, length) : nullptr;
+  return p != nullptr && std::all_of(p, p + length, [](uint8_t b) { return b == 0xFF; });
+}
+
 bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
   if (!DecodeDailyRecord(offset, record)) return false;
   if (record.linkIndex == 0) return true;
@@ -414,37 +427,6 @@ bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
     BcdSubtract12(record.invoiceGrossByRate[k], linked.invoiceGrossByRate[k]);
   }
   return true;
-}
-
-namespace {
-
-// Every amount of a decoded record; those the layout does not store are
-// zero, which is packed BCD.
-bool AmountsArePacked(const DailyTotalsRecord& r) {
-  for (int k = 0; k < 7; ++k) {
-    if (!IsPackedBcd(r.grossByRate[k].data(), r.grossByRate[k].size()) ||
-        !IsPackedBcd(r.invoiceGrossByRate[k].data(), r.invoiceGrossByRate[k].size()) ||
-        !IsPackedBcd(r.feeByRate[k].data(), r.feeByRate[k].size()))
-      return false;
-  }
-  return IsPackedBcd(r.grossCounter.data(), r.grossCounter.size()) &&
-         IsPackedBcd(r.cancelledAmount.data(), r.cancelledAmount.size()) &&
-         IsPackedBcd(r.feeAmount.data(), r.feeAmount.size());
-}
-
-}  // namespace
-
-bool FM_QuorinQT::DailyAmountsArePacked(int offset) const {
-  DailyTotalsRecord record;
-  if (!DecodeDailyRecord(offset, record)) return true;
-  if (!AmountsArePacked(record)) return false;
-  if (record.linkIndex == 0) return true;
-  int linkedOffset = -1;
-  DailyTotalsRecord linked;
-  if (!ReadIndexEntry(record.linkIndex, nullptr, nullptr, &linkedOffset, nullptr) ||
-      !DecodeDailyRecord(linkedOffset, linked))
-    return true;
-  return AmountsArePacked(linked);
 }
 
 int FM_QuorinQT::Sha1Area() const { return (flags & FLAG_FM_1MEG) ? 0xE0000 : 0x60000; }
@@ -563,9 +545,9 @@ bool FM_QuorinQT::IsReadOnly() const {
 void FM_QuorinQT::AccumulateImageDaily(PeriodTotals& t, const DailyTotalsRecord& d,
                                        const VatRateHistory& history) const {
   if (flags & FLAG_HOMOL_2015)
-    AddCount(t.goodsChanges, d.goodsChanges);
+    t.goodsChanges += d.goodsChanges;
   else if (d.goodsChanges != 0)
-    AddCount(t.goodsChanges, 1);
+    t.goodsChanges += 1;
   AddCount(t.cancelledParkingCount, d.cancelledParkingCount);
   AddCount(t.ticketCount, d.ticketCount);
   AddCount(t.foreignTicketCount, d.foreignTicketCount);

@@ -107,6 +107,8 @@ class FM_QuorinQT {
   // image, or an unwritten one (date 0xFFFFFFFF). dataOffset is -1 when the
   // entry has no payload. Outputs may be null.
   bool ReadIndexEntry(int i, DateRecord* date, int* number, int* dataOffset, int* storedType) const;
+  // ReadIndexEntry with the date as its count of seconds, not decoded.
+  bool ReadIndexEntrySeconds(int i, uint32_t* seconds, int* number, int* dataOffset, int* storedType) const;
   // ReadIndexEntry into `entry` (index = i, valid = the result).
   bool GetIndexEntry(int i, IndexEntry& entry) const;
   // Payload offset of entry i without the index-area bound; 0 when none.
@@ -133,15 +135,14 @@ class FM_QuorinQT {
   // Decodes the daily-report payload of the layout variant that `flags`
   // selects; fields the variant does not store are zero.
   bool DecodeDailyRecord(int offset, DailyTotalsRecord& record) const;
+  // Whether every byte of the daily-report payload at `offset` is 0xFF, as
+  // unwritten memory reads (it decodes as a day of zeros with a link word of
+  // 0xFFFF); false for an absent payload.
+  bool DailyPayloadErased(int offset) const;
   // DecodeDailyRecord, then subtracts the sales and invoice sales of the
   // linked daily report. False (the record keeping its own values) when the
   // link cannot be followed.
   bool ReadDailyRecord(int offset, DailyTotalsRecord& record) const;
-  // Whether every amount of the daily-report payload at `offset`, and of
-  // the daily report it links to, is packed BCD: a byte with a nibble above
-  // 9 is damage, which the arithmetic would read as 00. True for an absent
-  // payload (nothing of it is read) and a link that cannot be followed.
-  bool DailyAmountsArePacked(int offset) const;
 
   // i = 0..1830: 40 upper-case hex digits of report i+1's digest; empty on a
   // failed check byte or an absent table.

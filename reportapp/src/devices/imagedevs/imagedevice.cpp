@@ -28,24 +28,30 @@ wxString UnusableImageFileText(const wxString& path,
   std::string head;
   int64_t length = 0;
   if (!ReadFileHead(path, 4096, head, length)) return wxString::FromUTF8("Nie można odczytać pliku.");
-  const long long bytes = static_cast<long long>(length);
+  const wxString advice = " " + DataFileAdvice();
   switch (GuessDataFileKind(head, length)) {
     case DataFileKind::kEmpty:
-      return wxString::FromUTF8("Plik jest pusty.");
+      return wxString::FromUTF8("Plik jest pusty.") + advice;
     case DataFileKind::kRecordFile:
       return wxString::FromUTF8(
           u8"Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, a nie obraz pamięci - wybrano "
           u8"niewłaściwy rodzaj urządzenia.");
-    case DataFileKind::kEncryptedImage:
+    case DataFileKind::kEncryptedImage: {
+      if (length - kDumpHeaderLength < kMemory256K) {
+        const wxString className = EncryptedImageClassName(head);
+        return wxString::FromUTF8(u8"Plik zapisanego obrazu pamięci") +
+               (className.empty() ? wxString() : " (" + deviceName(className) + ")") +
+               wxString::FromUTF8(u8" jest za krótki na obraz pamięci fiskalnej (") + ByteCount(length) +
+               wxString::FromUTF8(u8") - jest niepełny.") + advice;
+      }
       return wxString::FromUTF8(
           u8"Zapisanego obrazu pamięci nie można odczytać - plik jest uszkodzony albo zapisany z innym "
           "kluczem.");
+    }
     case DataFileKind::kPlainImage:
       if (length < kMemory256K)
-        return wxString::Format(
-            wxString::FromUTF8(
-                u8"Plik jest za krótki na obraz pamięci fiskalnej (%lld bajtów) - jest niepełny."),
-            bytes);
+        return wxString::FromUTF8(u8"Plik jest za krótki na obraz pamięci fiskalnej (") + ByteCount(length) +
+               wxString::FromUTF8(u8") - jest niepełny.") + advice;
       return wxString::FromUTF8(
           u8"Obraz pamięci w pliku jest niepełny lub uszkodzony (brak znacznika końca pamięci).");
     case DataFileKind::kOther:
@@ -53,12 +59,11 @@ wxString UnusableImageFileText(const wxString& path,
   }
   const wxString className = EncryptedImageClassName(head);
   if (!className.empty())
-    return wxString::Format(
-        wxString::FromUTF8("Plik zapisanego obrazu pamięci (urządzenie %s) jest niepełny - ma %lld bajtów."),
-        deviceName(className), bytes);
+    return wxString::FromUTF8("Plik zapisanego obrazu pamięci (urządzenie ") + deviceName(className) +
+           wxString::FromUTF8(") jest niepełny - ma ") + ByteCount(length) + "." + advice;
   if (length < kMemory256K)
-    return wxString::Format(
-        wxString::FromUTF8("Plik jest za krótki na obraz pamięci fiskalnej (%lld bajtów)."), bytes);
+    return wxString::FromUTF8(u8"Plik jest za krótki na obraz pamięci fiskalnej (") + ByteCount(length) +
+           ")." + advice;
   return wxString::FromUTF8("Plik nie zawiera obrazu pamięci fiskalnej.");
 }
 
@@ -67,15 +72,6 @@ wxString OtherDeviceDumpText(const wxString& devName) {
       wxString::FromUTF8(u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (%s) - "
                          u8"wybrano niewłaściwy rodzaj urządzenia."),
       devName);
-}
-
-wxString DamagedClassNameText(const wxString& stored) {
-  const wxString what = stored.empty() ? wxString::FromUTF8(u8"jest nieczytelna")
-                                       : wxString::FromUTF8(u8"(") + stored +
-                                             wxString::FromUTF8(u8") nie jest nazwą żadnego urządzenia");
-  return wxString::FromUTF8(
-             u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia ") +
-         what + ".";
 }
 
 wxString UnusableBlockText(int64_t deviceOffset) {
@@ -106,7 +102,8 @@ wxString ImageDevice::GetUniqueNumber() const {
 wxString DamagedUniqueNumberText() {
   return wxString::FromUTF8(
       u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer "
-      u8"unikatowy nie może zawierać.");
+      u8"unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
+      u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
 }
 
 int ImageDevice::GetRecordCount() {
@@ -167,21 +164,25 @@ signed char ImageDevice::Load(const wxString& path) {
       SetError(result, UnusableImageFileText(path, deviceName));
       return result;
   }
-  // A dump saved by a device of another family holds another memory layout;
-  // one whose class name is no family's was damaged.
+  // A dump saved by a device of another family, or of a device the
+  // catalogue does not list, holds another memory layout; one whose class
+  // name is no text was damaged.
+  const auto refuse = [this](signed char code, const wxString& text) {
+    image = FMBlob();
+    headerText.clear();
+    SetError(code, text);
+    return code;
+  };
   if (!plain && HasCatalogueClasses()) {
+    if (notes.className.empty()) return refuse(kImageLoadDamagedClass, DamagedClassNameText());
     const CatalogueClass* saved = FindCatalogueClass(notes.className);
-    if (saved == nullptr || !saved->ownFamily) {
-      image = FMBlob();
-      headerText.clear();
-      if (saved == nullptr) {
-        SetError(kImageLoadDamagedClass, DamagedClassNameText(notes.className));
-        return kImageLoadDamagedClass;
-      }
-      SetError(kImageLoadOtherDevice, OtherDeviceDumpText(saved->devName));
-      return kImageLoadOtherDevice;
-    }
+    if (saved == nullptr) return refuse(kImageLoadOtherDevice, UnlistedDeviceDumpText(notes.className));
+    if (!saved->ownFamily) return refuse(kImageLoadOtherDevice, OtherDeviceDumpText(saved->devName));
   }
+  // No memory is smaller than the smallest image: a shorter file is cut
+  // short, whichever family loads it.
+  if (image.size < kMemory256K)
+    return refuse(kImageLoadNoMemorySize, UnusableImageFileText(path, deviceName));
   loadWarning = notes.headerWarning;
   if (plain) {
     result = PreparePlainImage();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "basedevice.h"
+#include "devicefiles.h"
 #include "dumpkey.h"
 #include "fmblob.h"
 
@@ -25,12 +26,14 @@ constexpr int kMemory256K = 0x40000;
 constexpr int kMemory512K = 0x80000;
 constexpr int kMemory1M = 0x100000;
 
-// Load results besides those of LoadImageFile: a plain DevMurvaQT image of no
-// recognisable memory size; a dump saved by a device of another family; a
-// dump whose stored class name is no class of the catalogue.
+// Load results besides those of LoadImageFile: an image shorter than any
+// memory (a plain image or a dump), or a plain DevMurvaQT image of no
+// recognisable memory size; a dump saved by a device of another family or
+// of a device the catalogue does not list; a dump whose stored class name
+// is unreadable (kLoadDamagedClassName, devicefiles.h).
 constexpr signed char kImageLoadNoMemorySize = -1;
 constexpr signed char kImageLoadOtherDevice = -7;
-constexpr signed char kImageLoadDamagedClass = -8;
+constexpr signed char kImageLoadDamagedClass = kLoadDamagedClassName;
 
 class ImageDevice : public BaseDevice {
  public:
@@ -60,9 +63,11 @@ class ImageDevice : public BaseDevice {
   // LoadImageFile of `path`. With the catalogue's classes set
   // (SetCatalogueClasses), a dump whose header names a class of another
   // family is refused (kImageLoadOtherDevice, its device name in the text),
-  // and one that names no class of the catalogue, or no readable class, is
-  // damaged (kImageLoadDamagedClass); nothing is kept either way. A plain image is
-  // then prepared (DevMurvaQT: PreparePlainImage) and saved once more,
+  // so is one that names a class the catalogue does not list (named as
+  // stored), and one whose name is unreadable is damaged
+  // (kImageLoadDamagedClass). An image shorter than the smallest memory is
+  // refused (kImageLoadNoMemorySize); nothing is kept in either case. A plain
+  // image is then prepared (DevMurvaQT: PreparePlainImage) and saved once more,
   // encrypted and named by its unique number, beside the loaded file unless
   // such a file exists; that save does not change the result, which is 0. A
   // failed load leaves in GetErrorText() what was wrong with the file; so
@@ -96,17 +101,15 @@ class ImageDevice : public BaseDevice {
 // "Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju
 // (DEVICE) - wybrano niewłaściwy rodzaj urządzenia."
 wxString OtherDeviceDumpText(const wxString& devName);
-// The text of a dump whose stored class name (`stored`, empty when it is not
-// readable text) is no class of the catalogue.
-wxString DamagedClassNameText(const wxString& stored);
 // The text of a memory whose unique number is none.
 wxString DamagedUniqueNumberText();
 
 // What is wrong with the file at `path` that gives no usable image, as far
 // as its start and length tell: empty, a record file of the registers (a
 // device of another kind), a dump that does not decrypt to an image, an
-// image or a dump cut short, or no image at all. A dump cut short is named
-// by its device: `deviceName` of the class name it stores.
+// image or a dump cut short, or no image at all; a file that is empty or cut
+// short with what to do (DataFileAdvice, devicefiles.h). A dump cut short
+// is named by its device: `deviceName` of the class name it stores.
 wxString UnusableImageFileText(const wxString& path,
                                const std::function<wxString(const wxString&)>& deviceName);
 

@@ -18,18 +18,21 @@
 // numbers moves the caller's fromNumber past it, by dates the next walk
 // starts after the currency record (resumeIndex).
 //
-// Before a section is written, everything it reads is checked for damage
-// that would print (DamagedMemoryText); damage ends the run with the message
-// naming the damaged record, and no report. Daily digests and RAM resets
-// that fail their check print as empty lines and as resets without a code,
-// as the layouts have it; the request's damageNotice names them, and the
-// latest entry dated after the computer's clock (ClockBehindText) when there
-// is one.
+// One MemoryCheck (memorydamage.h) walks the index once for the whole run:
+// before a section is written, the entries up to its last are checked, and
+// damage that the section would print, or carry on in its totals, ends the
+// run with the message naming the damaged record, and no report. After the
+// last section the check's notices (an entry dated after the computer's
+// clock, the rules on how a device counts and keeps its clock that a day of
+// the report breaks) go into the request's damageNotice; so do the daily
+// digests and RAM resets that fail their check, which print as empty lines
+// and as resets without a code, as the layouts have it.
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "fmquorinqt.h"
 #include "imagereportutil.h"
 #include "imagesectioncommon.h"
+#include "memorydamage.h"
 #include "reportrequest.h"
 #include "reporttotals.h"
 #include "uwtreporttext.h"
@@ -307,8 +310,8 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   ReportRequest section(request);
   bool noData = true;
   wxString error;
+  MemoryCheck check(imagereport::CheckedRecords(*this), imagereport::CheckFacts(*this, request));
   std::vector<int> failedDigests;
-  int lastWritten = -1;  // the last entry of the last section written
   std::vector<IndexEntry> failedResets;
   do {
     // One totals object per section walk, freed after the section is written
@@ -323,9 +326,8 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
     }
     if (section.hasData == 1) {
       // Damage reads as figures; the report stops before it prints one.
-      const wxString damage = imagereport::DamagedMemoryText(*this, section.sectionLast, request.kind == 1);
+      const wxString damage = check.Section(section.sectionFirst, section.sectionLast);
       if (!damage.empty()) return damage;
-      lastWritten = section.sectionLast;
       if (imagereport::IsDetailed(request)) {
         const std::vector<int> failed =
             imagereport::FailedDigests(*this, section.sectionFirst, section.sectionLast);
@@ -347,7 +349,7 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();
-  AddReportNotice(request.damageNotice, imagereport::ClockBehindText(*this, lastWritten));
+  AddReportNotice(request.damageNotice, check.Notices());
   AddReportNotice(request.damageNotice, imagereport::FailedDigestsNotice(failedDigests));
   AddReportNotice(request.damageNotice, imagereport::FailedRamResetsNotice(failedResets));
   return error;

@@ -186,87 +186,118 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
 
 namespace {
 
-// The figures of daily report `index` as the report reads them
-// (ReadDailyPayload: the sales less those of a linked report).
-void ReadCheckedFigures(const FM_QuorinQT& image, int index, int dataOffset, CheckedRecord& r) {
+bool AmountPacked(const BcdAmount12& amount) { return IsPackedBcd(amount.data(), amount.size()); }
+
+// Whether the gross and invoice gross of every letter are packed BCD.
+bool SalesPacked(const DailyTotalsRecord& day) {
+  for (int k = 0; k < 7; ++k)
+    if (!AmountPacked(day.grossByRate[k]) || !AmountPacked(day.invoiceGrossByRate[k])) return false;
+  return true;
+}
+
+// Whether the amounts other than the sales and the counter are.
+bool OtherAmountsPacked(const DailyTotalsRecord& day) {
+  for (int k = 0; k < 7; ++k)
+    if (!AmountPacked(day.feeByRate[k])) return false;
+  return IsPackedBcd(day.cancelledAmount.data(), day.cancelledAmount.size()) &&
+         IsPackedBcd(day.feeAmount.data(), day.feeAmount.size());
+}
+
+// Daily report `index` with its payload at `dataOffset` into `r`, as
+// ReadDailyRecord reads it: the sales less those of the linked daily
+// report; a link word of 0xFFFF, or one that cannot be followed, leaves the
+// day's own sales. Each payload is decoded once.
+void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int dataOffset, CheckedRecord& r) {
   DailyTotalsRecord day;
-  r.figures = ReadDailyPayload(image, dataOffset, day);
-  if (!r.figures) return;
+  if (!image.DecodeDailyRecord(dataOffset, day)) return;  // no payload: the report passes it over
+  r.figures = true;
+  r.erased = day.linkIndex == kNoLinkWord && image.DailyPayloadErased(dataOffset);
+  r.salesDamaged = !SalesPacked(day);
+  r.counterDamaged = !AmountPacked(day.grossCounter);
+  r.otherDamaged = !OtherAmountsPacked(day);
   r.link = day.linkIndex;
-  if (r.link != 0) {
+  if (r.link != 0 && r.link != kNoLinkWord) {
     // The link reads only as an earlier daily report with a payload.
-    int linked = -1, type = -1;
-    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, &linked, &type) ||
-                   type != image.StoredRecordType(FM_QuorinQT::kDailyReport) || linked < 0;
+    int linkedOffset = -1;
+    int type = -1;
+    DailyTotalsRecord linked;
+    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, &linkedOffset, &type) ||
+                   type != dailyType || !image.DecodeDailyRecord(linkedOffset, linked);
+    if (!r.linkBroken) {
+      r.salesDamaged = r.salesDamaged || !SalesPacked(linked);
+      for (int k = 0; k < 7; ++k) {
+        BcdSubtract12(day.grossByRate[k], linked.grossByRate[k]);
+        BcdSubtract12(day.invoiceGrossByRate[k], linked.invoiceGrossByRate[k]);
+      }
+    }
   }
   r.saleStart = day.saleStart;
   r.saleEnd = day.saleEnd;
   for (int k = 0; k < 7; ++k) {
-    if (!BcdIsZero12(day.grossByRate[k]) || !BcdIsZero12(day.invoiceGrossByRate[k]) ||
-        !BcdIsZero12(day.feeByRate[k]))
+    const bool gross = !BcdIsZero12(day.grossByRate[k]);
+    const bool invoice = !BcdIsZero12(day.invoiceGrossByRate[k]);
+    if (gross || invoice || !BcdIsZero12(day.feeByRate[k]))
       r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
-    BcdAdd12(r.sales, day.grossByRate[k]);
-    BcdAdd12(r.sales, day.invoiceGrossByRate[k]);
+    if (gross) BcdAdd12(r.sales, day.grossByRate[k]);
+    if (invoice) BcdAdd12(r.sales, day.invoiceGrossByRate[k]);
   }
   r.grossCounter = day.grossCounter;
   r.cancelledCount = day.cancelledCount;
   BcdWiden6To12(r.cancelledAmount, day.cancelledAmount);
 }
 
-// Index entry i into `e`, and into `r` its date and, for a daily report
-// (stored type `dailyType`), its kind and number; false past the index.
-bool ReadDatedEntry(const FM_QuorinQT& image, int dailyType, int i, IndexEntry& e, CheckedRecord& r) {
-  if (!image.GetIndexEntry(i, e)) return false;
-  r.date = e.date;
-  if (e.storedType == dailyType) {
-    r.kind = CheckedRecord::Kind::kDaily;
-    r.number = e.number;
-  }
-  return true;
-}
-
 }  // namespace
 
-wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates) {
+CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
   const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
   const int vatType = image.StoredRecordType(FM_QuorinQT::kVatRates);
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
-  const auto read = [&](int i, CheckedRecord& r) {
-    IndexEntry e;
-    if (!ReadDatedEntry(image, dailyType, i, e, r)) return false;
-    if (e.storedType == dailyType) {
-      r.damaged = !image.DailyAmountsArePacked(e.dataOffset);
-      if (!r.damaged) ReadCheckedFigures(image, i, e.dataOffset, r);
-    } else if (e.storedType == vatType) {
+  const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
+  const int currencyType = image.StoredRecordType(FM_QuorinQT::kCurrency);
+  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r) {
+    int dataOffset = -1;
+    int type = -1;
+    uint32_t seconds = 0;
+    // The date's seconds alone: the check decodes a date only for a text.
+    if (!image.ReadIndexEntrySeconds(i, &seconds, &r.number, &dataOffset, &type)) return false;
+    r.date.seconds = seconds;
+    if (type == dailyType) {
+      r.kind = CheckedRecord::Kind::kDaily;
+      ReadCheckedDaily(image, dailyType, i, dataOffset, r);
+    } else if (type == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
-      r.ratesRead = image.ReadVatRates(e.dataOffset, r.rates);
-      r.damaged = r.ratesRead && !std::all_of(r.rates, r.rates + 7, IsVatRateCode);
-    } else if (e.storedType == fiscalType) {
+      r.ratesRead = image.ReadVatRates(dataOffset, r.rates);
+      r.ratesDamaged = r.ratesRead && !std::all_of(r.rates, r.rates + 7, IsVatRateCode);
+    } else if (type == fiscalType) {
       r.kind = CheckedRecord::Kind::kFiscalisation;
       // No payload: no text to print.
-      if (image.ReadFiscalisationText(e.dataOffset, r.text))
-        r.textEnded = image.FiscalisationTextEnded(e.dataOffset);
-    } else if (e.storedType == image.StoredRecordType(FM_QuorinQT::kRamReset) ||
-               e.storedType == image.StoredRecordType(FM_QuorinQT::kCurrency)) {
+      if (image.ReadFiscalisationText(dataOffset, r.text))
+        r.textEnded = image.FiscalisationTextEnded(dataOffset);
+    } else if (type == resetType) {
       r.restartsCounter = true;
-    } else if (!image.IsKnownStoredType(e.storedType)) {
+    } else if (type == currencyType) {
+      // A currency record without a payload changes no currency.
+      wxString code;
+      r.currencyChange = image.ReadCurrencyCode(dataOffset, code);
+      r.restartsCounter = r.currencyChange;
+    } else if (!image.IsKnownStoredType(type)) {
       r.unknownType = true;
-      r.type = e.storedType;
+      r.type = type;
     }
     return true;
   };
-  MemoryFacts facts;
-  facts.uniqueNumber = image.GetUniqueNumber(-1);
-  return MemoryDamageText(read, last, byDates, facts);
 }
 
-wxString ClockBehindText(const FM_QuorinQT& image, int last) {
-  const int dailyType = image.StoredRecordType(FM_QuorinQT::kDailyReport);
-  const auto read = [&](int i, CheckedRecord& r) {
-    IndexEntry e;
-    return ReadDatedEntry(image, dailyType, i, e, r);
-  };
-  return ClockBehindNotice(read, last, DateRecordNow());
+MemoryFacts CheckFacts(const FM_QuorinQT& image, const ReportRequest& request) {
+  MemoryFacts facts;
+  facts.uniqueNumber = image.GetUniqueNumber(-1);
+  facts.byDates = request.kind == 1;
+  if (facts.byDates) facts.rangeEnd = request.to.seconds;
+  const uint32_t flags = image.GetFlags();
+  facts.runningTotalsPrinted = IsDetailed(request) && (flags & FLAG_NO_EJ) == 0;
+  facts.counterBaseAtCurrency = (flags & FLAG_DATA_STARTSTOP) != 0;
+  facts.now = DateRecordNow();
+  return facts;
 }
 
 std::vector<int> FailedDigests(const FM_QuorinQT& image, int first, int last) {
@@ -289,9 +320,9 @@ wxString FailedDigestsNotice(const std::vector<int>& numbers) {
   return wxString::Format(
       wxString::FromUTF8(u8"Uszkodzona pamięć fiskalna: zapis SHA-1 danych dobowych %s nr "
                          u8"%s nie przechodzi kontroli - pod nagłówkiem \"SHA-1 DANYCH "
-                         u8"DOBOWYCH\" w raporcie zostaje pusty wiersz."),
+                         u8"DOBOWYCH\" w raporcie zostaje pusty wiersz. %s"),
       numbers.size() == 1 ? wxString::FromUTF8("raportu dobowego") : wxString::FromUTF8("raportów dobowych"),
-      list);
+      list, ReadAgainAdvice());
 }
 
 std::vector<IndexEntry> FailedRamResets(const FM_QuorinQT& image, int first, int last) {
@@ -318,8 +349,8 @@ wxString FailedRamResetsNotice(const std::vector<IndexEntry>& resets) {
     list << (k == 0 ? "" : ", ") << resets[k].number << " (" << resets[k].date.DateText() << ")";
   return wxString::Format(
       wxString::FromUTF8(u8"Uszkodzona pamięć fiskalna: zapis zerowania RAM nr %s nie przechodzi kontroli "
-                         u8"- raport podaje go bez kodu zerowania."),
-      list);
+                         u8"- raport podaje go bez kodu zerowania. %s"),
+      list, ReadAgainAdvice());
 }
 
 }  // namespace imagereport

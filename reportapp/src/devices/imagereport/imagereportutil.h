@@ -15,6 +15,7 @@
 #include "bcd.h"
 #include "fmblob.h"
 #include "fmquorinqt.h"
+#include "memorydamage.h"
 #include "reportrecords.h"
 #include "reportrequest.h"
 #include "reporttotals.h"
@@ -68,16 +69,19 @@ bool ReadCurrency(const FM_QuorinQT& image, int offset, wxString& code);
 // Entry i is a daily report with a payload, as every layout walk sees it.
 bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset);
 
-// MemoryDamageText (memorydamage.h) over the index entries of `image`, with
-// its unique number (last slot): a daily report whose
-// amounts, or those of the daily report it links to, are not packed BCD, a
-// VAT-rate record with a rate that is no rate, the fiscalisation text, and
-// the dates of every entry.
-wxString DamagedMemoryText(const FM_QuorinQT& image, int last, bool byDates);
+// The index entries of `image` as MemoryCheck (memorydamage.h) reads them:
+// a daily report's figures as the report reads them (its sales less those
+// of the daily report it links to), its amounts (its own and the linked
+// report's sales) checked for packed BCD, its link for a daily report
+// before it with a payload; a VAT-rate record's rates; the fiscalisation
+// text; RAM resets and currency changes; stored types the format does not
+// have. `image` must outlive the reader.
+CheckedRecordReader CheckedRecords(const FM_QuorinQT& image);
 
-// ClockBehindNotice (memorydamage.h) over entries 0..last of `image` at the
-// clock's time.
-wxString ClockBehindText(const FM_QuorinQT& image, int last);
+// What MemoryCheck needs of `image` and `request` besides the records: the
+// unique number (last slot), a range by dates, and whether the report
+// prints the running totals and subtracts the counter at a currency change.
+MemoryFacts CheckFacts(const FM_QuorinQT& image, const ReportRequest& request);
 
 // The numbers of the daily reports among entries first..last whose SHA-1
 // entry fails its check, for a device with an electronic copy (without

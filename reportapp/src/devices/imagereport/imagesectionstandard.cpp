@@ -290,7 +290,7 @@ void FM_QuorinQT::WriteBodyB(wxArrayString& lines, const ReportRequest& request,
   // 11-17. Counts.
   if (record.goodsChanges != 0) {
     CloseBlock(lines, true);
-    Pair(lines, L"ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
+    Pair(lines, L"ZMIANY W BAZIE TOWAROWEJ", Count(record.goodsChanges));
   }
   if ((flags & FLAG_KWITY_PARKING) && record.cancelledParkingCount != 0) {
     CloseBlock(lines, true);

@@ -264,7 +264,7 @@ void FM_QuorinQT::WriteBodyA(uwt::ReportTextBuffer& buffer, const ReportRequest&
   if (resets.GetTotalCount() != 0) buffer.Append(resets, true);
 
   // 15-20. Counts.
-  pair(L"WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(static_cast<int32_t>(record.goodsChanges)));
+  pair(L"WYKONANO ZMIANY W BAZIE TOWAROWEJ", Count(record.goodsChanges));
   buffer.AddSeparator(false);
   pair(wxString::FromUTF8("ILOŚĆ PARAGONÓW ANULOWANYCH"), Count(record.cancelledCount));
   pair(wxString::FromUTF8("KWOTA PARAGONÓW ANULOWANYCH"), Amount(record.cancelledAmount));

@@ -1,41 +1,78 @@
-// Damage in a fiscal memory that a periodic report would print, looked for
-// alike in the memory images and in the register's records before a report
-// section is written. What the memories let one check:
-// - the identity the report prints: the unique number must be one (letters,
-//   digits, blanks and dots), the fiscalisation text (the NIP line) must
-//   hold no control character and end as its format has it;
-// - the records: a record of a type the memory's format does not have;
-// - the figures: an amount that is no amount (a byte with a nibble above 9
-//   reads as 00, a text that does not parse as 0,00), a VAT rate that is no
-//   rate;
-// - the dates, which a fiscal memory writes in the order of time: a daily
-//   report dated earlier than a record before it (the fiscalisation
-//   included), a record dated earlier than the daily report before it, a
-//   daily report with no fiscalisation before it (whose date the report
-//   would print as no date);
-// - the figures of the daily reports against each other, as every memory
-//   writes them (RAM resets, VAT-rate and currency changes included):
-//   a daily report's number follows the one before it (in an image each
-//   next by one; in the register's records they rise, with gaps where the
-//   read left damaged records out); a daily report of an image links to
-//   an earlier daily report or to none; no sale is made under a letter
-//   whose rate is not set; the running gross counter of a daily report
-//   (where the memory keeps one: zero means not kept that day) is the last
-//   kept counter plus the receipt and invoice gross of the daily reports
-//   since then, this one included (fees are not in it), or, after a RAM
-//   reset or a currency change, that gross since the reset or change alone
-//   (the counter run on, as the report's subtraction of its value at a
-//   currency change has it, or started again from zero; the first kept
-//   counter has no base in the memory); a day has cancelled receipts
-//   exactly when it has an amount of cancelled receipts;
-//   and a day's sales period, where the memory keeps one, lies after the
-//   daily report before and ends by this one.
+// What a periodic report says of the fiscal memory it is built from, alike
+// for the memory images and the register's records. One MemoryCheck walks
+// the records once per report, in memory order, up to the last record the
+// report reads, and gives two kinds of answer.
+//
+// Refusals ("Uszkodzona pamięć fiskalna: ... Raport nie może zostać
+// wykonany."), for a value that is no value or a structure no device writes,
+// and only where the report would print it or a figure built from it:
+// - always: a unique number with characters a unique number cannot hold,
+//   a fiscalisation text (the NIP line of every report) with a control
+//   character or that does not end as its format has it;
+// - a record inside a section of the report: a record of a type the
+//   memory's format does not have, a daily report with no fiscalisation
+//   before it (whose date the report prints as no date), an amount that is
+//   no amount (a byte with a nibble above 9, a text that does not parse), a
+//   VAT rate that is no rate, a link to the record itself, to a later one or
+//   to no earlier daily report with a payload (a link word of 0xFFFF is
+//   none: the day keeps its own figures);
+// - an earlier record whose figures the section carries on: the VAT rates
+//   in force at the section's start; in a report that prints the running
+//   totals (detailed, with an electronic copy) also the rates in force at
+//   any earlier daily report, the receipt and invoice gross and the link of
+//   every earlier daily report, and a running gross counter that a day of
+//   the section without a counter of its own, or a currency change before
+//   it, carries on (the start/stop layout subtracts the counter kept at a
+//   currency change).
+// What an earlier record holds beyond that (its counts, its cancelled
+// amount, its sales period) is neither printed nor added into the report
+// and stops nothing.
+//
+// Notices, for a rule that rests on how a device counts or keeps its clock,
+// each broken by a day of the report's sections (the date rules also by a
+// daily report just after a range by dates and dated inside it, where a
+// date jumped ahead ended the range early): the report is made, and the
+// notice names the daily report, the
+// figure, what it contradicts, and what to do (compare with the device's
+// printed daily report, or its service). The rules:
+// - the daily reports' numbers follow one another (an image's each next by
+//   one; the register's records rise, with gaps where the read left
+//   damaged records out);
+// - no sale is made under a letter whose rate is not set;
+// - a daily report's payload is not unwritten memory (every byte 0xFF, a
+//   day of zeros: a device writes one only where it neither keeps a counter
+//   nor writes the link word, on a day without a receipt);
+// - cancelled receipts go with an amount of cancelled receipts and an
+//   amount with cancelled receipts (a receipt cancelled before its first
+//   line is one of 0,00, which a device may write);
+// - a day's sales period, where the memory keeps one, lies after the daily
+//   report before and ends by this one;
+// - the running gross counter of a daily report (where the memory keeps
+//   one: zero means not kept that day) is the last kept counter plus the
+//   receipt and invoice gross of the daily reports since then, this one
+//   included, or after a RAM reset or a currency change that gross since
+//   the reset or change alone (the counter started again from zero); the
+//   first kept counter, which has no base in the memory, is not below the
+//   gross since the memory's start or its last reset or change;
+// - dates follow the order of time: a daily report is not dated before the
+//   daily report or a record before it, nor a record before the daily
+//   report before it (a clock set back after a daily report breaks them).
+// A device that counts its counter otherwise (with fees, with invoices its
+// daily record cannot hold, converted at a currency change) or sets its
+// clock back gives these notices with a sound memory; so may a damaged one.
+// A rule broken again by further days of the report is named once, with
+// the further daily reports listed after it. Unknown record types before
+// the sections or just after them are named too, as a record the report
+// passes over.
+//
 // A record dated after the time the report is made is no damage: the
-// computer's clock is not the memory's (ClockBehindNotice).
-// A changed byte that still reads as a valid figure, text or date in its
-// place and agrees with every rule above (an amount digit of a memory that
-// keeps no counter, a count of receipts, a NIP digit, a date moved within
-// its neighbours) is not damage any check can see.
+// computer's clock is not the memory's. The latest such record among those
+// the report reads gives the clock notice.
+//
+// A changed byte that still reads as a valid value in its place and agrees
+// with every rule above (a count of receipts, an amount of a memory that
+// keeps no counter, a NIP digit, a date moved within its neighbours) is not
+// damage any check can see.
 #pragma once
 
 #include "bcd.h"
@@ -46,11 +83,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // How far a device's clock may run ahead of the computer's before a record
-// dated after the report's time is named (ClockBehindNotice): time zones
-// and the clock corrections the devices allow stay within a day.
+// dated after the report's time is named: time zones and the clock
+// corrections the devices allow stay within a day.
 constexpr uint64_t kDeviceClockLeadSeconds = 24 * 3600;
+
+// The link word of a daily report that links to no record: an unwritten
+// word reads so.
+constexpr int kNoLinkWord = 0xFFFF;
 
 // Whether every byte of `bytes` is packed BCD: no nibble above 9.
 bool IsPackedBcd(const uint8_t* bytes, size_t length);
@@ -67,20 +109,34 @@ bool IsUniqueNumberText(const wxString& text);
 // Whether `text` holds no control character (C0, DEL, C1).
 bool HasNoControlCharacters(const wxString& text);
 
+// What to do about damage a report names but prints around (a record it
+// passes over, a digest or RAM reset that fails its check): read the memory
+// again, then ask the device's service.
+wxString ReadAgainAdvice();
+
 // One record of a memory as the check sees it.
 struct CheckedRecord {
   enum class Kind { kOther, kDaily, kVatRates, kFiscalisation };
   Kind kind = Kind::kOther;
-  DateRecord date;
+  DateRecord date;           // only its seconds are read
   int number = 0;            // kDaily: the daily report's number
   bool numberStored = true;  // kDaily: `number` is stored, not counted (its sequence is checked)
-  bool damaged = false;      // kDaily: an amount is no amount; kVatRates: a rate is no rate
-  wxString amountText;       // kDaily, damaged: the amount as stored, where amounts are stored as text
-  wxString text;             // kFiscalisation: its text (the NIP line of the report)
-  bool textEnded = true;     // kFiscalisation: the text ends as the format has it (a zero byte in an image)
-  bool unknownType = false;  // kOther: a record type the memory's format does not have
-  int type = 0;              // unknownType: the type as stored
+  // kDaily: amounts that are no amount, by where the report carries them:
+  // a gross or invoice gross of a letter, its own or the linked report's
+  // (the running totals); the gross counter; any other (cancelled amount,
+  // fees: the day's block and the section's sums only).
+  bool salesDamaged = false;
+  bool counterDamaged = false;
+  bool otherDamaged = false;
+  bool erased = false;  // kDaily: its payload reads as unwritten memory (an image's; see the rules above)
+  wxString amountText;  // kDaily, damaged: the amount as stored, where amounts are stored as text
+  bool ratesDamaged = false;  // kVatRates: a rate is no rate
+  wxString text;              // kFiscalisation: its text (the NIP line of the report)
+  bool textEnded = true;      // kFiscalisation: the text ends as the format has it (a zero byte in an image)
+  bool unknownType = false;   // kOther: a record type the memory's format does not have
+  int type = 0;               // unknownType: the type as stored
   bool restartsCounter = false;  // kOther: a RAM reset or a currency change (see the counter rule above)
+  bool currencyChange = false;   // kOther: a currency change
 
   // kDaily: the day's figures as the report reads them; `figures` false for
   // a daily report whose figures the report does not read (no payload, too
@@ -93,8 +149,9 @@ struct CheckedRecord {
   BcdAmount12 cancelledAmount{};  // their amount
   uint32_t saleStart = 0;         // the sales period (seconds since 2000); 0: none kept
   uint32_t saleEnd = 0;
-  int link = 0;             // the index entry whose sales the day's figures subtract (an image's); 0: none
-  bool linkBroken = false;  // `link` is no earlier daily report with figures
+  int link = 0;  // the index entry whose sales the day's figures subtract (an image's); 0: none
+  bool linkBroken =
+      false;  // `link` is the record itself, a later one or no earlier daily report with figures
   // kVatRates: the rates A-G from here on; `ratesRead` false when the
   // record sets none (no payload, too few fields).
   bool ratesRead = false;
@@ -106,31 +163,47 @@ struct CheckedRecord {
 // once.
 using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record)>;
 
-// What the report prints besides the records.
+// What the report prints besides the records, and what it asks for.
 struct MemoryFacts {
   wxString uniqueNumber;  // as the report's footer prints it
   // Daily-report numbers each one above the one before (a memory image's
   // index holds every daily report); false: they only rise (the register's
   // records leave out the ones it answered as damaged).
   bool numbersConsecutive = true;
+  // A range by dates, ending at `rangeEnd` (seconds since 2000): the date
+  // rules look at the two daily reports after the last record, where one
+  // dated inside the range shows that a date jumped far ahead ended it
+  // early. By numbers one daily report is looked at, for its type only.
+  bool byDates = false;
+  uint64_t rangeEnd = 0;
+  // The report prints the running totals in its daily blocks (detailed,
+  // with an electronic copy): every earlier daily report's sales enter them.
+  bool runningTotalsPrinted = false;
+  // The daily blocks subtract the gross counter kept at the last currency
+  // change before the section (the start/stop layout).
+  bool counterBaseAtCurrency = false;
+  // The computer's time when the report is made; cleared: no clock notice.
+  DateRecord now;
 };
 
-// Among records 0..last (every record a section reads, its replay from
-// record 0 included), with the order of dates and the record types also
-// checked over the records up to the next daily reports after `last`, two
-// for a range by dates and one by numbers (a date jumped far ahead ends a
-// section by dates early, and only the report after it shows the jump; a
-// daily report whose type was damaged ends the range before it): the first
-// damage of those above, the unique number first. Empty when none is found, else the message for the user
-// naming the damaged record by its number and date (for dates out of order,
-// numbers out of sequence and a counter that disagrees with the sales, both
-// records, as either may be the damaged one) and the figure, ending "Raport
-// nie może zostać wykonany."
-wxString MemoryDamageText(const CheckedRecordReader& read, int last, bool byDates, const MemoryFacts& facts);
+// The check of one report run (see the top of this file).
+//
+// Section (first, last) is called before each section of the run is
+// written, with increasing bounds; it reads the records not yet read up to
+// `last` and answers the first refusal among them, empty when none.
+// Notices, after the last section, reads the records just after it and
+// answers the notices of the whole run, each its own paragraph.
+class MemoryCheck {
+ public:
+  MemoryCheck(CheckedRecordReader read, MemoryFacts facts);
+  ~MemoryCheck();
+  MemoryCheck(const MemoryCheck&) = delete;
+  MemoryCheck& operator=(const MemoryCheck&) = delete;
 
-// Among records 0..last, the latest-dated record dated more than
-// kDeviceClockLeadSeconds after `now` (the computer's time when the report is
-// made): the notice that names it and the computer's time, for the user to
-// check the computer's clock (the report's date comes from it). Empty when
-// there is none, or when `now` is a cleared record.
-wxString ClockBehindNotice(const CheckedRecordReader& read, int last, const DateRecord& now);
+  [[nodiscard]] wxString Section(int first, int last);
+  wxString Notices();
+
+ private:
+  class Walk;
+  std::unique_ptr<Walk> walk_;
+};

@@ -64,7 +64,9 @@ struct PeriodTotals {
   BcdAmount12 feeAmount;
   int valuationCount;
   int ramResetCount;  // counted by the section writers
-  int goodsChanges;
+  // A sum of the days' 32-bit counts (FLAG_HOMOL_2015), which an int cannot
+  // hold.
+  int64_t goodsChanges;
   int cancelledParkingCount;
   int ticketCount;
   int foreignTicketCount;

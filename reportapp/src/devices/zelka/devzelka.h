@@ -64,7 +64,11 @@ class DevZelka : public BaseDevice, private BlockClient {
   // text (strict UTF-8, or UTF-16 after its byte-order mark:
   // DecodeFileText, devicefiles.h), not a record file (a line other than a
   // group header of plain names, given once, an entry with a plain name, a
-  // blank or a comment line), a unique number that is none
+  // blank or a comment line; a memory-image dump of another device, or of
+  // a device the catalogue does not list), a value in a form the writer
+  // never writes (an escape other than \\, \t, \r, \n, double quotes around
+  // a value that needs none: the configuration parser would read another
+  // value), a unique number that is none
   // (IsUniqueNumberText, memorydamage.h), records that disagree with the
   // file's own counts and keys (a group or key the writer does not write, a
   // key given twice, a record or field group that COUNT or FIELDS promises
@@ -75,7 +79,9 @@ class DevZelka : public BaseDevice, private BlockClient {
   // one). Keys the file lacks read as 0 or empty. The header file beside it
   // loads whatever it holds (ReadHeaderFile, devicefiles.h); one that is
   // plainly no header, or cannot be read, is left out and named in
-  // GetLoadWarning(). On failure the object's data are unchanged and
+  // GetLoadWarning(). A dump whose stored class name is unreadable gives
+  // kLoadDamagedClassName (-8, devicefiles.h), as in every family. On
+  // failure the object's data are unchanged and
   // GetErrorText() tells what was wrong with the file (a memory image of a
   // device of another kind, text that is not UTF-8, for two).
   [[nodiscard]] signed char Load(const wxString& path) override;

@@ -56,6 +56,82 @@ bool IsPlainName(const wxString& name) {
   return true;
 }
 
+// The text the configuration writer puts after "KEY=" for `value`: a value
+// that starts with a white-space character or a double quote goes between
+// double quotes, with its inner double quotes as \"; in both forms a
+// backslash, tab, CR and LF are written \\, \t, \r and \n, and every other
+// character as it stands.
+wxString WrittenValueText(const wxString& value) {
+  if (value.empty()) return value;
+  const bool quoted = wxIsspace(value[0]) || value[0] == '"';
+  wxString out;
+  if (quoted) out << '"';
+  for (const wxUniChar c : value) {
+    switch (c.GetValue()) {
+      case '\\':
+        out << "\\\\";
+        break;
+      case '\t':
+        out << "\\t";
+        break;
+      case '\r':
+        out << "\\r";
+        break;
+      case '\n':
+        out << "\\n";
+        break;
+      case '"':
+        out << (quoted ? "\\\"" : "\"");
+        break;
+      default:
+        out << c;
+    }
+  }
+  if (quoted) out << '"';
+  return out;
+}
+
+// Whether `text`, what follows "KEY=" and the blanks after it on a line, is
+// what the writer writes for some value (WrittenValueText). The
+// configuration parser reads other texts too, and reads them as other
+// values without a word: it drops a backslash before any other character
+// (3\69 reads as 39, 3\x69 as 369) and the double quotes around a value
+// ("3469" reads as 3469). The text is undone as the writer's form and
+// written again: only a written form comes back unchanged.
+bool IsWrittenValueText(const wxString& text) {
+  wxString body = text;
+  if (body.length() >= 2 && body[0] == '"' && body.Last() == '"') body = body.Mid(1, body.length() - 2);
+  wxString value;
+  for (size_t i = 0; i < body.length(); ++i) {
+    if (body[i] != '\\' || i + 1 == body.length()) {
+      value << body[i];
+      continue;
+    }
+    switch (body[++i].GetValue()) {
+      case 'n':
+        value << '\n';
+        break;
+      case 'r':
+        value << '\r';
+        break;
+      case 't':
+        value << '\t';
+        break;
+      default:  // backslash, double quote, and any other character as it stands
+        value << body[i];
+    }
+  }
+  return WrittenValueText(value) == text;
+}
+
+// An entry whose value the writer never writes (IsWrittenValueText): its
+// group ("" before the first header), name and the value's text.
+struct UnwrittenValue {
+  wxString group;
+  wxString key;
+  wxString text;
+};
+
 // The groups of a record file and the names of the entries in each, as the
 // lines give them (names upper-cased: the configuration compares them
 // without regard to case).
@@ -67,11 +143,14 @@ using RecordFileLayout = std::map<wxString, std::vector<wxString>>;
 // the groups and their entries (entries before the first header under ""),
 // `blankEntries` the entries ("GROUP/NAME", upper-cased) whose value is
 // blanks and tabs only, which the parser reads as empty and the writer never
-// writes (it quotes a value that starts with a blank).
+// writes (it quotes a value that starts with a blank), and `unwritten` the
+// first entry whose value the writer never writes (its key empty when
+// there is none).
 // The configuration parser asserts (a box in the program) on an entry
 // without a name and on a group header met twice; a file with such a line,
 // or any other, is no record file.
-bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout, std::set<wxString>& blankEntries) {
+bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout, std::set<wxString>& blankEntries,
+                          UnwrittenValue& unwritten) {
   wxString group;
   layout[group];
   size_t start = 0;
@@ -101,6 +180,11 @@ bool ParseRecordFileLines(const wxString& text, RecordFileLayout& layout, std::s
       const wxString value = line.Mid(static_cast<size_t>(equals) + 1);
       if (!value.empty() && value.find_first_not_of(" \t") == wxString::npos)
         blankEntries.insert(group + "/" + key.Upper());
+      // The parser skips the blanks after "=".
+      size_t first = 0;
+      while (first < value.length() && wxIsspace(value[first])) ++first;
+      if (unwritten.key.empty() && !IsWrittenValueText(value.Mid(first)))
+        unwritten = UnwrittenValue{group, key, value.Mid(first)};
     }
   }
   return true;
@@ -207,32 +291,39 @@ wxString LayoutDisagreement(const RecordFileLayout& layout, long long count,
 }
 
 // Why a file that is no record file cannot be loaded, as far as its bytes
-// tell: a memory image (of a device of another kind, named by `deviceName`
-// of the class the dump stores), text that is not UTF-8 (`notUtf8`: the
-// record files are written in UTF-8; one in another encoding cannot be
-// read), or no record file.
-wxString ForeignFileText(const std::string& bytes, bool notUtf8,
-                         const std::function<wxString(const wxString&)>& deviceName) {
+// tell, and the load result that goes with it: a memory image (of a device
+// of another kind: a dump names it by the class it stores, `dumpDevice`
+// gives its text; a dump whose stored name is unreadable is damaged), text
+// that is not UTF-8 (`notUtf8`: the record files are written in UTF-8; one
+// in another encoding cannot be read), or no record file.
+struct ForeignFile {
+  signed char code;
+  wxString text;
+};
+ForeignFile ForeignFileText(const std::string& bytes, bool notUtf8,
+                            const std::function<wxString(const wxString&)>& dumpDevice) {
   const std::string head = bytes.substr(0, 4096);
   switch (GuessDataFileKind(head, static_cast<int64_t>(bytes.size()))) {
     case DataFileKind::kPlainImage:
-      return wxString::FromUTF8(
-          u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - "
-          u8"wybrano niewłaściwy rodzaj urządzenia.");
+      return {
+          kLoadNotRecordFile,
+          wxString::FromUTF8(
+              u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - "
+              u8"wybrano niewłaściwy rodzaj urządzenia.")};
     case DataFileKind::kEncryptedImage: {
       const wxString className = EncryptedImageClassName(head);
-      return wxString::Format(
-          wxString::FromUTF8(
-              u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju%s, a nie "
-              u8"rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."),
-          className.empty() ? wxString() : " (" + deviceName(className) + ")");
+      if (className.empty()) return {kLoadDamagedClassName, DamagedClassNameText()};
+      return {kLoadNotRecordFile, dumpDevice(className)};
     }
     default:
       if (notUtf8)
-        return wxString::FromUTF8(
-            u8"Tekst pliku nie jest zapisany w kodowaniu UTF-8, w którym program zapisuje pliki danych kasy "
-            u8"- może to być plik danych w innym kodowaniu albo plik innego rodzaju.");
-      return wxString::FromUTF8("Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej).");
+        return {
+            kLoadNotRecordFile,
+            wxString::FromUTF8(
+                u8"Tekst pliku nie jest zapisany w kodowaniu UTF-8, w którym program zapisuje pliki danych "
+                u8"kasy - może to być plik danych w innym kodowaniu albo plik innego rodzaju.")};
+      return {kLoadNotRecordFile,
+              wxString::FromUTF8("Plik nie jest plikiem danych kasy (rekordów pamięci fiskalnej).")};
   }
 }
 
@@ -290,8 +381,22 @@ signed char DevZelka::Load(const wxString& path) {
     SetError(code, why);
     return code;
   };
-  const wxString damaged = wxString::FromUTF8("Plik danych kasy jest uszkodzony: ");
-  const auto deviceName = [this](const wxString& className) { return CatalogueDeviceName(className); };
+  // A damaged file: the reason, then what to do.
+  const auto refuseDamaged = [&refuse](const wxString& reason) {
+    return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik danych kasy jest uszkodzony: ") + reason +
+                                          " " + DamagedFileAdvice());
+  };
+  // A dump of a listed device names the device; one of a device the
+  // catalogue does not list names its class as stored.
+  const auto dumpDevice = [this](const wxString& className) {
+    if (HasCatalogueClasses() && FindCatalogueClass(className) == nullptr)
+      return UnlistedDeviceDumpText(className);
+    return wxString::Format(
+        wxString::FromUTF8(
+            u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (%s), a "
+            u8"nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."),
+        CatalogueDeviceName(className));
+  };
   SetError(0, wxString());
   loadWarning.clear();
   wxFile file;
@@ -299,35 +404,43 @@ signed char DevZelka::Load(const wxString& path) {
     return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można otworzyć pliku."));
   const wxFileOffset length = file.Length();
   if (length < 0) return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można odczytać pliku."));
-  if (length == 0) return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest pusty."));
+  if (length == 0)
+    return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest pusty. ") + DataFileAdvice());
   if (length > kMaxRecordFileBytes)
     return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest za duży na plik danych kasy."));
   std::string bytes(static_cast<size_t>(length), '\0');
   if (file.Read(&bytes[0], bytes.size()) != static_cast<ssize_t>(bytes.size()))
     return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można odczytać pliku."));
   file.Close();
+  const auto refuseForeign = [&](bool notUtf8) {
+    const ForeignFile foreign = ForeignFileText(bytes, notUtf8, dumpDevice);
+    return refuse(foreign.code, foreign.text);
+  };
 
   // The text is decoded once, and the same text is checked and parsed.
   wxString text;
-  if (!DecodeFileText(bytes.data(), bytes.size(), text))
-    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, true, deviceName));
+  if (!DecodeFileText(bytes.data(), bytes.size(), text)) return refuseForeign(true);
   RecordFileLayout layout;
   std::set<wxString> blankEntries;
-  if (!ParseRecordFileLines(text, layout, blankEntries))
-    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false, deviceName));
+  UnwrittenValue unwritten;
+  if (!ParseRecordFileLines(text, layout, blankEntries, unwritten)) return refuseForeign(false);
   wxStringInputStream in(text);
   wxFileConfig config(in, wxConvUTF8);
   config.SetExpandEnvVars(false);
-  if (!config.HasEntry("/INFO/UNIQ"))
-    return refuse(kLoadNotRecordFile, ForeignFileText(bytes, false, deviceName));
+  if (!config.HasEntry("/INFO/UNIQ")) return refuseForeign(false);
+  // A value in a form the save never writes would be read as another value.
+  if (!unwritten.key.empty())
+    return refuseDamaged(wxString::Format(
+        wxString::FromUTF8(u8"wartość %s w sekcji [%s] (%s) nie ma postaci, w jakiej program zapisuje "
+                           u8"wartości, i zostałaby odczytana jako inna."),
+        unwritten.key, unwritten.group, unwritten.text));
 
   wxString unique;
   config.Read("/INFO/UNIQ", &unique);
-  if (!IsUniqueNumberText(unique))
-    return refuse(kLoadNotRecordFile, damaged + wxString::FromUTF8("niepoprawny numer unikatowy."));
+  if (!IsUniqueNumberText(unique)) return refuseDamaged(wxString::FromUTF8("niepoprawny numer unikatowy."));
   long long count = 0;
   if (!ReadNumber(config, "/INFO/COUNT", 0, kZelkaLastRecordIndex + 1, &count))
-    return refuse(kLoadNotRecordFile, damaged + wxString::FromUTF8("niepoprawna liczba rekordów."));
+    return refuseDamaged(wxString::FromUTF8("niepoprawna liczba rekordów."));
   // FIELDS of each record as far as it is a count; one that is not is
   // refused with its record below.
   const auto fieldCount = [&config](long long i) {
@@ -335,46 +448,43 @@ signed char DevZelka::Load(const wxString& path) {
     return ReadNumber(config, RecordGroup(static_cast<size_t>(i)) + "FIELDS", 0, 1 << 20, &n) ? n : 0;
   };
   const wxString disagreement = LayoutDisagreement(layout, count, fieldCount);
-  if (!disagreement.empty()) return refuse(kLoadNotRecordFile, damaged + disagreement);
+  if (!disagreement.empty()) return refuseDamaged(disagreement);
 
   std::vector<FMRecord> loaded;
   loaded.reserve(static_cast<size_t>(count));
   std::set<long long> indexes;
   for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
     const wxString group = RecordGroup(i);
-    const wxString badRecord = damaged + wxString::Format(wxString::FromUTF8("niepoprawny rekord %zu."), i);
+    const wxString badRecord = wxString::Format(wxString::FromUTF8("niepoprawny rekord %zu."), i);
     long long memIdx = 0, type = 0, encoded = 0, fields = 0;
     if (!ReadNumber(config, group + "MEMIDX", 0, kZelkaLastRecordIndex, &memIdx) ||
         !ReadNumber(config, group + "TYPE", 0, 0xFFFF, &type) ||
         !ReadNumber(config, group + "DATE_ENCODED", 0, 0xFFFFFFFFLL, &encoded) ||
         !ReadNumber(config, group + "FIELDS", 0, 1 << 20, &fields)) {
-      return refuse(kLoadNotRecordFile, badRecord);
+      return refuseDamaged(badRecord);
     }
     if (!indexes.insert(memIdx).second)
-      return refuse(
-          kLoadNotRecordFile,
-          damaged + wxString::Format(wxString::FromUTF8("rekord %zu ma ten sam indeks (%lld) co inny."), i,
-                                     memIdx));
+      return refuseDamaged(
+          wxString::Format(wxString::FromUTF8("rekord %zu ma ten sam indeks (%lld) co inny."), i, memIdx));
     FMRecord record;
     record.memIdx = static_cast<int>(memIdx);
     record.type = static_cast<int>(type);
-    if (!record.date.SetValue(static_cast<uint64_t>(encoded))) return refuse(kLoadNotRecordFile, badRecord);
+    if (!record.date.SetValue(static_cast<uint64_t>(encoded))) return refuseDamaged(badRecord);
     // The date as text, written beside its count, must be the count's.
     wxString dateText;
     if (config.Read(group + "DATE", &dateText) &&
         dateText.Trim(true).Trim(false) != record.date.DateText() + " " + record.date.TimeTextSeconds()) {
-      return refuse(
-          kLoadNotRecordFile,
-          damaged + wxString::Format(wxString::FromUTF8("data rekordu %zu (%s) nie zgadza się z jej "
-                                                        "zapisem liczbowym (%s %s)."),
-                                     i, dateText, record.date.DateText(), record.date.TimeTextSeconds()));
+      return refuseDamaged(wxString::Format(wxString::FromUTF8("data rekordu %zu (%s) nie zgadza się z jej "
+                                                               "zapisem liczbowym (%s %s)."),
+                                            i, dateText, record.date.DateText(),
+                                            record.date.TimeTextSeconds()));
     }
     for (size_t j = 0; j < static_cast<size_t>(fields); ++j) {
       const wxString fieldGroup = FieldGroup(i, j);
       long long fieldType = 0, ivalue = 0;
       if (!ReadNumber(config, fieldGroup + "TYPE", 0, 0xFF, &fieldType) ||
           !ReadNumber(config, fieldGroup + "IVALUE", INT32_MIN, UINT32_MAX, &ivalue)) {
-        return refuse(kLoadNotRecordFile, badRecord);
+        return refuseDamaged(badRecord);
       }
       FMField field;
       field.type = static_cast<int>(fieldType);
@@ -385,7 +495,7 @@ signed char DevZelka::Load(const wxString& path) {
       // comment) or that are blanks are lost, not an empty answer.
       const bool blankText = blankEntries.count(wxString::Format("RECORD/%zu/FIELD/%zu/SVALUE", i, j)) != 0;
       if (!IsFieldAsWritten(field) || (field.type == 'N' && (!hasText || blankText)))
-        return refuse(kLoadNotRecordFile, badRecord);
+        return refuseDamaged(badRecord);
       record.fields.push_back(field);
     }
     loaded.push_back(record);

@@ -407,38 +407,33 @@ int DailyNumber(const FMRecord& record, int position) {
   return record.fields.empty() ? position : record.fields[0].ivalue;
 }
 
-// Into `c` the date of `r` and, for a daily report, its kind and number
-// (`position`: of the daily report read last, records read in order).
-void ReadDatedRecord(const FMRecord& r, int& position, CheckedRecord& c) {
-  c.date = r.date;
-  if (r.type != kZelkaDaily) return;
-  c.kind = CheckedRecord::Kind::kDaily;
-  c.number = DailyNumber(r, ++position);
-}
-
 }  // namespace
 
-wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
+CheckedRecordReader FM_Zelka::CheckedRecords() const {
   int position = 0;  // of the daily report read last; records are read in order
-  const auto read = [&](int i, CheckedRecord& c) {
+  return [this, position](int i, CheckedRecord& c) mutable {
     if (i >= RecordCount()) return false;
     const FMRecord& r = (*records)[static_cast<size_t>(i)];
-    ReadDatedRecord(r, position, c);
+    c.date = r.date;
     if (r.type == kZelkaDaily) {
+      c.kind = CheckedRecord::Kind::kDaily;
+      c.number = DailyNumber(r, ++position);
       c.numberStored = !r.fields.empty();
       if (r.fields.size() >= kDailyFieldCount) {
-        // The amount of cancelled receipts is held in six bytes, as in the
-        // memory images: one beyond them is none the register can have made.
-        for (size_t n = 3; n <= 10 && !c.damaged; ++n) {
+        // Gross A-G (fields 3 to 9) are the sales; the amount of cancelled
+        // receipts (field 10) is held in six bytes, as in the memory images:
+        // one beyond them is none the register can have made.
+        for (size_t n = 3; n <= 10; ++n) {
           BcdAmount12 amount;
           if (ParseAmount12(r, n, amount) && (n != 10 || FitsAmount6(r, n))) continue;
-          c.damaged = true;
-          c.amountText = r.fields[n].svalue;
+          bool& damaged = n == 10 ? c.otherDamaged : c.salesDamaged;
+          if (!c.salesDamaged && !c.otherDamaged) c.amountText = r.fields[n].svalue;
+          damaged = true;
         }
         // The register keeps no gross counter; its gross per letter holds
         // the invoices too.
-        c.figures = !c.damaged;
-        for (size_t k = 0; k < 7 && c.figures; ++k) {
+        c.figures = true;
+        for (size_t k = 0; k < 7; ++k) {
           const BcdAmount12 gross = Amount12(r, 3 + k);
           if (!BcdIsZero12(gross)) c.lettersSold = static_cast<uint8_t>(c.lettersSold | 1u << k);
           BcdAdd12(c.sales, gross);
@@ -451,28 +446,30 @@ wxString FM_Zelka::DamagedRecordsText(int last, bool byDates) const {
       uint16_t rates[7] = {kVatRateUnused, kVatRateUnused, kVatRateUnused, kVatRateUnused,
                            kVatRateUnused, kVatRateUnused, kVatRateUnused};
       c.ratesRead = ReadVatRates(i, rates);
-      for (const uint16_t rate : rates) c.damaged = c.damaged || !IsVatRateCode(rate);
+      for (const uint16_t rate : rates) c.ratesDamaged = c.ratesDamaged || !IsVatRateCode(rate);
       std::copy(rates, rates + 7, c.rates);
     } else if (r.type == kZelkaFiscalisation) {
       c.kind = CheckedRecord::Kind::kFiscalisation;
       if (!r.fields.empty()) c.text = r.fields[0].svalue;
+    } else if (r.type == kZelkaRamReset) {
+      c.restartsCounter = true;
+    } else if (r.type == kZelkaCurrency) {
+      c.restartsCounter = true;
+      c.currencyChange = true;
     }
     return true;
   };
+}
+
+MemoryFacts FM_Zelka::CheckFacts(const ReportRequest& request) const {
   MemoryFacts facts;
   facts.uniqueNumber = uniqueNumber;
   facts.numbersConsecutive = false;
-  return MemoryDamageText(read, last, byDates, facts);
-}
-
-wxString FM_Zelka::ClockBehindText(int last) const {
-  int position = 0;  // of the daily report read last; records are read in order
-  const auto read = [&](int i, CheckedRecord& c) {
-    if (i >= RecordCount()) return false;
-    ReadDatedRecord((*records)[static_cast<size_t>(i)], position, c);
-    return true;
-  };
-  return ClockBehindNotice(read, last, DateRecordNow());
+  facts.byDates = request.kind == 1;
+  if (facts.byDates) facts.rangeEnd = request.to.seconds;
+  facts.runningTotalsPrinted = (request.detailed & 1) != 0 && (flags & FLAG_NO_EJ) == 0;
+  facts.now = DateRecordNow();
+  return facts;
 }
 
 FM_Zelka::SectionNumbers FM_Zelka::NumbersOfSection(const ReportRequest& section) const {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "fmrecord.h"
+#include "memorydamage.h"
 #include "reportrecords.h"
 #include "reportrequest.h"
 #include "vattotals.h"
@@ -132,15 +133,17 @@ class FM_Zelka {
   // the first of kind 8, 4 or 1 is of kind 8.
   bool IsResetStarred(int j) const;
 
-  // MemoryDamageText (memorydamage.h) over the records: a daily report of
-  // twelve fields or more with an amount text that is no amount (read as
-  // 0,00 otherwise), named with that text, a VAT-rate record with a rate
-  // that is no rate, the unique number, the fiscalisation text (field 0 of
-  // the first fiscalisation record) and the dates of every record.
-  wxString DamagedRecordsText(int last, bool byDates) const;
-  // ClockBehindNotice (memorydamage.h) over records 0..last at the clock's
-  // time.
-  wxString ClockBehindText(int last) const;
+  // The records as MemoryCheck (memorydamage.h) reads them: a daily report
+  // of twelve fields or more with its figures, and an amount text that is
+  // no amount (read as 0,00 otherwise) named with that text; a VAT-rate
+  // record with a rate that is no rate; the fiscalisation text (field 0 of
+  // the first fiscalisation record); RAM resets and currency records. The
+  // view must outlive the reader.
+  CheckedRecordReader CheckedRecords() const;
+  // What MemoryCheck needs besides the records: the unique number, a range
+  // by dates, and whether the report prints the running totals (detailed,
+  // without FLAG_NO_EJ). The register keeps no gross counter.
+  MemoryFacts CheckFacts(const ReportRequest& request) const;
 
   // The daily reports a section holds (records sectionFirst..sectionLast up
   // to a currency record): the numbers of the first and the last (field 0;

@@ -1,10 +1,12 @@
 // The periodic report from fiscal-memory records: the driver (BuildReport),
 // the section writer with its totals, the header and the footer. A run cuts
 // the range into sections at currency records; every section is a complete
-// report in the same lines. Widths are 40 columns. Before a section is
-// written, the records it reads are checked for damage that would print as
-// figures (DamagedRecordsText); damage ends the run with its message and no
-// report.
+// report in the same lines. Widths are 40 columns. One MemoryCheck
+// (memorydamage.h) walks the records once for the whole run: before a
+// section is written, the records up to its last are checked, and damage
+// that would print as figures, or enter the section's running totals, ends
+// the run with its message and no report; after the last section its
+// notices go into the request's damageNotice.
 #include "fmzelka.h"
 
 #include "bcd.h"
@@ -67,7 +69,7 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
   }
   ReportRequest section(request);
   wxString error;
-  int lastWritten = -1;  // the last record of the last section written
+  MemoryCheck check(CheckedRecords(), CheckFacts(request));
   bool written = false;
   do {
     auto totals = std::make_unique<ReportTotals>();
@@ -75,9 +77,8 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
     const int walk = NextSection(request, section, error);
     if (walk == 0 && section.hasData == 1) {
       // Damage reads as figures; the report stops before it prints one.
-      const wxString damage = DamagedRecordsText(section.sectionLast, request.kind == 1);
+      const wxString damage = check.Section(section.sectionFirst, section.sectionLast);
       if (!damage.empty()) return damage;
-      lastWritten = section.sectionLast;
       WriteSection(lines, section, error);
       written = true;
     }
@@ -89,7 +90,7 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();
-  AddReportNotice(request.damageNotice, ClockBehindText(lastWritten));
+  AddReportNotice(request.damageNotice, check.Notices());
   return error;
 }
 
