@@ -8,7 +8,7 @@ cd "$here"
 bash scripts/install-deps.sh
 # The user's build: the default linker and full debug information, also when
 # the test command (scripts/test.sh) configured build/ for its own speed.
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_LINKER= -DMERAK_DEBUG_INFO=full -DMERAK_TEST_CODE_OPT=
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_LINKER= -DMERAK_DEBUG_INFO=full -DMERAK_TEST_CODE_OPT= -DMERAK_SANITIZED_TESTS=
 cd build/stage
 if [ -d demo_medium ] && [ -x ./merak_kolmaris ]; then
   echo "Archiver: \"Dodaj\" adds the demo medium (choose $(pwd)/demo_medium/dunmar.dat)."

@@ -3,10 +3,11 @@
 #   1. house rules (formatting, literal rule)
 #   2. the engine under the address and undefined-behaviour sanitizers
 #   3. the fuzz targets (clang, libFuzzer), each for a bounded time
-#   4. the full build: quick, gui and slow tests
-# Each phase prints its elapsed and processor seconds as it ends, and a table
-# of every phase closes the run (also when a phase fails), followed by the
-# full tier's ctest summary.
+#   4. the full build: gui, slow and script tests, and the quick tests the
+#      sanitizer build does not have
+# Each test is built and run once. Each phase prints its elapsed and
+# processor seconds as it ends, and a table of every phase closes the run
+# (also when a phase fails), followed by each tier's ctest summary.
 #
 # The builds here are only tested, never debugged or shipped: they link with
 # lld and carry line tables instead of full debug information, and the full
@@ -61,14 +62,18 @@ report() {
 }
 trap report EXIT
 
-full_tests() {
+# tier_tests TIER DIR CTEST-ARGS...: runs ctest in DIR and keeps its summary
+# line for the table.
+tier_tests() {
+  local tier=$1 dir=$2
+  shift 2
   local log
   log=$(mktemp)
   local status=0
-  # Two more tests than cores: the window-manager and restart tests spend
-  # most of their time waiting for windows, and a core would idle meanwhile.
-  (cd build && ctest --output-on-failure -j "$((jobs + 2))" --timeout 900) 2>&1 | tee "$log" || status=$?
-  summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  (cd "$dir" && ctest --output-on-failure "$@") 2>&1 | tee "$log" || status=$?
+  local line
+  line=$(grep -E '^[0-9]+% tests passed' "$log" | tail -1 || true)
+  summary+="${summary:+$'\n'}$tier: ${line:-no summary}"
   rm -f "$log"
   return $status
 }
@@ -86,15 +91,21 @@ phase lint bash scripts/lint.sh
 
 phase "asan configure+build" configure_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON \
   -DMERAK_ENGINE_ONLY=ON "${fast[@]}"
-phase "asan tests" bash -c "cd build-asan && ctest --output-on-failure -j $jobs -L quick --timeout 900"
+phase "asan tests" tier_tests "sanitizer tier" build-asan -j "$jobs" -L quick --timeout 900
 
 phase "fuzz configure+build" bash -c "CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON ${fast[*]} &&
   cmake --build build-fuzz -j $jobs --target merak_fuzzers"
-phase "fuzz tier" bash -c "cd build-fuzz && ctest --output-on-failure -j $jobs -L fuzz --timeout 1800 --no-tests=ignore"
+phase "fuzz tier" tier_tests "fuzz tier" build-fuzz -j "$jobs" -L fuzz --timeout 1800 --no-tests=ignore
 
 # The full build's own test code compiles unoptimised (the sanitizer build's
 # is anyway); the programs and libraries under test keep the build type's.
+# It leaves out the quick tests the sanitizer build has just passed
+# (MERAK_SANITIZED_TESTS in tests/CMakeLists.txt): the window, slow and
+# script tests run here, and the quick tests that build has not.
+sanitized=$(cd build-asan && ctest -N -L quick | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd ';' -)
 phase "full configure+build" configure_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}" \
-  -DMERAK_TEST_CODE_OPT=-O0
-phase "full tests" full_tests
+  -DMERAK_TEST_CODE_OPT=-O0 "-DMERAK_SANITIZED_TESTS=$sanitized"
+# Two more tests than cores: the window-manager and restart tests spend most
+# of their time waiting for windows, and a core would idle meanwhile.
+phase "full tests" tier_tests "full tier" build -j "$((jobs + 2))" --timeout 900
