@@ -305,6 +305,18 @@ TEST(ZelkaReport, CurrencyChangeGivesTwoReports) {
   EXPECT_GE(FindLine(b.lines, Pair("KWOTA PTU A ", "46,46"), second), 0);
 }
 
+// Counts a damaged record file can hold: the section's sums wrap as the
+// image reports' do, instead of overflowing (the fuzz target found it).
+TEST(ZelkaReport, CountsWhoseSumLeavesTheIntRangeGiveAReport) {
+  std::vector<FMRecord> records = Start();
+  records.push_back(
+      Daily("2026-03-02 20:00", 1, 2147483647, {"100", "0", "0", "0", "0", "0", "0"}, 2147483647, "100", 0));
+  records.push_back(Daily("2026-03-03 20:00", 2, 2, {"100", "0", "0", "0", "0", "0", "0"}, 2, "100", 0));
+  const Built b = Build(records, ByNumbers(1, 2, false));
+  ASSERT_TRUE(b.result.empty()) << Utf8(b.result);
+  EXPECT_GE(FindLine(b.lines, Pair(u8"ILOŚĆ PARAGONÓW", "-2147483647")), 0);
+}
+
 TEST(ZelkaReport, ShortDailyRecordReadsAsZeros) {
   std::vector<FMRecord> records = Start();
   records.push_back(Daily("2026-03-02 20:00", 1, 5, {"12300", "0", "0", "0", "0", "0", "0"}));

@@ -115,12 +115,6 @@ int DailyPayloadLength(uint32_t f) {
   return n + 2;
 }
 
-// Section counts come from the image: a damaged memory may hold counts
-// whose sum leaves the int range, so sums wrap instead of overflowing.
-void AddCount(int& total, int64_t value) {
-  total = static_cast<int>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
-}
-
 // Adds `gross` to a block's letter k at `rate`: exempt gross for 0xEEEE,
 // else gross and its VAT part. A zero amount is skipped.
 void AddToBlock(PeriodTotalsBlock& block, int k, const BcdAmount12& gross, uint16_t rate) {

@@ -75,3 +75,10 @@ struct PeriodTotals {
   // Every amount of the block zero, both counts zero.
   static void ClearBlock(PeriodTotalsBlock& block);
 };
+
+// Adds a day's count to a section's. The counts come from the memory, and a
+// damaged one may hold counts whose sum leaves the int range: the sum wraps
+// instead of overflowing.
+inline void AddCount(int& total, int64_t value) {
+  total = static_cast<int>(static_cast<uint32_t>(total) + static_cast<uint32_t>(value));
+}

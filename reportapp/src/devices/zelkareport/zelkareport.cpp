@@ -297,7 +297,7 @@ void FM_Zelka::WriteReadOnlyMoment(wxArrayString& lines) const {
 void FM_Zelka::AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord& day,
                                      const VatRateHistory& history) const {
   if (day.goodsChanges != 0) sums.goodsChanges += 1;
-  sums.cancelledParkingCount += day.cancelledParkingCount;
+  AddCount(sums.cancelledParkingCount, day.cancelledParkingCount);
   auto addBlock = [&history](PeriodTotalsBlock& block, const BcdAmount12* gross) {
     for (size_t k = 0; k < 7; ++k) {
       if (BcdIsZero12(gross[k])) continue;
@@ -312,11 +312,11 @@ void FM_Zelka::AccumulateRecordDaily(PeriodTotals& sums, const DailyTotalsRecord
     }
   };
   addBlock(sums.sales, day.grossByRate);
-  sums.sales.documentCount += day.receiptCount;
-  sums.sales.cancelledCount += day.cancelledCount;
+  AddCount(sums.sales.documentCount, day.receiptCount);
+  AddCount(sums.sales.cancelledCount, day.cancelledCount);
   (void)BcdAdd6To12(sums.sales.cancelledAmount, day.cancelledAmount);
   addBlock(sums.invoices, day.invoiceGrossByRate);
-  sums.invoices.documentCount += day.invoiceCount;
+  AddCount(sums.invoices.documentCount, day.invoiceCount);
 }
 
 void FM_Zelka::WriteHeader(wxArrayString& lines, ReportRequest& section) const {
