@@ -159,7 +159,6 @@ TEST(ZelkaReaders, IndexEntriesAndQueries) {
   EXPECT_EQ(Date("2026-03-01 08:00").seconds, view.GetFiscalisationDate().seconds);
   EXPECT_FALSE(view.IsReadOnly());
   EXPECT_EQ("ABC 1", view.GetUniqueNumber(0));
-  EXPECT_TRUE(view.DailySha1Text(0).empty());
 
   const int expected[] = {0, 0, 12, 40, 3};
   for (int i = 0; i < 5; ++i) {

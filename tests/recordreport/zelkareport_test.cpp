@@ -305,16 +305,31 @@ TEST(ZelkaReport, CurrencyChangeGivesTwoReports) {
   EXPECT_GE(FindLine(b.lines, Pair("KWOTA PTU A ", "46,46"), second), 0);
 }
 
-// Counts a damaged record file can hold: the section's sums wrap as the
-// image reports' do, instead of overflowing (the fuzz target found it).
-TEST(ZelkaReport, CountsWhoseSumLeavesTheIntRangeGiveAReport) {
-  std::vector<FMRecord> records = Start();
-  records.push_back(
-      Daily("2026-03-02 20:00", 1, 2147483647, {"100", "0", "0", "0", "0", "0", "0"}, 2147483647, "100", 0));
-  records.push_back(Daily("2026-03-03 20:00", 2, 2, {"100", "0", "0", "0", "0", "0", "0"}, 2, "100", 0));
-  const Built b = Build(records, ByNumbers(1, 2, false));
-  ASSERT_TRUE(b.result.empty()) << Utf8(b.result);
-  EXPECT_GE(FindLine(b.lines, Pair(u8"ILOŚĆ PARAGONÓW", "-2147483647")), 0);
+// Counts and numbers a damaged record file can hold: the section's sums wrap
+// as the image reports' do, and no rule or gap check overflows (the fuzz
+// target found both).
+TEST(ZelkaReport, CountsAndNumbersAtTheIntLimitsGiveAReport) {
+  const int kMax = 2147483647;
+  const int kMin = -kMax - 1;
+  const std::array<const char*, 7> gross{"100", "0", "0", "0", "0", "0", "0"};
+  {
+    std::vector<FMRecord> records = Start();
+    records.push_back(Daily("2026-03-02 20:00", 1, kMax, gross, kMax, "100", 0));
+    records.push_back(Daily("2026-03-03 20:00", 2, 2, gross, 2, "100", 0));
+    const Built b = Build(records, ByNumbers(1, 2, false));
+    ASSERT_TRUE(b.result.empty()) << Utf8(b.result);
+    EXPECT_GE(FindLine(b.lines, Pair(u8"ILOŚĆ PARAGONÓW", "-2147483647")), 0);
+  }
+  for (const bool detailed : {false, true}) {
+    SCOPED_TRACE(detailed ? "detailed" : "summary");
+    std::vector<FMRecord> records = Start();
+    records.push_back(Daily("2026-03-02 20:00", kMax, 1, gross, 0, "0", 0));
+    records.push_back(Daily("2026-03-03 20:00", kMin, 1, gross, 0, "0", 0));
+    records.push_back(Daily("2026-03-04 20:00", kMax, 1, gross, 0, "0", 0));
+    const Built b = Build(records, ByDates("2026-03-02 00:00", "2026-03-04 23:59", detailed));
+    EXPECT_TRUE(b.result.empty()) << Utf8(b.result);
+    EXPECT_GE(FindLine(b.lines, Pair(u8"ILOŚĆ PARAGONÓW", "3")), 0);
+  }
 }
 
 TEST(ZelkaReport, ShortDailyRecordReadsAsZeros) {

@@ -203,7 +203,9 @@ class FigureRules {
  private:
   void Number(const Mark& day) {
     if (!anyNumbered_) return;
-    const bool follows = consecutive_ ? day.number == numbered_.number + 1 : day.number > numbered_.number;
+    // A record file's numbers may be any int: no sum may overflow.
+    const bool follows =
+        consecutive_ ? int64_t{day.number} == int64_t{numbered_.number} + 1 : day.number > numbered_.number;
     if (follows) return;
     notes_.Add(Rule::kNumbers, DailyName(day), [&] {
       return wxString::Format(

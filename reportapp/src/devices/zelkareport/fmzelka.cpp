@@ -490,7 +490,7 @@ FM_Zelka::SectionNumbers FM_Zelka::NumbersOfSection(const ReportRequest& section
     const int number = DailyNumber(r, position++);
     if (out.first == -1) out.first = number;
     out.last = number;
-    if (number > previous + 1) out.missing.emplace_back(previous + 1, number - 1);
+    if (int64_t{number} > int64_t{previous} + 1) out.missing.emplace_back(previous + 1, number - 1);
     previous = number;
   }
   return out;

@@ -70,7 +70,6 @@ class FM_Zelka {
   DateRecord GetFiscalisationDate() const;  // first kind 128; cleared when none
   bool IsReadOnly() const;                  // a record of kind 256 exists
   wxString GetUniqueNumber(int) const { return uniqueNumber; }
-  wxString DailySha1Text(int) const { return wxString(); }  // records carry no digest
   uint32_t GetFlags() const { return flags; }
 
   // ---- Record readers -----------------------------------------------------

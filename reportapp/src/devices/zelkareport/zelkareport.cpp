@@ -164,7 +164,7 @@ int FM_Zelka::WriteDailyBlock(wxArrayString& lines, const ReportRequest& section
   Separator(lines);
   if ((flags & FLAG_NO_EJ) == 0) {
     lines.Add(CentreText40("SHA-1 DANYCH DOBOWYCH"));
-    lines.Add(DailySha1Text(entry.number - 1));
+    lines.Add(wxString());  // records carry no digest
     Separator(lines);
   }
   AddMarkerLine(lines, false);
