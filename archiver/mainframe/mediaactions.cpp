@@ -19,10 +19,6 @@ wxString VolumeIntro(const wxString& opening, int cur, const wxString& registerT
   return wxString::Format(opening, cur) + registerText + wxString::FromUTF8("' - nośnik: '") + uniqnum;
 }
 
-// The title of the warning of a deletion that another program's add or
-// deletion, or a reader, refused.
-const wchar_t kBusyTitle[] = L"Ostrzeżenie";
-
 // The rest of the open-volume question.
 const wchar_t kOpenVolumeTail[] =
     L"' jest nośnikiem o statusie 'otwarty' a w bazie istnieją nośniki późniejsze. Uniemożliwia to poprawne ustalenie statusu, w przypadku awaryjnego zamknięcia bieżącego nośnika. Nośniki następujące po nim muszą zostać załadowane ponownie. Wybranie opcji TAK spowoduje usunięcie następnych nośników, opcji NIE - usunięcie bieżącego nośnika.";
@@ -90,12 +86,7 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
   if (exists == NKE_FOUND && iscached != 0) {
     // Another program adding or deleting refuses the add as a whole: said
     // before the question whose Yes could not be carried out.
-    bool busy = false;
-    {
-      const NKEArchiveLock probe;
-      busy = probe.Result() == NKE_ARCHIVE_BUSY;
-    }
-    if (busy) {
+    if (NKEStorage::ArchiveBusy()) {
       ShowAddRefused(NKE_ARCHIVE_BUSY, NKEStorage::ArchiveBusyText());
       return AddEnd::kUnchanged;
     }
@@ -195,7 +186,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
     wxString why;
     const int deleted = NKEStorage::DelVolume(node->uniqnum, node->volumeid, &why);
     if (deleted == NKE_ARCHIVE_BUSY) {
-      prompt_.Tell(window_, why, kBusyTitle, PromptIcon::kWarning);
+      prompt_.ShowWarning(window_, why);
       return DeleteEnd::kUnchanged;
     }
     if (deleted != NKE_OK)
@@ -215,7 +206,7 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   wxString why;
   const int removed = NKEStorage::DelCashreg(uniqnum, &why);
   if (removed == NKE_ARCHIVE_BUSY) {
-    prompt_.Tell(window_, why, kBusyTitle, PromptIcon::kWarning);
+    prompt_.ShowWarning(window_, why);
     return DeleteEnd::kUnchanged;
   }
   if (removed != NKE_OK) {

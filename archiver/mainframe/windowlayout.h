@@ -13,7 +13,6 @@
 
 class wxAuiNotebook;
 class wxConfigBase;
-class wxFont;
 class wxListCtrl;
 class wxSplitterEvent;
 class wxSplitterWindow;
@@ -95,7 +94,6 @@ class MediaSashKeeper {
 
   // Puts the sash at `position` and keeps it there.
   void Keep(int position);
-  int Kept() const { return kept_; }
   // The splitter's width with both panes at their narrowest.
   int NarrowestWidth() const;
 

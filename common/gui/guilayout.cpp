@@ -15,6 +15,12 @@ void SetDesignMinSize(wxWindow* control, const wxSize& designMin) {
   control->SetMinSize(min);
 }
 
+void KeepWideEnoughFor(wxTopLevelWindow* window, wxWindow* control) {
+  const int width = control->GetBestSize().x;
+  window->SetMinClientSize(wxSize(width, -1));
+  if (window->GetClientSize().x < width) window->SetClientSize(wxSize(width, window->GetClientSize().y));
+}
+
 void GrowToBestSize(wxTopLevelWindow* window) {
   const wxSize current = window->GetSize();
   const wxSize best = window->GetBestSize();

@@ -18,3 +18,8 @@ void SetDesignMinSize(wxWindow* control, const wxSize& designMin);
 // larger size it was given, and lays it out again. A resizable window keeps
 // that size as its client area when the window manager adds decorations.
 void GrowToBestSize(wxTopLevelWindow* window);
+
+// Keeps the window's client area at least as wide as `control` needs (a
+// print preview's control bar: narrower, the bar squeezes its last buttons
+// below their labels' width), widening it now if it is narrower.
+void KeepWideEnoughFor(wxTopLevelWindow* window, wxWindow* control);

@@ -1,6 +1,8 @@
 // myPreviewFrame: preview frame with the full control bar.
 #include "mypreviewframe.h"
 
+#include "guilayout.h"
+
 myPreviewFrame::myPreviewFrame(wxPrintPreviewBase* preview, wxWindow* owner, const wxString& title,
                                const wxPoint& pos, const wxSize& size, long style, const wxString& name)
     : wxPreviewFrame(preview, owner, title, pos, size, style, name), owner(owner) {}
@@ -12,12 +14,9 @@ void myPreviewFrame::CreateControlBar() {
                        wxPREVIEW_FIRST | wxPREVIEW_LAST | wxPREVIEW_GOTO;
   m_controlBar =
       new wxPreviewControlBar(m_printPreview, buttons, this, wxDefaultPosition, wxDefaultSize, 0, "panel");
-  m_controlBar->CreateButtons();  // Never narrower than the bar's buttons need: narrower, the bar would
-  // squeeze its last ones below their labels' width ("Close" to 18 pixels
-  // in a frame of 600).
-  const int barWidth = m_controlBar->GetBestSize().x;
-  SetMinClientSize(wxSize(barWidth, -1));
-  if (GetClientSize().x < barWidth) SetClientSize(wxSize(barWidth, GetClientSize().y));
+  m_controlBar->CreateButtons();
+  // Narrower, the bar would squeeze "Close" to 18 pixels in a frame of 600.
+  KeepWideEnoughFor(this, m_controlBar);
 }
 
 void myPreviewFrame::SetOwnedLines(wxArrayString* lines) {

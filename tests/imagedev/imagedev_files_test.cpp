@@ -5,6 +5,7 @@
 #include "dumpfile.h"
 #include "fmimage_fixture.h"
 #include "imagedev_fixture.h"
+#include "memorydamage.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,7 @@ TEST(ImageDeviceFiles, UnsafeUniqueNumberNamesNoFile) {
   // Slashes and dots in a row are no unique number: none is given, and the
   // load says why.
   EXPECT_EQ(Utf8(device->GetUniqueNumber()), "");
-  EXPECT_EQ(device->GetErrorText(), DamagedUniqueNumberText());
+  EXPECT_EQ(device->GetErrorText(), DamagedUniqueNumberText(false));
   EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
   const auto files = std::filesystem::directory_iterator(dir.path());
   EXPECT_EQ(std::distance(std::filesystem::begin(files), std::filesystem::end(files)), 1);

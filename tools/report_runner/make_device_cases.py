@@ -14,7 +14,7 @@ dates) is of a later period. OUTDIR receives for each case NAME:
   NAME.json, NAME.fm, NAME.hdr       image cases: the description, the plain
                                       image and its header file
   NAME-dump.fm, NAME-dump.hdr         the same memory as the dump file
-  NAME-records.json, <unique>.fm/.hdr record cases: the description and the
+  NAME.json, <unique>.fm/.hdr        record cases: the description and the
                                       record file (in OUTDIR/NAME/)
 and cases.json, one entry per case: name, form ("image" or "records"), the
 runner's device options, its files, and the runner's ranges: "all" (by

@@ -383,6 +383,9 @@ class NKEStorage {
   // The warning of a change refused because another add or deletion holds
   // the archive (NKEArchiveLock).
   static wxString ArchiveBusyText();
+  // True while another add or deletion holds the archive: asked before a
+  // question whose answer the add could not carry out.
+  static bool ArchiveBusy();
   // The message of a change refused because another program (a reader as
   // well as a writer) held one of the archive's databases past the busy
   // time-out (NKE_ARCHIVE_BUSY from SQLite's own locks).

@@ -355,8 +355,7 @@ wxString NKEStorage::MediumProblemText(const wxString& mediumDir, int code) {
     int volume = 0;
     (void)VolumeId(mediumDir, number, volume);
     if (!number.empty()) {
-      const std::string registerDir =
-          number.empty() ? std::string() : nkemedium::FindNoCase(dir, nkemedium::NativePath(number));
+      const std::string registerDir = nkemedium::FindNoCase(dir, nkemedium::NativePath(number));
       const std::string current =
           registerDir.empty() ? std::string() : nkemedium::FindNoCase(registerDir, "current.dat");
       if (!current.empty()) files.push_back(current);

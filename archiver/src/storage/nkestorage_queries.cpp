@@ -591,6 +591,11 @@ int NKEStorage::GetPairList(const wxString& uniqnum, const wxDateTime& from, con
   });
 }
 
+bool NKEStorage::ArchiveBusy() {
+  const NKEArchiveLock probe;
+  return probe.Result() == NKE_ARCHIVE_BUSY;
+}
+
 wxString NKEStorage::ArchiveBusyText() {
   // One literal, so that grepping the text finds this line.
   // clang-format off

@@ -1,6 +1,7 @@
 // The periodic-report program's print preview (see reportpreview.h).
 #include "reportpreview.h"
 
+#include "guilayout.h"
 #include "reportprintout.h"
 
 #include <algorithm>
@@ -36,12 +37,9 @@ void myPreviewFrame::CreateControlBar() {
                        wxPREVIEW_LAST | wxPREVIEW_GOTO;
   m_controlBar =
       new wxPreviewControlBar(m_printPreview, buttons, this, wxDefaultPosition, wxDefaultSize, 0, "panel");
-  m_controlBar->CreateButtons();  // Never narrower than the bar's buttons need: narrower, the bar would
-  // squeeze its last ones below their labels' width ("Close" to 18 pixels
-  // in a frame of 600).
-  const int barWidth = m_controlBar->GetBestSize().x;
-  SetMinClientSize(wxSize(barWidth, -1));
-  if (GetClientSize().x < barWidth) SetClientSize(wxSize(barWidth, GetClientSize().y));
+  m_controlBar->CreateButtons();
+  // Narrower, the bar would squeeze "Close" to 18 pixels in a frame of 600.
+  KeepWideEnoughFor(this, m_controlBar);
 }
 
 void myPreviewFrame::CreateCanvas() {

@@ -99,13 +99,6 @@ wxString ImageDevice::GetUniqueNumber() const {
   return IsUniqueNumberText(unique) ? unique : wxString();
 }
 
-wxString DamagedUniqueNumberText() {
-  return wxString::FromUTF8(
-      u8"Uszkodzona pamięć fiskalna: numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer "
-      u8"unikatowy nie może zawierać. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
-      u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
-}
-
 int ImageDevice::GetRecordCount() {
   FM_QuorinQT model(image, catalogEntry.flags);
   return model.IsValid() ? static_cast<int>(model.IndexKeys().size()) : 0;
@@ -201,7 +194,7 @@ signed char ImageDevice::Load(const wxString& path) {
   if (!model.IsValid())
     errorText = UnusableImageFileText(path, deviceName);
   else if (!IsUniqueNumberText(model.GetUniqueNumber(-1)))
-    errorText = DamagedUniqueNumberText();
+    errorText = DamagedUniqueNumberText(false);
   return kImageLoadOk;
 }
 

@@ -101,8 +101,6 @@ class ImageDevice : public BaseDevice {
 // "Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju
 // (DEVICE) - wybrano niewłaściwy rodzaj urządzenia."
 wxString OtherDeviceDumpText(const wxString& devName);
-// The text of a memory whose unique number is none.
-wxString DamagedUniqueNumberText();
 
 // What is wrong with the file at `path` that gives no usable image, as far
 // as its start and length tell: empty, a record file of the registers (a

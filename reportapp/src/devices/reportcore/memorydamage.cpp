@@ -14,12 +14,16 @@ namespace {
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
-// A refusal: the damage, then what it means and what to do.
-wxString Refusal(const wxString& damage) {
+// Damage: what is damaged, whether the report is refused, what to do.
+wxString Damage(const wxString& damage, bool refused) {
   return U8(u8"Uszkodzona pamięć fiskalna: ") + damage +
-         U8(u8" Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany "
-            u8"plik mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
+         (refused ? U8(u8" Raport nie może zostać wykonany.") : wxString()) +
+         U8(u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli "
+            u8"błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
 }
+
+// A refusal: the damage, then what it means and what to do.
+wxString Refusal(const wxString& damage) { return Damage(damage, true); }
 
 // What to do after the notice of a rule on how a device counts or keeps its
 // clock, and after that of a record the report passes over.
@@ -381,6 +385,13 @@ class FigureRules {
 
 }  // namespace
 
+wxString DamagedUniqueNumberText(bool refused) {
+  return Damage(
+      U8(u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie "
+         u8"może zawierać."),
+      refused);
+}
+
 wxString ReadAgainAdvice() {
   return U8(
       u8"Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się "
@@ -440,9 +451,7 @@ class MemoryCheck::Walk {
     if (!uniqueChecked_) {
       uniqueChecked_ = true;
       if (!IsUniqueNumberText(facts_.uniqueNumber)) {
-        return Refusal(
-            U8(u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer "
-               u8"unikatowy nie może zawierać."));
+        return DamagedUniqueNumberText(true);
       }
     }
     for (; !ended_ && next_ <= last; ++next_) {

@@ -114,6 +114,10 @@ bool HasNoControlCharacters(const wxString& text);
 // again, then ask the device's service.
 wxString ReadAgainAdvice();
 
+// The memory's unique number holds characters no unique number can: said
+// where a report is refused and where a loaded image is.
+wxString DamagedUniqueNumberText(bool refused);
+
 // One record of a memory as the check sees it.
 struct CheckedRecord {
   enum class Kind { kOther, kDaily, kVatRates, kFiscalisation };

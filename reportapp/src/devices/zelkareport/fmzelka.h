@@ -84,7 +84,7 @@ class FM_Zelka {
   // fields. Otherwise every field of `daily` that the record does not supply
   // is set to 0 and the others are read (amounts through AmountFromDigits;
   // a text that is no amount reads as 0, which the report refuses first:
-  // DamagedRecordsText); linkIndex is the index of the nearest earlier daily
+  // MemoryCheck); linkIndex is the index of the nearest earlier daily
   // report, 0xFFFF when none.
   bool ReadDailyRecord(int i, DailyTotalsRecord& daily) const;
   // false, rates unchanged, when record i has fewer than 8 fields.
@@ -108,7 +108,7 @@ class FM_Zelka {
   // Appends one complete report per section of the requested range to
   // `lines` (marker lines removed) and sets request.title. Empty on success,
   // else the text to show; sections written before a failing walk stay,
-  // except after damage (DamagedRecordsText), whose text comes at once and
+  // except after damage (MemoryCheck), whose text comes at once and
   // whose lines are not to be used.
   // Sets the process-wide decimal separator to ','.
   wxString BuildReport(wxArrayString& lines, ReportRequest& request) const;
