@@ -416,11 +416,15 @@ bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
     return false;
   DailyTotalsRecord linked;
   if (!DecodeDailyRecord(linkedOffset, linked)) return false;
+  SubtractLinkedSales(record, linked);
+  return true;
+}
+
+void FM_QuorinQT::SubtractLinkedSales(DailyTotalsRecord& record, const DailyTotalsRecord& linked) {
   for (int k = 0; k < 7; ++k) {
     BcdSubtract12(record.grossByRate[k], linked.grossByRate[k]);
     BcdSubtract12(record.invoiceGrossByRate[k], linked.invoiceGrossByRate[k]);
   }
-  return true;
 }
 
 int FM_QuorinQT::Sha1Area() const { return (flags & FLAG_FM_1MEG) ? 0xE0000 : 0x60000; }

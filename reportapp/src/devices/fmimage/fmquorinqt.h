@@ -143,6 +143,8 @@ class FM_QuorinQT {
   // linked daily report. False (the record keeping its own values) when the
   // link cannot be followed.
   bool ReadDailyRecord(int offset, DailyTotalsRecord& record) const;
+  // The day's own sales and invoice sales: `record`'s less `linked`'s.
+  static void SubtractLinkedSales(DailyTotalsRecord& record, const DailyTotalsRecord& linked);
 
   // i = 0..1830: 40 upper-case hex digits of report i+1's digest; empty on a
   // failed check byte or an absent table.

@@ -225,10 +225,7 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
                    type != dailyType || !image.DecodeDailyRecord(linkedOffset, linked);
     if (!r.linkBroken) {
       r.salesDamaged = r.salesDamaged || !SalesPacked(linked);
-      for (int k = 0; k < 7; ++k) {
-        BcdSubtract12(day.grossByRate[k], linked.grossByRate[k]);
-        BcdSubtract12(day.invoiceGrossByRate[k], linked.invoiceGrossByRate[k]);
-      }
+      FM_QuorinQT::SubtractLinkedSales(day, linked);
     }
   }
   r.saleStart = day.saleStart;
