@@ -438,11 +438,18 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
   struct Case {
     const Family* family;
     const char* fault;
+    // The device's text as the message shows it, when it is one of the
+    // program's own.
+    const char* shownText;
   } cases[] = {
-      {&kFamilies[0], R"({"function": "QEL_OpenDevice", "error": "0x123456"})"},
-      {&kFamilies[1], R"({"command": 5000, "key": 4096, "status": "0x123456"})"},
-      {&kFamilies[2], R"({"function": "QEL_OpenDevice", "error": "0x123456"})"},
-      {&kFamilies[3], R"({"function": "Port_Open", "error": 3})"},
+      {&kFamilies[0], R"({"function": "QEL_OpenDevice", "error": "0x123456"})", nullptr},
+      // The model-code request never answers: the cash register's text,
+      // with one blank between its words and one full stop.
+      {&kFamilies[0], R"({"command": 501, "status": "0x123456"})",
+       u8"Utrata komunikacji z urządzeniem lub błędny wybór urządzenia."},
+      {&kFamilies[1], R"({"command": 5000, "key": 4096, "status": "0x123456"})", nullptr},
+      {&kFamilies[2], R"({"function": "QEL_OpenDevice", "error": "0x123456"})", nullptr},
+      {&kFamilies[3], R"({"function": "Port_Open", "error": 3})", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family->story);
@@ -460,9 +467,9 @@ TEST_F(FlowTest, AFailingDeviceIsReportedAndTheNextReadAsksNothing) {
       const PromptRecord& shown = prompt.Asked().back();
       EXPECT_FALSE(d->m_device->GetErrorText().empty());
       // The device's text, then what the user can check.
-      EXPECT_EQ(Utf8(shown.message), Utf8(wxString::FromUTF8("Błąd odczytu danych fiskalnych: ") +
-                                          d->m_device->GetErrorText() + ".") +
-                                         kCheckTheSerialLink);
+      const std::string deviceText =
+          c.shownText != nullptr ? c.shownText : Utf8(d->m_device->GetErrorText()) + ".";
+      EXPECT_EQ(Utf8(shown.message), u8"Błąd odczytu danych fiskalnych: " + deviceText + kCheckTheSerialLink);
       EXPECT_EQ(shown.caption, wxString::FromUTF8("Błąd"));
       EXPECT_EQ(shown.parent, d.dialog);
       EXPECT_EQ(d->m_state, 0);

@@ -222,12 +222,17 @@ TEST(ReadFlowRules, ReadFailureSaysWhatToCheck) {
   } cases[] = {
       {0x430001, u8"Błąd urządzenia 0x430001", "RS232",
        u8"Błąd odczytu danych fiskalnych: Błąd urządzenia 0x430001." + serial},
+      // The device's text ends with a full stop: the message adds none.
       {kReadLostConnection, u8"Utrata komunikacji z urządzeniem.", "TCP/IP",
-       u8"Błąd odczytu danych fiskalnych: Utrata komunikacji z urządzeniem.." + network},
+       u8"Błąd odczytu danych fiskalnych: Utrata komunikacji z urządzeniem." + network},
+      // The cash registers' model-code text has two blanks before "lub".
+      {kReadLostConnection, u8"Utrata komunikacji z urządzeniem  lub błędny wybór urządzenia.", "RS232",
+       u8"Błąd odczytu danych fiskalnych: Utrata komunikacji z urządzeniem lub błędny wybór urządzenia." +
+           serial},
       {kReadNoDevice, u8"Nie można utworzyć urządzenia", "RS232",
        u8"Błąd odczytu danych fiskalnych: Nie można utworzyć urządzenia." + serial},
       {kReadDeviceStatus, u8"Błąd urządzenia: 1  - drukarka w menu", "RS232",
-       u8"Błąd odczytu danych fiskalnych: Błąd urządzenia: 1  - drukarka w menu. Urządzenie odpowiada, ale nie "
+       u8"Błąd odczytu danych fiskalnych: Błąd urządzenia: 1 - drukarka w menu. Urządzenie odpowiada, ale nie "
        u8"przyjmuje poleceń: sprawdź komunikat na jego wyświetlaczu (menu, papier, pokrywa), zakończ czynność, "
        u8"na którą czeka, i odczytaj dane ponownie."},
   };

@@ -27,8 +27,26 @@ wxString SerialConnectionText(const SerialLineSettings& settings) {
 
 wxString TcpConnectionText(const wxString& host, int port) { return host + wxString::Format(":%d", port); }
 
+namespace {
+
+// `text` as a sentence inside a message: runs of blanks made one, ended by
+// one full stop (the devices' and libraries' texts come with and without
+// one, and some with two blanks between words).
+wxString AsSentence(const wxString& text) {
+  wxString sentence;
+  for (const wxUniChar c : text) {
+    if (c == ' ' && !sentence.empty() && sentence.Last() == ' ') continue;
+    sentence << c;
+  }
+  sentence.Trim(true);
+  if (!sentence.EndsWith(".")) sentence << '.';
+  return sentence;
+}
+
+}  // namespace
+
 wxString ReadFailureText(int code, const wxString& deviceText, const wxString& connection) {
-  const wxString failure = wxString::FromUTF8(u8"Błąd odczytu danych fiskalnych: ") + deviceText + ".";
+  const wxString failure = wxString::FromUTF8(u8"Błąd odczytu danych fiskalnych: ") + AsSentence(deviceText);
   if (code == kReadDeviceStatus)
     return failure +
            wxString::FromUTF8(

@@ -43,7 +43,8 @@ wxString TcpConnectionText(const wxString& host, int port);
 
 // The error of a read that ended with `code` (not 0, not the user's cancel)
 // and the device's `deviceText`: "Błąd odczytu danych fiskalnych: " + the
-// text + ".", then what the user can check. A printer that reports its
+// text as a sentence (one blank between words, one full stop at its end),
+// then what the user can check. A printer that reports its
 // status (kReadDeviceStatus) answered: its own state is to be seen to.
 // Every other failure may be the connection: the device switched on, the
 // cable and the port (`connection` "RS232") or the network address
