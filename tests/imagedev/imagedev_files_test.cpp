@@ -137,15 +137,14 @@ TEST(ImageDeviceFiles, QueriesOfAnEmptyOrUnrecognisedImage) {
     TempDir dir;
     EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveNoImage);
 
-    // A plain file that is no image: loaded, but nothing answers from it.
-    if (family != Family::Murva) {
-      WriteFileBytes(dir / "junk.bin", std::vector<uint8_t>(0x80000, 0x11));
-      ASSERT_EQ(device->Load(W(dir / "junk.bin")), kImageLoadOk);
-      EXPECT_EQ(Utf8(device->GetErrorText()), u8"Plik nie zawiera obrazu pamięci fiskalnej.");
-      EXPECT_EQ(device->GetUniqueNumber(), "");
-      EXPECT_EQ(device->GetReportCount(), 0);
-      EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
-    }
+    // A plain file that is no image is refused alike in every family, and
+    // nothing answers from the device after it.
+    WriteFileBytes(dir / "junk.bin", std::vector<uint8_t>(0x80000, 0x11));
+    EXPECT_EQ(device->Load(W(dir / "junk.bin")), kImageLoadNoMemorySize);
+    EXPECT_EQ(Utf8(device->GetErrorText()), u8"Plik nie zawiera obrazu pamięci fiskalnej.");
+    EXPECT_EQ(device->GetUniqueNumber(), "");
+    EXPECT_EQ(device->GetReportCount(), 0);
+    EXPECT_EQ(device->Save(W(dir.path()), false), kImageSaveBadName);
   }
 }
 
@@ -188,15 +187,12 @@ TEST(ImageDeviceFiles, LoadTellsWhatIsWrongWithTheFile) {
     SCOPED_TRACE(c.story);
     TempDir dir;
     WriteFileBytes(dir / "x.fm", c.file);
-    // A file shorter than the smallest memory is refused alike in every
-    // family; a longer one that gives no image only by the printer, which
-    // looks for its memory size on loading: the register families load it
-    // and tell the same when no image answers from it.
+    // Refused alike in every family: the same code and text (an image cut
+    // short is recognised by its missing memory size).
     for (Family family : {Family::Murva, Family::Oravi, Family::Quorin}) {
       SCOPED_TRACE(FamilyName(family));
       auto device = MakeDevice(family, Entry(family), 1);
-      const bool refused = family == Family::Murva || c.file.size() < 0x40000;
-      EXPECT_EQ(device->Load(W(dir / "x.fm")), refused ? kImageLoadNoMemorySize : kImageLoadOk);
+      EXPECT_EQ(device->Load(W(dir / "x.fm")), kImageLoadNoMemorySize);
       EXPECT_EQ(Utf8(device->GetErrorText()), c.reason);
     }
   }

@@ -306,8 +306,7 @@ TEST(ReportRunnerImageFiles, WritesNothingBesideThePlainImage) {
 
 // The runner takes a file as the program's "load from file" does: what the
 // program refuses ends the run before the report with the program's
-// message, the image of a register or second-family printer that no image
-// model recognises included (the program offers no data from it).
+// message, an image of no recognisable memory size in every family.
 TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
   TempDir dir;
   WriteFileBytes(dir / "zeros.bin", std::vector<uint8_t>(0x80000, 0x00));
@@ -326,13 +325,13 @@ TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
       {"printer image without a memory signature", Family::Murva, "zeros.bin", load + "-1). " + noImage},
       {"dump file of a header and no image", Family::Quorin, "header_only.fm",
        load +
-           u8"-2). Plik jest za krótki na obraz pamięci fiskalnej (128 bajtów). Wybierz plik, który program "
-           u8"zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), albo odczytaj dane z urządzenia "
-           u8"ponownie."},
+           u8"-2). Plik zapisanego obrazu pamięci jest za krótki na obraz pamięci fiskalnej (128 bajtów) - jest "
+           u8"niepełny. Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem "
+           u8"unikatowym), albo odczytaj dane z urządzenia ponownie."},
       {"longer than any image", Family::Oravi, "huge.bin",
        load + u8"-9). Plik jest za duży na obraz pamięci fiskalnej."},
-      {"register image not recognised", Family::Oravi, "zeros.bin", content + noImage},
-      {"second-family printer image not recognised", Family::Quorin, "zeros.bin", content + noImage},
+      {"register image not recognised", Family::Oravi, "zeros.bin", load + "-1). " + noImage},
+      {"second-family printer image not recognised", Family::Quorin, "zeros.bin", load + "-1). " + noImage},
   };
   const std::vector<std::string> before = Listing(dir.path());
   for (const Case& c : cases) {
@@ -369,7 +368,7 @@ TEST(ReportRunnerImageFiles, FilesTheProgramRefusesEndTheRunWithItsMessage) {
   } loaded[] = {
       {"a work mode the model does not take", "standard.bin", pharmacy,
        u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
-       u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
+       u8"urządzenia: Apteczny, odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
        u8"ponownie. Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia "
        u8"pracuje w trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie "
        u8"standardowym."},

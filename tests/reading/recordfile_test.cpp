@@ -381,21 +381,32 @@ TEST(RecordFile, LoadTellsWhatIsWrongWithTheFile) {
   // A dump whose stored name is no text: a control character in it.
   std::string unreadable = dump;
   unreadable[20] = '\x01';
+  // A few bytes of no text: a NUL, control characters, bytes of no UTF-8.
+  const std::string binary("\x00\x01\x9F\xC3\x28\x12\xFE\x07", 8);
+  const std::string advice =
+      u8" Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem unikatowym), albo "
+      u8"odczytaj dane z urządzenia ponownie.";
+  const char* const printersDump =
+      u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (MURVA_QT), a nie rekordy "
+      u8"pamięci kasy - wybrano niewłaściwy rodzaj urządzenia.";
   struct Case {
     const char* story;
     std::string text;
     signed char result;
-    const char* reason;
+    std::string reason;
   } cases[] = {
-      {"empty", "", 102,
-       u8"Plik jest pusty. Wybierz plik, który program zapisał po odczycie urządzenia (nazwany jego numerem "
-       u8"unikatowym), albo odczytaj dane z urządzenia ponownie."},
+      // Empty, and bytes of no text too short for any memory image: the
+      // texts and the advice of the image families.
+      {"empty", "", 102, u8"Plik jest pusty." + advice},
+      {"a few bytes of no text", binary, 102,
+       u8"Plik jest za krótki na obraz pamięci fiskalnej (8 bajtów)." + advice},
       {"a memory image", image, 102,
        u8"Plik zawiera obraz pamięci fiskalnej urządzenia innego rodzaju, a nie rekordy pamięci kasy - wybrano "
        u8"niewłaściwy rodzaj urządzenia."},
-      {"a printer's dump", dump, 102,
-       u8"Plik zawiera zapisany obraz pamięci fiskalnej urządzenia innego rodzaju (MURVA_QT), a nie rekordy "
-       u8"pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+      {"a printer's dump", dump, 102, printersDump},
+      // A dump cut short, or of its header alone, is still the printer's.
+      {"a printer's dump cut short", dump.substr(0, 200000), 102, printersDump},
+      {"a printer's dump of its header alone", dump.substr(0, 128), 102, printersDump},
       {"a dump whose device name is damaged", unreadable, -8,
        u8"Plik zapisanego obrazu pamięci jest uszkodzony: zapisana w nim nazwa urządzenia jest nieczytelna. "
        u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie."},

@@ -652,7 +652,7 @@ TEST_F(FlowTest, WorkModeMismatchRefusesTheDataButSavesThem) {
   RecordingPrompt prompt;
   ShownDialog d(prompt, kPharmacy);
   const std::string mismatch =
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Apteczny odczytany tryb: Standardowy. ";
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia: Apteczny, odczytany tryb: Standardowy. ";
   const std::string kModesInWords =
       u8" Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia pracuje w "
       u8"trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie standardowym.";
@@ -1072,6 +1072,41 @@ TEST_F(FlowTest, LoadingAFileTheDeviceCannotTakeTellsWhatIsWrongWithIt) {
        file("few2", std::vector<uint8_t>(22, 0x33), "&cSklep\r\n"),
        u8"Błąd odczytu danych fiskalnych (kod: -1). Plik jest za krótki na obraz pamięci fiskalnej (22 bajty)." +
            kChooseAnotherFile},
+      // The cash register of records takes no such file either, and says
+      // so in the same words (its own code, 102).
+      {"an empty file with the cash register chosen", u8"Żelka K10", file("empty4", {}, "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: 102). Plik jest pusty." + kChooseAnotherFile},
+      {"a few bytes of no text with the cash register chosen", u8"Żelka K10",
+       file("few3", {0x00, 0x9F, 0x07, 0xC3, 0x28, 0xFE, 0x12, 0x01, 0x80, 0x00}, "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: 102). Plik jest za krótki na obraz pamięci fiskalnej (10 "
+       u8"bajtów)." +
+           kChooseAnotherFile},
+      // A dump cut short, or of its header alone: the printer's, not a text.
+      {"a dump cut short with the cash register chosen", u8"Żelka K10",
+       file("cut2", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
+       u8"innego rodzaju (Murva QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+      {"a dump of its header alone with the cash register chosen", u8"Żelka K10",
+       file("head2", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 128), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: 102). Plik zawiera zapisany obraz pamięci fiskalnej urządzenia "
+       u8"innego rodzaju (Murva QT), a nie rekordy pamięci kasy - wybrano niewłaściwy rodzaj urządzenia."},
+      {"a dump of its header alone", "Murva QT",
+       file("head", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 128), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -2). Plik zapisanego obrazu pamięci (Murva QT) jest za krótki na "
+       u8"obraz pamięci fiskalnej (128 bajtów) - jest niepełny." +
+           kChooseAnotherFile},
+      // A dump cut short, with the register or the second-family printer
+      // chosen: the code and the advice the printer's family gives.
+      {"a dump cut short with the register chosen", "Oravi EJ",
+       file("cut3", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie Murva QT) jest "
+       u8"niepełny - ma 300000 bajtów." +
+           kChooseAnotherFile},
+      {"a dump cut short with the second-family printer chosen", "Quorin O",
+       file("cut4", std::vector<uint8_t>(dumpBytes.begin(), dumpBytes.begin() + 300000), "&cSklep\r\n"),
+       u8"Błąd odczytu danych fiskalnych (kod: -1). Plik zapisanego obrazu pamięci (urządzenie Murva QT) jest "
+       u8"niepełny - ma 300000 bajtów." +
+           kChooseAnotherFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
@@ -1128,7 +1163,7 @@ TEST_F(FlowTest, AFailedLoadKeepsTheDataHeld) {
               u8"wybrano niewłaściwy rodzaj urządzenia."},
       {"a memory in a work mode the chosen model does not take", "Murva QT Apteka", dump,
        u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy "
-       u8"urządzenia : Apteczny odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
+       u8"urządzenia: Apteczny, odczytany tryb: Standardowy. Proszę wybrać poprawne urządzenie i wczytać dane "
        u8"ponownie. Dane pochodzą z urządzenia pracującego w trybie standardowym, a wybrany rodzaj urządzenia "
        u8"pracuje w trybie aptecznym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie "
        u8"standardowym."},

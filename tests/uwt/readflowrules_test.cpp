@@ -92,12 +92,12 @@ TEST(ReadFlowRules, WorkModes) {
 
   EXPECT_EQ(
       Utf8(WorkModeMismatchText(0, 1, true)),
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Standardowy odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku. "
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia: Standardowy, odczytany tryb: Apteczny. Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku. "
       u8"Dane pochodzą z urządzenia pracującego w trybie aptecznym, a wybrany rodzaj urządzenia pracuje w "
       u8"trybie standardowym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie aptecznym.");
   EXPECT_EQ(
       Utf8(WorkModeMismatchText(3, 2, false)),
-      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : Biletowy odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie. "
+      u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia: Biletowy, odczytany tryb: Wolnocłowy. Proszę wybrać poprawne urządzenie i wczytać dane ponownie. "
       u8"Dane pochodzą z urządzenia pracującego w trybie wolnocłowym, a wybrany rodzaj urządzenia pracuje w "
       u8"trybie biletowym - wybierz w polu „Rodzaj urządzenia” model pracujący w trybie wolnocłowym.");
 }

@@ -163,7 +163,7 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {
     for (int i = 0; i < 16 && signature; ++i) signature = u[i] == 255 - i;
     if (signature) return DataFileKind::kPlainImage;
   }
-  if (HasDumpLength(length) && length > kDumpHeaderLength) return DataFileKind::kEncryptedImage;
+  if (HasDumpLength(length)) return DataFileKind::kEncryptedImage;
   // The head may end inside a character: up to three bytes of it are cut.
   wxString text;
   for (size_t cut = 0; cut < 4 && cut <= head.size(); ++cut) {
@@ -174,6 +174,13 @@ DataFileKind GuessDataFileKind(const std::string& head, int64_t length) {
     break;
   }
   return DataFileKind::kOther;
+}
+
+bool HoldsBinaryBytes(const std::string& head) {
+  return std::any_of(head.begin(), head.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != 0x1B;
+  });
 }
 
 wxString EncryptedImageClassName(const std::string& head) {
@@ -212,6 +219,13 @@ wxString ByteCount(int64_t bytes) {
 wxString DamagedFileAdvice() {
   return wxString::FromUTF8(
       u8"Wczytaj inną, nieuszkodzoną kopię tego pliku albo odczytaj dane z urządzenia ponownie.");
+}
+
+wxString EmptyFileText() { return wxString::FromUTF8("Plik jest pusty. ") + DataFileAdvice(); }
+
+wxString ShortFileText(int64_t length) {
+  return wxString::FromUTF8(u8"Plik jest za krótki na obraz pamięci fiskalnej (") + ByteCount(length) +
+         "). " + DataFileAdvice();
 }
 
 wxString DataFileAdvice() {

@@ -34,6 +34,9 @@ constexpr int kImageUnit = 0x10000;
 constexpr int kDumpHeaderLength = 128;
 inline bool HasDumpLength(int64_t length) { return length % kImageUnit == kDumpHeaderLength; }
 
+// The smallest fiscal memory (256 KB): no memory image is shorter.
+constexpr int64_t kSmallestImageLength = 0x40000;
+
 // Text of a file: after a UTF-8 byte-order mark, or without one, strict
 // UTF-8 (no overlong form, no surrogate, nothing above U+10FFFF); after a
 // UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian), UTF-16
@@ -64,11 +67,16 @@ wxString HeaderFileWarning(const wxString& path, HeaderFile state, const wxStrin
 enum class DataFileKind {
   kEmpty,
   kRecordFile,      // a record file of the record-reading registers ([INFO] ... UNIQ=)
-  kEncryptedImage,  // a dump of whole 64 KB units and its 128-byte header
+  kEncryptedImage,  // a dump of whole 64 KB units and its 128-byte header (or the header alone)
   kPlainImage,      // a memory image: the signature 255, 254, ... at its start
   kOther,
 };
 DataFileKind GuessDataFileKind(const std::string& head, int64_t length);
+
+// Whether `head`, the start of a file, holds bytes that no text the
+// programs take holds: a NUL or a control character other than tab, the
+// line ends, form feed and ESC (the devices' printer codes).
+bool HoldsBinaryBytes(const std::string& head);
 
 // The catalogue class name that an encrypted dump carries in bytes 16..31:
 // Windows-1250 text of printable characters up to a zero byte, as the save
@@ -95,6 +103,12 @@ wxString ByteCount(int64_t bytes);
 // text that says why: take the file the program saved after reading the
 // device, or read the device again.
 wxString DataFileAdvice();
+// The refusals of a file that no device family takes, the same in every
+// family, each with DataFileAdvice: "Plik jest pusty."; and, for a file of
+// `length` bytes that is no text and shorter than any memory image,
+// "Plik jest za krótki na obraz pamięci fiskalnej (N bajtów)."
+wxString EmptyFileText();
+wxString ShortFileText(int64_t length);
 // The same for a data file that is damaged: another copy of it, or a new
 // read of the device.
 wxString DamagedFileAdvice();

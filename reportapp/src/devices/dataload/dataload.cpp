@@ -44,8 +44,8 @@ bool WorkModeNotChecked(const DeviceDesc& entry) {
 
 wxString WorkModeMismatchText(int required, int read, bool dataSaved) {
   return wxString::FromUTF8(
-             u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia : ") +
-         WorkModeName(required) + wxString::FromUTF8(" odczytany tryb: ") + WorkModeName(read) + ". " +
+             u8"Wybrany rodzaj urządzenia jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy urządzenia: ") +
+         WorkModeName(required) + wxString::FromUTF8(", odczytany tryb: ") + WorkModeName(read) + ". " +
          (dataSaved
               ? wxString::FromUTF8(
                     u8"Dane zostały zapisane, proszę wybrać poprawne urządzenie i wczytać dane fiskalne z pliku.")

@@ -25,7 +25,10 @@ bool WorkModesCompatible(int a, int b);
 // FLAG_MULTIMODE or requires no mode (reqMode -1).
 bool WorkModeNotChecked(const DeviceDesc& entry);
 // The error shown when the memory's mode `read` does not fit the entry's
-// `required` one. Its closing sentence sends the user to the saved file
+// `required` one, in sentences from its start: "Wybrany rodzaj urządzenia
+// jest nieprawidłowy (niezgodny tryb pracy). Oczekiwany tryb pracy
+// urządzenia: Apteczny, odczytany tryb: Standardowy." Then a closing
+// sentence that sends the user to the saved file
 // only when `dataSaved` (the data just read were written to the working
 // directory); otherwise it asks to read or load the data again. A sentence
 // follows that says both modes in plain words and which model to choose.

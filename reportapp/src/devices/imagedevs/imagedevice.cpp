@@ -31,7 +31,7 @@ wxString UnusableImageFileText(const wxString& path,
   const wxString advice = " " + DataFileAdvice();
   switch (GuessDataFileKind(head, length)) {
     case DataFileKind::kEmpty:
-      return wxString::FromUTF8("Plik jest pusty.") + advice;
+      return EmptyFileText();
     case DataFileKind::kRecordFile:
       return wxString::FromUTF8(
           u8"Plik zawiera rekordy pamięci fiskalnej kasy innego rodzaju, a nie obraz pamięci - wybrano "
@@ -61,9 +61,7 @@ wxString UnusableImageFileText(const wxString& path,
   if (!className.empty())
     return wxString::FromUTF8("Plik zapisanego obrazu pamięci (urządzenie ") + deviceName(className) +
            wxString::FromUTF8(") jest niepełny - ma ") + ByteCount(length) + "." + advice;
-  if (length < kMemory256K)
-    return wxString::FromUTF8(u8"Plik jest za krótki na obraz pamięci fiskalnej (") + ByteCount(length) +
-           ")." + advice;
+  if (length < kSmallestImageLength) return ShortFileText(length);
   return wxString::FromUTF8("Plik nie zawiera obrazu pamięci fiskalnej.");
 }
 
@@ -196,6 +194,10 @@ signed char ImageDevice::Load(const wxString& path) {
   else if (!IsUniqueNumberText(model.GetUniqueNumber(-1)))
     errorText = DamagedUniqueNumberText(false);
   return kImageLoadOk;
+}
+
+signed char ImageDevice::PreparePlainImage() {
+  return FM_QuorinQT::DetectMemorySize(image) == -1 ? kImageLoadNoMemorySize : kImageLoadOk;
 }
 
 void ImageDevice::StartImage(int size) {

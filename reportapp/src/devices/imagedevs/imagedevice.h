@@ -27,8 +27,8 @@ constexpr int kMemory512K = 0x80000;
 constexpr int kMemory1M = 0x100000;
 
 // Load results besides those of LoadImageFile: an image shorter than any
-// memory (a plain image or a dump), or a plain DevMurvaQT image of no
-// recognisable memory size; a dump saved by a device of another family or
+// memory (a plain image or a dump), or a plain image of no recognisable
+// memory size (a file cut short); a dump saved by a device of another family or
 // of a device the catalogue does not list; a dump whose stored class name
 // is unreadable (kLoadDamagedClassName, devicefiles.h).
 constexpr signed char kImageLoadNoMemorySize = -1;
@@ -67,7 +67,8 @@ class ImageDevice : public BaseDevice {
   // stored), and one whose name is unreadable is damaged
   // (kImageLoadDamagedClass). An image shorter than the smallest memory is
   // refused (kImageLoadNoMemorySize); nothing is kept in either case. A plain
-  // image is then prepared (DevMurvaQT: PreparePlainImage) and saved once more,
+  // image is then prepared (PreparePlainImage; one of no recognisable memory
+  // size is refused as cut short, kImageLoadNoMemorySize) and saved once more,
   // encrypted and named by its unique number, beside the loaded file unless
   // such a file exists; that save does not change the result, which is 0. A
   // failed load leaves in GetErrorText() what was wrong with the file; so
@@ -82,8 +83,10 @@ class ImageDevice : public BaseDevice {
 
   wxString BuildReportLines(wxArrayString& lines, ReportRequest& request) override;
 
-  // A plain image just loaded: 0, or a load result that ends the load.
-  virtual signed char PreparePlainImage() { return 0; }
+  // A plain image just loaded: 0, or a load result that ends the load. Here:
+  // kImageLoadNoMemorySize when no memory size is recognised in it
+  // (FM_QuorinQT::DetectMemorySize), as in a plain image cut short.
+  virtual signed char PreparePlainImage();
 
   // Replaces the image by `size` bytes of 0xFF.
   void StartImage(int size);

@@ -293,9 +293,11 @@ wxString LayoutDisagreement(const RecordFileLayout& layout, long long count,
 // Why a file that is no record file cannot be loaded, as far as its bytes
 // tell, and the load result that goes with it: a memory image (of a device
 // of another kind: a dump names it by the class it stores, `dumpDevice`
-// gives its text; a dump whose stored name is unreadable is damaged), text
-// that is not UTF-8 (`notUtf8`: the record files are written in UTF-8; one
-// in another encoding cannot be read), or no record file.
+// gives its text, also when it is cut short; a dump whose stored name is
+// unreadable is damaged), a file of bytes of no text shorter than any image
+// (ShortFileText), text that is not UTF-8 (`notUtf8`: the record files are
+// written in UTF-8; one in another encoding cannot be read), or no record
+// file.
 struct ForeignFile {
   signed char code;
   wxString text;
@@ -316,6 +318,15 @@ ForeignFile ForeignFileText(const std::string& bytes, bool notUtf8,
       return {kLoadNotRecordFile, dumpDevice(className)};
     }
     default:
+      // Bytes of no text: a dump cut short names its device; any other file
+      // shorter than the smallest memory image is refused as in the image
+      // families.
+      if (HoldsBinaryBytes(head)) {
+        const wxString className = EncryptedImageClassName(head);
+        if (!className.empty()) return {kLoadNotRecordFile, dumpDevice(className)};
+        if (static_cast<int64_t>(bytes.size()) < kSmallestImageLength)
+          return {kLoadNotRecordFile, ShortFileText(static_cast<int64_t>(bytes.size()))};
+      }
       if (notUtf8)
         return {
             kLoadNotRecordFile,
@@ -404,8 +415,7 @@ signed char DevZelka::Load(const wxString& path) {
     return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można otworzyć pliku."));
   const wxFileOffset length = file.Length();
   if (length < 0) return refuse(kLoadCannotOpen, wxString::FromUTF8("Nie można odczytać pliku."));
-  if (length == 0)
-    return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest pusty. ") + DataFileAdvice());
+  if (length == 0) return refuse(kLoadNotRecordFile, EmptyFileText());
   if (length > kMaxRecordFileBytes)
     return refuse(kLoadNotRecordFile, wxString::FromUTF8("Plik jest za duży na plik danych kasy."));
   std::string bytes(static_cast<size_t>(length), '\0');
