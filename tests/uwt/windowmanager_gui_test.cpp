@@ -3,8 +3,8 @@
 // view show every control whole, and they open centred (the main dialog on
 // the screen, the report view on the main dialog); the print preview opens
 // above the main dialog and stays above it when the dialog is raised, as
-// the manager's stacking order shows; the progress window of a read opens
-// centred on the screen at every read.
+// the manager's stacking order shows, and takes the keyboard as it opens;
+// the progress window of a read opens centred on the screen at every read.
 #include "dunmarroprogressdlg.h"
 #include "gui_support.h"
 #include "guiwindow.h"
@@ -342,4 +342,56 @@ TEST(WindowManager, CloseBoxAndEscapeOfTheProgressWindowCancelTheRead) {
   dialog->m_device.reset();
   dialog->Destroy();
   guitest::Flush();
+}
+
+// "Wydruk raportu" opens the preview with the keyboard in it: the user's
+// keys reach it without a click, and Escape closes it, as does Alt+F4 (the
+// window manager's close key). Each way opens a preview afresh from the
+// main dialog's button.
+TEST(WindowManager, PrintPreviewOpensWithTheKeyboardInIt) {
+  Installation install;
+  FixedPorts ports({"/dev/ttyS0"});
+  RecordingPrompt prompt;
+  TestMainDialog* dialog = new TestMainDialog(prompt);
+  dialog->Show();
+  ASSERT_TRUE(WaitFramed(dialog)) << "the window manager did not frame the dialog";
+  for (int i = 0; i < 200; ++i)
+    dialog->m_reportLines.Add(wxString::Format("SPRZEDAZ OPODATK. PTU A %16d,00", i));
+  dialog->m_reportHeader = "FISKALNY RAPORT OKRESOWY";
+  dialog->m_state = 2;
+  dialog->UpdateControls();
+  ASSERT_TRUE(dialog->m_printButton->IsEnabled());
+
+  const auto openPreview = [&]() -> dunmarro::myPreviewFrame* {
+    Click(dialog->m_printButton);
+    for (wxWindow* w : wxTopLevelWindows) {
+      auto* frame = dynamic_cast<dunmarro::myPreviewFrame*>(w);
+      if (frame != nullptr && !frame->IsBeingDeleted()) return frame;
+    }
+    return nullptr;
+  };
+  const struct {
+    const char* story;
+    int key;
+    int modifiers;
+  } ways[] = {{"Escape", WXK_ESCAPE, wxMOD_NONE}, {"Alt+F4", WXK_F4, wxMOD_ALT}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.story);
+    dunmarro::myPreviewFrame* preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    wxWeakRef<wxWindow> previewRef(preview);
+    ASSERT_TRUE(WaitFramed(preview)) << "the window manager did not frame the preview";
+    // The preview is the active window and the keyboard focus lies in it.
+    EXPECT_TRUE(guitest::WaitFor([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return preview->IsActive() && focus != nullptr && wxGetTopLevelParent(focus) == preview;
+    })) << "the keyboard is not in the preview";
+    wxUIActionSimulator().Char(way.key, way.modifiers);
+    EXPECT_TRUE(guitest::WaitFor([&] { return !previewRef; })) << way.story << " did not close the preview";
+    if (previewRef) preview->Close(true);
+    guitest::Flush();
+  }
+  dialog->Destroy();
+  guitest::Flush();
+  EXPECT_TRUE(prompt.Asked().empty());
 }

@@ -87,6 +87,10 @@ myPreviewFrame* ShowPrintPreview(wxWindow* owner, Prompt& prompt, wxPrintPreview
   preview->SetZoom(200);
   frame->Show();
   frame->Maximize();
+  // The keyboard goes to the pages: the window manager would leave it with
+  // the main dialog, whose button the user pressed, until a click.
+  frame->Raise();
+  if (wxWindow* canvas = preview->GetCanvas()) canvas->SetFocus();
   return frame;
 }
 

@@ -12,8 +12,9 @@
 // printouts and "Problem z utworzeniem podglądu.\nProszę sprawdzić
 // ustawienia drukarki?" is shown ("Podgląd", OK, no parent); otherwise the
 // frame opens centred, at 200 %, shown and maximised, a child of the owner
-// floating on it, and lives on its own until the user closes it (the frame deletes the
-// preview, the preview its printouts).
+// floating on it, raised with the keyboard focus in its pages (so Escape
+// closes it at once), and lives on its own until the user closes it (the
+// frame deletes the preview, the preview its printouts).
 #pragma once
 
 #include "prompt.h"
