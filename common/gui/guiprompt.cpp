@@ -1,6 +1,7 @@
 // GuiPrompt: the toolkit's boxes and selectors behind the Prompt interface.
 #include "guiprompt.h"
 
+#include "longmessagebox.h"
 #include "uitext.h"
 
 #include <wx/dcscreen.h>
@@ -97,6 +98,11 @@ bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxStri
 }
 
 void GuiPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) {
+  if (!FitsMessageBox(message, parent)) {
+    LongMessageBox box(parent, message, caption);
+    (void)box.ShowModal();
+    return;
+  }
   const MinimumBoxWidth width(BoxWidthFor(caption));
   (void)wxMessageBox(message, caption, wxOK | IconStyle(icon), parent);
 }

@@ -15,7 +15,9 @@ class GuiPrompt : public Prompt {
   // default; true for wxYES.
   bool AskYesNo(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon,
                 PromptDefault defaultButton) override;
-  // wxMessageBox with wxOK and the icon.
+  // wxMessageBox with wxOK and the icon; a text that the toolkit's box
+  // would not show whole on the screen goes into a LongMessageBox
+  // (longmessagebox.h) instead, which scrolls it.
   void Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) override;
   // wxFileSelector with wxFD_OPEN | wxFD_FILE_MUST_EXIST.
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
