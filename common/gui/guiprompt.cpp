@@ -4,7 +4,11 @@
 #include "longmessagebox.h"
 #include "uitext.h"
 
+#include <wx/app.h>
 #include <wx/dcscreen.h>
+#include <wx/eventfilter.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -68,6 +72,64 @@ MinimumBoxWidth::~MinimumBoxWidth() {
 #endif
 }
 
+// The key that closed a box, still held down once the box has gone: its
+// repeats would go to the window behind the box, where the button that
+// opened the box (which keeps the keyboard) would take them and open it
+// again. While the object lives they are dropped, until the key is let go
+// (its key-up event), the next box opens, or kHeldKeyBoundMs have passed
+// (its release may have gone to a window that is not the program's). At
+// most one lives at a time. The toolkit reads the X server's keys with
+// repeats detectable: a held key repeats its key-down alone, and its one
+// key-up comes when it is let go.
+//
+// (none) --a box closes with the key down--> DROPPING --key-up, a box
+// opens, or the bound--> (none)
+constexpr long kHeldKeyBoundMs = 5000;
+
+class HeldKeyAfterBox : public wxEventFilter {
+ public:
+  // Starts dropping the repeats of the first key that closes boxes (Enter,
+  // Escape, space) found held down now.
+  static void StartIfHeld() {
+    Stop();
+    for (const wxKeyCode key : {WXK_RETURN, WXK_NUMPAD_ENTER, WXK_ESCAPE, WXK_SPACE}) {
+      if (!wxGetKeyState(key)) continue;
+      live_ = new HeldKeyAfterBox(key);
+      wxEvtHandler::AddFilter(live_);
+      return;
+    }
+  }
+
+  // Ends the dropping, if any.
+  static void Stop() {
+    if (live_ == nullptr) return;
+    wxEvtHandler::RemoveFilter(live_);
+    // Not while the toolkit may still be asking it.
+    HeldKeyAfterBox* ended = live_;
+    live_ = nullptr;
+    wxTheApp->CallAfter([ended] { delete ended; });
+  }
+
+  int FilterEvent(wxEvent& event) override {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP && type != wxEVT_CHAR && type != wxEVT_CHAR_HOOK)
+      return Event_Skip;
+    if (static_cast<wxKeyEvent&>(event).GetKeyCode() != key_) return Event_Skip;
+    if (type != wxEVT_KEY_UP && wxGetUTCTimeMillis() - since_ < kHeldKeyBoundMs) return Event_Processed;
+    Stop();
+    return Event_Skip;
+  }
+
+ private:
+  explicit HeldKeyAfterBox(wxKeyCode key) : key_(key), since_(wxGetUTCTimeMillis()) {}
+
+  static HeldKeyAfterBox* live_;
+  const wxKeyCode key_;
+  const wxLongLong since_;
+};
+
+HeldKeyAfterBox* HeldKeyAfterBox::live_ = nullptr;
+
 }  // namespace
 
 long GuiPrompt::IconStyle(PromptIcon icon) {
@@ -94,17 +156,22 @@ bool GuiPrompt::AskYesNo(wxWindow* parent, const wxString& message, const wxStri
   wxMessageDialog box(parent, message, caption, wxYES_NO | defaultStyle | IconStyle(icon));
   (void)box.SetYesNoLabels(TR("Tak"), TR("Nie"));
   const MinimumBoxWidth width(BoxWidthFor(caption));
-  return box.ShowModal() == wxID_YES;
+  HeldKeyAfterBox::Stop();
+  const bool yes = box.ShowModal() == wxID_YES;
+  HeldKeyAfterBox::StartIfHeld();
+  return yes;
 }
 
 void GuiPrompt::Tell(wxWindow* parent, const wxString& message, const wxString& caption, PromptIcon icon) {
+  HeldKeyAfterBox::Stop();
   if (!FitsMessageBox(message, parent)) {
     LongMessageBox box(parent, message, caption);
     (void)box.ShowModal();
-    return;
+  } else {
+    const MinimumBoxWidth width(BoxWidthFor(caption));
+    (void)wxMessageBox(message, caption, wxOK | IconStyle(icon), parent);
   }
-  const MinimumBoxWidth width(BoxWidthFor(caption));
-  (void)wxMessageBox(message, caption, wxOK | IconStyle(icon), parent);
+  HeldKeyAfterBox::StartIfHeld();
 }
 
 wxString GuiPrompt::AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,

@@ -1,7 +1,11 @@
 // GuiPrompt: the Prompt of the programs, showing the toolkit's own boxes and
 // selectors (wxMessageBox, wxFileSelector, wxDirSelector). A box is at
 // least 300 pixels wide, and wide enough for the window manager to show
-// its caption whole. It keeps no state; one object may serve every window. The toolkit's test hooks
+// its caption whole. A key that closed a box and is still held down (Enter,
+// Escape, space) goes no further when it repeats: the window behind the box
+// takes its repeats only once it has been let go, so a button that opened
+// the box is not pressed again by the key that closed it. It keeps no
+// state; one object may serve every window. The toolkit's test hooks
 // (wxTEST_DIALOG) answer its message boxes; its file selectors cannot be
 // answered under GTK, which is why window tests use a recording double.
 #pragma once

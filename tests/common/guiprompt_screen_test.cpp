@@ -1,8 +1,9 @@
-// GuiPrompt's notices on a screen of 800 x 600 under a window manager
+// GuiPrompt's boxes on a screen of 800 x 600 under a window manager
 // (openbox, started by the test runner), as a user meets them: a notice of
 // eight paragraphs (as a report's notice of eight broken rules) opens whole
 // on the screen, its OK button on it, its text scrolled by the keyboard,
-// and Enter or Escape closes it. The user's keys and the window's place on
+// and Enter or Escape closes it; Escape closes an error box, and Enter held
+// down to close one does not press the button behind it again. The user's keys and the window's place on
 // the screen go through the X server (xdotool) from a thread of their own
 // while the box holds the program in its modal loop; a timer in that loop
 // looks at the box from the program's side.
@@ -20,6 +21,8 @@
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+
+#include <gtk/gtk.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -105,8 +108,9 @@ TEST(GuiPromptOnASmallScreen, ALongNoticeOpensWholeScrollsAndClosesByEnterOrEsca
         wxTextCtrl* text = box->GetText();
         seen.textScrolls = text->GetScrollRange(wxVERTICAL) > text->GetScrollThumb(wxVERTICAL);
         seen.scrolledTo = text->GetScrollPos(wxVERTICAL);
-        if (!seen.found && seen.frameTop < client.y && way.scrolls)
+        if (!seen.found && seen.frameTop < client.y && way.scrolls) {
           EXPECT_TRUE(guitest::SaveScreenshot(box, guitest::ScreenshotDir() + "/long_notice_800x600.png"));
+        }
         seen.found = seen.frameTop < client.y;
         if (watch.Time() > 30000 && box->IsModal()) {
           seen.endedByWatch = true;
@@ -135,7 +139,9 @@ TEST(GuiPromptOnASmallScreen, ALongNoticeOpensWholeScrollsAndClosesByEnterOrEsca
     EXPECT_LE(seen.bottom, screen.GetBottom() + 1) << "the box's bottom is off the screen";
     EXPECT_TRUE(seen.okOnScreen) << "the OK button lies off the screen";
     EXPECT_TRUE(seen.textScrolls) << "the text is not taller than its field";
-    if (way.scrolls) EXPECT_GT(seen.scrolledTo, 0) << "Page Down did not scroll the text";
+    if (way.scrolls) {
+      EXPECT_GT(seen.scrolledTo, 0) << "Page Down did not scroll the text";
+    }
     EXPECT_FALSE(seen.endedByWatch) << way.story << " did not close the box";
   }
   frame->Destroy();
@@ -147,4 +153,97 @@ TEST(GuiPromptOnASmallScreen, AShortNoticeKeepsTheToolkitsBox) {
   const wxString paragraph = EightParagraphs().BeforeFirst('\n');
   EXPECT_TRUE(FitsMessageBox(paragraph + "\n\n" + paragraph, nullptr));
   EXPECT_FALSE(FitsMessageBox(EightParagraphs(), nullptr));
+}
+
+namespace {
+
+// The toolkit's message box shown and active now, or null.
+GtkWidget* ActiveMessageBox() {
+  GtkWidget* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr && found == nullptr; item = item->next) {
+    auto* widget = static_cast<GtkWidget*>(item->data);
+    if (GTK_IS_MESSAGE_DIALOG(widget) && gtk_widget_get_visible(widget) &&
+        gtk_window_is_active(GTK_WINDOW(widget)))
+      found = widget;
+  }
+  g_list_free(windows);
+  return found;
+}
+
+}  // namespace
+
+// An error box ("Błąd", OK alone) after the user pressed a button with the
+// keyboard: Escape closes it; so does Enter, and Enter held down (its key
+// repeating once the box has gone) does not press the button again, which
+// keeps the keyboard.
+TEST(GuiPromptUnderAWindowManager, EscapeClosesAnErrorBoxAndAHeldEnterDoesNotReopenIt) {
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Okno", wxPoint(50, 50), wxSize(500, 400));
+  wxPanel* panel = new wxPanel(frame);
+  wxButton* button = new wxButton(panel, wxID_ANY, wxString::FromUTF8("Usuń"), wxPoint(20, 20));
+  frame->Show();
+  ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive() && button->IsShownOnScreen(); }));
+  button->SetFocus();
+  GuiPrompt prompt;
+  std::atomic<int> clicks{0};
+  std::atomic<int> closed{0};
+  button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+    ++clicks;
+    prompt.ShowError(frame, wxString::FromUTF8("Wybierz nośnik/kasę do usunięcia"));
+    ++closed;
+  });
+  // Inside the box's modal loop: whether a box is up; a box up for 15 s
+  // is closed (its "delete" response) and counted.
+  std::atomic<bool> boxUp{false};
+  std::atomic<int> closedByWatch{0};
+  wxStopWatch upFor;
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    GtkWidget* box = ActiveMessageBox();
+    if (box == nullptr) {
+      boxUp = false;
+      return;
+    }
+    if (!boxUp) upFor.Start();
+    boxUp = true;
+    if (upFor.Time() > 15000) {
+      ++closedByWatch;
+      gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT);
+    }
+  });
+  look.Start(50);
+
+  const struct {
+    const char* story;
+    const char* keys;  // xdotool's command once the box is up
+  } ways[] = {
+      {"Escape", "key Escape"},
+      {"Enter held for 1.5 s", "keydown Return sleep 1.5 keyup Return"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.story);
+    clicks = 0;
+    closed = 0;
+    closedByWatch = 0;
+    ASSERT_TRUE(guitest::WaitFor([&] { return frame->IsActive() && button->HasFocus(); }))
+        << "the button does not have the keyboard";
+    std::thread user([&] {
+      // The user presses the button with the keyboard, reads the box and
+      // closes it.
+      testsupport::RunCommand("xdotool key Return");
+      for (int i = 0; i < 100 && !boxUp; ++i) testsupport::RunCommand("sleep 0.1");
+      testsupport::RunCommand("sleep 0.3");
+      testsupport::RunCommand(std::string("xdotool ") + way.keys);
+      testsupport::RunCommand("sleep 1");
+    });
+    EXPECT_TRUE(guitest::WaitFor([&] { return closed.load() > 0; }, 30000)) << "no box was closed";
+    user.join();
+    guitest::Flush();
+    EXPECT_EQ(closedByWatch.load(), 0) << way.story << " did not close the box";
+    EXPECT_EQ(clicks.load(), 1) << "the button was pressed again";
+    EXPECT_FALSE(boxUp.load());
+    guitest::WaitFor([&] { return closed.load() == clicks.load() && !boxUp; });
+  }
+  look.Stop();
+  frame->Destroy();
 }
