@@ -34,13 +34,13 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
   m_menubar = new wxMenuBar(0);
   m_menuFile = new wxMenu();
   m_menuFile->Append(
-      new wxMenuItem(m_menuFile, ID_MENU_CONFIGURATION, TR("Konfiguracja"), wxEmptyString, wxITEM_NORMAL));
-  m_menuFile->Append(new wxMenuItem(m_menuFile, ID_MENU_QUIT, TR(L"Zakończ"), wxEmptyString, wxITEM_NORMAL));
+      new wxMenuItem(m_menuFile, ID_MENU_CONFIGURATION, TR("&Konfiguracja"), wxEmptyString, wxITEM_NORMAL));
+  m_menuFile->Append(new wxMenuItem(m_menuFile, ID_MENU_QUIT, TR(L"&Zakończ"), wxEmptyString, wxITEM_NORMAL));
   m_menubar->Append(m_menuFile, TR("&Plik"));
   m_menuHelp = new wxMenu();
   m_menuHelp->Append(
-      new wxMenuItem(m_menuHelp, ID_MENU_ABOUT, TR("O programie"), wxEmptyString, wxITEM_NORMAL));
-  m_menubar->Append(m_menuHelp, TR("Pomoc"));
+      new wxMenuItem(m_menuHelp, ID_MENU_ABOUT, TR("&O programie"), wxEmptyString, wxITEM_NORMAL));
+  m_menubar->Append(m_menuHelp, TR("Pomo&c"));
   SetMenuBar(m_menubar);
 
   wxBoxSizer* frameSizer = new wxBoxSizer(wxVERTICAL);

@@ -1,5 +1,7 @@
 // MainFrame: the generated base of the archiver's main window. It builds the
-// whole window: the menu bar ("Plik", "Pomoc"), the media panel (buttons,
+// whole window: the menu bar ("Plik" with "Konfiguracja" and "Zakończ",
+// "Pomoc" with "O programie", each with its mnemonic: Alt+P, Alt+C; K, Z,
+// O), the media panel (buttons,
 // media tree, medium information) beside a three-page notebook ("Sprzedaż",
 // "Dokumenty", "Raporty") in a splitter, and the status bar. It holds no
 // logic: every user action is connected to a protected virtual handler

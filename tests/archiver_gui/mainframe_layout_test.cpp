@@ -84,11 +84,12 @@ TEST_F(MainFrameScreen, EveryIdNamesItsControl) {
   EXPECT_EQ(frame->GetId(), 1000);
   const wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_EQ(bar->GetMenuCount(), 2u);
-  EXPECT_EQ(bar->GetMenuLabelText(0), "Plik");
-  EXPECT_EQ(bar->GetMenuLabelText(1), "Pomoc");
-  EXPECT_EQ(bar->GetLabel(1001), "Konfiguracja");
-  EXPECT_EQ(bar->GetLabel(1002), wxString::FromUTF8("Zakończ"));
-  EXPECT_EQ(bar->GetLabel(1003), "O programie");
+  // Every menu and item with its mnemonic, none twice in a menu.
+  EXPECT_EQ(bar->GetMenuLabel(0), "&Plik");
+  EXPECT_EQ(bar->GetMenuLabel(1), "Pomo&c");
+  EXPECT_EQ(bar->GetLabel(1001), "&Konfiguracja");
+  EXPECT_EQ(bar->GetLabel(1002), wxString::FromUTF8("&Zakończ"));
+  EXPECT_EQ(bar->GetLabel(1003), "&O programie");
 }
 
 TEST_F(MainFrameScreen, StartsEmptyOnTheSalesPage) {

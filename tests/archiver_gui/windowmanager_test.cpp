@@ -503,15 +503,15 @@ TEST_F(WindowManagerTest, TabPassesTheReadOnlyFieldsBy) {
   }
 }
 
-// Alt+P opens the menu "Plik" (its mnemonic), as a user presses it; Escape
-// closes it again. "Pomoc" has none of its own.
-TEST_F(WindowManagerTest, AltPOpensTheFileMenu) {
+// Every menu and menu item is reached by its mnemonic, as a user presses
+// it: Alt+P opens "Plik" and Alt+C "Pomoc" (Escape closes each again); in
+// the open menu K opens "Konfiguracja", O "O programie", and Z asks the
+// closing question, as the items do.
+TEST_F(WindowManagerTest, MnemonicsOpenEveryMenuAndItem) {
   NKEMainFrame* frame = OpenOffCentre();
   ASSERT_TRUE(WaitActive(frame));
   wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  EXPECT_EQ(bar->GetMenuLabel(0), "&Plik");
-  EXPECT_EQ(bar->GetMenuLabelText(0), "Plik");
   ASSERT_TRUE(guitest::WaitFor([&] { return bar->IsShownOnScreen(); })) << "the menu bar is not shown";
   wxMenu* opened = nullptr;
   bool closed = false;
@@ -523,9 +523,47 @@ TEST_F(WindowManagerTest, AltPOpensTheFileMenu) {
     event.Skip();
     closed = true;
   });
-  EXPECT_TRUE(guitest::PressKey('p', wxMOD_ALT, [&] { return opened != nullptr; })) << "Alt+P opened no menu";
-  EXPECT_EQ(opened, bar->GetMenu(0));
-  EXPECT_TRUE(guitest::PressKey(WXK_ESCAPE, wxMOD_NONE, [&] { return closed; })) << "the menu stays open";
+  const struct {
+    const char* menu;
+    int letter;
+    size_t index;
+  } menus[] = {{"Plik", 'p', 0}, {"Pomoc", 'c', 1}};
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.menu);
+    EXPECT_EQ(bar->GetMenuLabelText(m.index), m.menu);
+    opened = nullptr;
+    closed = false;
+    EXPECT_TRUE(guitest::PressKey(m.letter, wxMOD_ALT, [&] { return opened != nullptr; }))
+        << "Alt+" << static_cast<char>(m.letter) << " opened no menu";
+    EXPECT_EQ(opened, bar->GetMenu(m.index));
+    EXPECT_TRUE(guitest::PressKey(WXK_ESCAPE, wxMOD_NONE, [&] { return closed; })) << "the menu stays open";
+  }
+
+  // The items: the window each opens, ended from inside its modal loop.
+  const struct {
+    const char* item;
+    int menuLetter;
+    int letter;
+    int dialogId;
+  } items[] = {{"Konfiguracja", 'p', 'k', ID_CONFIG_DIALOG}, {"O programie", 'c', 'o', ID_ABOUT_DIALOG}};
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.item);
+    opened = nullptr;
+    EXPECT_TRUE(guitest::PressKey(item.menuLetter, wxMOD_ALT, [&] { return opened != nullptr; }));
+    WhenShown shown(item.dialogId, [](wxTopLevelWindow* window, int) {
+      static_cast<wxDialog*>(window)->EndModal(wxID_CANCEL);
+    });
+    guitest::PressKey(item.letter, wxMOD_NONE, [&] { return shown.Count() > 0; });
+    EXPECT_EQ(shown.Count(), 1) << "the key did not open the window";
+    guitest::Flush();
+  }
+  // "Zakończ": the closing question, answered No.
+  app.prompt.ExpectQuestion(false, kClosing);
+  opened = nullptr;
+  EXPECT_TRUE(guitest::PressKey('p', wxMOD_ALT, [&] { return opened != nullptr; }));
+  guitest::PressKey('z', wxMOD_NONE, [&] { return app.prompt.Asked().size() > 0; });
+  app.prompt.ExpectAllAsked();
+  EXPECT_TRUE(frame->IsShown());
 }
 
 // ---- Report commands and the media tree ----
