@@ -154,16 +154,40 @@ bool KeepingPlacement(const wxTopLevelWindow* window) {
   return watch && window->IsShown() && (watch->timer.IsRunning() || !watch->endedOnce);
 }
 
+namespace {
+
+// A click of `button` as a mouse makes it, when the button is shown and
+// enabled.
+void ClickIfUsable(wxButton* button) {
+  if (!button->IsShown() || !button->IsEnabled()) return;
+  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+  click.SetEventObject(button);
+  button->HandleWindowEvent(click);
+}
+
+}  // namespace
+
 void PressOnEscape(wxDialog* dialog, wxButton* button) {
   dialog->Bind(wxEVT_CHAR_HOOK, [button](wxKeyEvent& event) {
     if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
       event.Skip();
       return;
     }
-    if (!button->IsShown() || !button->IsEnabled()) return;
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->HandleWindowEvent(click);
+    ClickIfUsable(button);
+  });
+}
+
+void PressOnEnter(wxDialog* dialog, wxButton* button) {
+  button->SetDefault();
+  dialog->Bind(wxEVT_CHAR_HOOK, [button](wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool onOtherButton = focus != button && wxDynamicCast(focus, wxButton) != nullptr;
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || onOtherButton) {
+      event.Skip();
+      return;
+    }
+    ClickIfUsable(button);
   });
 }
 

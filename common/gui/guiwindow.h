@@ -48,6 +48,13 @@ bool KeepingPlacement(const wxTopLevelWindow* window);
 // would; otherwise Escape does nothing. Other keys go on as usual.
 void PressOnEscape(wxDialog* dialog, wxButton* button);
 
+// Makes `button` the default button of `dialog` (its accept or close
+// button): Enter pressed anywhere in the dialog but on another button (a
+// text field, a read-only field, a web view) clicks it, when it is shown
+// and enabled, as a mouse click would; Enter on another button presses
+// that one. Other keys go on as usual.
+void PressOnEnter(wxDialog* dialog, wxButton* button);
+
 // Hides the menu bar of `frame` until GTK first lays the frame out with room
 // for it, then shows it (call before the frame is first shown). Under a
 // window manager GTK lays a frame out once at a pixel or two when it is

@@ -322,6 +322,50 @@ TEST_F(DocumentViewWindowTest, ThreeDocumentsOpenedInTurnShowTheirPagesAndImages
   EXPECT_EQ(mediumPath, shop_->mediumPath);
 }
 
+// Enter closes the view as "Zamknij" does, wherever the keyboard is in it:
+// in the page (the web view), in a read-only field and on "Zamknij" itself.
+TEST_F(DocumentViewWindowTest, EnterClosesTheViewFromItsPageFieldsAndButton) {
+  RecordingPrompt prompt;
+  wxString mediumPath;
+  wxSize viewSize(0, 0);
+  NKEDocTypes types;
+  DocumentViewHost host{mediumPath, viewSize, types};
+  const struct {
+    const char* story;
+    int control;  // 0: the web view
+  } places[] = {{"the page", 0}, {"the date field", 1111}, {"Zamknij", ID_VIEW_CLOSE}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.story);
+    bool ran = false;
+    bool focused = false;
+    bool closedByEnter = false;
+    ShowDocumentOfRecord(nullptr, host, "DOC1234567", shop_->rows[docviewtest::kReceiptWithQr], prompt,
+                         [&](DocumentViewWindow& view) {
+                           ran = true;
+                           if (!WaitForPage(view)) {
+                             view.EndModal(guitest::kModalTimedOut);
+                             return;
+                           }
+                           wxWindow* target = place.control == 0 ? static_cast<wxWindow*>(view.WebView())
+                                                                 : view.FindWindow(place.control);
+                           target->SetFocus();
+                           focused = guitest::WaitFor([&] {
+                             for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+                               if (w == target) return true;
+                             return false;
+                           });
+                           closedByEnter =
+                               guitest::PressKey(WXK_RETURN, wxMOD_NONE, [&] { return !view.IsModal(); });
+                           if (view.IsModal())
+                             guitest::Click(wxDynamicCast(view.FindWindow(ID_VIEW_CLOSE), wxButton));
+                         });
+    EXPECT_TRUE(ran) << "no view was shown";
+    EXPECT_TRUE(focused) << "the keyboard did not go to " << place.story;
+    EXPECT_TRUE(closedByEnter) << "Enter did not close the view";
+  }
+  EXPECT_TRUE(prompt.Asked().empty());
+}
+
 // Closed at 800 x 600, the next view opens at that size; a size of 100 or
 // less on either side is not applied.
 TEST_F(DocumentViewWindowTest, KeepsTheViewSizeForTheNextView) {

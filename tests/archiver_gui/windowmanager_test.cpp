@@ -412,6 +412,42 @@ TEST_F(WindowManagerTest, DialogsOpenCentredOnTheMainWindowAndEscapeClosesThem) 
 
 // ---- Keyboard ----
 
+// Enter in "Konfiguracja", the keyboard in its path field, presses
+// "Zatwierdź": an existing directory is accepted, a missing one refused with
+// the dialog left open (Escape then cancels it).
+TEST_F(WindowManagerTest, EnterInConfigurationPressesZatwierdz) {
+  NKEMainFrame* frame = OpenOffCentre();
+  const struct {
+    const char* story;
+    std::string path;
+    int code;
+  } cases[] = {{"an existing directory", app.Dir(), NKEDialogKonfiguracji::kAccepted},
+               {"a missing directory", app.Path("missing"), wxID_CANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    NKEDialogKonfiguracji* dialog = new NKEDialogKonfiguracji(frame, app.prompt);
+    dialog->m_path = wxString::FromUTF8(c.path);
+    const bool refused = c.code != NKEDialogKonfiguracji::kAccepted;
+    if (refused) app.prompt.ExpectNotice(u8"Wskazana ścieżka nie istnieje");
+    bool inField = false;
+    bool openAfterEnter = false;
+    const int code = guitest::ShowModalDoing(dialog, [&] {
+      inField = WaitActive(dialog) &&
+                guitest::WaitFor([&] { return wxWindow::FindFocus() == dialog->FindWindow(ID_CONFIG_PATH); });
+      guitest::PressKey(WXK_RETURN, wxMOD_NONE,
+                        [&] { return !dialog->IsModal() || !app.prompt.Asked().empty(); });
+      openAfterEnter = dialog->IsModal();
+      if (openAfterEnter) Press(WXK_ESCAPE);
+    });
+    EXPECT_TRUE(inField) << "the keyboard is not in the path field";
+    EXPECT_EQ(openAfterEnter, refused);
+    EXPECT_EQ(code, c.code);
+    app.prompt.ExpectAllAsked();
+    dialog->Destroy();
+    guitest::ProcessIdle();
+  }
+}
+
 // Enter in the search text searches as "Znajdź" does: the next line
 // holding the text, case aside, becomes the current one.
 TEST_F(WindowManagerTest, EnterInTheReportViewsSearchTextSearches) {

@@ -2,6 +2,7 @@
 #include "nkedialogkonfiguracji.h"
 
 #include "guiids.h"
+#include "guiwindow.h"
 #include "mediumselector.h"
 #include "prompt.h"
 #include "uitext.h"
@@ -14,7 +15,9 @@
 NKEDialogKonfiguracji::NKEDialogKonfiguracji(wxWindow* parent, Prompt& prompt)
     : DialogKonfiguracji(parent, ID_CONFIG_DIALOG, TR("Konfiguracja"), wxDefaultPosition, wxSize(496, 139),
                          wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
-      m_prompt(prompt) {}
+      m_prompt(prompt) {
+  PressOnEnter(this, m_acceptButton);
+}
 
 wxString NKEDialogKonfiguracji::GetPath() const { return m_pathText->GetValue(); }
 

@@ -1,8 +1,9 @@
 // NKEDialogKonfiguracji: "Konfiguracja", where the user sets the default
 // medium directory, the directory in which the medium file selectors
 // start. The owner sets m_path, shows the dialog and, when it ends with
-// kAccepted, reads GetPath. "Zatwierdź" accepts only a directory that
-// exists; "Anuluj" and the close box end it with the toolkit's cancel id.
+// kAccepted, reads GetPath. "Zatwierdź" (also Enter in the path field)
+// accepts only a directory that exists; "Anuluj" and the close box end it
+// with the toolkit's cancel id.
 // The file selector and the error box go through the Prompt it is given.
 #pragma once
 

@@ -11,6 +11,7 @@ NKEShowDocument::NKEShowDocument(wxWindow* parent)
     : ShowDocument(parent, ID_DOCUMENT_VIEW, TR(L"Podgląd dokumentu"), wxDefaultPosition, wxSize(570, 462),
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   PressOnEscape(this, m_closeButton);
+  PressOnEnter(this, m_closeButton);
 }
 
 void NKEShowDocument::OnClose(wxCloseEvent& event) {

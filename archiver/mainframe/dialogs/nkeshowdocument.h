@@ -4,7 +4,8 @@
 // view fills the fields and its document view in the view sizer.
 //
 // Every in-memory file the view adds is recorded here and removed when the
-// window closes, by "Zamknij" or Escape (which end it with kClosed) or by a
+// window closes, by "Zamknij", Enter or Escape (which end it with kClosed; Enter
+// also in the fields and the document view) or by a
 // close request (which closes it the toolkit's way, with its cancel id). Only one
 // view exists at a time, so the names may repeat from view to view.
 #pragma once
