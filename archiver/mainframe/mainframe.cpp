@@ -87,7 +87,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   RefreshMediaTree();
   m_lists.Setup();
   // A new tree selection, or a rebuilt tree, puts the "Nośnik" choice of the
-  // page shown back to "<Dowolny>" with the register's volumes.
+  // page shown back to "<dowolny>" with the register's volumes.
   const auto refreshMediumChoices = [this](wxCommandEvent& event) {
     m_lists.documents.RefreshMediumChoices();
     event.Skip();

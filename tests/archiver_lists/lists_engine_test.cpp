@@ -45,7 +45,7 @@ TEST(ListRowTexts, DateReceiptAndVolumeTexts) {
   const struct {
     const char* text;
     int volume;
-  } choices[] = {{"<Dowolny>", -1}, {"3", 3}, {"12", 12}, {"12a", -1}, {"", -1}};
+  } choices[] = {{"<dowolny>", -1}, {"3", 3}, {"12", 12}, {"12a", -1}, {"", -1}};
   for (const auto& c : choices) EXPECT_EQ(VolumeFromChoiceText(c.text), c.volume) << c.text;
 }
 

@@ -67,7 +67,7 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   EXPECT_EQ(Control<wxAuiNotebook>(frame, ID_NOTEBOOK)->GetSelection(), 1);
   wxChoice* medium1031 = Control<wxChoice>(frame, ID_DOCUMENT_MEDIUM);
   ASSERT_EQ(medium1031->GetCount(), 3u);
-  EXPECT_EQ(medium1031->GetStringSelection(), "<Dowolny>");
+  EXPECT_EQ(medium1031->GetStringSelection(), "<dowolny>");
   EXPECT_EQ(Control<wxListCtrl>(frame, ID_DOCUMENTS_LIST)->GetItemCount(), 13);
   EXPECT_EQ(frame->Lists().documentList.rows.size(), 13u);
   EXPECT_EQ(frame->Lists().documentList.uniqnum, "ABC1234567");

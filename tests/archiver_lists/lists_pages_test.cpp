@@ -121,18 +121,18 @@ struct DocumentFilter {
 
 TEST_F(ListPagesTest, DocumentFiltersListTheManifestsDocuments) {
   const std::vector<DocumentFilter> filters = {
-      {"everything", "<dowolny>", "<Dowolny>", nullptr, nullptr, [](const Doc&) { return true; }},
-      {"receipts", "Paragon fiskalny", "<Dowolny>", nullptr, nullptr,
+      {"everything", "<dowolny>", "<dowolny>", nullptr, nullptr, [](const Doc&) { return true; }},
+      {"receipts", "Paragon fiskalny", "<dowolny>", nullptr, nullptr,
        [](const Doc& d) { return d.type == 1; }},
-      {"invoices", "Faktura VAT", "<Dowolny>", nullptr, nullptr, [](const Doc& d) { return d.type == 2; }},
-      {"administrative", "Dok. administracyjny", "<Dowolny>", nullptr, nullptr,
+      {"invoices", "Faktura VAT", "<dowolny>", nullptr, nullptr, [](const Doc& d) { return d.type == 2; }},
+      {"administrative", "Dok. administracyjny", "<dowolny>", nullptr, nullptr,
        [](const Doc& d) { return d.type == 0; }},
       {"volume 2", "<dowolny>", "2", nullptr, nullptr, [](const Doc& d) { return d.volume == 2; }},
       {"daily reports of volume 1", "Raport dobowy", "1", nullptr, nullptr,
        [](const Doc& d) { return d.volume == 1 && d.type == 3; }},
-      {"one day", "<dowolny>", "<Dowolny>", "2024-03-02", "2024-03-02",
+      {"one day", "<dowolny>", "<dowolny>", "2024-03-02", "2024-03-02",
        [](const Doc& d) { return d.time.compare(0, 10, "2024-03-02") == 0; }},
-      {"two days of receipts", "Paragon fiskalny", "<Dowolny>", "2024-03-02", "2024-03-04",
+      {"two days of receipts", "Paragon fiskalny", "<dowolny>", "2024-03-02", "2024-03-04",
        [](const Doc& d) { return d.type == 1 && d.time >= "2024-03-02"; }},
   };
   frame_->selected = RegisterNode("LST1234567");
@@ -359,16 +359,16 @@ bool IsReport(const Doc& d) {
 
 TEST_F(ListPagesTest, ReportFiltersListTheManifestsReports) {
   const std::vector<ReportFilter> filters = {
-      {"every report", "<dowolny>", 0, nullptr, nullptr, 0, 0, "<Dowolny>", [](const Doc&) { return true; }},
-      {"daily reports 2 to 3", "Raport dobowy", 2, nullptr, nullptr, 2, 3, "<Dowolny>",
+      {"every report", "<dowolny>", 0, nullptr, nullptr, 0, 0, "<dowolny>", [](const Doc&) { return true; }},
+      {"daily reports 2 to 3", "Raport dobowy", 2, nullptr, nullptr, 2, 3, "<dowolny>",
        [](const Doc& d) { return d.type == 3 && d.number >= 2 && d.number <= 3; }},
-      {"rate changes", "Zmiana stawek", 0, nullptr, nullptr, 0, 0, "<Dowolny>",
+      {"rate changes", "Zmiana stawek", 0, nullptr, nullptr, 0, 0, "<dowolny>",
        [](const Doc& d) { return d.kind == "vat_change"; }},
-      {"RAM resets", "Zerowanie RAM", 0, nullptr, nullptr, 0, 0, "<Dowolny>",
+      {"RAM resets", "Zerowanie RAM", 0, nullptr, nullptr, 0, 0, "<dowolny>",
        [](const Doc& d) { return d.kind == "ram_reset"; }},
-      {"currency changes", "Zmiana waluty ewidencyjnej", 0, nullptr, nullptr, 0, 0, "<Dowolny>",
+      {"currency changes", "Zmiana waluty ewidencyjnej", 0, nullptr, nullptr, 0, 0, "<dowolny>",
        [](const Doc& d) { return d.kind == "currency_change"; }},
-      {"by dates", "<dowolny>", 1, "2024-03-02", "2024-03-04", 0, 0, "<Dowolny>",
+      {"by dates", "<dowolny>", 1, "2024-03-02", "2024-03-04", 0, 0, "<dowolny>",
        [](const Doc& d) { return d.time >= "2024-03-02"; }},
       {"volume 1", "<dowolny>", 0, nullptr, nullptr, 0, 0, "1", [](const Doc& d) { return d.volume == 1; }},
   };
@@ -522,10 +522,10 @@ TEST_F(ListPagesTest, MediumChoicesFollowThePageAndTheRegister) {
   EXPECT_EQ(documents->GetCount(), 0u);
   frame_->ShowPage(2);
   ASSERT_EQ(reports->GetCount(), 3u);
-  EXPECT_EQ(reports->GetStringSelection(), "<Dowolny>");
+  EXPECT_EQ(reports->GetStringSelection(), "<dowolny>");
   EXPECT_EQ(documents->GetCount(), 0u);
 
-  frame_->selected = NKEStorageVolDesc();  // nothing selected: "<Dowolny>" only
+  frame_->selected = NKEStorageVolDesc();  // nothing selected: "<dowolny>" only
   frame_->documents.RefreshMediumChoices();
   EXPECT_EQ(reports->GetCount(), 1u);
 
@@ -536,7 +536,7 @@ TEST_F(ListPagesTest, MediumChoicesFollowThePageAndTheRegister) {
   prompt_.ExpectNotice(u8"Nie można pobrać listy nośników - kod: 1002");
   frame_->documents.RefreshMediumChoices();
   EXPECT_EQ(reports->GetCount(), 1u);
-  EXPECT_EQ(reports->GetStringSelection(), "<Dowolny>");
+  EXPECT_EQ(reports->GetStringSelection(), "<dowolny>");
 }
 
 TEST_F(ListPagesTest, FilterControlsEnabledByTheirSwitches) {
@@ -589,11 +589,11 @@ TEST_F(ListPagesTest, ActivatingAVolumeListsItsDocuments) {
   // The reports list follows with its own controls (any volume).
   EXPECT_GT(frame_->Control<wxListCtrl>(ID_REPORTS_LIST)->GetItemCount(), 0);
 
-  // A register node: the choice stays on "<Dowolny>", every document.
+  // A register node: the choice stays on "<dowolny>", every document.
   frame_->selected = RegisterNode("LST1234567");
   frame_->ShowPage(0);
   guitest::Fire(frame_->Control<wxWindow>(ID_MEDIA_TREE), wxEVT_TREE_ITEM_ACTIVATED);
-  EXPECT_EQ(frame_->Control<wxChoice>(ID_DOCUMENT_MEDIUM)->GetStringSelection(), "<Dowolny>");
+  EXPECT_EQ(frame_->Control<wxChoice>(ID_DOCUMENT_MEDIUM)->GetStringSelection(), "<dowolny>");
   size_t all = 0;
   for (const Doc& d : TheArchive().docs)
     if (d.uniqnum == "LST1234567") ++all;

@@ -31,8 +31,9 @@ constexpr int kRangeNumbers = 2;
 // 1086, rate change 1088 to 1094.
 constexpr int kDailyReportFieldCount = ID_CHANGE_COUNT - ID_DAILY_RATE_A + 1;
 
-wxString AnyKindText() { return wxString("<dowolny>"); }
-wxString AnyVolumeText() { return wxString("<Dowolny>"); }
+// The first entry of the "Rodzaj" and "Nośnik" choices, "any": written one
+// way in every choice.
+wxString AnyChoiceText() { return wxString("<dowolny>"); }
 
 void ClearTexts(wxWindow* frame, int firstId, int count) {
   for (int id = firstId; id < firstId + count; ++id) FindFrameControl<wxTextCtrl>(frame, id)->Clear();
@@ -116,11 +117,11 @@ void DocumentPages::SetupLists() {
   AddColumn(reportsList_, TR("Waluta"), wxLIST_FORMAT_LEFT, 65);
 
   documentKind_->Clear();
-  documentKind_->Append(AnyKindText());
+  documentKind_->Append(AnyChoiceText());
   documentKind_->Append(context_.docTypes->GetTypeNames());
   documentKind_->SetSelection(0);
   reportKind_->Clear();
-  reportKind_->Append(AnyKindText());
+  reportKind_->Append(AnyChoiceText());
   reportKind_->Append(context_.docTypes->GetSubtypeNames());
   reportKind_->SetSelection(0);
 }
@@ -329,7 +330,7 @@ void DocumentPages::RefreshMediumChoices() {
   wxChoice* choice = CurrentMediumChoice();
   if (!choice) return;
   choice->Clear();
-  choice->Append(AnyVolumeText());
+  choice->Append(AnyChoiceText());
   choice->SetSelection(0);
   const NKEStorageVolDesc node = context_.selectedVolume();
   if (!NamesCashRegister(node)) return;

@@ -73,7 +73,7 @@ class DocumentPages {
   void SelectDetailPage(wxWindow* page);
 
   // The "Nośnik" choice of the page shown (nothing on page "Sprzedaż"):
-  // "<Dowolny>" and the register's volumes.
+  // "<dowolny>" and the register's volumes.
   void RefreshMediumChoices();
   // Pickers and spin controls of page "Raporty" by the range kind.
   void UpdateReportRangeState();

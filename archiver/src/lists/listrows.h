@@ -40,7 +40,7 @@ wxString ReceiptNumberText(const NKEStorageItemDesc& line);
 wxString SaleLineText(const wxString& parline);
 
 // The volume number of a "Nośnik" choice entry: the text read as a base-10
-// integer, -1 when it is not one ("<Dowolny>").
+// integer, -1 when it is not one ("<dowolny>").
 int VolumeFromChoiceText(const wxString& text);
 
 // Column "Rodzaj" of the reports list: the subtype name for an
