@@ -52,12 +52,13 @@ wxString Run(wxWebView* view, const wxString& script) {
   return out;
 }
 
-// Waits until the web view has loaded the view's page and its images.
+// Waits until the view has made its web view (once it is on the screen)
+// and that has loaded the view's page and its images.
 bool WaitForPage(DocumentViewWindow& view) {
   const wxString expected = DocumentViewWindow::PageAddress() + "|complete";
   if (guitest::WaitFor(
           [&] {
-            return !view.WebView()->IsBusy() &&
+            return view.WebView() != nullptr && !view.WebView()->IsBusy() &&
                    Run(view.WebView(), "document.URL + '|' + document.readyState") == expected;
           },
           kLoadTimeoutMs))

@@ -45,13 +45,15 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
-// True once the view's web view has loaded its page (bounded).
+// True once the view has made its web view and that has loaded its page
+// (bounded).
 bool PageLoaded(DocumentViewWindow& view) {
   const wxString expected = DocumentViewWindow::PageAddress() + "|complete";
   if (guitest::WaitFor(
           [&] {
             wxString state;
-            return view.WebView()->RunScript("document.URL + '|' + document.readyState", &state) &&
+            return view.WebView() != nullptr &&
+                   view.WebView()->RunScript("document.URL + '|' + document.readyState", &state) &&
                    state == expected;
           },
           30000))

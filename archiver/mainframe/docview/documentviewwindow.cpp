@@ -28,10 +28,23 @@ bool MemoryFileExists(const wxString& name) {
 wxString DocumentViewWindow::PageAddress() { return "memory:" + wxString(kDocumentPageFileName); }
 
 DocumentViewWindow::DocumentViewWindow(wxWindow* parent) : NKEShowDocument(parent) {
+  Bind(wxEVT_PAINT, &DocumentViewWindow::OnPaint, this);
+}
+
+void DocumentViewWindow::OnPaint(wxPaintEvent& event) {
+  event.Skip();
+  if (m_painted) return;
+  m_painted = true;
+  CallAfter(&DocumentViewWindow::MakeWebView);
+}
+
+void DocumentViewWindow::MakeWebView() {
+  if (m_webView != nullptr || IsBeingDeleted() || !IsShown()) return;
   EnsureDocumentSchemes();
-  m_webView = wxWebView::New(this, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
-                             wxWebViewBackendDefault, 0, "wxWebView");
-  if (m_webView != nullptr) m_viewSizer->Add(m_webView, 1, wxEXPAND, 0);
+  m_webView = wxWebView::New(this, wxID_ANY, m_filled ? PageAddress() : wxString("about:blank"),
+                             wxDefaultPosition, wxDefaultSize, wxWebViewBackendDefault, 0, "wxWebView");
+  if (m_webView == nullptr) return;
+  m_viewSizer->Add(m_webView, 1, wxEXPAND, 0);
   Layout();
 }
 
@@ -50,6 +63,7 @@ void DocumentViewWindow::Fill(const NKEStorageDocDesc& row, const wxString& uniq
     AddMemoryFile(image.name, DocumentImageToWx(image.image));
   const wxScopedCharBuffer utf8 = m_page.html.utf8_str();
   AddMemoryFile(kDocumentPageFileName, utf8.data(), utf8.length());
+  m_filled = true;
   if (m_webView != nullptr) m_webView->LoadURL(PageAddress());
 }
 
