@@ -18,11 +18,11 @@
 //   later views' page-loaded times.
 //
 // Exit status 0, 1 when a step fails.
+#include "benchprompt.h"
 #include "documentviewwindow.h"
 #include "nkeshowdocument.h"
 #include "nkestorage.h"
 #include "pairedruns.h"
-#include "prompt.h"
 #include "showdocument.h"
 
 #include <wx/app.h>
@@ -53,30 +53,6 @@ class BenchApp : public wxApp {
     wxFileSystem::AddHandler(new wxMemoryFSHandler);
     return true;
   }
-};
-
-// Nothing is asked: the medium is where it was added from.
-class SilentPrompt : public Prompt {
- public:
-  using Prompt::AskYesNo;
-  bool AskYesNo(wxWindow*, const wxString&, const wxString&, PromptIcon, PromptDefault) override {
-    return false;
-  }
-  void Tell(wxWindow*, const wxString& message, const wxString&, PromptIcon) override {
-    std::fprintf(stderr, "docview_bench: notice: %s\n", message.utf8_str().data());
-    ++notices;
-  }
-  wxString AskFileToOpen(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&,
-                         const wxString&) override {
-    return wxString();
-  }
-  wxString AskFileToSave(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&,
-                         const wxString&) override {
-    return wxString();
-  }
-  wxString AskDirectory(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
-
-  int notices = 0;
 };
 
 // The first paint of a window of the top-level window `top` watched, since
@@ -181,7 +157,8 @@ class Bench {
   wxString mediumPath_;
   wxSize viewSize_{0, 0};
   NKEDocTypes types_;
-  SilentPrompt prompt_;
+  // Nothing is asked: the medium is where it was added from.
+  bench::BenchPrompt prompt_{"docview_bench", false};
   FirstPaint paint_;
 };
 

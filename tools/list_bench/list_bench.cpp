@@ -30,12 +30,12 @@
 //   records themselves (their vector and the heap blocks of their texts).
 //
 // Exit status 0, 1 when a step fails.
+#include "benchprompt.h"
 #include "guiids.h"
 #include "listpageset.h"
 #include "mainframe.h"
 #include "nkestorage.h"
 #include "pairedruns.h"
-#include "prompt.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -64,30 +64,6 @@ using bench::Seconds;
 class BenchApp : public wxApp {
  public:
   bool OnInit() override { return true; }
-};
-
-// Answers Yes to every question; notices go to stderr (none is expected).
-class YesPrompt : public Prompt {
- public:
-  using Prompt::AskYesNo;
-  bool AskYesNo(wxWindow*, const wxString&, const wxString&, PromptIcon, PromptDefault) override {
-    return true;
-  }
-  void Tell(wxWindow*, const wxString& message, const wxString&, PromptIcon) override {
-    std::fprintf(stderr, "list_bench: notice: %s\n", message.utf8_str().data());
-    ++notices;
-  }
-  wxString AskFileToOpen(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&,
-                         const wxString&) override {
-    return wxString();
-  }
-  wxString AskFileToSave(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&,
-                         const wxString&) override {
-    return wxString();
-  }
-  wxString AskDirectory(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
-
-  int notices = 0;
 };
 
 // Runs the event loop for about `ms` milliseconds.
@@ -266,7 +242,8 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
-  YesPrompt prompt;
+  // Yes to every question (the one before more than 100000 rows among them).
+  bench::BenchPrompt prompt("list_bench", true);
   wxStringInputStream noSettings(wxString{});
   wxFileConfig config(noSettings);
   NKEMainFrame* frame = nullptr;

@@ -25,6 +25,8 @@
 constexpr int kMemory256K = 0x40000;
 constexpr int kMemory512K = 0x80000;
 constexpr int kMemory1M = 0x100000;
+static_assert(kMemory256K == kSmallestImageLength,
+              "the smallest memory is the one every family refuses below");
 
 // Load results besides those of LoadImageFile: an image shorter than any
 // memory (a plain image or a dump), or a plain image of no recognisable
