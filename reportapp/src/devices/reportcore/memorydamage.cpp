@@ -1,4 +1,10 @@
 // The check of both periodic reports (see memorydamage.h).
+//
+// Three parts: the texts (every refusal and notice as whole sentences, in
+// the words the user reads), the rules of the daily reports' figures among
+// themselves (FigureRules, with the running counter's state in
+// CounterState), and the walk over the records (MemoryCheck::Walk), whose
+// table kScopes says which damage refuses a report from where it lies.
 #include "memorydamage.h"
 
 #include "polishcount.h"
@@ -14,24 +20,132 @@ namespace {
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
-// Damage: what is damaged, whether the report is refused, what to do.
+// ---- Texts --------------------------------------------------------------
+//
+// A refusal is "Uszkodzona pamięć fiskalna: " + what is damaged + the
+// refusal's two closing sentences; a notice is its sentences + what to do
+// (CompareTail, or ReadAgainAdvice after a record the report passes over).
+
+const char* const kDamagedOpening = u8"Uszkodzona pamięć fiskalna: ";
+const char* const kRefusedClosing =
+    u8" Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
+    u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.";
+const char* const kNamedClosing =
+    u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli błąd "
+    u8"się powtórzy, skontaktuj się z serwisem urządzenia.";
+
+// Refusals: what is damaged.
+const char* const kFiscalTextNotEnded =
+    u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) nie kończy się tak, jak zapisuje go urządzenie.";
+const char* const kFiscalTextControl =
+    u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) zawiera znaki sterujące.";
+const char* const kUnknownInside = u8"zapis nr %d pamięci z dnia %s jest nieznanego rodzaju (%d).";
+const char* const kNoFiscalisation =
+    u8"przed raportem dobowym nr %d z dnia %s nie ma zapisu fiskalizacji - brak daty fiskalizacji.";
+const char* const kDamagedAmount = u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę.";
+const char* const kDamagedAmountText = u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę \"%s\".";
+const char* const kBrokenLink =
+    u8"raport dobowy nr %d z dnia %s odwołuje się do zapisu nr %d pamięci, który nie jest wcześniejszym "
+    u8"raportem dobowym - odwołanie jest uszkodzone.";
+const char* const kDamagedCounter =
+    u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę łącznej należności (licznika narastającego "
+    u8"brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim; raport bez opcji "
+    u8"\"Raport szczegółowy\" ich nie drukuje.";
+const char* const kDamagedRates = u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę.";
+const char* const kDamagedUniqueNumber =
+    u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie może zawierać.";
+// After the damage of an earlier daily report whose sales the running
+// totals carry on.
+const char* const kCarriedSales =
+    u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji \"Raport "
+    u8"szczegółowy\" ich nie drukuje.";
+
+// Notices: what to do.
+const char* const kCompareTail =
+    u8"Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z "
+    u8"serwisem urządzenia.";
+const char* const kReadAgainTail =
+    u8"Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się z serwisem "
+    u8"urządzenia.";
+const char* const kFurtherBreaches = u8" Tak samo: %s.";
+const char* const kAndMore = u8" i jeszcze %zu";
+
+// Notices: the rules.
+const char* const kUnknownBefore =
+    u8"Zapis nr %d pamięci z dnia %s, przed okresem raportu, jest nieznanego rodzaju (%d): raport go pomija. "
+    u8"Jeśli był to raport dobowy, jego sprzedaży brak w narastających totalizerach, a raporty dobowe po nim są "
+    u8"liczone bez niego.";
+const char* const kUnknownAfter =
+    u8"Zapis nr %d pamięci z dnia %s, zaraz po okresie raportu, jest nieznanego rodzaju (%d): jeśli był to "
+    u8"raport dobowy z tego okresu, raport go nie obejmuje.";
+const char* const kNumbersNotConsecutive =
+    u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery raportów "
+    u8"dobowych nie idą po kolei. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery "
+    u8"zapisane w pamięci; numer może być uszkodzony.";
+const char* const kNumbersNotRising =
+    u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery raportów "
+    u8"dobowych nie rosną. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery zapisane w "
+    u8"pamięci; numer może być uszkodzony.";
+const char* const kUnratedLetter =
+    u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy ustawiona (stawka "
+    u8"nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w łączną "
+    u8"należność dnia. Kwota albo rekord stawek VAT może być uszkodzony.";
+const char* const kErased =
+    u8"Zapis raportu dobowego nr %d z dnia %s leży w niezapisanej części pamięci (same bajty 0xFF): raport "
+    u8"podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może być "
+    u8"uszkodzony.";
+const char* const kCancelledOfZero =
+    u8"Raport dobowy nr %d z dnia %s podaje %s o kwocie 0,00. Tak urządzenie zapisuje paragon anulowany przed "
+    u8"pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota może też być uszkodzona.";
+const char* const kCancelledWithout =
+    u8"Raport dobowy nr %d z dnia %s podaje kwotę anulowanych paragonów %s, ale żadnego anulowanego paragonu: "
+    u8"liczba albo kwota jest prawdopodobnie uszkodzona.";
+const char* const kSalePeriodAfter =
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży po raporcie "
+    u8"dobowym nr %d (%s) i nie później niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także "
+    u8"przy zmianie czasu na zimowy), ale jedna z tych dat może też być uszkodzona.";
+const char* const kSalePeriodFirst =
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży nie później niż "
+    u8"ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna "
+    u8"z tych dat może też być uszkodzona.";
+const char* const kCounterBroken =
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, a licznik raportu "
+    u8"dobowego nr %d (%s) powiększony o sprzedaż brutto paragonów i faktur od tamtego raportu (%s) daje %s. "
+    u8"Niektóre urządzenia liczą w liczniku także opłaty, paragony anulowane albo faktury, których raport "
+    u8"dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być "
+    u8"uszkodzona.";
+const char* const kFirstCounterSinceStart =
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż "
+    u8"sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (%s), którą licznik obejmuje: jedna z "
+    u8"tych kwot jest prawdopodobnie uszkodzona.";
+const char* const kFirstCounterSinceRestart =
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż "
+    u8"sprzedaż brutto paragonów i faktur od ostatniego zerowania RAM albo zmiany waluty (%s), którą licznik "
+    u8"obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona.";
+const char* const kDailyBeforeDaily =
+    u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s raportu dobowego nr %d przed nim.";
+const char* const kDailyBeforeRecord =
+    u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s zapisu nr %d pamięci, który go poprzedza.";
+const char* const kRecordBeforeDaily =
+    u8"Zapis nr %d pamięci ma datę %s, wcześniejszą niż data %s poprzedzającego go raportu dobowego nr %d.";
+const char* const kClockSetBack =
+    u8" Tak bywa po cofnięciu zegara urządzenia po raporcie dobowym (także przy zmianie czasu na zimowy), ale "
+    u8"data jednego z nich może też być uszkodzona.";
+const char* const kComputerClockDaily =
+    u8"Zegar komputera wskazuje %s %s, a raport dobowy nr %d w pamięci fiskalnej ma datę %s %s - zegar "
+    u8"komputera jest prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara "
+    u8"komputera: sprawdź ustawienie daty i godziny komputera.";
+const char* const kComputerClockRecord =
+    u8"Zegar komputera wskazuje %s %s, a zapis nr %d w pamięci fiskalnej ma datę %s %s - zegar komputera jest "
+    u8"prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: sprawdź "
+    u8"ustawienie daty i godziny komputera.";
+
+// Refusal (`refused`) or notice of damage.
 wxString Damage(const wxString& damage, bool refused) {
-  return U8(u8"Uszkodzona pamięć fiskalna: ") + damage +
-         (refused ? U8(u8" Raport nie może zostać wykonany.") : wxString()) +
-         U8(u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli "
-            u8"błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
+  return U8(kDamagedOpening) + damage + U8(refused ? kRefusedClosing : kNamedClosing);
 }
 
-// A refusal: the damage, then what it means and what to do.
 wxString Refusal(const wxString& damage) { return Damage(damage, true); }
-
-// What to do after the notice of a rule on how a device counts or keeps its
-// clock, and after that of a record the report passes over.
-wxString CompareTail() {
-  return U8(
-      u8"Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, "
-      u8"skontaktuj się z serwisem urządzenia.");
-}
 
 bool IsPolishLetter(wxUniChar c) {
   static const wxString letters = U8(u8"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
@@ -78,22 +192,23 @@ struct Mark {
   int number = 0;        // a daily report's number
   uint64_t seconds = 0;  // its date
   DateRecord Date() const { return DateRecord(static_cast<uint32_t>(seconds)); }
+  wxString DateText() const { return Date().DateText(); }
 };
-
-// A record's date for a text: the readers set only its seconds.
-DateRecord DateOf(const CheckedRecord& r) { return DateRecord(static_cast<uint32_t>(r.date.seconds)); }
-
-wxString DailyName(const Mark& m) {
-  return wxString::Format(U8("raport dobowy nr %d z dnia %s"), m.number, m.Date().DateText());
-}
-wxString RecordName(const Mark& m) {
-  return wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s"), m.index + 1, m.Date().DateText());
-}
 
 Mark MarkOf(const CheckedRecord& r, int i) { return Mark{i, r.number, r.date.seconds}; }
 
+wxString DailyName(const Mark& m) {
+  return wxString::Format(U8("raport dobowy nr %d z dnia %s"), m.number, m.DateText());
+}
+wxString RecordName(const Mark& m) {
+  return wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s"), m.index + 1, m.DateText());
+}
+
+// ---- Notes ----------------------------------------------------------------
+
 // The notices of one report run, one paragraph per rule in this order; the
-// first breach of a rule is told in full, the further ones only named.
+// first breach of a rule is told in full, the further ones only named (up
+// to kNamed of them, then counted).
 enum class Rule {
   kUnknownBefore,
   kDateOrder,
@@ -133,13 +248,12 @@ class Notes {
       if (e.moreCount > 0) {
         wxString list;
         for (size_t n = 0; n < e.more.size(); ++n) list << (n == 0 ? "" : ", ") << e.more[n];
-        if (e.moreCount > e.more.size())
-          list << wxString::Format(U8(" i jeszcze %zu"), e.moreCount - e.more.size());
-        paragraph << U8(" Tak samo: ") << list << ".";
+        if (e.moreCount > e.more.size()) list << wxString::Format(U8(kAndMore), e.moreCount - e.more.size());
+        paragraph << wxString::Format(U8(kFurtherBreaches), list);
       }
       const bool passedOver =
           k == static_cast<size_t>(Rule::kUnknownBefore) || k == static_cast<size_t>(Rule::kUnknownAfter);
-      paragraph << " " << (passedOver ? ReadAgainAdvice() : CompareTail());
+      paragraph << " " << U8(passedOver ? kReadAgainTail : kCompareTail);
       if (!out.empty()) out << "\n\n";
       out << paragraph;
     }
@@ -156,26 +270,124 @@ class Notes {
   std::array<Entry, kRules> entries_;
 };
 
+// ---- The running gross counter -------------------------------------------
+
+// The running gross counter as the daily reports keep it, followed in
+// memory order. States:
+//   NO BASE  -> (Kept) KEPT; the memory's start and after Damaged: the next
+//               kept counter has no base in the memory (Check: FirstBelow)
+//   KEPT     -> (Kept) KEPT, (NotKept) KEPT with pending sales, (Restart)
+//               KEPT and restarted, (Damaged) NO BASE
+// In KEPT a counter is the last kept one plus the sales since (pending), or
+// after a restart (a RAM reset or a currency change since the last kept
+// counter) the sales since the restart alone: the counter started again
+// from zero. Sales are receipt and invoice gross; sums wrap at 16 digits as
+// the memories' do.
+class CounterState {
+ public:
+  enum class Verdict { kFollows, kBroken, kFirstBelow };
+
+  // What a kept counter `counter` of a daily report with sales `sales`
+  // says of the rule; kFollows also when there is no base to check it
+  // against.
+  Verdict Check(const BcdAmount12& counter, const BcdAmount12& sales) const {
+    if (baseUnknown_) return Verdict::kFollows;
+    if (!kept_) {
+      BcdAmount12 since = sinceStart_;
+      BcdAdd12(since, sales);
+      return BcdCompare12(SignedStoredWidth(counter), SignedStoredWidth(since)) >= 0 ? Verdict::kFollows
+                                                                                     : Verdict::kFirstBelow;
+    }
+    const BcdAmount12 stored = StoredWidth(counter);
+    if (stored == Expected(sales)) return Verdict::kFollows;
+    if (restarted_) {
+      BcdAmount12 fromZero = sinceRestart_;
+      BcdAdd12(fromZero, sales);
+      if (stored == StoredWidth(fromZero)) return Verdict::kFollows;
+    }
+    return Verdict::kBroken;
+  }
+
+  // Transitions.
+  void Kept(const Mark& day, const BcdAmount12& counter) {
+    last_ = StoredWidth(counter);
+    lastMark_ = day;
+    kept_ = true;
+    baseUnknown_ = false;
+    BcdClear12(pending_);
+    restarted_ = false;
+    anyDaily_ = true;
+  }
+  void NotKept(const BcdAmount12& sales) {
+    BcdAdd12(pending_, sales);
+    BcdAdd12(sinceRestart_, sales);
+    BcdAdd12(sinceStart_, sales);
+    anyDaily_ = true;
+  }
+  void Restart() {
+    restarted_ = true;
+    BcdClear12(sinceRestart_);
+    // One before the first daily report starts the memory's sales.
+    sinceStartIsRestart_ = anyDaily_;
+    BcdClear12(sinceStart_);
+  }
+  void Damaged() {
+    baseUnknown_ = true;
+    kept_ = false;
+    BcdClear12(pending_);
+    BcdClear12(sinceStart_);
+    anyDaily_ = true;
+  }
+
+  // For the texts.
+  const Mark& LastMark() const { return lastMark_; }
+  const BcdAmount12& Last() const { return last_; }
+  // The sales since the last kept counter, this day's `sales` included.
+  BcdAmount12 Pending(const BcdAmount12& sales) const {
+    BcdAmount12 sum = pending_;
+    BcdAdd12(sum, sales);
+    return sum;
+  }
+  BcdAmount12 Expected(const BcdAmount12& sales) const {
+    BcdAmount12 expected = last_;
+    BcdAdd12(expected, Pending(sales));
+    return StoredWidth(expected);
+  }
+  BcdAmount12 SinceStart(const BcdAmount12& sales) const {
+    BcdAmount12 since = sinceStart_;
+    BcdAdd12(since, sales);
+    return since;
+  }
+  // The first counter's sales run from a RAM reset or a currency change,
+  // not from the memory's start.
+  bool SinceRestart() const { return sinceStartIsRestart_; }
+
+ private:
+  bool kept_ = false;           // a kept counter is the base (last_)
+  bool baseUnknown_ = false;    // NO BASE after Damaged
+  BcdAmount12 last_{};          // the last kept counter (16 digits)
+  Mark lastMark_;               // its daily report
+  BcdAmount12 pending_{};       // sales since it
+  bool restarted_ = false;      // a restart since it
+  BcdAmount12 sinceRestart_{};  // sales since the last restart
+  BcdAmount12 sinceStart_{};    // sales since the memory's start or its last restart
+  bool sinceStartIsRestart_ = false;
+  bool anyDaily_ = false;  // a daily report with figures was followed
+};
+
+// ---- The rules of the daily reports' figures -----------------------------
+
 // The rules that the figures of the daily reports obey among themselves
 // (memorydamage.h), fed the records in memory order. State: the rates in
 // force (after the last VAT-rate record that set them), the daily report
-// before with a stored number, the last daily report whose counter was
-// kept and the sales of the daily reports after it, and after the last RAM
-// reset or currency change since then.
+// before with a stored number, and the running counter.
 class FigureRules {
  public:
   FigureRules(bool numbersConsecutive, Notes& notes) : consecutive_(numbersConsecutive), notes_(notes) {}
 
   // A RAM reset or a currency change: the counter may start again from
   // zero there.
-  void Other(const CheckedRecord& r) {
-    if (!r.restartsCounter) return;
-    restarted_ = true;
-    BcdClear12(sinceRestart_);
-    // One before the first daily report starts the memory's sales.
-    anyRestart_ = anyFigures_;
-    BcdClear12(sinceStart_);
-  }
+  void Restart() { counter_.Restart(); }
 
   void VatRates(const CheckedRecord& r) {
     if (!r.ratesRead) return;
@@ -212,24 +424,15 @@ class FigureRules {
         consecutive_ ? int64_t{day.number} == int64_t{numbered_.number} + 1 : day.number > numbered_.number;
     if (follows) return;
     notes_.Add(Rule::kNumbers, DailyName(day), [&] {
-      return wxString::Format(
-          U8(u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery "
-             u8"raportów dobowych %s. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery "
-             u8"zapisane w pamięci; numer może być uszkodzony."),
-          day.number, day.Date().DateText(), numbered_.number, numbered_.Date().DateText(),
-          consecutive_ ? U8(u8"nie idą po kolei") : U8(u8"nie rosną"));
+      return wxString::Format(U8(consecutive_ ? kNumbersNotConsecutive : kNumbersNotRising), day.number,
+                              day.DateText(), numbered_.number, numbered_.DateText());
     });
   }
 
   void Erased(const CheckedRecord& r, const Mark& day) {
     if (!r.erased) return;
-    notes_.Add(Rule::kErased, DailyName(day), [&] {
-      return wxString::Format(
-          U8(u8"Zapis raportu dobowego nr %d z dnia %s leży w niezapisanej części pamięci (same bajty 0xFF): "
-             u8"raport podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może "
-             u8"być uszkodzony."),
-          day.number, day.Date().DateText());
-    });
+    notes_.Add(Rule::kErased, DailyName(day),
+               [&] { return wxString::Format(U8(kErased), day.number, day.DateText()); });
   }
 
   void Letters(const CheckedRecord& r, const Mark& day) {
@@ -237,12 +440,7 @@ class FigureRules {
     for (int k = 0; k < 7; ++k) {
       if ((r.lettersSold & (1u << k)) == 0 || rates_[k] != kVatRateUnused) continue;
       notes_.Add(Rule::kLetters, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy "
-               u8"ustawiona (stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej "
-               u8"kwota brutto wchodzi w łączną należność dnia. Kwota albo rekord stawek VAT może być "
-               u8"uszkodzony."),
-            day.number, day.Date().DateText(), static_cast<char>('A' + k));
+        return wxString::Format(U8(kUnratedLetter), day.number, day.DateText(), static_cast<char>('A' + k));
       });
       return;
     }
@@ -252,18 +450,13 @@ class FigureRules {
     const bool amount = !BcdIsZero12(r.cancelledAmount);
     if (r.cancelledCount != 0 && !amount) {
       notes_.Add(Rule::kCancelledOfZero, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s podaje %s o kwocie 0,00. Tak urządzenie zapisuje paragon "
-               u8"anulowany przed pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota "
-               u8"może też być uszkodzona."),
-            day.number, day.Date().DateText(), CancelledReceipts(r.cancelledCount));
+        return wxString::Format(U8(kCancelledOfZero), day.number, day.DateText(),
+                                CancelledReceipts(r.cancelledCount));
       });
     } else if (r.cancelledCount == 0 && amount) {
       notes_.Add(Rule::kCancelledWithout, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s podaje kwotę anulowanych paragonów %s, ale żadnego "
-               u8"anulowanego paragonu: liczba albo kwota jest prawdopodobnie uszkodzona."),
-            day.number, day.Date().DateText(), AmountText(r.cancelledAmount));
+        return wxString::Format(U8(kCancelledWithout), day.number, day.DateText(),
+                                AmountText(r.cancelledAmount));
       });
     }
   }
@@ -283,86 +476,47 @@ class FigureRules {
       const auto when = [](uint32_t seconds) {
         return seconds == 0 ? wxString("-") : DateTimeText(DateRecord(seconds));
       };
-      const wxString afterText =
-          before != nullptr
-              ? wxString::Format(U8(u8"po raporcie dobowym nr %d (%s) i "), before->number, when(after))
-              : wxString();
-      return wxString::Format(
-          U8(u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży %snie "
-             u8"później niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu "
-             u8"na zimowy), ale jedna z tych dat może też być uszkodzona."),
-          day.number, day.Date().DateText(), when(r.saleStart), when(r.saleEnd), afterText, when(by));
+      if (before == nullptr)
+        return wxString::Format(U8(kSalePeriodFirst), day.number, day.DateText(), when(r.saleStart),
+                                when(r.saleEnd), when(by));
+      return wxString::Format(U8(kSalePeriodAfter), day.number, day.DateText(), when(r.saleStart),
+                              when(r.saleEnd), before->number, when(after), when(by));
     });
   }
 
-  // The first kept counter has no base in the memory: it holds at least the
-  // sales since the memory's start, or since the last RAM reset or
-  // currency change (where it may have started again from zero).
   void Counter(const CheckedRecord& r, const Mark& day) {
-    if (BcdIsZero12(r.grossCounter) || baseUnknown_) return;
-    if (!counterKept_) {
-      BcdAmount12 sales = sinceStart_;
-      BcdAdd12(sales, r.sales);
-      if (BcdCompare12(SignedStoredWidth(r.grossCounter), SignedStoredWidth(sales)) >= 0) return;
-      notes_.Add(Rule::kFirstCounter, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, "
-               u8"mniejszą niż sprzedaż brutto paragonów i faktur %s (%s), którą licznik obejmuje: jedna z tych "
-               u8"kwot jest prawdopodobnie uszkodzona."),
-            day.number, day.Date().DateText(), AmountText(StoredWidth(r.grossCounter)),
-            anyRestart_ ? U8(u8"od ostatniego zerowania RAM albo zmiany waluty")
-                        : U8(u8"od początku pamięci fiskalnej"),
-            AmountText(StoredWidth(sales)));
-      });
-      return;
+    if (BcdIsZero12(r.grossCounter)) return;
+    switch (counter_.Check(r.grossCounter, r.sales)) {
+      case CounterState::Verdict::kFollows:
+        return;
+      case CounterState::Verdict::kFirstBelow:
+        notes_.Add(Rule::kFirstCounter, DailyName(day), [&] {
+          return wxString::Format(
+              U8(counter_.SinceRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
+              day.DateText(), AmountText(StoredWidth(r.grossCounter)),
+              AmountText(StoredWidth(counter_.SinceStart(r.sales))));
+        });
+        return;
+      case CounterState::Verdict::kBroken:
+        notes_.Add(Rule::kCounter, DailyName(day), [&] {
+          return wxString::Format(
+              U8(kCounterBroken), day.number, day.DateText(), AmountText(StoredWidth(r.grossCounter)),
+              counter_.LastMark().number, AmountText(counter_.Last()),
+              AmountText(StoredWidth(counter_.Pending(r.sales))), AmountText(counter_.Expected(r.sales)));
+        });
+        return;
     }
-    BcdAmount12 sales = pending_;
-    BcdAdd12(sales, r.sales);
-    BcdAmount12 expected = lastCounter_;
-    BcdAdd12(expected, sales);
-    expected = StoredWidth(expected);
-    const BcdAmount12 counter = StoredWidth(r.grossCounter);
-    if (counter == expected) return;
-    if (restarted_) {
-      BcdAmount12 fromZero = sinceRestart_;
-      BcdAdd12(fromZero, r.sales);
-      if (counter == StoredWidth(fromZero)) return;
-    }
-    notes_.Add(Rule::kCounter, DailyName(day), [&] {
-      return wxString::Format(
-          U8(u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, a "
-             u8"licznik raportu dobowego nr %d (%s) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-             u8"raportu (%s) daje %s. Niektóre urządzenia liczą w liczniku także opłaty, paragony anulowane "
-             u8"albo faktury, których raport dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; "
-             u8"jedna z tych kwot może też być uszkodzona."),
-          day.number, day.Date().DateText(), AmountText(counter), lastCounterMark_.number,
-          AmountText(lastCounter_), AmountText(StoredWidth(sales)), AmountText(expected));
-    });
   }
 
   void Follow(const CheckedRecord& r, const Mark& day) {
-    anyFigures_ = true;
-    if (r.salesDamaged || r.counterDamaged) {
-      // Sums and counters that are no amounts give no base to the rule
-      // until the next kept counter.
-      baseUnknown_ = true;
-      counterKept_ = false;
-      BcdClear12(pending_);
-      BcdClear12(sinceStart_);
-      return;
-    }
-    if (BcdIsZero12(r.grossCounter)) {
-      BcdAdd12(pending_, r.sales);
-      BcdAdd12(sinceRestart_, r.sales);
-      BcdAdd12(sinceStart_, r.sales);
-      return;
-    }
-    lastCounter_ = StoredWidth(r.grossCounter);
-    lastCounterMark_ = day;
-    counterKept_ = true;
-    baseUnknown_ = false;
-    BcdClear12(pending_);
-    restarted_ = false;
+    // Sums and counters that are no amounts give no base to the rule
+    // until the next kept counter.
+    if (r.salesDamaged || r.counterDamaged)
+      counter_.Damaged();
+    else if (BcdIsZero12(r.grossCounter))
+      counter_.NotKept(r.sales);
+    else
+      counter_.Kept(day, r.grossCounter);
   }
 
   const bool consecutive_;
@@ -371,32 +525,53 @@ class FigureRules {
   bool ratesKnown_ = false;
   Mark numbered_;  // the last daily report before with a stored number, when anyNumbered_
   bool anyNumbered_ = false;
-  BcdAmount12 lastCounter_{};  // the last kept counter (16 digits), when counterKept_
-  Mark lastCounterMark_;       // its daily report
-  bool counterKept_ = false;
-  bool baseUnknown_ = false;    // a damaged amount since the last kept counter
-  BcdAmount12 pending_{};       // sales of the daily reports after the last kept counter
-  bool restarted_ = false;      // a RAM reset or currency change after the last kept counter
-  BcdAmount12 sinceRestart_{};  // sales of the daily reports after the last of them
-  BcdAmount12 sinceStart_{};    // sales since the memory's start or its last reset or change
-  bool anyRestart_ = false;  // sinceStart_ starts at a RAM reset or currency change, not the memory's start
-  bool anyFigures_ = false;  // a daily report with figures was followed
+  CounterState counter_;
+};
+
+// ---- Where damage stops a report -------------------------------------------
+
+// The values a record may hold that are no values, by what the report
+// builds from them.
+enum class Value {
+  kSales,    // a daily report's gross or invoice gross, its own or its linked report's
+  kLink,     // a daily report's link to an earlier daily report
+  kCounter,  // a daily report's running gross counter
+  kOther,    // a daily report's other amounts (cancelled amount, fees)
+  kRates,    // the VAT rates of a rate record
+};
+
+// Where a report reads a value: printed or added up by every report, only
+// by one that prints the running totals (detailed, with an electronic
+// copy), or by none.
+enum class Reach { kNever, kAlways, kRunningTotals };
+
+// Which damaged value refuses a report, by where the report reads it:
+// - inside: its record lies in a section of the report, or (rates, the
+//   counter) it is in force at a record of one;
+// - before: its record lies before the sections, and (sales, link) the
+//   running totals add it up or (rates) a daily report before the sections
+//   was added up at it.
+// The counter in force at a daily report of a section that keeps none of
+// its own, or kept at the currency change a start/stop section subtracts,
+// is read inside (Walk::Daily).
+struct Scope {
+  Value value;
+  Reach inside;
+  Reach before;
+};
+constexpr Scope kScopes[] = {
+    {Value::kSales, Reach::kAlways, Reach::kRunningTotals},
+    {Value::kLink, Reach::kAlways, Reach::kRunningTotals},
+    {Value::kCounter, Reach::kAlways, Reach::kNever},
+    {Value::kOther, Reach::kAlways, Reach::kNever},
+    {Value::kRates, Reach::kAlways, Reach::kRunningTotals},
 };
 
 }  // namespace
 
-wxString DamagedUniqueNumberText(bool refused) {
-  return Damage(
-      U8(u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie "
-         u8"może zawierać."),
-      refused);
-}
+wxString DamagedUniqueNumberText(bool refused) { return Damage(U8(kDamagedUniqueNumber), refused); }
 
-wxString ReadAgainAdvice() {
-  return U8(
-      u8"Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się "
-      u8"z serwisem urządzenia.");
-}
+wxString ReadAgainAdvice() { return U8(kReadAgainTail); }
 
 bool IsPackedBcd(const uint8_t* bytes, size_t length) {
   // Eight bytes at a time: a nibble is above 9 when its bit 3 is set with
@@ -450,9 +625,7 @@ class MemoryCheck::Walk {
   wxString Section(int first, int last) {
     if (!uniqueChecked_) {
       uniqueChecked_ = true;
-      if (!IsUniqueNumberText(facts_.uniqueNumber)) {
-        return DamagedUniqueNumberText(true);
-      }
+      if (!IsUniqueNumberText(facts_.uniqueNumber)) return DamagedUniqueNumberText(true);
     }
     for (; !ended_ && next_ <= last; ++next_) {
       CheckedRecord r;
@@ -486,22 +659,23 @@ class MemoryCheck::Walk {
  private:
   enum class Where { kBefore, kInside, kAfter };
 
+  // Whether a damaged `value` read `where` refuses the report (kScopes).
+  bool Refused(Value value, Where where) const {
+    if (where == Where::kAfter) return false;
+    const Scope* scope = std::find_if(std::begin(kScopes), std::end(kScopes),
+                                      [value](const Scope& s) { return s.value == value; });
+    const Reach reach = where == Where::kInside ? scope->inside : scope->before;
+    return reach == Reach::kAlways || (reach == Reach::kRunningTotals && facts_.runningTotalsPrinted);
+  }
+
   wxString Take(const CheckedRecord& r, int i, Where where) {
-    const bool inside = where == Where::kInside;
-    if (inside && damagedRates_) return DamagedRates();
+    if (damagedRates_ && where == Where::kInside && Refused(Value::kRates, where)) return DamagedRates();
     if (r.unknownType) return Unknown(r, i, where);
     if (where != Where::kAfter) Clock(r, i);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
-      if (!r.textEnded) {
-        return Refusal(wxString::Format(U8(u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) nie "
-                                           u8"kończy się tak, jak zapisuje go urządzenie."),
-                                        DateOf(r).DateText()));
-      }
-      if (!HasNoControlCharacters(r.text)) {
-        return Refusal(wxString::Format(
-            U8(u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) zawiera znaki sterujące."),
-            DateOf(r).DateText()));
-      }
+      const wxString date = MarkOf(r, i).DateText();
+      if (!r.textEnded) return Refusal(wxString::Format(U8(kFiscalTextNotEnded), date));
+      if (!HasNoControlCharacters(r.text)) return Refusal(wxString::Format(U8(kFiscalTextControl), date));
       fiscalised_ = true;
     }
     if (r.kind == CheckedRecord::Kind::kDaily) return Daily(r, i, where);
@@ -510,25 +684,17 @@ class MemoryCheck::Walk {
 
   wxString Unknown(const CheckedRecord& r, int i, Where where) {
     const Mark m = MarkOf(r, i);
-    if (where == Where::kInside) {
-      return Refusal(wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s jest nieznanego rodzaju (%d)."),
-                                      i + 1, DateOf(r).DateText(), r.type));
-    }
-    if (where == Where::kBefore) {
-      notes_.Add(Rule::kUnknownBefore, RecordName(m), [&] {
-        return wxString::Format(
-            U8(u8"Zapis nr %d pamięci z dnia %s, przed okresem raportu, jest nieznanego rodzaju (%d): raport go "
-               u8"pomija. Jeśli był to raport dobowy, jego sprzedaży brak w narastających totalizerach, a "
-               u8"raporty dobowe po nim są liczone bez niego."),
-            i + 1, DateOf(r).DateText(), r.type);
-      });
-    } else {
-      notes_.Add(Rule::kUnknownAfter, RecordName(m), [&] {
-        return wxString::Format(
-            U8(u8"Zapis nr %d pamięci z dnia %s, zaraz po okresie raportu, jest nieznanego rodzaju (%d): "
-               u8"jeśli był to raport dobowy z tego okresu, raport go nie obejmuje."),
-            i + 1, DateOf(r).DateText(), r.type);
-      });
+    switch (where) {
+      case Where::kInside:
+        return Refusal(wxString::Format(U8(kUnknownInside), i + 1, m.DateText(), r.type));
+      case Where::kBefore:
+        notes_.Add(Rule::kUnknownBefore, RecordName(m),
+                   [&] { return wxString::Format(U8(kUnknownBefore), i + 1, m.DateText(), r.type); });
+        break;
+      case Where::kAfter:
+        notes_.Add(Rule::kUnknownAfter, RecordName(m),
+                   [&] { return wxString::Format(U8(kUnknownAfter), i + 1, m.DateText(), r.type); });
+        break;
     }
     return wxString();
   }
@@ -542,27 +708,25 @@ class MemoryCheck::Walk {
       Follow(day);
       return wxString();
     }
-    if (inside && !fiscalised_) {
-      return Refusal(
-          wxString::Format(U8(u8"przed raportem dobowym nr %d z dnia %s nie ma zapisu fiskalizacji - "
-                              u8"brak daty fiskalizacji."),
-                           r.number, DateOf(r).DateText()));
+    if (inside && !fiscalised_)
+      return Refusal(wxString::Format(U8(kNoFiscalisation), r.number, day.DateText()));
+    const bool before = where == Where::kBefore;
+    // The day's own values.
+    if ((r.salesDamaged && Refused(Value::kSales, where)) ||
+        (r.counterDamaged && Refused(Value::kCounter, where)) ||
+        (r.otherDamaged && Refused(Value::kOther, where)))
+      return DamagedAmount(r, day, before);
+    if (r.linkBroken && Refused(Value::kLink, where)) {
+      return Refusal(wxString::Format(U8(kBrokenLink), r.number, day.DateText(), r.link + 1) +
+                     (before ? U8(kCarriedSales) : wxString()));
     }
-    const bool carried = facts_.runningTotalsPrinted;  // the running totals carry the earlier sales on
-    if (inside && (r.salesDamaged || r.counterDamaged || r.otherDamaged)) return DamagedAmount(r, false);
-    if (!inside && carried && r.salesDamaged) return DamagedAmount(r, true);
-    if (r.linkBroken && (inside || carried)) {
-      return Refusal(
-          wxString::Format(U8(u8"raport dobowy nr %d z dnia %s odwołuje się do zapisu nr %d pamięci, "
-                              u8"który nie jest wcześniejszym raportem dobowym - odwołanie jest "
-                              u8"uszkodzone.%s"),
-                           r.number, DateOf(r).DateText(), r.link + 1, inside ? wxString() : Carried()));
-    }
-    if (!inside && carried && damagedRates_) return DamagedRates();
+    // The values in force that the day is added up at.
+    if (before && damagedRates_ && Refused(Value::kRates, where)) return DamagedRates();
     const bool ownCounter = r.figures && !BcdIsZero12(r.grossCounter);
-    if (inside && carried && r.figures && !ownCounter && damagedCounter_)
-      return DamagedCounter(damagedCounterMark_);
-    if (inside && carried && r.figures && damagedBase_) return DamagedCounter(damagedBaseMark_);
+    if (inside && facts_.runningTotalsPrinted && r.figures) {
+      if (!ownCounter && damagedCounter_) return DamagedCounter(damagedCounterMark_);
+      if (damagedBase_) return DamagedCounter(damagedBaseMark_);
+    }
     if (r.counterDamaged) {
       damagedCounter_ = true;
       damagedCounterMark_ = day;
@@ -578,26 +742,17 @@ class MemoryCheck::Walk {
   void DailyDates(const Mark& day) {
     if (anyDaily_ && day.seconds < previous_.seconds) {
       notes_.Add(Rule::kDateOrder, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s raportu dobowego "
-               u8"nr %d przed nim.%s"),
-            day.number, DateTimeText(day.Date()), DateTimeText(previous_.Date()), previous_.number,
-            ClockSetBack());
+        return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
+                                DateTimeText(previous_.Date()), previous_.number) +
+               U8(kClockSetBack);
       });
     } else if (anySince_ && day.seconds < lastSince_.seconds) {
       notes_.Add(Rule::kDateOrder, DailyName(day), [&] {
-        return wxString::Format(U8(u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s zapisu nr %d "
-                                   u8"pamięci, który go poprzedza.%s"),
-                                day.number, DateTimeText(day.Date()), DateTimeText(lastSince_.Date()),
-                                lastSince_.index + 1, ClockSetBack());
+        return wxString::Format(U8(kDailyBeforeRecord), day.number, DateTimeText(day.Date()),
+                                DateTimeText(lastSince_.Date()), lastSince_.index + 1) +
+               U8(kClockSetBack);
       });
     }
-  }
-
-  static wxString ClockSetBack() {
-    return U8(
-        u8" Tak bywa po cofnięciu zegara urządzenia po raporcie dobowym (także przy zmianie czasu na "
-        u8"zimowy), ale data jednego z nich może też być uszkodzona.");
   }
 
   void Follow(const Mark& day) {
@@ -609,15 +764,14 @@ class MemoryCheck::Walk {
   wxString Other(const CheckedRecord& r, int i, Where where) {
     const Mark m = MarkOf(r, i);
     // A record after a daily report is not dated before it.
-    if (where == Where::kInside && anyDaily_ && r.date.seconds < previous_.seconds) {
+    if (where == Where::kInside && anyDaily_ && m.seconds < previous_.seconds) {
       notes_.Add(Rule::kDateOrder, RecordName(m), [&] {
-        return wxString::Format(
-            U8(u8"Zapis nr %d pamięci ma datę %s, wcześniejszą niż data %s poprzedzającego go "
-               u8"raportu dobowego nr %d.%s"),
-            i + 1, DateTimeText(DateOf(r)), DateTimeText(previous_.Date()), previous_.number, ClockSetBack());
+        return wxString::Format(U8(kRecordBeforeDaily), i + 1, DateTimeText(m.Date()),
+                                DateTimeText(previous_.Date()), previous_.number) +
+               U8(kClockSetBack);
       });
     }
-    if (!anySince_ || r.date.seconds > lastSince_.seconds) {
+    if (!anySince_ || m.seconds > lastSince_.seconds) {
       lastSince_ = m;
       anySince_ = true;
     }
@@ -627,7 +781,7 @@ class MemoryCheck::Walk {
         damagedRates_ = true;
         damagedRatesMark_ = m;
         // A section prints its rate changes.
-        if (where == Where::kInside) return DamagedRates();
+        if (Refused(Value::kRates, where) && where == Where::kInside) return DamagedRates();
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
@@ -637,7 +791,7 @@ class MemoryCheck::Walk {
       damagedBase_ = damagedCounter_;
       damagedBaseMark_ = damagedCounterMark_;
     }
-    figures_.Other(r);
+    if (r.restartsCounter) figures_.Restart();
     return wxString();
   }
 
@@ -652,43 +806,29 @@ class MemoryCheck::Walk {
 
   wxString ClockNotice() const {
     if (aheadIndex_ == -1) return wxString();
-    const wxString what = aheadDaily_ ? wxString::Format(U8("raport dobowy nr %d"), ahead_.number)
-                                      : wxString::Format(U8("zapis nr %d"), aheadIndex_ + 1);
-    return wxString::Format(
-        U8(u8"Zegar komputera wskazuje %s %s, a %s w pamięci fiskalnej ma datę %s %s - zegar komputera jest "
-           u8"prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
-           u8"sprawdź ustawienie daty i godziny komputera."),
-        facts_.now.DateText(), facts_.now.TimeText(), what, ahead_.Date().DateText(),
-        ahead_.Date().TimeText());
+    const DateRecord& now = facts_.now;
+    const DateRecord date = ahead_.Date();
+    if (aheadDaily_)
+      return wxString::Format(U8(kComputerClockDaily), now.DateText(), now.TimeText(), ahead_.number,
+                              date.DateText(), date.TimeText());
+    return wxString::Format(U8(kComputerClockRecord), now.DateText(), now.TimeText(), aheadIndex_ + 1,
+                            date.DateText(), date.TimeText());
   }
 
-  // An earlier record's refusal names what carries its figures on, and the
-  // report that does not print them.
-  static wxString Carried() {
-    return U8(
-        u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji "
-        u8"\"Raport szczegółowy\" ich nie drukuje.");
-  }
-
-  static wxString DamagedAmount(const CheckedRecord& r, bool earlier) {
-    const wxString amount = r.amountText.empty() ? wxString() : " \"" + r.amountText + "\"";
-    return Refusal(wxString::Format(U8(u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę%s.%s"),
-                                    r.number, DateOf(r).DateText(), amount,
-                                    earlier ? Carried() : wxString()));
+  static wxString DamagedAmount(const CheckedRecord& r, const Mark& day, bool carried) {
+    const wxString damage =
+        r.amountText.empty()
+            ? wxString::Format(U8(kDamagedAmount), r.number, day.DateText())
+            : wxString::Format(U8(kDamagedAmountText), r.number, day.DateText(), r.amountText);
+    return Refusal(damage + (carried ? U8(kCarriedSales) : wxString()));
   }
 
   static wxString DamagedCounter(const Mark& m) {
-    return Refusal(
-        wxString::Format(U8(u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę łącznej "
-                            u8"należności (licznika narastającego brutto), którą raport szczegółowy "
-                            u8"podaje w narastających totalizerach dni po nim; raport bez opcji "
-                            u8"\"Raport szczegółowy\" ich nie drukuje."),
-                         m.number, m.Date().DateText()));
+    return Refusal(wxString::Format(U8(kDamagedCounter), m.number, m.DateText()));
   }
 
   wxString DamagedRates() const {
-    return Refusal(wxString::Format(U8(u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę."),
-                                    damagedRatesMark_.Date().DateText()));
+    return Refusal(wxString::Format(U8(kDamagedRates), damagedRatesMark_.DateText()));
   }
 
   CheckedRecordReader read_;
