@@ -206,10 +206,12 @@ wxString RecordName(const Mark& m) {
 
 // ---- Notes ----------------------------------------------------------------
 
-// The notices of one report run, one paragraph per rule in this order; the
-// first breach of a rule is told in full, the further ones only named (up
-// to kNamed of them, then counted).
+// The rules a notice tells of; each gives one paragraph, whose first breach
+// is told in full and whose further ones are only named (up to kNamed of
+// them, then counted). The paragraphs go in the memory's order of their
+// first breaches (the report's order of days).
 enum class Rule {
+  kClock,
   kUnknownBefore,
   kDateOrder,
   kNumbers,
@@ -224,24 +226,44 @@ enum class Rule {
 };
 constexpr size_t kRules = static_cast<size_t>(Rule::kUnknownAfter) + 1;
 
+// What a paragraph of the rule ends with: what to do.
+const char* Tail(Rule rule) {
+  switch (rule) {
+    case Rule::kClock:
+      return nullptr;  // its own text says it
+    case Rule::kUnknownBefore:
+    case Rule::kUnknownAfter:
+      return kReadAgainTail;
+    default:
+      return kCompareTail;
+  }
+}
+
 class Notes {
  public:
-  // `text` builds the full notice of the first breach; `who` names a
-  // further one.
+  // A breach of `rule` by the record at `index`, named `who`; `text`
+  // builds the full notice of the rule's first breach. Breaches come in the
+  // memory's order, except that one may come late: the earliest is told.
   template <typename Text>
-  void Add(Rule rule, const wxString& who, Text&& text) {
+  void Add(Rule rule, int index, const wxString& who, Text&& text) {
     Entry& e = entries_[static_cast<size_t>(rule)];
-    if (e.first.empty()) {
+    if (e.first.empty() || index < e.index) {
+      if (!e.first.empty()) Name(e, e.who);
       e.first = text();
+      e.index = index;
+      e.who = who;
       return;
     }
-    if (e.more.size() < kNamed) e.more.push_back(who);
-    ++e.moreCount;
+    Name(e, who);
   }
 
   wxString Text() const {
+    std::array<size_t, kRules> order;
+    for (size_t k = 0; k < kRules; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return entries_[a].index < entries_[b].index; });
     wxString out;
-    for (size_t k = 0; k < kRules; ++k) {
+    for (const size_t k : order) {
       const Entry& e = entries_[k];
       if (e.first.empty()) continue;
       wxString paragraph = e.first;
@@ -251,9 +273,7 @@ class Notes {
         if (e.moreCount > e.more.size()) list << wxString::Format(U8(kAndMore), e.moreCount - e.more.size());
         paragraph << wxString::Format(U8(kFurtherBreaches), list);
       }
-      const bool passedOver =
-          k == static_cast<size_t>(Rule::kUnknownBefore) || k == static_cast<size_t>(Rule::kUnknownAfter);
-      paragraph << " " << U8(passedOver ? kReadAgainTail : kCompareTail);
+      if (const char* tail = Tail(static_cast<Rule>(k))) paragraph << " " << U8(tail);
       if (!out.empty()) out << "\n\n";
       out << paragraph;
     }
@@ -263,10 +283,16 @@ class Notes {
  private:
   static constexpr size_t kNamed = 5;
   struct Entry {
-    wxString first;
+    wxString first;  // the first breach's notice; empty: none
+    int index = 0;   // its record
+    wxString who;    // its name
     std::vector<wxString> more;
     size_t moreCount = 0;
   };
+  static void Name(Entry& e, const wxString& who) {
+    if (e.more.size() < kNamed) e.more.push_back(who);
+    ++e.moreCount;
+  }
   std::array<Entry, kRules> entries_;
 };
 
@@ -423,7 +449,7 @@ class FigureRules {
     const bool follows =
         consecutive_ ? int64_t{day.number} == int64_t{numbered_.number} + 1 : day.number > numbered_.number;
     if (follows) return;
-    notes_.Add(Rule::kNumbers, DailyName(day), [&] {
+    notes_.Add(Rule::kNumbers, day.index, DailyName(day), [&] {
       return wxString::Format(U8(consecutive_ ? kNumbersNotConsecutive : kNumbersNotRising), day.number,
                               day.DateText(), numbered_.number, numbered_.DateText());
     });
@@ -431,7 +457,7 @@ class FigureRules {
 
   void Erased(const CheckedRecord& r, const Mark& day) {
     if (!r.erased) return;
-    notes_.Add(Rule::kErased, DailyName(day),
+    notes_.Add(Rule::kErased, day.index, DailyName(day),
                [&] { return wxString::Format(U8(kErased), day.number, day.DateText()); });
   }
 
@@ -439,7 +465,7 @@ class FigureRules {
     if (!ratesKnown_) return;
     for (int k = 0; k < 7; ++k) {
       if ((r.lettersSold & (1u << k)) == 0 || rates_[k] != kVatRateUnused) continue;
-      notes_.Add(Rule::kLetters, DailyName(day), [&] {
+      notes_.Add(Rule::kLetters, day.index, DailyName(day), [&] {
         return wxString::Format(U8(kUnratedLetter), day.number, day.DateText(), static_cast<char>('A' + k));
       });
       return;
@@ -449,12 +475,12 @@ class FigureRules {
   void Cancelled(const CheckedRecord& r, const Mark& day) {
     const bool amount = !BcdIsZero12(r.cancelledAmount);
     if (r.cancelledCount != 0 && !amount) {
-      notes_.Add(Rule::kCancelledOfZero, DailyName(day), [&] {
+      notes_.Add(Rule::kCancelledOfZero, day.index, DailyName(day), [&] {
         return wxString::Format(U8(kCancelledOfZero), day.number, day.DateText(),
                                 CancelledReceipts(r.cancelledCount));
       });
     } else if (r.cancelledCount == 0 && amount) {
-      notes_.Add(Rule::kCancelledWithout, DailyName(day), [&] {
+      notes_.Add(Rule::kCancelledWithout, day.index, DailyName(day), [&] {
         return wxString::Format(U8(kCancelledWithout), day.number, day.DateText(),
                                 AmountText(r.cancelledAmount));
       });
@@ -472,7 +498,7 @@ class FigureRules {
       inside = inside && (bound == 0 || (bound >= after && bound <= by));
     if (r.saleStart != 0 && r.saleEnd != 0 && r.saleStart > r.saleEnd) inside = false;
     if (inside) return;
-    notes_.Add(Rule::kSalePeriod, DailyName(day), [&] {
+    notes_.Add(Rule::kSalePeriod, day.index, DailyName(day), [&] {
       const auto when = [](uint32_t seconds) {
         return seconds == 0 ? wxString("-") : DateTimeText(DateRecord(seconds));
       };
@@ -490,7 +516,7 @@ class FigureRules {
       case CounterState::Verdict::kFollows:
         return;
       case CounterState::Verdict::kFirstBelow:
-        notes_.Add(Rule::kFirstCounter, DailyName(day), [&] {
+        notes_.Add(Rule::kFirstCounter, day.index, DailyName(day), [&] {
           return wxString::Format(
               U8(counter_.SinceRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
               day.DateText(), AmountText(StoredWidth(r.grossCounter)),
@@ -498,7 +524,7 @@ class FigureRules {
         });
         return;
       case CounterState::Verdict::kBroken:
-        notes_.Add(Rule::kCounter, DailyName(day), [&] {
+        notes_.Add(Rule::kCounter, day.index, DailyName(day), [&] {
           return wxString::Format(
               U8(kCounterBroken), day.number, day.DateText(), AmountText(StoredWidth(r.grossCounter)),
               counter_.LastMark().number, AmountText(counter_.Last()),
@@ -650,10 +676,9 @@ class MemoryCheck::Walk {
       if (r.kind == CheckedRecord::Kind::kDaily) ++beyond;
       (void)Take(r, next_, Where::kAfter);
     }
-    wxString out = ClockNotice();
-    const wxString rules = notes_.Text();
-    if (!out.empty() && !rules.empty()) out << "\n\n";
-    return out + rules;
+    if (aheadIndex_ != -1)
+      notes_.Add(Rule::kClock, aheadIndex_, wxString(), [this] { return ClockNotice(); });
+    return notes_.Text();
   }
 
  private:
@@ -688,11 +713,11 @@ class MemoryCheck::Walk {
       case Where::kInside:
         return Refusal(wxString::Format(U8(kUnknownInside), i + 1, m.DateText(), r.type));
       case Where::kBefore:
-        notes_.Add(Rule::kUnknownBefore, RecordName(m),
+        notes_.Add(Rule::kUnknownBefore, i, RecordName(m),
                    [&] { return wxString::Format(U8(kUnknownBefore), i + 1, m.DateText(), r.type); });
         break;
       case Where::kAfter:
-        notes_.Add(Rule::kUnknownAfter, RecordName(m),
+        notes_.Add(Rule::kUnknownAfter, i, RecordName(m),
                    [&] { return wxString::Format(U8(kUnknownAfter), i + 1, m.DateText(), r.type); });
         break;
     }
@@ -741,13 +766,13 @@ class MemoryCheck::Walk {
   // The date rules of a daily report against the records before it.
   void DailyDates(const Mark& day) {
     if (anyDaily_ && day.seconds < previous_.seconds) {
-      notes_.Add(Rule::kDateOrder, DailyName(day), [&] {
+      notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
         return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
                                 DateTimeText(previous_.Date()), previous_.number) +
                U8(kClockSetBack);
       });
     } else if (anySince_ && day.seconds < lastSince_.seconds) {
-      notes_.Add(Rule::kDateOrder, DailyName(day), [&] {
+      notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
         return wxString::Format(U8(kDailyBeforeRecord), day.number, DateTimeText(day.Date()),
                                 DateTimeText(lastSince_.Date()), lastSince_.index + 1) +
                U8(kClockSetBack);
@@ -765,7 +790,7 @@ class MemoryCheck::Walk {
     const Mark m = MarkOf(r, i);
     // A record after a daily report is not dated before it.
     if (where == Where::kInside && anyDaily_ && m.seconds < previous_.seconds) {
-      notes_.Add(Rule::kDateOrder, RecordName(m), [&] {
+      notes_.Add(Rule::kDateOrder, i, RecordName(m), [&] {
         return wxString::Format(U8(kRecordBeforeDaily), i + 1, DateTimeText(m.Date()),
                                 DateTimeText(previous_.Date()), previous_.number) +
                U8(kClockSetBack);
@@ -805,7 +830,6 @@ class MemoryCheck::Walk {
   }
 
   wxString ClockNotice() const {
-    if (aheadIndex_ == -1) return wxString();
     const DateRecord& now = facts_.now;
     const DateRecord date = ahead_.Date();
     if (aheadDaily_)

@@ -1,0 +1,43 @@
+// What the image periodic report says of its memory beyond the figures it
+// prints: the notices of the rules on how a device counts and keeps its
+// clock, in the words the user reads, in the report's order of days.
+#include "image_memories.h"
+#include "memory_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace imagetest;  // NOLINT: the memories and runs of these tests
+using memorytexts::kCompare;
+
+const char* const kD1 = "2017-01-02 20:00:00";
+const char* const kD2 = "2017-01-03 20:00:00";
+const char* const kD3 = "2017-01-04 20:00:00";
+const char* const kD4 = "2017-01-05 20:00:00";
+
+std::string NoticeOf(const std::string& description, ReportRequest request) {
+  const Report r = Build(description, request);
+  EXPECT_EQ(std::string(r.result.utf8_str()), "");
+  return std::string(r.request.damageNotice.utf8_str());
+}
+
+// The paragraphs follow the days that break their rules, whichever rule it
+// is: the counter of day 2 before the cancelled receipts of day 3.
+TEST(ImageReportNotices, ParagraphsFollowTheOrderOfDays) {
+  const std::string memory = ImageWithDigests(
+      kNoFlags,
+      Start({Daily(kD1, 1, 100, 100), Daily(kD2, 2, 100, 150),
+             Daily(kD3, 3, 100, 250, R"("cancelledCount": 2, "cancelledAmount": 0)")}));
+  const std::string notice = NoticeOf(memory, Numbers(1, 3, true));
+  const size_t counter = notice.find(u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność");
+  const size_t cancelled = notice.find(u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje 2 anulowane paragony");
+  ASSERT_NE(counter, std::string::npos) << notice;
+  ASSERT_NE(cancelled, std::string::npos) << notice;
+  EXPECT_LT(counter, cancelled);
+}
+
+}  // namespace
