@@ -29,15 +29,34 @@ std::string NoticeOf(const std::string& description, ReportRequest request) {
 // is: the counter of day 2 before the cancelled receipts of day 3.
 TEST(ImageReportNotices, ParagraphsFollowTheOrderOfDays) {
   const std::string memory = ImageWithDigests(
-      kNoFlags,
-      Start({Daily(kD1, 1, 100, 100), Daily(kD2, 2, 100, 150),
-             Daily(kD3, 3, 100, 250, R"("cancelledCount": 2, "cancelledAmount": 0)")}));
+      kNoFlags, Start({Daily(kD1, 1, 100, 100), Daily(kD2, 2, 100, 150),
+                       Daily(kD3, 3, 100, 250, R"("cancelledCount": 2, "cancelledAmount": 0)")}));
   const std::string notice = NoticeOf(memory, Numbers(1, 3, true));
   const size_t counter = notice.find(u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność");
   const size_t cancelled = notice.find(u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje 2 anulowane paragony");
   ASSERT_NE(counter, std::string::npos) << notice;
   ASSERT_NE(cancelled, std::string::npos) << notice;
   EXPECT_LT(counter, cancelled);
+}
+
+// An amount of 16 digits whose top digit is 5 to 9 is read as the report
+// prints it, positive, by every check: the first kept counter below it is
+// named.
+TEST(ImageReportNotices, AStoredAmountIsReadAsTheReportPrintsIt) {
+  const std::string memory = ImageWithDigests(
+      kNoFlags, Start({Rec("daily", kD1, 1,
+                           R"("receiptCount": 1, "grossByRate": [0,0,0,0,7200000000002511,0,0], )"
+                           R"("grossCounter": 78082)"),
+                       Daily(kD2, 2, 100, 78182)}));
+  const Report r = Build(memory, Numbers(1, 2, true));
+  ASSERT_EQ(r.result, "");
+  EXPECT_EQ(ValueOf(r.lines, u8"SPRZEDAŻ ZWOLN. E"), "72000000000025,11");
+  EXPECT_EQ(
+      std::string(r.request.damageNotice.utf8_str()),
+      u8"Raport dobowy nr 1 z dnia 2017-01-02 podaje łączną należność (licznik narastający brutto) 780,82, "
+      u8"mniejszą niż sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (72000000000025,11), "
+      u8"którą licznik obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
+          kCompare);
 }
 
 }  // namespace

@@ -171,13 +171,6 @@ BcdAmount12 StoredWidth(const BcdAmount12& amount) {
   return out;
 }
 
-// StoredWidth with its sign: a top digit of 5 to 9 in 16 digits is negative.
-BcdAmount12 SignedStoredWidth(const BcdAmount12& amount) {
-  BcdAmount12 out = StoredWidth(amount);
-  if ((out[12 - kStoredAmountBytes] >> 4) >= 5) std::fill(out.begin(), out.end() - kStoredAmountBytes, 0x99);
-  return out;
-}
-
 wxString DateTimeText(const DateRecord& date) { return date.DateText() + " " + date.TimeTextSeconds(); }
 
 // "1 anulowany paragon", "2 anulowane paragony", "5 anulowanych paragonów".
@@ -319,10 +312,9 @@ class CounterState {
   Verdict Check(const BcdAmount12& counter, const BcdAmount12& sales) const {
     if (baseUnknown_) return Verdict::kFollows;
     if (!kept_) {
-      BcdAmount12 since = sinceStart_;
-      BcdAdd12(since, sales);
-      return BcdCompare12(SignedStoredWidth(counter), SignedStoredWidth(since)) >= 0 ? Verdict::kFollows
-                                                                                     : Verdict::kFirstBelow;
+      // Amounts as the report reads and prints them: a stored amount of 16
+      // digits is never negative.
+      return BcdCompare12(counter, SinceStart(sales)) >= 0 ? Verdict::kFollows : Verdict::kFirstBelow;
     }
     const BcdAmount12 stored = StoredWidth(counter);
     if (stored == Expected(sales)) return Verdict::kFollows;
@@ -519,8 +511,7 @@ class FigureRules {
         notes_.Add(Rule::kFirstCounter, day.index, DailyName(day), [&] {
           return wxString::Format(
               U8(counter_.SinceRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
-              day.DateText(), AmountText(StoredWidth(r.grossCounter)),
-              AmountText(StoredWidth(counter_.SinceStart(r.sales))));
+              day.DateText(), AmountText(r.grossCounter), AmountText(counter_.SinceStart(r.sales)));
         });
         return;
       case CounterState::Verdict::kBroken:
