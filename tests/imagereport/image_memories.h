@@ -109,11 +109,18 @@ struct Report {
 
 inline uint32_t FlagsOf(const Generated& g) { return g.manifest["flags"].GetUint(); }
 
+// The report of the memory `description`; the memory generated last is kept
+// for the next call, which most often asks for another report of it.
 inline Report Build(const std::string& description, ReportRequest request, uint32_t extraFlags = 0) {
   Fixed clock;
-  Generated g;
+  static std::string last;
+  static Generated g;
   Report out;
-  EXPECT_TRUE(Generate(description, g)) << g.error;
+  if (description != last || g.blob.data == nullptr) {
+    last = description;
+    g.blob.Resize(0);
+    EXPECT_TRUE(Generate(description, g)) << g.error;
+  }
   FM_QuorinQT model(g.blob, FlagsOf(g) | extraFlags);
   wxArrayString lines;
   out.result = model.BuildReport(lines, request);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,51 @@ TEST(ImageReportNotices, AStoredAmountIsReadAsTheReportPrintsIt) {
       u8"mniejszą niż sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (72000000000025,11), "
       u8"którą licznik obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
           kCompare);
+}
+
+// A count, fee or cancelled amount that the format types as signed prints
+// as it reads, negative, with a notice naming the day and the figure; the
+// cancelled-receipt rules leave it to that notice.
+TEST(ImageReportNotices, NegativeFiguresAreNamed) {
+  const struct {
+    const char* story;
+    const char* flags;
+    const char* more;     // of daily report 2
+    const char* printed;  // a line of its block, as printed
+    std::string figure;   // as the notice names it
+  } cases[] = {
+      {"invoices", "[]", R"("invoiceCount": -23296)", "-23296", u8"liczbę faktur -23296"},
+      {"valuations", R"(["FLAG_APTEKA"])", R"("valuationCount": -12541)", "-12541", u8"liczbę wycen -12541"},
+      {"a fee of a letter", R"(["FLAG_APTEKA", "FLAG_APTEKA_EXT"])",
+       R"("feeByRate": [0,0,0,-319999999837,0,0,0])", "-3199999998,37",
+       u8"opłatę w stawce PTU D -3199999998,37"},
+      {"the fee", R"(["FLAG_APTEKA"])", R"("feeAmount": -150)", "-1,50", u8"opłatę -1,50"},
+      {"a cancelled amount", "[]", R"("cancelledCount": 1, "cancelledAmount": -149999998838)",
+       "-1499999988,38", u8"kwotę anulowanych paragonów -1499999988,38"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const std::string memory =
+        ImageWithDigests(c.flags, Start({Daily(kD1, 1, 100, 100), Daily(kD2, 2, 100, 200, c.more)}));
+    for (const bool detailed : {true, false}) {
+      const Report r = Build(memory, Numbers(1, 2, detailed));
+      ASSERT_EQ(r.result, "");
+      const std::string printed = std::string(" ") + c.printed;
+      if (detailed)
+        EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& line) {
+          return line.size() > printed.size() &&
+                 line.compare(line.size() - printed.size(), printed.size(), printed) == 0;
+        })) << c.printed;
+      EXPECT_EQ(
+          std::string(r.request.damageNotice.utf8_str()),
+          u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje " + c.figure +
+              u8": ujemną wartość, jakiej urządzenie nie zapisuje. Raport drukuje ją tak, jak jest zapisana, "
+              u8"i wlicza w sumy okresu; wartość jest prawdopodobnie uszkodzona." +
+              kCompare);
+    }
+    // A later period neither prints nor adds the day's figures.
+    EXPECT_EQ(std::string(Build(memory, Numbers(3, 3, true)).request.damageNotice.utf8_str()), "");
+  }
 }
 
 }  // namespace

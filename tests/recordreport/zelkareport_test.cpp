@@ -332,6 +332,21 @@ TEST(ZelkaReport, CountsAndNumbersAtTheIntLimitsGiveAReport) {
   }
 }
 
+// The changes of the goods database are a count without a sign (the
+// register's 32-bit field, which a record file holds as L): one above 2^31
+// prints as it is, not negative, and the summary counts the day as one with
+// changes.
+TEST(ZelkaReport, GoodsChangesAbove2To31PrintUnsigned) {
+  std::vector<FMRecord> records = Start();
+  records.push_back(Daily("2026-03-02 20:00", 1, 1, kNoSales, 0, "0", static_cast<int>(0x80000005u)));
+  const Built detailed = Build(records, ByNumbers(1, 1, true));
+  ASSERT_TRUE(detailed.result.empty()) << Utf8(detailed.result);
+  EXPECT_GE(FindLine(detailed.lines, Pair("ZMIANY W BAZIE TOWAROWEJ", "2147483653")), 0);
+  const Built summary = Build(records, ByNumbers(1, 1, false));
+  EXPECT_GE(FindLine(summary.lines, Pair("ZMIANY W BAZIE TOWAROWEJ", "1")), 0);
+  EXPECT_EQ(detailed.notice, "");
+}
+
 TEST(ZelkaReport, ShortDailyRecordReadsAsZeros) {
   std::vector<FMRecord> records = Start();
   records.push_back(Daily("2026-03-02 20:00", 1, 5, {"12300", "0", "0", "0", "0", "0", "0"}));
@@ -613,6 +628,13 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
        u8"poprzedzającego go raportu dobowego nr 1." +
            kClockSetBack + kCompare,
        2},
+      {"a negative count of receipts (a record file's L 4294967295)",
+       four(Daily("2026-03-03 20:00", 2, -1, kNoSales), plain3),
+       u8"Raport dobowy nr 2 z dnia 2026-03-03 podaje liczbę paragonów -1: ujemną wartość, jakiej urządzenie nie "
+       u8"zapisuje. Raport drukuje ją tak, jak jest zapisana, i wlicza w sumy okresu; wartość jest prawdopodobnie "
+       u8"uszkodzona." +
+           kCompare,
+       3},
       {"a gap where the read left damaged records out",
        four(Daily("2026-03-03 20:00", 4, 1, kNoSales), Daily("2026-03-04 20:00", 7, 1, kNoSales)), "", 0},
       {"a letter sold once its rate is set", rateSet, "", 0},

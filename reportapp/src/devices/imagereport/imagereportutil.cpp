@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace imagereport {
@@ -233,14 +234,26 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   for (int k = 0; k < 7; ++k) {
     const bool gross = !BcdIsZero12(day.grossByRate[k]);
     const bool invoice = !BcdIsZero12(day.invoiceGrossByRate[k]);
-    if (gross || invoice || !BcdIsZero12(day.feeByRate[k]))
-      r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
-    if (gross) BcdAdd12(r.sales, day.grossByRate[k]);
-    if (invoice) BcdAdd12(r.sales, day.invoiceGrossByRate[k]);
+    const bool fee = !BcdIsZero12(day.feeByRate[k]);
+    if (gross || invoice || fee) r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
+    if (gross) BcdAdd12(r.receiptSales, day.grossByRate[k]);
+    if (invoice) BcdAdd12(r.invoiceSales, day.invoiceGrossByRate[k]);
+    if (fee) BcdAdd12(r.fees, day.feeByRate[k]);
   }
+  BcdAdd6To12(r.fees, day.feeAmount);
   r.grossCounter = day.grossCounter;
+  // The counts and amounts as the layouts print them under the flags.
+  const uint32_t flags = image.GetFlags();
+  r.receiptCount = day.receiptCount;
   r.cancelledCount = day.cancelledCount;
   BcdWiden6To12(r.cancelledAmount, day.cancelledAmount);
+  if ((flags & FLAG_NO_FV_PRN) == 0) r.invoiceCount = day.invoiceCount;
+  if ((flags & FLAG_KWITY_PARKING) != 0) r.cancelledParkingCount = day.cancelledParkingCount;
+  if ((flags & (FLAG_APTEKA | FLAG_APTEKA_EXT)) != 0) {
+    r.valuationCount = day.valuationCount;
+    std::copy(std::begin(day.feeByRate), std::end(day.feeByRate), std::begin(r.feeByRate));
+    BcdWiden6To12(r.feeAmount, day.feeAmount);
+  }
 }
 
 }  // namespace

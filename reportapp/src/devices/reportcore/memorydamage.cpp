@@ -94,6 +94,9 @@ const char* const kErased =
     u8"Zapis raportu dobowego nr %d z dnia %s leży w niezapisanej części pamięci (same bajty 0xFF): raport "
     u8"podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może być "
     u8"uszkodzony.";
+const char* const kNegativeFigure =
+    u8"Raport dobowy nr %d z dnia %s podaje %s: ujemną wartość, jakiej urządzenie nie zapisuje. Raport drukuje ją "
+    u8"tak, jak jest zapisana, i wlicza w sumy okresu; wartość jest prawdopodobnie uszkodzona.";
 const char* const kCancelledOfZero =
     u8"Raport dobowy nr %d z dnia %s podaje %s o kwocie 0,00. Tak urządzenie zapisuje paragon anulowany przed "
     u8"pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota może też być uszkodzona.";
@@ -210,6 +213,7 @@ enum class Rule {
   kNumbers,
   kLetters,
   kErased,
+  kNegative,
   kCancelledOfZero,
   kCancelledWithout,
   kSalePeriod,
@@ -395,6 +399,40 @@ class CounterState {
 
 // ---- The rules of the daily reports' figures -----------------------------
 
+// A day's receipt and invoice gross.
+BcdAmount12 Sales(const CheckedRecord& r) {
+  BcdAmount12 sales = r.receiptSales;
+  BcdAdd12(sales, r.invoiceSales);
+  return sales;
+}
+
+bool IsNegative(const BcdAmount12& amount) { return BcdCompare12(amount) < 0; }
+
+// The first figure of a daily report that is negative, as the notice
+// names it ("liczbę faktur -23296"); empty when none is.
+wxString NegativeFigure(const CheckedRecord& r) {
+  const struct {
+    int count;
+    const char* name;
+  } counts[] = {
+      {r.receiptCount, u8"liczbę paragonów"},
+      {r.cancelledCount, u8"liczbę anulowanych paragonów"},
+      {r.invoiceCount, u8"liczbę faktur"},
+      {r.valuationCount, u8"liczbę wycen"},
+      {r.cancelledParkingCount, u8"liczbę anulowanych kwitów"},
+  };
+  for (const auto& c : counts)
+    if (c.count < 0) return U8(c.name) + wxString::Format(" %d", c.count);
+  if (IsNegative(r.cancelledAmount))
+    return U8(u8"kwotę anulowanych paragonów ") + AmountText(r.cancelledAmount);
+  if (IsNegative(r.feeAmount)) return U8(u8"opłatę ") + AmountText(r.feeAmount);
+  for (int k = 0; k < 7; ++k)
+    if (IsNegative(r.feeByRate[k]))
+      return wxString::Format(U8(u8"opłatę w stawce PTU %c "), static_cast<char>('A' + k)) +
+             AmountText(r.feeByRate[k]);
+  return wxString();
+}
+
 // The rules that the figures of the daily reports obey among themselves
 // (memorydamage.h), fed the records in memory order. State: the rates in
 // force (after the last VAT-rate record that set them), the daily report
@@ -422,6 +460,7 @@ class FigureRules {
       if (check) {
         Erased(r, day);
         Letters(r, day);
+        Negative(r, day);
         Cancelled(r, day);
         SalePeriod(r, day, before);
         Counter(r, day);
@@ -464,7 +503,16 @@ class FigureRules {
     }
   }
 
+  void Negative(const CheckedRecord& r, const Mark& day) {
+    const wxString figure = NegativeFigure(r);
+    if (figure.empty()) return;
+    notes_.Add(Rule::kNegative, day.index, DailyName(day),
+               [&] { return wxString::Format(U8(kNegativeFigure), day.number, day.DateText(), figure); });
+  }
+
+  // A negative count or amount is named by Negative alone.
   void Cancelled(const CheckedRecord& r, const Mark& day) {
+    if (r.cancelledCount < 0 || IsNegative(r.cancelledAmount)) return;
     const bool amount = !BcdIsZero12(r.cancelledAmount);
     if (r.cancelledCount != 0 && !amount) {
       notes_.Add(Rule::kCancelledOfZero, day.index, DailyName(day), [&] {
@@ -504,14 +552,14 @@ class FigureRules {
 
   void Counter(const CheckedRecord& r, const Mark& day) {
     if (BcdIsZero12(r.grossCounter)) return;
-    switch (counter_.Check(r.grossCounter, r.sales)) {
+    switch (counter_.Check(r.grossCounter, Sales(r))) {
       case CounterState::Verdict::kFollows:
         return;
       case CounterState::Verdict::kFirstBelow:
         notes_.Add(Rule::kFirstCounter, day.index, DailyName(day), [&] {
           return wxString::Format(
               U8(counter_.SinceRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
-              day.DateText(), AmountText(r.grossCounter), AmountText(counter_.SinceStart(r.sales)));
+              day.DateText(), AmountText(r.grossCounter), AmountText(counter_.SinceStart(Sales(r))));
         });
         return;
       case CounterState::Verdict::kBroken:
@@ -519,7 +567,7 @@ class FigureRules {
           return wxString::Format(
               U8(kCounterBroken), day.number, day.DateText(), AmountText(StoredWidth(r.grossCounter)),
               counter_.LastMark().number, AmountText(counter_.Last()),
-              AmountText(StoredWidth(counter_.Pending(r.sales))), AmountText(counter_.Expected(r.sales)));
+              AmountText(StoredWidth(counter_.Pending(Sales(r)))), AmountText(counter_.Expected(Sales(r))));
         });
         return;
     }
@@ -531,7 +579,7 @@ class FigureRules {
     if (r.salesDamaged || r.counterDamaged)
       counter_.Damaged();
     else if (BcdIsZero12(r.grossCounter))
-      counter_.NotKept(r.sales);
+      counter_.NotKept(Sales(r));
     else
       counter_.Kept(day, r.grossCounter);
   }

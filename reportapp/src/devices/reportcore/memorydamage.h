@@ -144,14 +144,25 @@ struct CheckedRecord {
 
   // kDaily: the day's figures as the report reads them; `figures` false for
   // a daily report whose figures the report does not read (no payload, too
-  // few fields), whose other members are then not looked at.
+  // few fields), whose other members are then not looked at. Amounts as the
+  // report prints them: a stored 16-digit amount is never negative, one of
+  // 12 digits (cancelled amount, fees) is when its top digit is 5 to 9.
   bool figures = false;
-  uint8_t lettersSold = 0;        // bit k: a non-zero receipt, invoice or fee gross at letter A + k
-  BcdAmount12 sales{};            // receipt and invoice gross of every letter
-  BcdAmount12 grossCounter{};     // the running gross counter; zero: not kept that day
+  uint8_t lettersSold = 0;     // bit k: a non-zero receipt, invoice or fee gross at letter A + k
+  BcdAmount12 receiptSales{};  // receipt gross of every letter (a register's: all its sales)
+  BcdAmount12 invoiceSales{};  // invoice gross of every letter
+  BcdAmount12 fees{};          // fees of every letter and the fee amount
+  BcdAmount12 grossCounter{};  // the running gross counter; zero: not kept that day
+  // Counts and amounts the report prints, zero where it prints none.
+  int receiptCount = 0;
   int cancelledCount = 0;         // cancelled receipts
   BcdAmount12 cancelledAmount{};  // their amount
-  uint32_t saleStart = 0;         // the sales period (seconds since 2000); 0: none kept
+  int invoiceCount = 0;
+  int valuationCount = 0;
+  int cancelledParkingCount = 0;
+  BcdAmount12 feeByRate[7] = {};
+  BcdAmount12 feeAmount{};
+  uint32_t saleStart = 0;  // the sales period (seconds since 2000); 0: none kept
   uint32_t saleEnd = 0;
   int link = 0;  // the index entry whose sales the day's figures subtract (an image's); 0: none
   bool linkBroken =

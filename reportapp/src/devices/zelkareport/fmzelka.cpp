@@ -436,10 +436,13 @@ CheckedRecordReader FM_Zelka::CheckedRecords() const {
         for (size_t k = 0; k < 7; ++k) {
           const BcdAmount12 gross = Amount12(r, 3 + k);
           if (!BcdIsZero12(gross)) c.lettersSold = static_cast<uint8_t>(c.lettersSold | 1u << k);
-          BcdAdd12(c.sales, gross);
+          BcdAdd12(c.receiptSales, gross);
         }
+        c.receiptCount = FieldInt(r, 1);
         c.cancelledCount = FieldInt(r, 2);
         c.cancelledAmount = Amount12(r, 10);
+        if ((flags & FLAG_KWITY_PARKING) != 0 && r.fields.size() > kDailyFieldCount)
+          c.cancelledParkingCount = FieldInt(r, 12);
       }
     } else if (r.type == kZelkaVatRates) {
       c.kind = CheckedRecord::Kind::kVatRates;
