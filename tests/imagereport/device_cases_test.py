@@ -21,9 +21,7 @@ COMPARE = u"Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie;
 
 # The opening of each case's notice; None: the report has no notice.
 EXPECTED = {
-    "fees": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje łączną należność (licznik narastający brutto) 117,76, "
-            u"a licznik raportu dobowego nr 1 (104,80) powiększony o sprzedaż brutto paragonów i faktur od "
-            u"tamtego raportu (10,80) daje 115,60.",
+    "fees": None,
     "no-invoices": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje łączną należność (licznik narastający brutto) "
                    u"135,60, a licznik raportu dobowego nr 1 (104,80)",
     "cancelled-zero": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje 1 anulowany paragon o kwocie 0,00.",

@@ -55,8 +55,8 @@ TEST(ImageReportNotices, AStoredAmountIsReadAsTheReportPrintsIt) {
   EXPECT_EQ(
       std::string(r.request.damageNotice.utf8_str()),
       u8"Raport dobowy nr 1 z dnia 2017-01-02 podaje łączną należność (licznik narastający brutto) 780,82, "
-      u8"mniejszą niż sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (72000000000025,11), "
-      u8"którą licznik obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
+      u8"mniejszą niż sprzedaż brutto paragonów od początku pamięci fiskalnej (72000000000025,11), "
+      u8"którą licznik obejmuje: jedna z tych kwot może być uszkodzona." +
           kCompare);
 }
 
@@ -102,6 +102,68 @@ TEST(ImageReportNotices, NegativeFiguresAreNamed) {
     }
     // A later period neither prints nor adds the day's figures.
     EXPECT_EQ(std::string(Build(memory, Numbers(3, 3, true)).request.damageNotice.utf8_str()), "");
+  }
+}
+
+// A device's running counter adds up the receipts, and the invoices, the
+// fees, both or neither: the days whose records tell them apart decide
+// which, and a counter that agrees with the device's form is no breach. A
+// changed fee, sale or counter breaks it; after a RAM reset the notice says
+// what a counter started again from zero would hold.
+TEST(ImageReportNotices, TheCounterAddsUpWhatTheDevicesCounterDoes) {
+  const std::string pharmacy = R"(["FLAG_APTEKA", "FLAG_APTEKA_EXT"])";
+  const auto fee = [](int cents) { return R"("feeByRate": [0,0,)" + std::to_string(cents) + ",0,0,0,0]"; };
+  const auto invoice = [](int cents) {
+    return R"("invoiceGrossByRate": [0,)" + std::to_string(cents) + R"(,0,0,0,0,0], "invoiceCount": 1)";
+  };
+  const std::string otherwise =
+      u8" Niektóre urządzenia liczą w liczniku także paragony anulowane albo faktury, których raport dobowy nie "
+      u8"zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być uszkodzona.";
+  const struct {
+    const char* story;
+    std::string memory;
+    std::string notice;  // of daily reports 1 to 4
+  } cases[] = {
+      {"a pharmacy counter with the day's fees (104,80 + 88,41 + 18,70 = 211,91)",
+       ImageWithDigests(pharmacy, Start({Daily(kD1, 1, 10480, 10480), Daily(kD2, 2, 8841, 21191, fee(1870)),
+                                         Daily(kD3, 3, 1000, 22691, fee(500)), Daily(kD4, 4, 1000, 23691)})),
+       ""},
+      {"a changed fee breaks both sums",
+       ImageWithDigests(pharmacy, Start({Daily(kD1, 1, 10480, 10480), Daily(kD2, 2, 8841, 21191, fee(1870)),
+                                         Daily(kD3, 3, 1000, 22691, fee(600)), Daily(kD4, 4, 1000, 23691)})),
+       u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 226,91, a "
+       u8"licznik raportu dobowego nr 2 (211,91) powiększony o sprzedaż brutto paragonów i opłaty od tamtego "
+       u8"raportu (16,00) daje 227,91." +
+           otherwise + kCompare},
+      {"a receipts-only counter, told by the days with invoices",
+       ImageWithDigests(kNoFlags,
+                        Start({Daily(kD1, 1, 10000, 10000), Daily(kD2, 2, 1000, 11000, invoice(500)),
+                               Daily(kD3, 3, 1000, 12000), Daily(kD4, 4, 1000, 13000, invoice(300))})),
+       ""},
+      {"a changed sale of a receipts-only counter",
+       ImageWithDigests(kNoFlags,
+                        Start({Daily(kD1, 1, 10000, 10000), Daily(kD2, 2, 1000, 11000, invoice(500)),
+                               Daily(kD3, 3, 1100, 12000), Daily(kD4, 4, 1000, 13000, invoice(300))})),
+       u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 120,00, a "
+       u8"licznik raportu dobowego nr 2 (110,00) powiększony o sprzedaż brutto paragonów od tamtego raportu "
+       u8"(11,00) daje 121,00." +
+           otherwise + kCompare},
+      {"a counter that neither runs on nor starts again after a RAM reset",
+       ImageWithDigests(kNoFlags, Start({Daily(kD1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1),
+                                         Daily(kD2, 2, 100, 250), Daily(kD3, 3, 100, 350)})),
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,50, a "
+       u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+       u8"raportu (1,00) daje 2,00. Po zerowaniu RAM z dnia 2017-01-03 licznik mógł zacząć liczyć od zera, ale "
+       u8"sprzedaż brutto paragonów i faktur od tego zerowania daje 1,00." +
+           otherwise + kCompare},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    for (const bool detailed : {true, false}) {
+      const Report r = Build(c.memory, Numbers(1, 4, detailed));
+      ASSERT_EQ(r.result, "");
+      EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
+    }
   }
 }
 

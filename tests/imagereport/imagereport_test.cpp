@@ -311,9 +311,8 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
   // 44-51), cancelled amount 60-65, gross counter 128-135. A stored byte
   // reads as its complement.
   const std::string counterSays =
-      u8" Niektóre urządzenia liczą w liczniku także opłaty, paragony anulowane albo faktury, których raport "
-      u8"dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być "
-      u8"uszkodzona.";
+      u8" Niektóre urządzenia liczą w liczniku także paragony anulowane albo faktury, których raport dobowy nie "
+      u8"zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być uszkodzona.";
   struct Case {
     const char* story;
     std::string description;
@@ -397,8 +396,8 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
                         Start({Daily(d1, 1, 100, 0), Daily(d2, 2, 100, 150), Daily(d3, 3, 100, 250)})),
        kNoPoke,
        u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 1,50, "
-       u8"mniejszą niż sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (2,00), którą licznik "
-       u8"obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
+       u8"mniejszą niż sprzedaż brutto paragonów od początku pamięci fiskalnej (2,00), którą licznik "
+       u8"obejmuje: jedna z tych kwot może być uszkodzona." +
            kCompare,
        3},
       {"the first kept counter below the sales since a RAM reset",
@@ -406,8 +405,8 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
                                          Daily(d2, 2, 100, 50), Daily(d3, 3, 100, 150)})),
        kNoPoke,
        u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 0,50, "
-       u8"mniejszą niż sprzedaż brutto paragonów i faktur od ostatniego zerowania RAM albo zmiany waluty (1,00), "
-       u8"którą licznik obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona." +
+       u8"mniejszą niż sprzedaż brutto paragonów od ostatniego zerowania RAM albo zmiany waluty (1,00), "
+       u8"którą licznik obejmuje: jedna z tych kwot może być uszkodzona." +
            kCompare,
        3},
       {"start/stop layout: a gross digit changed",

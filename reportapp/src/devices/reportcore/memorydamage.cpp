@@ -111,20 +111,31 @@ const char* const kSalePeriodFirst =
     u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży nie później niż "
     u8"ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna "
     u8"z tych dat może też być uszkodzona.";
+// The counter rule; %s after "o" and "niż" names what the counter adds up
+// (kCounterForms, by form: the receipts, and the invoices, the fees).
 const char* const kCounterBroken =
     u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, a licznik raportu "
-    u8"dobowego nr %d (%s) powiększony o sprzedaż brutto paragonów i faktur od tamtego raportu (%s) daje %s. "
-    u8"Niektóre urządzenia liczą w liczniku także opłaty, paragony anulowane albo faktury, których raport "
-    u8"dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być "
-    u8"uszkodzona.";
+    u8"dobowego nr %d (%s) powiększony o %s od tamtego raportu (%s) daje %s.";
+const char* const kCounterAfterReset =
+    u8" Po zerowaniu RAM z dnia %s licznik mógł zacząć liczyć od zera, ale %s od tego zerowania daje %s.";
+const char* const kCounterAfterCurrency =
+    u8" Po zmianie waluty z dnia %s licznik mógł zacząć liczyć od zera, ale %s od tej zmiany daje %s.";
+const char* const kCounterOtherwise =
+    u8" Niektóre urządzenia liczą w liczniku także paragony anulowane albo faktury, których raport dobowy nie "
+    u8"zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być uszkodzona.";
 const char* const kFirstCounterSinceStart =
-    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż "
-    u8"sprzedaż brutto paragonów i faktur od początku pamięci fiskalnej (%s), którą licznik obejmuje: jedna z "
-    u8"tych kwot jest prawdopodobnie uszkodzona.";
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż %s od "
+    u8"początku pamięci fiskalnej (%s), którą licznik obejmuje: jedna z tych kwot może być uszkodzona.";
 const char* const kFirstCounterSinceRestart =
-    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż "
-    u8"sprzedaż brutto paragonów i faktur od ostatniego zerowania RAM albo zmiany waluty (%s), którą licznik "
-    u8"obejmuje: jedna z tych kwot jest prawdopodobnie uszkodzona.";
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż %s od "
+    u8"ostatniego zerowania RAM albo zmiany waluty (%s), którą licznik obejmuje: jedna z tych kwot może być "
+    u8"uszkodzona.";
+const char* const kCounterForms[] = {
+    u8"sprzedaż brutto paragonów",
+    u8"sprzedaż brutto paragonów i faktur",
+    u8"sprzedaż brutto paragonów i opłaty",
+    u8"sprzedaż brutto paragonów i faktur oraz opłaty",
+};
 const char* const kDailyBeforeDaily =
     u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s raportu dobowego nr %d przed nim.";
 const char* const kDailyBeforeRecord =
@@ -295,116 +306,192 @@ class Notes {
 
 // ---- The running gross counter -------------------------------------------
 
+// What a device's running gross counter adds up: the receipt gross always,
+// and the invoice gross, the fees, both or neither (bits of a form, 0 to 3).
+constexpr unsigned kWithInvoices = 1;
+constexpr unsigned kWithFees = 2;
+constexpr unsigned kForms = 4;
+constexpr uint8_t kEveryForm = 0x0F;  // bit f: form f
+
+// The sums of one or more daily reports that a counter may add up.
+struct CounterSums {
+  BcdAmount12 receipts{};
+  BcdAmount12 invoices{};
+  BcdAmount12 fees{};
+
+  static CounterSums Of(const CheckedRecord& r) {
+    return CounterSums{r.receiptSales, r.invoiceSales, r.fees};
+  }
+  void Add(const CounterSums& more) {
+    BcdAdd12(receipts, more.receipts);
+    BcdAdd12(invoices, more.invoices);
+    BcdAdd12(fees, more.fees);
+  }
+  CounterSums Plus(const CounterSums& more) const {
+    CounterSums sum = *this;
+    sum.Add(more);
+    return sum;
+  }
+  // What a counter of `form` adds up of them.
+  BcdAmount12 In(unsigned form) const {
+    BcdAmount12 sum = receipts;
+    if (form & kWithInvoices) BcdAdd12(sum, invoices);
+    if (form & kWithFees) BcdAdd12(sum, fees);
+    return sum;
+  }
+};
+
 // The running gross counter as the daily reports keep it, followed in
 // memory order. States:
-//   NO BASE  -> (Kept) KEPT; the memory's start and after Damaged: the next
-//               kept counter has no base in the memory (Check: FirstBelow)
-//   KEPT     -> (Kept) KEPT, (NotKept) KEPT with pending sales, (Restart)
-//               KEPT and restarted, (Damaged) NO BASE
-// In KEPT a counter is the last kept one plus the sales since (pending), or
-// after a restart (a RAM reset or a currency change since the last kept
-// counter) the sales since the restart alone: the counter started again
-// from zero. Sales are receipt and invoice gross; sums wrap at 16 digits as
-// the memories' do.
+//   NO BASE  -> (Kept) KEPT. At the memory's start and after Damaged: the
+//               next kept counter has no base in the memory; it holds at
+//               least what it adds up since the start or the last restart
+//               (Check: kFirstBelow when not).
+//   KEPT     -> (Kept) KEPT, (NotKept) KEPT with pending sums, (Restart)
+//               KEPT and restarted, (Damaged) NO BASE.
+// In KEPT a kept counter is the last kept one plus what it adds up of the
+// daily reports since (pending), or after a restart (a RAM reset or a
+// currency change since the last kept counter) what it adds up since the
+// restart alone: the counter started again from zero. What it adds up is
+// its form, the same for every day of a device: the forms still possible
+// (`forms_`) narrow to those a kept counter agrees with, so a day whose
+// record tells the forms apart (invoices, fees) decides the device's. Sums
+// wrap at 16 digits as the memories' do.
 class CounterState {
  public:
   enum class Verdict { kFollows, kBroken, kFirstBelow };
+  struct Answer {
+    Verdict verdict = Verdict::kFollows;
+    uint8_t forms = kEveryForm;  // kFollows: the forms the counter agrees with
+  };
 
-  // What a kept counter `counter` of a daily report with sales `sales`
+  // What a kept counter `counter` of a daily report with the sums `day`
   // says of the rule; kFollows also when there is no base to check it
   // against.
-  Verdict Check(const BcdAmount12& counter, const BcdAmount12& sales) const {
-    if (baseUnknown_) return Verdict::kFollows;
+  Answer Check(const BcdAmount12& counter, const CounterSums& day) const {
+    Answer answer;
+    if (baseUnknown_) return answer;
     if (!kept_) {
       // Amounts as the report reads and prints them: a stored amount of 16
       // digits is never negative.
-      return BcdCompare12(counter, SinceStart(sales)) >= 0 ? Verdict::kFollows : Verdict::kFirstBelow;
+      if (BcdCompare12(counter, sinceStart_.Plus(day).In(Smallest(day))) < 0)
+        answer.verdict = Verdict::kFirstBelow;
+      return answer;
     }
     const BcdAmount12 stored = StoredWidth(counter);
-    if (stored == Expected(sales)) return Verdict::kFollows;
-    if (restarted_) {
-      BcdAmount12 fromZero = sinceRestart_;
-      BcdAdd12(fromZero, sales);
-      if (stored == StoredWidth(fromZero)) return Verdict::kFollows;
+    uint8_t agree = 0;
+    for (unsigned f = 0; f < kForms; ++f) {
+      if (!(forms_ & (1u << f))) continue;
+      if (stored == Expected(day, f) || (restarted_ && stored == StoredWidth(sinceRestart_.Plus(day).In(f))))
+        agree = static_cast<uint8_t>(agree | 1u << f);
     }
-    return Verdict::kBroken;
+    if (agree == 0) answer.verdict = Verdict::kBroken;
+    answer.forms = agree;
+    return answer;
   }
 
   // Transitions.
-  void Kept(const Mark& day, const BcdAmount12& counter) {
+  // A daily report `day` kept its counter, which agrees with `forms`.
+  void Kept(const Mark& day, const BcdAmount12& counter, uint8_t forms) {
+    if (kept_ && (forms_ & forms) != 0) forms_ &= forms;
     last_ = StoredWidth(counter);
     lastMark_ = day;
     kept_ = true;
     baseUnknown_ = false;
-    BcdClear12(pending_);
+    pending_ = CounterSums();
     restarted_ = false;
     anyDaily_ = true;
   }
-  void NotKept(const BcdAmount12& sales) {
-    BcdAdd12(pending_, sales);
-    BcdAdd12(sinceRestart_, sales);
-    BcdAdd12(sinceStart_, sales);
+  // A daily report kept no counter: its sums wait for the next kept one.
+  void NotKept(const CounterSums& day) {
+    pending_.Add(day);
+    sinceRestart_.Add(day);
+    sinceStart_.Add(day);
     anyDaily_ = true;
   }
-  void Restart() {
+  // A RAM reset or a currency change `at`: the next counter may start again
+  // from zero.
+  void Restart(const Mark& at, bool currency) {
     restarted_ = true;
-    BcdClear12(sinceRestart_);
+    restartMark_ = at;
+    restartIsCurrency_ = currency;
+    sinceRestart_ = CounterSums();
     // One before the first daily report starts the memory's sales.
     sinceStartIsRestart_ = anyDaily_;
-    BcdClear12(sinceStart_);
+    sinceStart_ = CounterSums();
   }
+  // An amount that is no amount: no base until the next kept counter.
   void Damaged() {
     baseUnknown_ = true;
     kept_ = false;
-    BcdClear12(pending_);
-    BcdClear12(sinceStart_);
+    pending_ = CounterSums();
+    sinceStart_ = CounterSums();
     anyDaily_ = true;
   }
 
-  // For the texts.
+  // For the texts: the form a notice names (the device's when known, else
+  // receipts and invoices, else the first still possible), the last kept
+  // counter and its daily report, what the counter adds up since it or the
+  // restart or the memory's start, this day's `day` included.
+  unsigned NamedForm() const {
+    for (const unsigned f : {kWithInvoices, 0u, kWithFees, kWithInvoices | kWithFees})
+      if (forms_ == (1u << f)) return f;
+    if (forms_ & (1u << kWithInvoices)) return kWithInvoices;
+    for (unsigned f = 0; f < kForms; ++f)
+      if (forms_ & (1u << f)) return f;
+    return kWithInvoices;
+  }
+  // The possible form that adds up the least of `day` and the sums before
+  // it (the first counter holds at least that).
+  unsigned Smallest(const CounterSums& day) const {
+    const CounterSums since = sinceStart_.Plus(day);
+    unsigned smallest = kForms;
+    for (unsigned f = 0; f < kForms; ++f) {
+      if (!(forms_ & (1u << f))) continue;
+      if (smallest == kForms || BcdCompare12(since.In(f), since.In(smallest)) < 0) smallest = f;
+    }
+    return smallest;
+  }
   const Mark& LastMark() const { return lastMark_; }
   const BcdAmount12& Last() const { return last_; }
-  // The sales since the last kept counter, this day's `sales` included.
-  BcdAmount12 Pending(const BcdAmount12& sales) const {
-    BcdAmount12 sum = pending_;
-    BcdAdd12(sum, sales);
-    return sum;
+  BcdAmount12 Pending(const CounterSums& day, unsigned form) const {
+    return StoredWidth(pending_.Plus(day).In(form));
   }
-  BcdAmount12 Expected(const BcdAmount12& sales) const {
+  BcdAmount12 Expected(const CounterSums& day, unsigned form) const {
     BcdAmount12 expected = last_;
-    BcdAdd12(expected, Pending(sales));
+    BcdAdd12(expected, pending_.Plus(day).In(form));
     return StoredWidth(expected);
   }
-  BcdAmount12 SinceStart(const BcdAmount12& sales) const {
-    BcdAmount12 since = sinceStart_;
-    BcdAdd12(since, sales);
-    return since;
+  bool Restarted() const { return restarted_; }
+  const Mark& RestartMark() const { return restartMark_; }
+  bool RestartIsCurrency() const { return restartIsCurrency_; }
+  BcdAmount12 SinceRestart(const CounterSums& day, unsigned form) const {
+    return StoredWidth(sinceRestart_.Plus(day).In(form));
   }
-  // The first counter's sales run from a RAM reset or a currency change,
+  BcdAmount12 SinceStart(const CounterSums& day, unsigned form) const {
+    return sinceStart_.Plus(day).In(form);
+  }
+  // The first counter's sums run from a RAM reset or a currency change,
   // not from the memory's start.
-  bool SinceRestart() const { return sinceStartIsRestart_; }
+  bool StartIsRestart() const { return sinceStartIsRestart_; }
 
  private:
-  bool kept_ = false;           // a kept counter is the base (last_)
-  bool baseUnknown_ = false;    // NO BASE after Damaged
-  BcdAmount12 last_{};          // the last kept counter (16 digits)
-  Mark lastMark_;               // its daily report
-  BcdAmount12 pending_{};       // sales since it
-  bool restarted_ = false;      // a restart since it
-  BcdAmount12 sinceRestart_{};  // sales since the last restart
-  BcdAmount12 sinceStart_{};    // sales since the memory's start or its last restart
+  bool kept_ = false;               // a kept counter is the base (last_)
+  bool baseUnknown_ = false;        // NO BASE after Damaged
+  uint8_t forms_ = kEveryForm;      // the forms the kept counters so far agree with
+  BcdAmount12 last_{};              // the last kept counter (16 digits)
+  Mark lastMark_;                   // its daily report
+  CounterSums pending_;             // the sums since it
+  bool restarted_ = false;          // a restart since it
+  Mark restartMark_;                // the last restart
+  bool restartIsCurrency_ = false;  // it is a currency change, not a RAM reset
+  CounterSums sinceRestart_;        // the sums since the last restart
+  CounterSums sinceStart_;          // the sums since the memory's start or its last restart
   bool sinceStartIsRestart_ = false;
   bool anyDaily_ = false;  // a daily report with figures was followed
 };
 
 // ---- The rules of the daily reports' figures -----------------------------
-
-// A day's receipt and invoice gross.
-BcdAmount12 Sales(const CheckedRecord& r) {
-  BcdAmount12 sales = r.receiptSales;
-  BcdAdd12(sales, r.invoiceSales);
-  return sales;
-}
 
 bool IsNegative(const BcdAmount12& amount) { return BcdCompare12(amount) < 0; }
 
@@ -441,9 +528,9 @@ class FigureRules {
  public:
   FigureRules(bool numbersConsecutive, Notes& notes) : consecutive_(numbersConsecutive), notes_(notes) {}
 
-  // A RAM reset or a currency change: the counter may start again from
-  // zero there.
-  void Restart() { counter_.Restart(); }
+  // A RAM reset or a currency change `at`: the counter may start again
+  // from zero there.
+  void Restart(const Mark& at, bool currency) { counter_.Restart(at, currency); }
 
   void VatRates(const CheckedRecord& r) {
     if (!r.ratesRead) return;
@@ -457,15 +544,27 @@ class FigureRules {
     const Mark day = MarkOf(r, i);
     if (check && r.numberStored) Number(day);
     if (r.figures) {
+      // Sums and counters that are no amounts give no base to the counter
+      // rule until the next kept counter.
+      const bool damaged = r.salesDamaged || r.counterDamaged;
+      const bool kept = !damaged && !BcdIsZero12(r.grossCounter);
+      const CounterSums sums = CounterSums::Of(r);
+      const CounterState::Answer answer =
+          kept ? counter_.Check(r.grossCounter, sums) : CounterState::Answer();
       if (check) {
         Erased(r, day);
         Letters(r, day);
         Negative(r, day);
         Cancelled(r, day);
         SalePeriod(r, day, before);
-        Counter(r, day);
+        if (kept) Counter(r, day, sums, answer.verdict);
       }
-      Follow(r, day);
+      if (damaged)
+        counter_.Damaged();
+      else if (kept)
+        counter_.Kept(day, r.grossCounter, answer.forms);
+      else
+        counter_.NotKept(sums);
     }
     if (r.numberStored) {
       numbered_ = day;
@@ -550,38 +649,33 @@ class FigureRules {
     });
   }
 
-  void Counter(const CheckedRecord& r, const Mark& day) {
-    if (BcdIsZero12(r.grossCounter)) return;
-    switch (counter_.Check(r.grossCounter, Sales(r))) {
-      case CounterState::Verdict::kFollows:
-        return;
-      case CounterState::Verdict::kFirstBelow:
-        notes_.Add(Rule::kFirstCounter, day.index, DailyName(day), [&] {
-          return wxString::Format(
-              U8(counter_.SinceRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
-              day.DateText(), AmountText(r.grossCounter), AmountText(counter_.SinceStart(Sales(r))));
-        });
-        return;
-      case CounterState::Verdict::kBroken:
-        notes_.Add(Rule::kCounter, day.index, DailyName(day), [&] {
-          return wxString::Format(
-              U8(kCounterBroken), day.number, day.DateText(), AmountText(StoredWidth(r.grossCounter)),
-              counter_.LastMark().number, AmountText(counter_.Last()),
-              AmountText(StoredWidth(counter_.Pending(Sales(r)))), AmountText(counter_.Expected(Sales(r))));
-        });
-        return;
+  void Counter(const CheckedRecord& r, const Mark& day, const CounterSums& sums,
+               CounterState::Verdict verdict) {
+    if (verdict == CounterState::Verdict::kFirstBelow) {
+      notes_.Add(Rule::kFirstCounter, day.index, DailyName(day), [&] {
+        const unsigned form = counter_.Smallest(sums);
+        return wxString::Format(
+            U8(counter_.StartIsRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
+            day.DateText(), AmountText(r.grossCounter), U8(kCounterForms[form]),
+            AmountText(counter_.SinceStart(sums, form)));
+      });
+    } else if (verdict == CounterState::Verdict::kBroken) {
+      notes_.Add(Rule::kCounter, day.index, DailyName(day), [&] { return CounterNotice(r, day, sums); });
     }
   }
 
-  void Follow(const CheckedRecord& r, const Mark& day) {
-    // Sums and counters that are no amounts give no base to the rule
-    // until the next kept counter.
-    if (r.salesDamaged || r.counterDamaged)
-      counter_.Damaged();
-    else if (BcdIsZero12(r.grossCounter))
-      counter_.NotKept(Sales(r));
-    else
-      counter_.Kept(day, r.grossCounter);
+  wxString CounterNotice(const CheckedRecord& r, const Mark& day, const CounterSums& sums) const {
+    const unsigned form = counter_.NamedForm();
+    const wxString what = U8(kCounterForms[form]);
+    wxString text =
+        wxString::Format(U8(kCounterBroken), day.number, day.DateText(), AmountText(r.grossCounter),
+                         counter_.LastMark().number, AmountText(counter_.Last()), what,
+                         AmountText(counter_.Pending(sums, form)), AmountText(counter_.Expected(sums, form)));
+    if (counter_.Restarted())
+      text << wxString::Format(U8(counter_.RestartIsCurrency() ? kCounterAfterCurrency : kCounterAfterReset),
+                               counter_.RestartMark().DateText(), what,
+                               AmountText(counter_.SinceRestart(sums, form)));
+    return text + U8(kCounterOtherwise);
   }
 
   const bool consecutive_;
@@ -855,7 +949,7 @@ class MemoryCheck::Walk {
       damagedBase_ = damagedCounter_;
       damagedBaseMark_ = damagedCounterMark_;
     }
-    if (r.restartsCounter) figures_.Restart();
+    if (r.restartsCounter) figures_.Restart(m, r.currencyChange);
     return wxString();
   }
 
