@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 
 using namespace imagetest;  // NOLINT: the memories and runs of these tests
 using memorytexts::kCompare;
+using memorytexts::kDamaged;
+using memorytexts::kReadAgain;
+using memorytexts::kRefused;
 
 const char* const kD1 = "2017-01-02 20:00:00";
 const char* const kD2 = "2017-01-03 20:00:00";
@@ -88,11 +92,13 @@ TEST(ImageReportNotices, NegativeFiguresAreNamed) {
       const Report r = Build(memory, Numbers(1, 2, detailed));
       ASSERT_EQ(r.result, "");
       const std::string printed = std::string(" ") + c.printed;
-      if (detailed)
-        EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& line) {
-          return line.size() > printed.size() &&
-                 line.compare(line.size() - printed.size(), printed.size(), printed) == 0;
-        })) << c.printed;
+      const bool shown = std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& line) {
+        return line.size() > printed.size() &&
+               line.compare(line.size() - printed.size(), printed.size(), printed) == 0;
+      });
+      if (detailed) {
+        EXPECT_TRUE(shown) << c.printed;
+      }
       EXPECT_EQ(
           std::string(r.request.damageNotice.utf8_str()),
           u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje " + c.figure +
@@ -162,6 +168,112 @@ TEST(ImageReportNotices, TheCounterAddsUpWhatTheDevicesCounterDoes) {
     for (const bool detailed : {true, false}) {
       const Report r = Build(c.memory, Numbers(1, 4, detailed));
       ASSERT_EQ(r.result, "");
+      EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
+    }
+  }
+}
+
+// The report of `poke`d `description` (images are kept by description).
+Report BuildPoked(std::map<std::string, fmtest::Generated>& images, const std::string& description,
+                  const Poke& poke, ReportRequest request) {
+  FMBlob blob = Poked(images, description, poke);
+  Fixed clock;
+  FM_QuorinQT model(blob, FlagsOf(images[description]));
+  wxArrayString lines;
+  Report out;
+  out.result = model.BuildReport(lines, request);
+  for (const wxString& l : lines) out.lines.push_back(std::string(l.utf8_str()));
+  out.request = request;
+  return out;
+}
+
+// An earlier day whose figures reach what a report of a later period prints
+// is named there: its sales in the running totals of a detailed report, its
+// place in the count of daily reports that the header prints, the currency
+// in force. A summary is not told of the running totals it does not print.
+TEST(ImageReportNotices, EarlierDaysThatReachALaterReportAreNamed) {
+  const std::string d5 = "2017-01-06 20:00:00";
+  const std::string five = ImageWithDigests(
+      kNoFlags, Start({Daily(kD1, 1, 100, 100), Daily(kD2, 2, 100, 200), Daily(kD3, 3, 100, 300),
+                       Daily(kD4, 4, 100, 400), Daily(d5, 5, 100, 500)}));
+  // Daily report k is index entry 2 + k; its type byte lies at image offset
+  // 768 + 10 (2 + k) + 8. Gross A of its payload (stored inverted) at 4-11.
+  const int type2 = 768 + 10 * 4 + 8;
+  const std::string counterOf2 =
+      u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a licznik "
+      u8"raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego raportu "
+      u8"(810001,00) daje 810002,00. Niektóre urządzenia liczą w liczniku także paragony anulowane albo faktury, "
+      u8"których raport dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też "
+      u8"być uszkodzona. Raport dobowy nr 2 leży przed okresem raportu, ale jego sprzedaż wchodzi w narastające "
+      u8"totalizery, które raport szczegółowy drukuje przy każdym dniu: jeśli uszkodzona jest jego sprzedaż, "
+      u8"totalizery w raporcie są błędne. Ten sam raport bez opcji \"Raport szczegółowy\" ich nie drukuje." +
+      kCompare;
+  const std::string counted =
+      u8"Raport dobowy nr 3 z dnia 2017-01-04, przed okresem raportu, następuje w pamięci po raporcie dobowym nr 1 "
+      u8"z dnia 2017-01-02: numery raportów dobowych nie idą po kolei. Raport liczy raporty dobowe w kolejności "
+      u8"pamięci, więc w nagłówku (\"Od raportu\", \"Do raportu\") podaje pierwszy raport dobowy okresu, nr 4, "
+      u8"jako 3. Numer albo rodzaj zapisu w spisie pamięci może być uszkodzony." +
+      kCompare;
+  const std::string currency =
+      kDamaged +
+      u8"zapis zmiany waluty z dnia 2017-01-03 podaje jako kod waluty ewidencyjnej znaki, których kod waluty nie "
+      u8"może zawierać." +
+      kRefused;
+  const struct {
+    const char* story;
+    Poke poke;
+    ReportRequest request;
+    std::string result;  // empty: the report is made
+    std::string notice;
+  } cases[] = {
+      {"a gross digit of day 2 in the running totals of days 3 to 5",
+       {4, 8, "7E"},
+       Numbers(3, 5, true),
+       "",
+       counterOf2},
+      {"the same by dates", {4, 8, "7E"}, Dates(4, 6, true), "", counterOf2},
+      {"a summary prints no running totals", {4, 8, "7E"}, Numbers(3, 5, false), "", ""},
+      {"day 2 a RAM reset: the header counts day 4 as 3",
+       {-2, type2, "03"},
+       Numbers(3, 4, false),
+       "",
+       counted},
+      {"in a detailed report by dates also the counter of day 3, which holds day 2's sales",
+       {-2, type2, "03"},
+       Dates(5, 6, true),
+       "",
+       counted + "\n\n" +
+           u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 3,00, a "
+           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
+           u8"raportu (1,00) daje 2,00. Po zerowaniu RAM z dnia 2017-01-03 licznik mógł zacząć liczyć od zera, ale "
+           u8"sprzedaż brutto paragonów i faktur od tego zerowania daje 1,00. Niektóre urządzenia liczą w liczniku "
+           u8"także paragony anulowane albo faktury, których raport dobowy nie zapisuje, a przy zmianie waluty "
+           u8"przeliczają licznik; jedna z tych kwot może też być uszkodzona. Raport dobowy nr 3 leży przed okresem "
+           u8"raportu, ale jego sprzedaż wchodzi w narastające totalizery, które raport szczegółowy drukuje przy "
+           u8"każdym dniu: jeśli uszkodzona jest jego sprzedaż, totalizery w raporcie są błędne. Ten sam raport bez "
+           u8"opcji \"Raport szczegółowy\" ich nie drukuje." +
+           kCompare},
+      {"day 2 of an unknown type: that record is named alone",
+       {-2, type2, "9C"},
+       Numbers(3, 4, false),
+       "",
+       u8"Zapis nr 5 pamięci z dnia 2017-01-03, przed okresem raportu, jest nieznanego rodzaju (156): raport go "
+       u8"pomija. Jeśli był to raport dobowy, jego sprzedaży brak w narastających totalizerach, a raporty dobowe po "
+       u8"nim są liczone bez niego." +
+           kReadAgain},
+      {"day 2 a currency change: its code is the currency of every later report",
+       {-2, type2, "08"},
+       Numbers(2, 3, false),
+       currency,
+       ""},
+      {"the same in a detailed report by dates", {-2, type2, "08"}, Dates(5, 6, true), currency, ""},
+  };
+  std::map<std::string, fmtest::Generated> images;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report r = BuildPoked(images, five, c.poke, c.request);
+    EXPECT_EQ(std::string(r.result.utf8_str()), c.result);
+    if (c.result.empty()) {
       EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
     }
   }

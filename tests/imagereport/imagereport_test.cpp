@@ -173,6 +173,7 @@ using memorytexts::kCompare;
 using memorytexts::kDamaged;
 using memorytexts::kReadAgain;
 using memorytexts::kRefused;
+using memorytexts::kRefusedDetailed;
 
 // Damage that the report would print, or carry on in its running totals,
 // stops it with a message naming the damaged record and what to do; damage
@@ -199,9 +200,8 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
   const std::string counterOf2 =
       kDamaged +
       u8"raport dobowy nr 2 z dnia 2017-01-03 zawiera niepoprawną kwotę łącznej należności (licznika "
-      u8"narastającego brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim; raport "
-      u8"bez opcji \"Raport szczegółowy\" ich nie drukuje." +
-      kRefused;
+      u8"narastającego brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim." +
+      kRefusedDetailed;
   const std::string ratesDamaged =
       kDamaged + u8"rekord stawek VAT z dnia 2017-01-02 zawiera niepoprawną stawkę." + kRefused;
   const std::string badRates = R"("0x2A00","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")";
@@ -221,7 +221,7 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
        four(),
        {4, 11, "5F"},
        Numbers(3, 4, true),
-       amountOf2 + kCarried + kRefused},
+       amountOf2 + kCarried + kRefusedDetailed},
       {"a summary of a later period prints no running totals",
        four(),
        {4, 11, "5F"},
@@ -271,7 +271,7 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
        four(),
        {4, 137, "09"},
        Numbers(3, 4, true),
-       linkOf2 + kCarried + kRefused},
+       linkOf2 + kCarried + kRefusedDetailed},
       {"a link word of 0xFFFF is no link: the day keeps its own figures",
        four(),
        {4, 136, "FFFF"},
@@ -298,8 +298,9 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
 // The figures of the daily reports against each other, and the order of the
 // dates: a daily report of the report that breaks a rule on how a device
 // counts or keeps its clock gives the report with a notice naming it, the
-// figure, what it contradicts and what to do; a report of a later period
-// gives none. What every memory writes (days without a counter, resets,
+// figure, what it contradicts and what to do; a summary of a later period
+// gives none (a detailed one carries the earlier days' sales on in its
+// running totals: ImageReportNotices). What every memory writes (days without a counter, resets,
 // currency changes, invoices, fees, linked reports) gives no notice.
 TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
   const std::string d1 = "2017-01-02 20:00:00", d2 = "2017-01-03 20:00:00", d3 = "2017-01-04 20:00:00",
@@ -318,7 +319,7 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
     std::string description;
     Poke poke;
     std::string notice;  // of daily reports 1 to 4; empty: none
-    int later;           // the first daily report of a later period that gives no notice
+    int later;           // the first daily report of a later period whose summary gives no notice
   } cases[] = {
       {"a gross digit changed (the day's counter does not follow it)",
        ImageWithDigests(kNoFlags, four),
@@ -518,7 +519,7 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
     Fixed clock;
     FM_QuorinQT model(blob, FlagsOf(images[c.description]));
     std::vector<ReportRequest> requests{Numbers(1, 4, true), Dates(1, 31, false)};
-    if (c.later != 0) requests.push_back(Numbers(c.later, 4, true));
+    if (c.later != 0) requests.push_back(Numbers(c.later, 4, false));
     for (const ReportRequest& request : requests) {
       SCOPED_TRACE(request.kind == 1 ? "by dates"
                                      : "from daily report " + std::to_string(request.fromNumber));

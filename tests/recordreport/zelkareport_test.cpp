@@ -515,6 +515,7 @@ using memorytexts::kCarried;
 using memorytexts::kClockSetBack;
 using memorytexts::kCompare;
 using memorytexts::kRefused;
+using memorytexts::kRefusedDetailed;
 
 // A record whose amount text is no amount or a rate that is no rate stops
 // the report with a message naming the record and what to do, where the
@@ -533,6 +534,12 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2026-03-03 zawiera niepoprawną kwotę \"95x3\".";
   std::vector<FMRecord> badRate = four("100", "100");
   badRate[1] = Vat("2026-03-01 08:05", 1, {0x2A00, 0x0800, 0x0500, 0x0000, 0xEEEE, 0xFFFF, 0xFFFF});
+  std::vector<FMRecord> badCurrency = four("100", "100");
+  badCurrency[2] = Currency("2026-03-01 08:06", "P\x01N");
+  const std::string currencyDamaged =
+      u8"Uszkodzona pamięć fiskalna: zapis zmiany waluty z dnia 2026-03-01 podaje jako kod waluty ewidencyjnej "
+      u8"znaki, których kod waluty nie może zawierać." +
+      kRefused;
   struct Case {
     const char* story;
     std::vector<FMRecord> records;
@@ -541,7 +548,7 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
   } cases[] = {
       {"an amount that does not parse", four("95x3", "100"), ByNumbers(1, 4, true), amountOf2 + kRefused},
       {"the damaged sales of an earlier day in the running totals", four("95x3", "100"),
-       ByNumbers(3, 4, true), amountOf2 + kCarried + kRefused},
+       ByNumbers(3, 4, true), amountOf2 + kCarried + kRefusedDetailed},
       {"a summary of a later period prints no running totals", four("95x3", "100"), ByNumbers(3, 4, false),
        ""},
       {"a range that ends before the damage", four("95x3", "100"), ByNumbers(1, 1, true), ""},
@@ -549,6 +556,8 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
        u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 z dnia 2026-03-04 zawiera niepoprawną kwotę \"1,5\"." +
            kRefused},
       {"the amount of cancelled receipts of an earlier day", four("100", "1,5"), ByNumbers(4, 4, true), ""},
+      {"a currency code that is no text, the currency every report prints", badCurrency,
+       ByNumbers(3, 4, false), currencyDamaged},
       {"a rate that is not packed BCD", badRate, ByNumbers(2, 2, true),
        u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia 2026-03-01 zawiera niepoprawną stawkę." +
            kRefused},

@@ -289,6 +289,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
       // A currency record without a payload changes no currency.
       wxString code;
       r.currencyChange = image.ReadCurrencyCode(dataOffset, code);
+      r.codeDamaged = r.currencyChange && !IsCurrencyCodeText(code);
       r.restartsCounter = r.currencyChange;
     } else if (!image.IsKnownStoredType(type)) {
       r.unknownType = true;

@@ -27,10 +27,11 @@ wxString U8(const char* text) { return wxString::FromUTF8(text); }
 // (CompareTail, or ReadAgainAdvice after a record the report passes over).
 
 const char* const kDamagedOpening = u8"Uszkodzona pamięć fiskalna: ";
-const char* const kRefusedClosing =
-    u8" Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
-    u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.";
-const char* const kNamedClosing =
+const char* const kRefused = u8" Raport nie może zostać wykonany.";
+// After the refusal of damage that only the running totals carry on.
+const char* const kSummaryPossible =
+    u8" Ten sam raport bez opcji \"Raport szczegółowy\" można wykonać: nie drukuje on narastających totalizerów.";
+const char* const kReadAgainClosing =
     u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli błąd "
     u8"się powtórzy, skontaktuj się z serwisem urządzenia.";
 
@@ -49,16 +50,16 @@ const char* const kBrokenLink =
     u8"raportem dobowym - odwołanie jest uszkodzone.";
 const char* const kDamagedCounter =
     u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę łącznej należności (licznika narastającego "
-    u8"brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim; raport bez opcji "
-    u8"\"Raport szczegółowy\" ich nie drukuje.";
+    u8"brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim.";
+const char* const kDamagedCurrency =
+    u8"zapis zmiany waluty z dnia %s podaje jako kod waluty ewidencyjnej znaki, których kod waluty nie może "
+    u8"zawierać.";
 const char* const kDamagedRates = u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę.";
 const char* const kDamagedUniqueNumber =
     u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie może zawierać.";
 // After the damage of an earlier daily report whose sales the running
 // totals carry on.
-const char* const kCarriedSales =
-    u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji \"Raport "
-    u8"szczegółowy\" ich nie drukuje.";
+const char* const kCarriedSales = u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego.";
 
 // Notices: what to do.
 const char* const kCompareTail =
@@ -86,6 +87,16 @@ const char* const kNumbersNotRising =
     u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery raportów "
     u8"dobowych nie rosną. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery zapisane w "
     u8"pamięci; numer może być uszkodzony.";
+const char* const kNumbersBeforeRange =
+    u8"Raport dobowy nr %d z dnia %s, przed okresem raportu, następuje w pamięci po raporcie dobowym nr %d z dnia "
+    u8"%s: numery raportów dobowych nie idą po kolei. Raport liczy raporty dobowe w kolejności pamięci, więc w "
+    u8"nagłówku (\"Od raportu\", \"Do raportu\") podaje pierwszy raport dobowy okresu, nr %d, jako %d. Numer "
+    u8"albo rodzaj zapisu w spisie pamięci może być uszkodzony.";
+const char* const kFirstNumberBeforeRange =
+    u8"Pierwszy raport dobowy w pamięci, nr %d z dnia %s, przed okresem raportu, ma inny numer niż 1. Raport "
+    u8"liczy raporty dobowe w kolejności pamięci, więc w nagłówku (\"Od raportu\", \"Do raportu\") podaje "
+    u8"pierwszy raport dobowy okresu, nr %d, jako %d. Numer albo rodzaj zapisu w spisie pamięci może być "
+    u8"uszkodzony.";
 const char* const kUnratedLetter =
     u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy ustawiona (stawka "
     u8"nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w łączną "
@@ -123,6 +134,11 @@ const char* const kCounterAfterCurrency =
 const char* const kCounterOtherwise =
     u8" Niektóre urządzenia liczą w liczniku także paragony anulowane albo faktury, których raport dobowy nie "
     u8"zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być uszkodzona.";
+// After the counter rule broken by a daily report before the sections.
+const char* const kCounterBeforeRange =
+    u8" Raport dobowy nr %d leży przed okresem raportu, ale jego sprzedaż wchodzi w narastające totalizery, które "
+    u8"raport szczegółowy drukuje przy każdym dniu: jeśli uszkodzona jest jego sprzedaż, totalizery w raporcie "
+    u8"są błędne. Ten sam raport bez opcji \"Raport szczegółowy\" ich nie drukuje.";
 const char* const kFirstCounterSinceStart =
     u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż %s od "
     u8"początku pamięci fiskalnej (%s), którą licznik obejmuje: jedna z tych kwot może być uszkodzona.";
@@ -156,14 +172,29 @@ const char* const kComputerClockRecord =
 
 // Refusal (`refused`) or notice of damage.
 wxString Damage(const wxString& damage, bool refused) {
-  return U8(kDamagedOpening) + damage + U8(refused ? kRefusedClosing : kNamedClosing);
+  return U8(kDamagedOpening) + damage + (refused ? U8(kRefused) : wxString()) + U8(kReadAgainClosing);
 }
 
-wxString Refusal(const wxString& damage) { return Damage(damage, true); }
+// The refusal of `damage`; `summaryPossible`: only the running totals carry
+// it on, which a summary report does not print.
+wxString Refusal(const wxString& damage, bool summaryPossible = false) {
+  return U8(kDamagedOpening) + damage + U8(kRefused) + (summaryPossible ? U8(kSummaryPossible) : wxString()) +
+         U8(kReadAgainClosing);
+}
 
 bool IsPolishLetter(wxUniChar c) {
   static const wxString letters = U8(u8"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
   return letters.Find(c) != wxNOT_FOUND;
+}
+
+// A letter (A-Z, a-z or a Polish letter), a digit, a blank or a dot: the
+// characters of the texts a device writes for a unique number or a
+// currency code.
+bool IsPlainCharacter(wxUniChar c) {
+  const wxUniChar::value_type v = c.GetValue();
+  const bool ascii =
+      (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z') || (v >= '0' && v <= '9') || v == ' ' || v == '.';
+  return ascii || IsPolishLetter(c);
 }
 
 // A figure as the report prints it (two decimals, the process-wide
@@ -222,6 +253,7 @@ enum class Rule {
   kUnknownBefore,
   kDateOrder,
   kNumbers,
+  kNumbersBefore,
   kLetters,
   kErased,
   kNegative,
@@ -230,6 +262,7 @@ enum class Rule {
   kSalePeriod,
   kCounter,
   kFirstCounter,
+  kCounterBefore,
   kUnknownAfter,
 };
 constexpr size_t kRules = static_cast<size_t>(Rule::kUnknownAfter) + 1;
@@ -520,10 +553,18 @@ wxString NegativeFigure(const CheckedRecord& r) {
   return wxString();
 }
 
+// Which rules a daily report is checked against, by where it lies.
+enum class Checks {
+  kAll,      // inside a section: every rule
+  kCarried,  // before the sections, its sales carried on in the running totals the report prints: the counter
+  kNone,     // before the sections otherwise, or after them: only followed
+};
+
 // The rules that the figures of the daily reports obey among themselves
 // (memorydamage.h), fed the records in memory order. State: the rates in
 // force (after the last VAT-rate record that set them), the daily report
-// before with a stored number, and the running counter.
+// before with a stored number, the count of the daily reports and the last
+// break of their numbers before the sections, and the running counter.
 class FigureRules {
  public:
   FigureRules(bool numbersConsecutive, Notes& notes) : consecutive_(numbersConsecutive), notes_(notes) {}
@@ -532,17 +573,23 @@ class FigureRules {
   // from zero there.
   void Restart(const Mark& at, bool currency) { counter_.Restart(at, currency); }
 
+  // A record of a type the format does not have: perhaps a daily report,
+  // whose number the count leaves out.
+  void Unknown() { unknownSinceDaily_ = true; }
+
   void VatRates(const CheckedRecord& r) {
     if (!r.ratesRead) return;
     std::copy(r.rates, r.rates + 7, rates_);
     ratesKnown_ = true;
   }
 
-  // Daily report `r` at `i`; `check` false only follows it. `before` is the
-  // daily report before it, numbered or not; null for the first.
-  void Daily(const CheckedRecord& r, int i, const Mark* before, bool check) {
+  // Daily report `r` at `i`, checked as `checks` says. `before` is the daily
+  // report before it, numbered or not; null for the first.
+  void Daily(const CheckedRecord& r, int i, const Mark* before, Checks checks) {
     const Mark day = MarkOf(r, i);
-    if (check && r.numberStored) Number(day);
+    ++position_;
+    if (r.numberStored) Number(day, checks);
+    unknownSinceDaily_ = false;
     if (r.figures) {
       // Sums and counters that are no amounts give no base to the counter
       // rule until the next kept counter.
@@ -551,14 +598,14 @@ class FigureRules {
       const CounterSums sums = CounterSums::Of(r);
       const CounterState::Answer answer =
           kept ? counter_.Check(r.grossCounter, sums) : CounterState::Answer();
-      if (check) {
+      if (checks == Checks::kAll) {
         Erased(r, day);
         Letters(r, day);
         Negative(r, day);
         Cancelled(r, day);
         SalePeriod(r, day, before);
-        if (kept) Counter(r, day, sums, answer.verdict);
       }
+      if (kept && checks != Checks::kNone) Counter(r, day, sums, answer.verdict, checks == Checks::kCarried);
       if (damaged)
         counter_.Damaged();
       else if (kept)
@@ -573,7 +620,32 @@ class FigureRules {
   }
 
  private:
-  void Number(const Mark& day) {
+  // Inside the sections each number follows the one before; before them
+  // the last break of the sequence is kept, and the header's numbers of
+  // the section (the count of the daily reports) are compared with the
+  // number of its first daily report.
+  void Number(const Mark& day, Checks checks) {
+    if (checks != Checks::kAll) {
+      if (!consecutive_) return;
+      if (!anyNumbered_ ? day.number != 1 : int64_t{day.number} != int64_t{numbered_.number} + 1) {
+        break_ = NumberBreak{day, numbered_, anyNumbered_, unknownSinceDaily_};
+        anyBreak_ = true;
+      }
+      return;
+    }
+    if (!anyInside_) {
+      anyInside_ = true;
+      if (consecutive_ && day.number != position_ && anyBreak_ && !break_.unknownBetween) {
+        const NumberBreak& b = break_;
+        notes_.Add(Rule::kNumbersBefore, b.day.index, DailyName(b.day), [&] {
+          if (!b.afterDaily)
+            return wxString::Format(U8(kFirstNumberBeforeRange), b.day.number, b.day.DateText(), day.number,
+                                    position_);
+          return wxString::Format(U8(kNumbersBeforeRange), b.day.number, b.day.DateText(), b.before.number,
+                                  b.before.DateText(), day.number, position_);
+        });
+      }
+    }
     if (!anyNumbered_) return;
     // A record file's numbers may be any int: no sum may overflow.
     const bool follows =
@@ -649,19 +721,29 @@ class FigureRules {
     });
   }
 
+  // `before`: the daily report lies before the sections, and its sales go
+  // into the running totals the report prints.
   void Counter(const CheckedRecord& r, const Mark& day, const CounterSums& sums,
-               CounterState::Verdict verdict) {
-    if (verdict == CounterState::Verdict::kFirstBelow) {
-      notes_.Add(Rule::kFirstCounter, day.index, DailyName(day), [&] {
+               CounterState::Verdict verdict, bool before) {
+    if (verdict == CounterState::Verdict::kFollows) return;
+    const auto text = [&] {
+      wxString notice;
+      if (verdict == CounterState::Verdict::kFirstBelow) {
         const unsigned form = counter_.Smallest(sums);
-        return wxString::Format(
+        notice = wxString::Format(
             U8(counter_.StartIsRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
             day.DateText(), AmountText(r.grossCounter), U8(kCounterForms[form]),
             AmountText(counter_.SinceStart(sums, form)));
-      });
-    } else if (verdict == CounterState::Verdict::kBroken) {
-      notes_.Add(Rule::kCounter, day.index, DailyName(day), [&] { return CounterNotice(r, day, sums); });
-    }
+      } else {
+        notice = CounterNotice(r, day, sums);
+      }
+      if (before) notice << wxString::Format(U8(kCounterBeforeRange), day.number);
+      return notice;
+    };
+    const Rule rule = before                                          ? Rule::kCounterBefore
+                      : verdict == CounterState::Verdict::kFirstBelow ? Rule::kFirstCounter
+                                                                      : Rule::kCounter;
+    notes_.Add(rule, day.index, DailyName(day), text);
   }
 
   wxString CounterNotice(const CheckedRecord& r, const Mark& day, const CounterSums& sums) const {
@@ -684,6 +766,19 @@ class FigureRules {
   bool ratesKnown_ = false;
   Mark numbered_;  // the last daily report before with a stored number, when anyNumbered_
   bool anyNumbered_ = false;
+  int position_ = 0;  // of the daily report read last among the daily reports, from 1
+  // A break of the numbers before the sections: `day` does not follow
+  // `before` (when afterDaily) or, the first, is not 1.
+  struct NumberBreak {
+    Mark day;
+    Mark before;
+    bool afterDaily = false;
+    bool unknownBetween = false;  // a record of an unknown type lies between them
+  };
+  NumberBreak break_;  // the last one, when anyBreak_
+  bool anyBreak_ = false;
+  bool anyInside_ = false;          // a daily report of the sections was read
+  bool unknownSinceDaily_ = false;  // a record of an unknown type since the last daily report
   CounterState counter_;
 };
 
@@ -692,11 +787,12 @@ class FigureRules {
 // The values a record may hold that are no values, by what the report
 // builds from them.
 enum class Value {
-  kSales,    // a daily report's gross or invoice gross, its own or its linked report's
-  kLink,     // a daily report's link to an earlier daily report
-  kCounter,  // a daily report's running gross counter
-  kOther,    // a daily report's other amounts (cancelled amount, fees)
-  kRates,    // the VAT rates of a rate record
+  kSales,     // a daily report's gross or invoice gross, its own or its linked report's
+  kLink,      // a daily report's link to an earlier daily report
+  kCounter,   // a daily report's running gross counter
+  kOther,     // a daily report's other amounts (cancelled amount, fees)
+  kRates,     // the VAT rates of a rate record
+  kCurrency,  // the code of a currency change
 };
 
 // Where a report reads a value: printed or added up by every report, only
@@ -705,14 +801,13 @@ enum class Value {
 enum class Reach { kNever, kAlways, kRunningTotals };
 
 // Which damaged value refuses a report, by where the report reads it:
-// - inside: its record lies in a section of the report, or (rates, the
-//   counter) it is in force at a record of one;
+// - inside: its record lies in a section of the report, or (rates,
+//   currency) it is in force at a record of one, or (the counter) at a
+//   daily report of one that keeps no counter of its own, or it is the one
+//   kept at the currency change a start/stop section subtracts;
 // - before: its record lies before the sections, and (sales, link) the
 //   running totals add it up or (rates) a daily report before the sections
 //   was added up at it.
-// The counter in force at a daily report of a section that keeps none of
-// its own, or kept at the currency change a start/stop section subtracts,
-// is read inside (Walk::Daily).
 struct Scope {
   Value value;
   Reach inside;
@@ -721,9 +816,10 @@ struct Scope {
 constexpr Scope kScopes[] = {
     {Value::kSales, Reach::kAlways, Reach::kRunningTotals},
     {Value::kLink, Reach::kAlways, Reach::kRunningTotals},
-    {Value::kCounter, Reach::kAlways, Reach::kNever},
+    {Value::kCounter, Reach::kRunningTotals, Reach::kNever},
     {Value::kOther, Reach::kAlways, Reach::kNever},
     {Value::kRates, Reach::kAlways, Reach::kRunningTotals},
+    {Value::kCurrency, Reach::kAlways, Reach::kNever},
 };
 
 }  // namespace
@@ -754,14 +850,11 @@ bool IsVatRateCode(uint16_t rate) {
 }
 
 bool IsUniqueNumberText(const wxString& text) {
-  if (text.empty() || text.length() > 31) return false;
-  for (const wxUniChar c : text) {
-    const wxUniChar::value_type v = c.GetValue();
-    const bool ascii =
-        (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z') || (v >= '0' && v <= '9') || v == ' ' || v == '.';
-    if (!ascii && !IsPolishLetter(c)) return false;
-  }
-  return true;
+  return !text.empty() && text.length() <= 31 && std::all_of(text.begin(), text.end(), IsPlainCharacter);
+}
+
+bool IsCurrencyCodeText(const wxString& code) {
+  return std::all_of(code.begin(), code.end(), IsPlainCharacter);
 }
 
 bool HasNoControlCharacters(const wxString& text) {
@@ -817,17 +910,31 @@ class MemoryCheck::Walk {
  private:
   enum class Where { kBefore, kInside, kAfter };
 
-  // Whether a damaged `value` read `where` refuses the report (kScopes).
-  bool Refused(Value value, Where where) const {
-    if (where == Where::kAfter) return false;
+  // How far a damaged `value` read `where` reaches (kScopes).
+  static Reach ReachOf(Value value, Where where) {
+    if (where == Where::kAfter) return Reach::kNever;
     const Scope* scope = std::find_if(std::begin(kScopes), std::end(kScopes),
                                       [value](const Scope& s) { return s.value == value; });
-    const Reach reach = where == Where::kInside ? scope->inside : scope->before;
+    return where == Where::kInside ? scope->inside : scope->before;
+  }
+  // Whether it refuses the report.
+  bool Refused(Value value, Where where) const {
+    const Reach reach = ReachOf(value, where);
     return reach == Reach::kAlways || (reach == Reach::kRunningTotals && facts_.runningTotalsPrinted);
+  }
+  // Whether the same report without the running totals could be made.
+  static bool SummaryPossible(Value value, Where where) {
+    return ReachOf(value, where) == Reach::kRunningTotals;
   }
 
   wxString Take(const CheckedRecord& r, int i, Where where) {
-    if (damagedRates_ && where == Where::kInside && Refused(Value::kRates, where)) return DamagedRates();
+    if (where == Where::kInside && Refused(Value::kRates, where)) {
+      if (damagedRates_) return DamagedRates(damagedRatesMark_, false);
+      // Only the running totals carry on the rates of an earlier day.
+      if (carriedRates_) return DamagedRates(carriedRatesMark_, true);
+    }
+    if (damagedCurrency_ && where == Where::kInside && Refused(Value::kCurrency, where))
+      return Refusal(wxString::Format(U8(kDamagedCurrency), damagedCurrencyMark_.DateText()));
     if (r.unknownType) return Unknown(r, i, where);
     if (where != Where::kAfter) Clock(r, i);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
@@ -846,6 +953,7 @@ class MemoryCheck::Walk {
       case Where::kInside:
         return Refusal(wxString::Format(U8(kUnknownInside), i + 1, m.DateText(), r.type));
       case Where::kBefore:
+        figures_.Unknown();
         notes_.Add(Rule::kUnknownBefore, i, RecordName(m),
                    [&] { return wxString::Format(U8(kUnknownBefore), i + 1, m.DateText(), r.type); });
         break;
@@ -871,17 +979,24 @@ class MemoryCheck::Walk {
     const bool before = where == Where::kBefore;
     // The day's own values.
     if ((r.salesDamaged && Refused(Value::kSales, where)) ||
-        (r.counterDamaged && Refused(Value::kCounter, where)) ||
         (r.otherDamaged && Refused(Value::kOther, where)))
-      return DamagedAmount(r, day, before);
+      return DamagedAmount(r, day, before, before && SummaryPossible(Value::kSales, where));
+    if (r.counterDamaged && Refused(Value::kCounter, where))
+      return DamagedAmount(r, day, false, SummaryPossible(Value::kCounter, where));
     if (r.linkBroken && Refused(Value::kLink, where)) {
       return Refusal(wxString::Format(U8(kBrokenLink), r.number, day.DateText(), r.link + 1) +
-                     (before ? U8(kCarriedSales) : wxString()));
+                         (before ? U8(kCarriedSales) : wxString()),
+                     SummaryPossible(Value::kLink, where));
     }
-    // The values in force that the day is added up at.
-    if (before && damagedRates_ && Refused(Value::kRates, where)) return DamagedRates();
+    // The values in force that the day is added up at; the refusal of rates
+    // waits for the first record of the sections, where they may be in
+    // force still.
+    if (before && damagedRates_ && !carriedRates_ && Refused(Value::kRates, where)) {
+      carriedRates_ = true;
+      carriedRatesMark_ = damagedRatesMark_;
+    }
     const bool ownCounter = r.figures && !BcdIsZero12(r.grossCounter);
-    if (inside && facts_.runningTotalsPrinted && r.figures) {
+    if (inside && r.figures && Refused(Value::kCounter, where)) {
       if (!ownCounter && damagedCounter_) return DamagedCounter(damagedCounterMark_);
       if (damagedBase_) return DamagedCounter(damagedBaseMark_);
     }
@@ -891,7 +1006,10 @@ class MemoryCheck::Walk {
     } else if (ownCounter) {
       damagedCounter_ = false;
     }
-    figures_.Daily(r, i, anyDaily_ ? &previous_ : nullptr, inside);
+    const Checks checks = inside                        ? Checks::kAll
+                          : facts_.runningTotalsPrinted ? Checks::kCarried
+                                                        : Checks::kNone;
+    figures_.Daily(r, i, anyDaily_ ? &previous_ : nullptr, checks);
     Follow(day);
     return wxString();
   }
@@ -939,11 +1057,16 @@ class MemoryCheck::Walk {
         damagedRates_ = true;
         damagedRatesMark_ = m;
         // A section prints its rate changes.
-        if (Refused(Value::kRates, where) && where == Where::kInside) return DamagedRates();
+        if (Refused(Value::kRates, where) && where == Where::kInside) return DamagedRates(m, false);
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
       figures_.VatRates(r);
+    }
+    if (r.currencyChange) {
+      // The report prints the code from the next record on.
+      damagedCurrency_ = r.codeDamaged;
+      damagedCurrencyMark_ = m;
     }
     if (r.currencyChange && facts_.counterBaseAtCurrency) {
       damagedBase_ = damagedCounter_;
@@ -972,20 +1095,23 @@ class MemoryCheck::Walk {
                             date.DateText(), date.TimeText());
   }
 
-  static wxString DamagedAmount(const CheckedRecord& r, const Mark& day, bool carried) {
+  // `carried`: the day lies before the sections, and the running totals
+  // carry its sales on.
+  static wxString DamagedAmount(const CheckedRecord& r, const Mark& day, bool carried, bool summaryPossible) {
     const wxString damage =
         r.amountText.empty()
             ? wxString::Format(U8(kDamagedAmount), r.number, day.DateText())
             : wxString::Format(U8(kDamagedAmountText), r.number, day.DateText(), r.amountText);
-    return Refusal(damage + (carried ? U8(kCarriedSales) : wxString()));
+    return Refusal(damage + (carried ? U8(kCarriedSales) : wxString()), summaryPossible);
   }
 
+  // Only the running totals carry a counter on.
   static wxString DamagedCounter(const Mark& m) {
-    return Refusal(wxString::Format(U8(kDamagedCounter), m.number, m.DateText()));
+    return Refusal(wxString::Format(U8(kDamagedCounter), m.number, m.DateText()), true);
   }
 
-  wxString DamagedRates() const {
-    return Refusal(wxString::Format(U8(kDamagedRates), damagedRatesMark_.DateText()));
+  static wxString DamagedRates(const Mark& record, bool summaryPossible) {
+    return Refusal(wxString::Format(U8(kDamagedRates), record.DateText()), summaryPossible);
   }
 
   CheckedRecordReader read_;
@@ -1002,6 +1128,10 @@ class MemoryCheck::Walk {
   bool anySince_ = false;
   bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesMark_)
   Mark damagedRatesMark_;
+  bool carriedRates_ = false;     // an earlier daily report was added up at rates that are no rates
+  Mark carriedRatesMark_;         // their record
+  bool damagedCurrency_ = false;  // the currency code in force is no text (damagedCurrencyMark_)
+  Mark damagedCurrencyMark_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)
   Mark damagedCounterMark_;
   bool damagedBase_ = false;  // so was the one at the last currency change (damagedBaseMark_)

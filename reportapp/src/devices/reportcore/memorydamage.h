@@ -106,6 +106,10 @@ bool IsVatRateCode(uint16_t rate);
 // blank or a dot ("ABC1234567", "ZEL 1000001", "ABC.XY").
 bool IsUniqueNumberText(const wxString& text);
 
+// Whether `code` is a currency code as the devices write them: letters (A-Z,
+// a-z or Polish letters), digits, blanks and dots, or none.
+bool IsCurrencyCodeText(const wxString& code);
+
 // Whether `text` holds no control character (C0, DEL, C1).
 bool HasNoControlCharacters(const wxString& text);
 
@@ -141,6 +145,7 @@ struct CheckedRecord {
   int type = 0;               // unknownType: the type as stored
   bool restartsCounter = false;  // kOther: a RAM reset or a currency change (see the counter rule above)
   bool currencyChange = false;   // kOther: a currency change
+  bool codeDamaged = false;      // currencyChange: its code is no text (IsCurrencyCodeText)
 
   // kDaily: the day's figures as the report reads them; `figures` false for
   // a daily report whose figures the report does not read (no payload, too

@@ -459,6 +459,9 @@ CheckedRecordReader FM_Zelka::CheckedRecords() const {
     } else if (r.type == kZelkaCurrency) {
       c.restartsCounter = true;
       c.currencyChange = true;
+      wxString code;
+      (void)GetFirstText(i, code);  // none: an empty code
+      c.codeDamaged = !IsCurrencyCodeText(code);
     }
     return true;
   };
