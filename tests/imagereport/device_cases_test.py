@@ -28,7 +28,7 @@ EXPECTED = {
                    u"135,60, a licznik raportu dobowego nr 1 (104,80)",
     "cancelled-zero": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje 1 anulowany paragon o kwocie 0,00.",
     "clock-back": u"Raport dobowy nr 2 z dnia 2022-10-30 podaje okres sprzedaży od 2022-10-30 02:05:00 do "
-                  u"2022-10-30 21:00:00, a sprzedaż dnia leży po raporcie dobowym nr 1 (2022-10-30 02:55:00)",
+                  u"2022-10-30 21:00:00, a sprzedaż dnia powinna leżeć po raporcie dobowym nr 1 (2022-10-30 02:55:00)",
     "link-ffff": None,
     "reset-restart": None,
     "number-gap": u"Raport dobowy nr 3 z dnia 2022-10-28 następuje w pamięci po raporcie dobowym nr 1 z dnia "

@@ -173,6 +173,31 @@ TEST(ImageReportNotices, TheCounterAddsUpWhatTheDevicesCounterDoes) {
   }
 }
 
+// A sale under a letter without a rate is in the day's "ŁĄCZNA NALEŻNOŚĆ"
+// and in the period's, in both layouts, as the notice says.
+TEST(ImageReportNotices, ASaleWithoutARateIsInTheDaysAndThePeriodsTotal) {
+  for (const char* flags : {kNoFlags, kStartStop}) {
+    SCOPED_TRACE(flags);
+    const std::string memory = ImageWithDigests(
+        flags,
+        Start({Daily(kD1, 1, 100, 100), Rec("daily", kD2, 2,
+                                            R"("receiptCount": 1, "grossByRate": [100,0,0,0,0,250,0], )"
+                                            R"("grossCounter": 450)")}));
+    for (const bool detailed : {true, false}) {
+      const Report r = Build(memory, Numbers(1, 2, detailed));
+      ASSERT_EQ(r.result, "");
+      const std::vector<std::string> totals = ValuesOf(r.lines, u8"ŁĄCZNA NALEŻNOŚĆ");
+      ASSERT_FALSE(totals.empty());
+      EXPECT_EQ(totals.back(), "4,50");  // the period's
+      if (detailed) {
+        EXPECT_NE(std::find(totals.begin(), totals.end(), "3,50"), totals.end());  // day 2's
+      }
+      EXPECT_NE(std::string(r.request.damageNotice.utf8_str()).find(u8"wlicza w łączną należność"),
+                std::string::npos);
+    }
+  }
+}
+
 // The report of `poke`d `description` (images are kept by description).
 Report BuildPoked(std::map<std::string, fmtest::Generated>& images, const std::string& description,
                   const Poke& poke, ReportRequest request) {

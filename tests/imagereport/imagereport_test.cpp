@@ -341,8 +341,8 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
        ImageWithDigests(kNoFlags, four),
        {4, 51, "FE"},
        u8"Raport dobowy nr 2 z dnia 2017-01-03 zawiera sprzedaż w stawce PTU F, która nie jest wtedy ustawiona "
-       u8"(stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w "
-       u8"łączną należność dnia. Kwota albo rekord stawek VAT może być uszkodzony." +
+       u8"(stawka nieaktywna): raport nie liczy od niej podatku, a jej kwotę brutto wlicza w łączną należność "
+       u8"(\"ŁĄCZNA NALEŻNOŚĆ\") dnia i okresu. Kwota albo rekord stawek VAT może być uszkodzony." +
            kCompare + "\n\n" +
            u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje łączną należność (licznik narastający brutto) 2,00, a "
            u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
@@ -352,9 +352,10 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
       {"a payload pointer moved into unwritten memory (a day of zeros, a link word of 0xFFFF)",
        ImageWithDigests(kNoFlags, four),
        {-2, 768 + 10 * 4 + 6, "4000"},
-       u8"Zapis raportu dobowego nr 2 z dnia 2017-01-03 leży w niezapisanej części pamięci (same bajty 0xFF): "
-       u8"raport podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może być "
-       u8"uszkodzony." +
+       u8"Zapis raportu dobowego nr 2 z dnia 2017-01-03 ma same bajty 0xFF: tak czyta się niezapisana część "
+       u8"pamięci albo dzień bez sprzedaży urządzenia, które nie zapisuje licznika narastającego ani odwołania do "
+       u8"wcześniejszego raportu. Raport podaje go jako dzień bez sprzedaży i bez paragonów; jeśli tego dnia była "
+       u8"sprzedaż, wskaźnik zapisu w spisie pamięci jest uszkodzony." +
            kCompare + "\n\n" +
            u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 3,00, a "
            u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
@@ -418,18 +419,45 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
        u8"raportu (101,00) daje 102,00." +
            counterSays + kCompare,
        3},
-      {"a sales period that ends after its daily report",
+      {"a sales period that ends after the minute of its daily report",
        ImageWithDigests(
            kStartStop,
            Start({Daily(d1, 1, 100, 100),
                   Daily(d2, 2, 100, 200,
+                        R"("saleStart": "2017-01-03 08:00:00", "saleEnd": "2017-01-03 20:01:00")"),
+                  Daily(d3, 3, 100, 300)})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-03 08:00:00 do 2017-01-03 "
+       u8"20:01:00, a sprzedaż dnia powinna leżeć po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż "
+       u8"ten raport (2017-01-03 20:00:00). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na "
+       u8"zimowy), ale jedna z tych dat może też być uszkodzona." +
+           kCompare,
+       3},
+      {"a sales period that ends after its daily report of a device that keeps report times in seconds",
+       ImageWithDigests(
+           kStartStop,
+           Start({Daily(d1, 1, 100, 100),
+                  Daily("2017-01-03 20:00:10", 2, 100, 200,
                         R"("saleStart": "2017-01-03 08:00:00", "saleEnd": "2017-01-03 20:00:40")"),
                   Daily(d3, 3, 100, 300)})),
        kNoPoke,
        u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-03 08:00:00 do 2017-01-03 "
-       u8"20:00:40, a sprzedaż dnia leży po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż ten "
-       u8"raport (2017-01-03 20:00:00). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na "
+       u8"20:00:40, a sprzedaż dnia powinna leżeć po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż "
+       u8"ten raport (2017-01-03 20:00:10). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na "
        u8"zimowy), ale jedna z tych dat może też być uszkodzona." +
+           kCompare,
+       3},
+      {"a sales period whose end lies before its start, inside the day",
+       ImageWithDigests(
+           kStartStop,
+           Start({Daily(d1, 1, 100, 100),
+                  Daily(d2, 2, 100, 200,
+                        R"("saleStart": "2017-01-03 12:00:00", "saleEnd": "2017-01-03 09:00:00")"),
+                  Daily(d3, 3, 100, 300)})),
+       kNoPoke,
+       u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-03 12:00:00 do 2017-01-03 "
+       u8"09:00:00, a koniec sprzedaży powinien leżeć po jej początku. Tak bywa po cofnięciu zegara urządzenia w "
+       u8"czasie sprzedaży (także przy zmianie czasu na zimowy), ale jedna z tych dat może też być uszkodzona." +
            kCompare,
        3},
       {"a sales period that starts before the daily report before (the clock set back)",
@@ -437,9 +465,9 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
                                            Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-02 19:50:00")")})),
        kNoPoke,
        u8"Raport dobowy nr 2 z dnia 2017-01-03 podaje okres sprzedaży od 2017-01-02 19:50:00 do -, a sprzedaż "
-       u8"dnia leży po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż ten raport (2017-01-03 "
-       u8"20:00:00). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna z "
-       u8"tych dat może też być uszkodzona." +
+       u8"dnia powinna leżeć po raporcie dobowym nr 1 (2017-01-02 20:00:00) i nie później niż ten raport "
+       u8"(2017-01-03 20:00:00). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale "
+       u8"jedna z tych dat może też być uszkodzona." +
            kCompare,
        0},
       {"a daily report dated before the daily report before it",
@@ -471,6 +499,13 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
            Start({Daily(d1, 1, 100, 100,
                         R"("saleStart": "2017-01-02 08:00:00", "saleEnd": "2017-01-02 20:00:00")"),
                   Daily(d2, 2, 100, 200, R"("saleStart": "2017-01-03 08:00:00")")})),
+       kNoPoke, "", 0},
+      {"a sale from the very second of the report before to the report's own minute (kept in minutes)",
+       ImageWithDigests(
+           kStartStop,
+           Start({Daily(d1, 1, 100, 100),
+                  Daily(d2, 2, 100, 200,
+                        R"("saleStart": "2017-01-02 20:00:00", "saleEnd": "2017-01-03 20:00:59")")})),
        kNoPoke, "", 0},
       {"days without a counter: the next counter holds their sales",
        ImageWithDigests(kNoFlags, Start({Daily(d1, 1, 100, 100), Daily(d2, 2, 100, 0), Daily(d3, 3, 100, 0),

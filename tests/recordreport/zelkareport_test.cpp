@@ -347,6 +347,18 @@ TEST(ZelkaReport, GoodsChangesAbove2To31PrintUnsigned) {
   EXPECT_EQ(detailed.notice, "");
 }
 
+// A sale under a letter without a rate (G) is in the day's and the period's
+// "ŁĄCZNA NALEŻNOŚĆ".
+TEST(ZelkaReport, ASaleWithoutARateIsInTheDaysAndThePeriodsTotal) {
+  std::vector<FMRecord> records = Start();
+  records.push_back(Daily("2026-03-02 20:00", 1, 1, {"100", "0", "0", "0", "0", "0", "250"}));
+  for (const bool detailed : {true, false}) {
+    const Built b = Build(records, ByNumbers(1, 1, detailed));
+    ASSERT_TRUE(b.result.empty());
+    EXPECT_EQ(CountLines(b.lines, Pair(u8"ŁĄCZNA NALEŻNOŚĆ", "3,50")), detailed ? 2 : 1);
+  }
+}
+
 TEST(ZelkaReport, ShortDailyRecordReadsAsZeros) {
   std::vector<FMRecord> records = Start();
   records.push_back(Daily("2026-03-02 20:00", 1, 5, {"12300", "0", "0", "0", "0", "0", "0"}));
@@ -615,8 +627,8 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
       {"a sale under a letter whose rate is not set",
        four(Daily("2026-03-03 20:00", 2, 1, {"0", "0", "0", "0", "0", "0", "300"}), plain3),
        u8"Raport dobowy nr 2 z dnia 2026-03-03 zawiera sprzedaż w stawce PTU G, która nie jest wtedy ustawiona "
-       u8"(stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w "
-       u8"łączną należność dnia. Kwota albo rekord stawek VAT może być uszkodzony." +
+       u8"(stawka nieaktywna): raport nie liczy od niej podatku, a jej kwotę brutto wlicza w łączną należność "
+       u8"(\"ŁĄCZNA NALEŻNOŚĆ\") dnia i okresu. Kwota albo rekord stawek VAT może być uszkodzony." +
            kCompare,
        3},
       {"a number that does not rise",

@@ -99,12 +99,13 @@ const char* const kFirstNumberBeforeRange =
     u8"uszkodzony.";
 const char* const kUnratedLetter =
     u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy ustawiona (stawka "
-    u8"nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w łączną "
-    u8"należność dnia. Kwota albo rekord stawek VAT może być uszkodzony.";
+    u8"nieaktywna): raport nie liczy od niej podatku, a jej kwotę brutto wlicza w łączną należność (\"ŁĄCZNA "
+    u8"NALEŻNOŚĆ\") dnia i okresu. Kwota albo rekord stawek VAT może być uszkodzony.";
 const char* const kErased =
-    u8"Zapis raportu dobowego nr %d z dnia %s leży w niezapisanej części pamięci (same bajty 0xFF): raport "
-    u8"podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może być "
-    u8"uszkodzony.";
+    u8"Zapis raportu dobowego nr %d z dnia %s ma same bajty 0xFF: tak czyta się niezapisana część pamięci albo "
+    u8"dzień bez sprzedaży urządzenia, które nie zapisuje licznika narastającego ani odwołania do wcześniejszego "
+    u8"raportu. Raport podaje go jako dzień bez sprzedaży i bez paragonów; jeśli tego dnia była sprzedaż, wskaźnik "
+    u8"zapisu w spisie pamięci jest uszkodzony.";
 const char* const kNegativeFigure =
     u8"Raport dobowy nr %d z dnia %s podaje %s: ujemną wartość, jakiej urządzenie nie zapisuje. Raport drukuje ją "
     u8"tak, jak jest zapisana, i wlicza w sumy okresu; wartość jest prawdopodobnie uszkodzona.";
@@ -115,13 +116,17 @@ const char* const kCancelledWithout =
     u8"Raport dobowy nr %d z dnia %s podaje kwotę anulowanych paragonów %s, ale żadnego anulowanego paragonu: "
     u8"liczba albo kwota jest prawdopodobnie uszkodzona.";
 const char* const kSalePeriodAfter =
-    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży po raporcie "
-    u8"dobowym nr %d (%s) i nie później niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także "
-    u8"przy zmianie czasu na zimowy), ale jedna z tych dat może też być uszkodzona.";
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia powinna leżeć po raporcie "
+    u8"dobowym nr %d (%s) i nie później niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy "
+    u8"zmianie czasu na zimowy), ale jedna z tych dat może też być uszkodzona.";
 const char* const kSalePeriodFirst =
-    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży nie później niż "
-    u8"ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna "
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia powinna leżeć nie później "
+    u8"niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna "
     u8"z tych dat może też być uszkodzona.";
+const char* const kSalePeriodInverted =
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a koniec sprzedaży powinien leżeć po jej "
+    u8"początku. Tak bywa po cofnięciu zegara urządzenia w czasie sprzedaży (także przy zmianie czasu na zimowy), "
+    u8"ale jedna z tych dat może też być uszkodzona.";
 // The counter rule; %s after "o" and "niż" names what the counter adds up
 // (kCounterForms, by form: the receipts, and the invoices, the fees).
 const char* const kCounterBroken =
@@ -698,21 +703,27 @@ class FigureRules {
     }
   }
 
-  // The period lies after the daily report `before` (null: none) and ends
-  // by this one; a bound of 0 is none.
+  // The period lies after the daily report `before` (null: none), ends by
+  // this one (by the end of its minute when its time has no seconds: a
+  // device that keeps report times in minutes), and starts before it ends;
+  // a bound of 0 is none.
   void SalePeriod(const CheckedRecord& r, const Mark& day, const Mark* before) {
     if (r.saleStart == 0 && r.saleEnd == 0) return;
     const uint32_t after = before != nullptr ? static_cast<uint32_t>(before->seconds) : 0;
     const uint32_t by = static_cast<uint32_t>(day.seconds);
+    const uint64_t byMinute = by % 60 == 0 ? uint64_t{by} + 59 : by;
     bool inside = true;
     for (const uint32_t bound : {r.saleStart, r.saleEnd})
-      inside = inside && (bound == 0 || (bound >= after && bound <= by));
-    if (r.saleStart != 0 && r.saleEnd != 0 && r.saleStart > r.saleEnd) inside = false;
-    if (inside) return;
+      inside = inside && (bound == 0 || (bound >= after && bound <= byMinute));
+    const bool inverted = r.saleStart != 0 && r.saleEnd != 0 && r.saleStart > r.saleEnd;
+    if (inside && !inverted) return;
     notes_.Add(Rule::kSalePeriod, day.index, DailyName(day), [&] {
       const auto when = [](uint32_t seconds) {
         return seconds == 0 ? wxString("-") : DateTimeText(DateRecord(seconds));
       };
+      if (inside)
+        return wxString::Format(U8(kSalePeriodInverted), day.number, day.DateText(), when(r.saleStart),
+                                when(r.saleEnd));
       if (before == nullptr)
         return wxString::Format(U8(kSalePeriodFirst), day.number, day.DateText(), when(r.saleStart),
                                 when(r.saleEnd), when(by));

@@ -222,8 +222,10 @@ void FM_Zelka::WriteTaxTotals(wxArrayString& lines, const PeriodTotals& sums,
   BcdAmount12 grossTotal{};
   BcdAmount12 vatTotal{};
   for (int k = 0; k < 7; ++k) {
-    if ((history.active & (1u << k)) == 0) continue;
+    // A letter sold under no rate in force has no row, and its gross is in
+    // the total as in each day's.
     (void)BcdAdd12(grossTotal, sums.sales.grossByRate[k]);
+    if ((history.active & (1u << k)) == 0) continue;
     BcdAmount12 net = sums.sales.grossByRate[k];
     (void)BcdSubtract12(net, sums.sales.vatByRate[k]);
     Pair(lines, "SPRZED. OPODATK. PTU " + Letter(k), Amount(net));
