@@ -218,13 +218,13 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   r.otherDamaged = !OtherAmountsPacked(day);
   r.link = day.linkIndex;
   if (r.link != 0 && r.link != kNoLinkWord) {
-    // The link reads only as an earlier daily report with a payload.
-    int linkedOffset = -1;
+    // A link reads only as an earlier daily report; one without a payload
+    // leaves the day its own sales, as the report does.
     int type = -1;
+    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, nullptr, &type) ||
+                   type != dailyType;
     DailyTotalsRecord linked;
-    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, &linkedOffset, &type) ||
-                   type != dailyType || !image.DecodeDailyRecord(linkedOffset, linked);
-    if (!r.linkBroken) {
+    if (!r.linkBroken && image.FollowLink(day.linkIndex, linked)) {
       r.salesDamaged = r.salesDamaged || !SalesPacked(linked);
       FM_QuorinQT::SubtractLinkedSales(day, linked);
     }
