@@ -198,6 +198,75 @@ TEST(ImageReportNotices, ASaleWithoutARateIsInTheDaysAndThePeriodsTotal) {
   }
 }
 
+// A range by dates from `from` to `to` ("YYYY-MM-DD"), whole days.
+ReportRequest Range(const std::string& from, const std::string& to, bool detailed) {
+  ReportRequest r;
+  r.kind = 1;
+  r.detailed = detailed ? 1 : 0;
+  const auto set = [](DateRecord& date, const std::string& day, int hour, int minute, int second) {
+    EXPECT_TRUE(date.SetFields(std::stoi(day.substr(0, 4)), std::stoi(day.substr(5, 2)) - 1,
+                               std::stoi(day.substr(8, 2)), hour, minute, second));
+  };
+  set(r.from, from, 0, 0, 0);
+  set(r.to, to, 23, 59, 59);
+  return r;
+}
+
+// Daily report 3 dated a year ahead (2023-05-04 instead of 2022), report 4
+// back on 2022-05-05, and the computer's clock at 2022-06-10: by dates the
+// walk over the memory's order leaves days of May and June 2022 out and
+// takes days of 2022 into May 2023, as it is specified; the report says so
+// and that a report by numbers is exact, and that the date ahead is the
+// device's, not the computer's clock.
+TEST(ImageReportNotices, ReportsByDatesWhenOneDateIsAYearAhead) {
+  const std::string memory = ImageWithDigests(
+      kNoFlags,
+      Start({Daily("2022-05-02 20:00:00", 1, 100, 100), Daily("2022-05-03 20:00:00", 2, 100, 200),
+             Daily("2023-05-04 20:00:00", 3, 100, 300), Daily("2022-05-05 20:00:00", 4, 100, 400),
+             Daily("2022-06-01 20:00:00", 5, 100, 500), Daily("2022-06-02 20:00:00", 6, 100, 600)}));
+  const std::string outOfOrder =
+      u8"Raport dobowy nr 4 z dnia 2022-05-05 20:00:00 następuje w pamięci po raporcie dobowym nr 3 z dnia "
+      u8"2023-05-04 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data "
+      u8"jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w "
+      u8"podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni innego "
+      u8"roku.";
+  const std::string exact = u8" Raport według numerów raportów dobowych jest dokładny.";
+  const struct {
+    const char* story;
+    ReportRequest request;
+    std::string result;
+    std::string notice;
+  } cases[] = {
+      {"May 2022 holds reports 1 and 2 only", Range("2022-05-01", "2022-05-31", false), "",
+       outOfOrder + u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4." + exact},
+      {"June 2022 has no data though the memory holds its days", Range("2022-06-01", "2022-06-30", true),
+       u8"Brak danych w podanym okresie.\n\n" + outOfOrder +
+           u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 5-6." + exact,
+       ""},
+      {"May 2023 holds a month of 2022", Range("2023-05-01", "2023-05-31", true), "",
+       u8"Raport dobowy nr 3 w pamięci fiskalnej ma datę 2023-05-04 20:00, późniejszą niż zegar komputera "
+       u8"(2022-06-10 12:00), a zapis nr 7 pamięci po nim wraca do daty 2022-05-05 20:00: błędna jest data "
+       u8"raportu dobowego nr 3 (zegar urządzenia był wtedy źle ustawiony albo data jest uszkodzona), nie zegar "
+       u8"komputera. Raport drukuje ją tak, jak jest zapisana; porównaj ją z raportem dobowym wydrukowanym przez "
+       u8"urządzenie.\n\n" +
+           outOfOrder + u8" Ten raport obejmuje raporty dobowe z datami spoza podanego okresu: nr 4-6." +
+           exact},
+  };
+  Generated g;
+  ASSERT_TRUE(fmtest::Generate(memory, g)) << g.error;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    ClockSetFixed(wxDateTime(10, wxDateTime::Jun, 2022, 12, 0, 0));
+    FM_QuorinQT model(g.blob, FlagsOf(g));
+    wxArrayString lines;
+    ReportRequest request = c.request;
+    const wxString result = model.BuildReport(lines, request);
+    ClockReset();
+    EXPECT_EQ(std::string(result.utf8_str()), c.result);
+    EXPECT_EQ(std::string(request.damageNotice.utf8_str()), c.notice);
+  }
+}
+
 // The report of `poke`d `description` (images are kept by description).
 Report BuildPoked(std::map<std::string, fmtest::Generated>& images, const std::string& description,
                   const Poke& poke, ReportRequest request) {

@@ -474,10 +474,10 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
        u8"jedna z tych dat może też być uszkodzona." +
            kCompare,
        0},
-      {"a daily report dated before the daily report before it",
+      {"a daily report dated before the daily report before it, inside the month",
        ImageWithDigests(kNoFlags, four),
-       {-2, 768 + 10 * 5, "1FF97940"},
-       u8"Raport dobowy nr 3 ma datę 2016-12-30 20:00:00, wcześniejszą niż data 2017-01-03 20:00:00 raportu "
+       {-2, 768 + 10 * 5, "1FFD7BD0"},
+       u8"Raport dobowy nr 3 ma datę 2017-01-02 21:00:00, wcześniejszą niż data 2017-01-03 20:00:00 raportu "
        u8"dobowego nr 2 przed nim." +
            kClockSetBack + kCompare,
        4},
@@ -659,9 +659,12 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
            Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
                   Daily("2093-06-01 20:00:00", 3, 100, 300), Daily("2017-01-05 20:00:00", 4, 100, 400)})),
        Dates(2, 5, true), "",
-       u8"Raport dobowy nr 4 ma datę 2017-01-05 20:00:00, wcześniejszą niż data 2093-06-01 20:00:00 raportu "
-       u8"dobowego nr 3 przed nim." +
-           kClockSetBack + kCompare},
+       u8"Raport dobowy nr 4 z dnia 2017-01-05 20:00:00 następuje w pamięci po raporcie dobowym nr 3 z dnia "
+       u8"2093-06-01 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo "
+       u8"data jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z "
+       u8"datą w podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni "
+       u8"innego roku. Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4. Raport według numerów "
+       u8"raportów dobowych jest dokładny."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

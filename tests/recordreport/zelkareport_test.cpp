@@ -638,9 +638,9 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
        u8"numery zapisane w pamięci; numer może być uszkodzony." +
            kCompare,
        4},
-      {"a date before the report before it",
-       four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-02-20 20:00", 3, 1, kNoSales)),
-       u8"Raport dobowy nr 3 ma datę 2026-02-20 20:00:00, wcześniejszą niż data 2026-03-03 20:00:00 raportu "
+      {"a date before the report before it, inside the month",
+       four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-03-02 21:00", 3, 1, kNoSales)),
+       u8"Raport dobowy nr 3 ma datę 2026-03-02 21:00:00, wcześniejszą niż data 2026-03-03 20:00:00 raportu "
        u8"dobowego nr 2 przed nim." +
            kClockSetBack + kCompare,
        4},
@@ -673,17 +673,20 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
       EXPECT_EQ(b.notice, request.fromNumber == c.later ? "" : c.notice);
     }
   }
-  // By dates the far date ends the section at daily report 2 without a
-  // word; the daily report after it shows that a date is wrong.
+  // By dates the far date ends the section at daily report 2; the daily
+  // report after it shows that a date is wrong, and that it is left out.
   const Built far =
       Build(four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2091-03-04 20:00", 3, 1, kNoSales)),
             ByDates("2026-03-02 00:00:00", "2026-03-05 00:00:00", true));
   EXPECT_EQ(Utf8(far.result), "");
   EXPECT_EQ(
       far.notice,
-      u8"Raport dobowy nr 9 ma datę 2026-03-05 20:00:00, wcześniejszą niż data 2091-03-04 20:00:00 raportu "
-      u8"dobowego nr 3 przed nim." +
-          kClockSetBack + kCompare);
+      u8"Raport dobowy nr 9 z dnia 2026-03-05 20:00:00 następuje w pamięci po raporcie dobowym nr 3 z dnia "
+      u8"2091-03-04 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data "
+      u8"jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w "
+      u8"podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni innego roku. "
+      u8"Ten raport pomija raporty dobowe z datami w podanym okresie: nr 9. Raport według numerów raportów "
+      u8"dobowych jest dokładny.");
 }
 
 namespace {

@@ -345,7 +345,13 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
     section.totals = nullptr;
   } while (section.resumeIndex != -1);
 
-  if (noData) return NoDataText();
+  // By dates the check may say why daily reports of the range are in no
+  // section.
+  if (noData) {
+    wxString text = NoDataText();
+    AddReportNotice(text, check.NoDataNotice());
+    return text;
+  }
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();

@@ -264,7 +264,8 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
   const int currencyType = image.StoredRecordType(FM_QuorinQT::kCurrency);
-  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r) {
+  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r,
+                                                                           bool figures) {
     int dataOffset = -1;
     int type = -1;
     uint32_t seconds = 0;
@@ -273,7 +274,9 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
     r.date.seconds = seconds;
     if (type == dailyType) {
       r.kind = CheckedRecord::Kind::kDaily;
-      ReadCheckedDaily(image, dailyType, i, dataOffset, r);
+      if (figures) ReadCheckedDaily(image, dailyType, i, dataOffset, r);
+    } else if (!figures) {
+      return true;
     } else if (type == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
       r.ratesRead = image.ReadVatRates(dataOffset, r.rates);
@@ -303,7 +306,10 @@ MemoryFacts CheckFacts(const FM_QuorinQT& image, const ReportRequest& request) {
   MemoryFacts facts;
   facts.uniqueNumber = image.GetUniqueNumber(-1);
   facts.byDates = request.kind == 1;
-  if (facts.byDates) facts.rangeEnd = request.to.seconds;
+  if (facts.byDates) {
+    facts.rangeFrom = request.from.seconds;
+    facts.rangeEnd = request.to.seconds;
+  }
   const uint32_t flags = image.GetFlags();
   facts.runningTotalsPrinted = IsDetailed(request) && (flags & FLAG_NO_EJ) == 0;
   facts.counterBaseAtCurrency = (flags & FLAG_DATA_STARTSTOP) != 0;

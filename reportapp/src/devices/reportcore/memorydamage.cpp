@@ -175,6 +175,27 @@ const char* const kComputerClockRecord =
     u8"prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: sprawdź "
     u8"ustawienie daty i godziny komputera.";
 
+const char* const kComputerClockDailyBack =
+    u8"Raport dobowy nr %d w pamięci fiskalnej ma datę %s %s, późniejszą niż zegar komputera (%s %s), a zapis nr "
+    u8"%d pamięci po nim wraca do daty %s %s: błędna jest data raportu dobowego nr %d (zegar urządzenia był wtedy "
+    u8"źle ustawiony albo data jest uszkodzona), nie zegar komputera. Raport drukuje ją tak, jak jest zapisana; "
+    u8"porównaj ją z raportem dobowym wydrukowanym przez urządzenie.";
+const char* const kComputerClockRecordBack =
+    u8"Zapis nr %d w pamięci fiskalnej ma datę %s %s, późniejszą niż zegar komputera (%s %s), a zapis nr %d "
+    u8"pamięci po nim wraca do daty %s %s: błędna jest data zapisu nr %d (zegar urządzenia był wtedy źle ustawiony "
+    u8"albo data jest uszkodzona), nie zegar komputera. Raport drukuje ją tak, jak jest zapisana.";
+// A range by dates over daily reports whose dates are out of order.
+const char* const kDatesOutOfOrder =
+    u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: daty raportów "
+    u8"dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data jest uszkodzona). Raport według dat "
+    u8"bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w podanym okresie do pierwszego z datą po "
+    u8"nim, więc może pominąć dni tego okresu albo wziąć dni innego roku.";
+const char* const kDatesLeftOut = u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr %s.";
+const char* const kDatesTaken =
+    u8" Ten raport obejmuje raporty dobowe z datami spoza podanego okresu: nr %s.";
+const char* const kDatesByNumbers = u8" Raport według numerów raportów dobowych jest dokładny.";
+const char* const kAndFurther = u8" i dalsze";
+
 // Refusal (`refused`) or notice of damage.
 wxString Damage(const wxString& damage, bool refused) {
   return U8(kDamagedOpening) + damage + (refused ? U8(kRefused) : wxString()) + U8(kReadAgainClosing);
@@ -255,6 +276,7 @@ wxString RecordName(const Mark& m) {
 // first breaches (the report's order of days).
 enum class Rule {
   kClock,
+  kDateRange,
   kUnknownBefore,
   kDateOrder,
   kNumbers,
@@ -276,7 +298,8 @@ constexpr size_t kRules = static_cast<size_t>(Rule::kUnknownAfter) + 1;
 const char* Tail(Rule rule) {
   switch (rule) {
     case Rule::kClock:
-      return nullptr;  // its own text says it
+    case Rule::kDateRange:
+      return nullptr;  // their own texts say it
     case Rule::kUnknownBefore:
     case Rule::kUnknownAfter:
       return kReadAgainTail;
@@ -890,9 +913,11 @@ class MemoryCheck::Walk {
       uniqueChecked_ = true;
       if (!IsUniqueNumberText(facts_.uniqueNumber)) return DamagedUniqueNumberText(true);
     }
+    ReadDates();
+    sections_.emplace_back(first, last);
     for (; !ended_ && next_ <= last; ++next_) {
       CheckedRecord r;
-      if (!read_(next_, r)) {
+      if (!read_(next_, r, true)) {
         ended_ = true;
         break;
       }
@@ -906,7 +931,7 @@ class MemoryCheck::Walk {
     const int lookAhead = facts_.byDates ? 2 : 1;
     for (int beyond = 0; !ended_ && beyond < lookAhead; ++next_) {
       CheckedRecord r;
-      if (!read_(next_, r)) {
+      if (!read_(next_, r, true)) {
         ended_ = true;
         break;
       }
@@ -915,6 +940,13 @@ class MemoryCheck::Walk {
     }
     if (aheadIndex_ != -1)
       notes_.Add(Rule::kClock, aheadIndex_, wxString(), [this] { return ClockNotice(); });
+    DateRange();
+    return notes_.Text();
+  }
+
+  wxString NoDataNotice() {
+    ReadDates();
+    DateRange();
     return notes_.Text();
   }
 
@@ -947,7 +979,7 @@ class MemoryCheck::Walk {
     if (damagedCurrency_ && where == Where::kInside && Refused(Value::kCurrency, where))
       return Refusal(wxString::Format(U8(kDamagedCurrency), damagedCurrencyMark_.DateText()));
     if (r.unknownType) return Unknown(r, i, where);
-    if (where != Where::kAfter) Clock(r, i);
+    Clock(r, i, where);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
       const wxString date = MarkOf(r, i).DateText();
       if (!r.textEnded) return Refusal(wxString::Format(U8(kFiscalTextNotEnded), date));
@@ -979,8 +1011,7 @@ class MemoryCheck::Walk {
   wxString Daily(const CheckedRecord& r, int i, Where where) {
     const bool inside = where == Where::kInside;
     const Mark day = MarkOf(r, i);
-    if (inside || (where == Where::kAfter && facts_.byDates && day.seconds <= facts_.rangeEnd))
-      DailyDates(day);
+    if (inside) DailyDates(day);
     if (where == Where::kAfter) {
       Follow(day);
       return wxString();
@@ -1025,14 +1056,17 @@ class MemoryCheck::Walk {
     return wxString();
   }
 
-  // The date rules of a daily report against the records before it.
+  // The date rules of a daily report against the records before it. By
+  // dates the first daily report dated before the one before it is held
+  // back: DateRange tells of it, with what it did to the range, or names it
+  // here after all.
   void DailyDates(const Mark& day) {
     if (anyDaily_ && day.seconds < previous_.seconds) {
-      notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
-        return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
-                                DateTimeText(previous_.Date()), previous_.number) +
-               U8(kClockSetBack);
-      });
+      if (facts_.byDates && pair_ && day.index == pairDay_.index) {
+        heldPair_ = true;
+        return;
+      }
+      DailyBeforeDaily(day, previous_);
     } else if (anySince_ && day.seconds < lastSince_.seconds) {
       notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
         return wxString::Format(U8(kDailyBeforeRecord), day.number, DateTimeText(day.Date()),
@@ -1040,6 +1074,79 @@ class MemoryCheck::Walk {
                U8(kClockSetBack);
       });
     }
+  }
+
+  void DailyBeforeDaily(const Mark& day, const Mark& before) {
+    notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
+      return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
+                              DateTimeText(before.Date()), before.number) +
+             U8(kClockSetBack);
+    });
+  }
+
+  // By dates: the dates of the memory's daily reports, and the first of them
+  // dated before the one before it.
+  void ReadDates() {
+    if (!facts_.byDates || datesRead_) return;
+    datesRead_ = true;
+    for (int i = 0;; ++i) {
+      CheckedRecord r;
+      if (!read_(i, r, false)) break;
+      if (r.kind != CheckedRecord::Kind::kDaily) continue;
+      const Mark day = MarkOf(r, i);
+      if (!pair_ && !dailies_.empty() && day.seconds < dailies_.back().seconds) {
+        pair_ = true;
+        pairBefore_ = dailies_.back();
+        pairDay_ = day;
+      }
+      dailies_.push_back(day);
+    }
+  }
+
+  // By dates over daily reports out of order: the daily reports the
+  // sections leave out though dated in the range (entries 0 to 2 never
+  // start one) and those they take though dated outside it.
+  void DateRange() {
+    if (!pair_) return;
+    std::vector<int> leftOut;
+    std::vector<int> taken;
+    for (const Mark& day : dailies_) {
+      const bool inRange = day.seconds >= facts_.rangeFrom && day.seconds <= facts_.rangeEnd;
+      const bool reported = std::any_of(
+          sections_.begin(), sections_.end(),
+          [&](const std::pair<int, int>& s) { return day.index >= s.first && day.index <= s.second; });
+      if (inRange && !reported && day.index > 2) leftOut.push_back(day.number);
+      if (!inRange && reported) taken.push_back(day.number);
+    }
+    if (leftOut.empty() && taken.empty()) {
+      if (heldPair_) DailyBeforeDaily(pairDay_, pairBefore_);
+      return;
+    }
+    notes_.Add(Rule::kDateRange, pairDay_.index, DailyName(pairDay_), [&] {
+      wxString text = wxString::Format(U8(kDatesOutOfOrder), pairDay_.number, DateTimeText(pairDay_.Date()),
+                                       pairBefore_.number, DateTimeText(pairBefore_.Date()));
+      if (!leftOut.empty()) text << wxString::Format(U8(kDatesLeftOut), NumberRanges(leftOut));
+      if (!taken.empty()) text << wxString::Format(U8(kDatesTaken), NumberRanges(taken));
+      return text + U8(kDatesByNumbers);
+    });
+  }
+
+  // "3-25, 27" of numbers in the memory's order; after kRanges ranges,
+  // " i dalsze".
+  static wxString NumberRanges(const std::vector<int>& numbers) {
+    constexpr size_t kRanges = 10;
+    wxString text;
+    size_t ranges = 0;
+    for (size_t k = 0; k < numbers.size();) {
+      size_t end = k;
+      while (end + 1 < numbers.size() && int64_t{numbers[end + 1]} == int64_t{numbers[end]} + 1) ++end;
+      if (ranges == kRanges) return text + U8(kAndFurther);
+      if (ranges++ > 0) text << ", ";
+      text << numbers[k];
+      if (end > k) text << "-" << numbers[end];
+      k = end + 1;
+    }
+    return text;
   }
 
   void Follow(const Mark& day) {
@@ -1087,18 +1194,40 @@ class MemoryCheck::Walk {
     return wxString();
   }
 
-  // The latest-dated record more than kDeviceClockLeadSeconds after now.
-  void Clock(const CheckedRecord& r, int i) {
-    if (!facts_.now.IsSet() || r.date.seconds <= facts_.now.seconds + kDeviceClockLeadSeconds) return;
-    if (aheadIndex_ != -1 && r.date.seconds <= ahead_.seconds) return;
+  // The latest-dated record of the sections more than
+  // kDeviceClockLeadSeconds after now, and the first record after it that
+  // goes back to a date not after now (the date ahead is the device's
+  // fault).
+  void Clock(const CheckedRecord& r, int i, Where where) {
+    if (!facts_.now.IsSet()) return;
+    const bool ahead = r.date.seconds > facts_.now.seconds + kDeviceClockLeadSeconds;
+    if (!ahead) {
+      if (aheadIndex_ != -1 && !wentBack_ && r.date.seconds < ahead_.seconds) {
+        wentBack_ = true;
+        back_ = MarkOf(r, i);
+      }
+      return;
+    }
+    if (where == Where::kAfter || (aheadIndex_ != -1 && r.date.seconds <= ahead_.seconds)) return;
     ahead_ = MarkOf(r, i);
     aheadDaily_ = r.kind == CheckedRecord::Kind::kDaily;
     aheadIndex_ = i;
+    wentBack_ = false;
   }
 
   wxString ClockNotice() const {
     const DateRecord& now = facts_.now;
     const DateRecord date = ahead_.Date();
+    if (wentBack_) {
+      const DateRecord back = back_.Date();
+      if (aheadDaily_)
+        return wxString::Format(U8(kComputerClockDailyBack), ahead_.number, date.DateText(), date.TimeText(),
+                                now.DateText(), now.TimeText(), back_.index + 1, back.DateText(),
+                                back.TimeText(), ahead_.number);
+      return wxString::Format(U8(kComputerClockRecordBack), aheadIndex_ + 1, date.DateText(), date.TimeText(),
+                              now.DateText(), now.TimeText(), back_.index + 1, back.DateText(),
+                              back.TimeText(), aheadIndex_ + 1);
+    }
     if (aheadDaily_)
       return wxString::Format(U8(kComputerClockDaily), now.DateText(), now.TimeText(), ahead_.number,
                               date.DateText(), date.TimeText());
@@ -1150,6 +1279,19 @@ class MemoryCheck::Walk {
   Mark ahead_;  // the clock notice's record, when aheadIndex_ != -1
   bool aheadDaily_ = false;
   int aheadIndex_ = -1;
+  bool wentBack_ = false;  // a record after it is dated before it, and not after now (back_)
+  Mark back_;
+  // By dates (ReadDates): every daily report's place, number and date, the
+  // sections, and the first daily report dated before the one before it
+  // (pairDay_ after pairBefore_, when pair_), held back by DailyDates when
+  // heldPair_.
+  bool datesRead_ = false;
+  std::vector<Mark> dailies_;
+  std::vector<std::pair<int, int>> sections_;
+  bool pair_ = false;
+  Mark pairBefore_;
+  Mark pairDay_;
+  bool heldPair_ = false;
 };
 
 MemoryCheck::MemoryCheck(CheckedRecordReader read, MemoryFacts facts)
@@ -1160,3 +1302,5 @@ MemoryCheck::~MemoryCheck() = default;
 wxString MemoryCheck::Section(int first, int last) { return walk_->Section(first, last); }
 
 wxString MemoryCheck::Notices() { return walk_->Notices(); }
+
+wxString MemoryCheck::NoDataNotice() { return walk_->NoDataNotice(); }

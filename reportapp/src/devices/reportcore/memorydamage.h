@@ -179,9 +179,11 @@ struct CheckedRecord {
 };
 
 // Fills `record` (a fresh CheckedRecord) from record i of a memory; false
-// past its last record. Called for i = 0, 1, 2, ... in this order, each i
-// once.
-using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record)>;
+// past its last record. With `figures` false only the kind, the date and a
+// daily report's number are looked at (and need be filled). Called for
+// i = 0, 1, 2, ... in this order, each i once per reading; a range by dates
+// reads the records' dates once more, from record 0.
+using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record, bool figures)>;
 
 // What the report prints besides the records, and what it asks for.
 struct MemoryFacts {
@@ -190,11 +192,11 @@ struct MemoryFacts {
   // index holds every daily report); false: they only rise (the register's
   // records leave out the ones it answered as damaged).
   bool numbersConsecutive = true;
-  // A range by dates, ending at `rangeEnd` (seconds since 2000): the date
-  // rules look at the two daily reports after the last record, where one
-  // dated inside the range shows that a date jumped far ahead ended it
-  // early. By numbers one daily report is looked at, for its type only.
+  // A range by dates, from `rangeFrom` to `rangeEnd` (seconds since 2000):
+  // where the daily reports' dates are out of order, the sections may leave
+  // out daily reports dated inside it or take ones dated outside it.
   bool byDates = false;
+  uint64_t rangeFrom = 0;
   uint64_t rangeEnd = 0;
   // The report prints the running totals in its daily blocks (detailed,
   // with an electronic copy): every earlier daily report's sales enter them.
@@ -212,7 +214,9 @@ struct MemoryFacts {
 // written, with increasing bounds; it reads the records not yet read up to
 // `last` and answers the first refusal among them, empty when none.
 // Notices, after the last section, reads the records just after it and
-// answers the notices of the whole run, each its own paragraph.
+// answers the notices of the whole run, each its own paragraph. A run
+// without a section answers NoDataNotice instead: by dates, why daily
+// reports dated in the range are in no section; empty otherwise.
 class MemoryCheck {
  public:
   MemoryCheck(CheckedRecordReader read, MemoryFacts facts);
@@ -222,6 +226,7 @@ class MemoryCheck {
 
   [[nodiscard]] wxString Section(int first, int last);
   wxString Notices();
+  wxString NoDataNotice();
 
  private:
   class Walk;

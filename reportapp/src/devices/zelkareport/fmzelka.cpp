@@ -410,16 +410,18 @@ int DailyNumber(const FMRecord& record, int position) {
 }  // namespace
 
 CheckedRecordReader FM_Zelka::CheckedRecords() const {
-  int position = 0;  // of the daily report read last; records are read in order
-  return [this, position](int i, CheckedRecord& c) mutable {
+  // The records are read in order from record 0, each time from there.
+  int position = 0;  // of the daily report read last
+  return [this, position](int i, CheckedRecord& c, bool figures) mutable {
     if (i >= RecordCount()) return false;
+    if (i == 0) position = 0;
     const FMRecord& r = (*records)[static_cast<size_t>(i)];
     c.date = r.date;
     if (r.type == kZelkaDaily) {
       c.kind = CheckedRecord::Kind::kDaily;
       c.number = DailyNumber(r, ++position);
       c.numberStored = !r.fields.empty();
-      if (r.fields.size() >= kDailyFieldCount) {
+      if (figures && r.fields.size() >= kDailyFieldCount) {
         // Gross A-G (fields 3 to 9) are the sales; the amount of cancelled
         // receipts (field 10) is held in six bytes, as in the memory images:
         // one beyond them is none the register can have made.
@@ -472,7 +474,10 @@ MemoryFacts FM_Zelka::CheckFacts(const ReportRequest& request) const {
   facts.uniqueNumber = uniqueNumber;
   facts.numbersConsecutive = false;
   facts.byDates = request.kind == 1;
-  if (facts.byDates) facts.rangeEnd = request.to.seconds;
+  if (facts.byDates) {
+    facts.rangeFrom = request.from.seconds;
+    facts.rangeEnd = request.to.seconds;
+  }
   facts.runningTotalsPrinted = (request.detailed & 1) != 0 && (flags & FLAG_NO_EJ) == 0;
   facts.now = DateRecordNow();
   return facts;

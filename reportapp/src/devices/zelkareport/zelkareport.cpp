@@ -86,7 +86,13 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
     if (walk != 0) break;
   } while (section.resumeIndex != -1);
 
-  if (!written) return ZelkaNoDataText();
+  if (!written) {
+    // By dates the check may say why daily reports of the range are in no
+    // section.
+    wxString text = ZelkaNoDataText();
+    AddReportNotice(text, check.NoDataNotice());
+    return text;
+  }
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();
