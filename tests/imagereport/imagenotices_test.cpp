@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,25 @@ TEST(ImageReportNotices, ParagraphsFollowTheOrderOfDays) {
   ASSERT_NE(counter, std::string::npos) << notice;
   ASSERT_NE(cancelled, std::string::npos) << notice;
   EXPECT_LT(counter, cancelled);
+}
+
+// A rule broken by seven days is told in full for the first, the next five
+// are named, the rest counted.
+TEST(ImageReportNotices, FurtherBreachesAreNamedUpToFiveAndCounted) {
+  std::vector<std::string> days;
+  for (int k = 1; k <= 7; ++k) {
+    char date[32];
+    std::snprintf(date, sizeof date, "2017-01-%02d 20:00:00", k + 1);
+    days.push_back(Daily(date, k, 100, 100 * k, R"("cancelledCount": 1, "cancelledAmount": 0)"));
+  }
+  EXPECT_EQ(
+      NoticeOf(ImageWithDigests(kNoFlags, Start(days)), Numbers(1, 7, false)),
+      u8"Raport dobowy nr 1 z dnia 2017-01-02 podaje 1 anulowany paragon o kwocie 0,00. Tak urządzenie "
+      u8"zapisuje paragon anulowany przed pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba "
+      u8"albo kwota może też być uszkodzona. Tak samo: raport dobowy nr 2 z dnia 2017-01-03, raport dobowy nr "
+      u8"3 z dnia 2017-01-04, raport dobowy nr 4 z dnia 2017-01-05, raport dobowy nr 5 z dnia 2017-01-06, "
+      u8"raport dobowy nr 6 z dnia 2017-01-07 i jeszcze 1." +
+          kCompare);
 }
 
 // An amount of 16 digits whose top digit is 5 to 9 is read as the report
