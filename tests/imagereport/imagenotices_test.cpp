@@ -64,6 +64,24 @@ TEST(ImageReportNotices, FurtherBreachesAreNamedUpToFiveAndCounted) {
           kCompare);
 }
 
+// RAM resets are numbered from 1, each next by one: a detailed report, which
+// prints their numbers, names one that breaks it, also one printed in the
+// block of its first daily report; a summary prints no numbers.
+TEST(ImageReportNotices, RamResetNumbersFollowOneAnother) {
+  const std::string memory = ImageWithDigests(
+      kNoFlags, Start({Daily(kD1, 1, 100, 100), Reset("2017-01-03 07:00:00", 1), Daily(kD2, 2, 100, 200),
+                       Reset("2017-01-04 07:00:00", 26881), Daily(kD3, 3, 100, 300)}));
+  const std::string notice =
+      u8"Zerowanie RAM nr 26881 z dnia 2017-01-04 następuje w pamięci po zerowaniu RAM nr 1 z dnia 2017-01-03: "
+      u8"numery zerowań RAM nie idą po kolei. Raport drukuje numer zapisany w pamięci; numer może być "
+      u8"uszkodzony." +
+      kCompare;
+  EXPECT_EQ(NoticeOf(memory, Numbers(1, 3, true)), notice);
+  EXPECT_EQ(NoticeOf(memory, Numbers(3, 3, true)), notice);  // in the block of daily report 3
+  EXPECT_EQ(NoticeOf(memory, Numbers(1, 3, false)), "");
+  EXPECT_EQ(NoticeOf(memory, Numbers(2, 2, true)), "");
+}
+
 // An amount of 16 digits whose top digit is 5 to 9 is read as the report
 // prints it, positive, by every check: the first kept counter below it is
 // named.

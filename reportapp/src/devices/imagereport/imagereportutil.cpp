@@ -288,6 +288,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
         r.textEnded = image.FiscalisationTextEnded(dataOffset);
     } else if (type == resetType) {
       r.restartsCounter = true;
+      r.ramReset = true;
     } else if (type == currencyType) {
       // A currency record without a payload changes no currency.
       wxString code;
@@ -311,7 +312,8 @@ MemoryFacts CheckFacts(const FM_QuorinQT& image, const ReportRequest& request) {
     facts.rangeEnd = request.to.seconds;
   }
   const uint32_t flags = image.GetFlags();
-  facts.runningTotalsPrinted = IsDetailed(request) && (flags & FLAG_NO_EJ) == 0;
+  facts.detailed = IsDetailed(request);
+  facts.runningTotalsPrinted = facts.detailed && (flags & FLAG_NO_EJ) == 0;
   facts.counterBaseAtCurrency = (flags & FLAG_DATA_STARTSTOP) != 0;
   facts.now = DateRecordNow();
   return facts;

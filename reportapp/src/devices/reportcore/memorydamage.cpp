@@ -97,6 +97,15 @@ const char* const kFirstNumberBeforeRange =
     u8"liczy raporty dobowe w kolejności pamięci, więc w nagłówku (\"Od raportu\", \"Do raportu\") podaje "
     u8"pierwszy raport dobowy okresu, nr %d, jako %d. Numer albo rodzaj zapisu w spisie pamięci może być "
     u8"uszkodzony.";
+const char* const kResetNumbersNotConsecutive =
+    u8"Zerowanie RAM nr %d z dnia %s następuje w pamięci po zerowaniu RAM nr %d z dnia %s: numery zerowań RAM nie "
+    u8"idą po kolei. Raport drukuje numer zapisany w pamięci; numer może być uszkodzony.";
+const char* const kResetNumbersNotRising =
+    u8"Zerowanie RAM nr %d z dnia %s następuje w pamięci po zerowaniu RAM nr %d z dnia %s: numery zerowań RAM nie "
+    u8"rosną. Raport drukuje numer zapisany w pamięci; numer może być uszkodzony.";
+const char* const kFirstResetNumber =
+    u8"Pierwsze zerowanie RAM w pamięci, z dnia %s, ma nr %d, a nie 1. Raport drukuje numer zapisany w pamięci; "
+    u8"numer może być uszkodzony.";
 const char* const kUnratedLetter =
     u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy ustawiona (stawka "
     u8"nieaktywna): raport nie liczy od niej podatku, a jej kwotę brutto wlicza w łączną należność (\"ŁĄCZNA "
@@ -281,6 +290,7 @@ enum class Rule {
   kDateOrder,
   kNumbers,
   kNumbersBefore,
+  kResetNumbers,
   kLetters,
   kErased,
   kNegative,
@@ -1016,6 +1026,11 @@ class MemoryCheck::Walk {
       Follow(day);
       return wxString();
     }
+    // The RAM resets since the daily report before are printed in this
+    // one's block.
+    if (inside)
+      for (const ResetBreach& b : pendingResets_) AddResetBreach(b);
+    pendingResets_.clear();
     if (inside && !fiscalised_)
       return Refusal(wxString::Format(U8(kNoFiscalisation), r.number, day.DateText()));
     const bool before = where == Where::kBefore;
@@ -1191,7 +1206,44 @@ class MemoryCheck::Walk {
       damagedBaseMark_ = damagedCounterMark_;
     }
     if (r.restartsCounter) figures_.Restart(m, r.currencyChange);
+    if (r.ramReset && r.numberStored) ResetNumber(m, where);
     return wxString();
+  }
+
+  // RAM resets are numbered from 1, each next by one (an image's) or above
+  // the one before (the register's records, which leave out the ones it
+  // answered as damaged). A detailed report prints the resets of its
+  // sections, and those since the daily report before its first.
+  struct ResetBreach {
+    Mark reset;
+    Mark before;
+    bool afterReset = false;
+  };
+  void ResetNumber(const Mark& reset, Where where) {
+    const bool consecutive = facts_.numbersConsecutive;
+    const bool breaks = !anyReset_    ? consecutive && reset.number != 1
+                        : consecutive ? int64_t{reset.number} != int64_t{lastReset_.number} + 1
+                                      : reset.number <= lastReset_.number;
+    if (breaks) {
+      const ResetBreach breach{reset, lastReset_, anyReset_};
+      if (where == Where::kInside)
+        AddResetBreach(breach);
+      else
+        pendingResets_.push_back(breach);
+    }
+    lastReset_ = reset;
+    anyReset_ = true;
+  }
+  void AddResetBreach(const ResetBreach& b) {
+    if (!facts_.detailed) return;
+    const wxString who =
+        wxString::Format(U8("zerowanie RAM nr %d z dnia %s"), b.reset.number, b.reset.DateText());
+    notes_.Add(Rule::kResetNumbers, b.reset.index, who, [&] {
+      if (!b.afterReset) return wxString::Format(U8(kFirstResetNumber), b.reset.DateText(), b.reset.number);
+      return wxString::Format(
+          U8(facts_.numbersConsecutive ? kResetNumbersNotConsecutive : kResetNumbersNotRising),
+          b.reset.number, b.reset.DateText(), b.before.number, b.before.DateText());
+    });
   }
 
   // The latest-dated record of the sections more than
@@ -1268,9 +1320,12 @@ class MemoryCheck::Walk {
   bool anySince_ = false;
   bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesMark_)
   Mark damagedRatesMark_;
-  bool carriedRates_ = false;     // an earlier daily report was added up at rates that are no rates
-  Mark carriedRatesMark_;         // their record
-  bool damagedCurrency_ = false;  // the currency code in force is no text (damagedCurrencyMark_)
+  Mark lastReset_;  // the RAM reset before, when anyReset_
+  bool anyReset_ = false;
+  std::vector<ResetBreach> pendingResets_;  // read before the sections since their last daily report
+  bool carriedRates_ = false;               // an earlier daily report was added up at rates that are no rates
+  Mark carriedRatesMark_;                   // their record
+  bool damagedCurrency_ = false;            // the currency code in force is no text (damagedCurrencyMark_)
   Mark damagedCurrencyMark_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)
   Mark damagedCounterMark_;

@@ -144,6 +144,7 @@ struct CheckedRecord {
   bool unknownType = false;   // kOther: a record type the memory's format does not have
   int type = 0;               // unknownType: the type as stored
   bool restartsCounter = false;  // kOther: a RAM reset or a currency change (see the counter rule above)
+  bool ramReset = false;         // kOther: a RAM reset, numbered `number` when numberStored
   bool currencyChange = false;   // kOther: a currency change
   bool codeDamaged = false;      // currencyChange: its code is no text (IsCurrencyCodeText)
 
@@ -198,6 +199,9 @@ struct MemoryFacts {
   bool byDates = false;
   uint64_t rangeFrom = 0;
   uint64_t rangeEnd = 0;
+  // The report prints the records of its sections (detailed): the daily
+  // blocks and the RAM resets with their numbers.
+  bool detailed = false;
   // The report prints the running totals in its daily blocks (detailed,
   // with an electronic copy): every earlier daily report's sales enter them.
   bool runningTotalsPrinted = false;

@@ -458,6 +458,9 @@ CheckedRecordReader FM_Zelka::CheckedRecords() const {
       if (!r.fields.empty()) c.text = r.fields[0].svalue;
     } else if (r.type == kZelkaRamReset) {
       c.restartsCounter = true;
+      c.ramReset = true;
+      c.numberStored = !r.fields.empty();
+      if (c.numberStored) c.number = FieldInt(r, 0);
     } else if (r.type == kZelkaCurrency) {
       c.restartsCounter = true;
       c.currencyChange = true;
@@ -478,7 +481,8 @@ MemoryFacts FM_Zelka::CheckFacts(const ReportRequest& request) const {
     facts.rangeFrom = request.from.seconds;
     facts.rangeEnd = request.to.seconds;
   }
-  facts.runningTotalsPrinted = (request.detailed & 1) != 0 && (flags & FLAG_NO_EJ) == 0;
+  facts.detailed = (request.detailed & 1) != 0;
+  facts.runningTotalsPrinted = facts.detailed && (flags & FLAG_NO_EJ) == 0;
   facts.now = DateRecordNow();
   return facts;
 }
