@@ -187,7 +187,9 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
 
 namespace {
 
-bool AmountPacked(const BcdAmount12& amount) { return IsPackedBcd(amount.data(), amount.size()); }
+// Its stored digits: the decoder fills the four bytes above an 8-byte
+// amount with zeros, and those above a 6-byte one with its sign (00 or 99).
+bool AmountPacked(const BcdAmount12& amount) { return IsPackedBcd(amount.data() + 4, 8); }
 
 // Whether the gross and invoice gross of every letter are packed BCD.
 bool SalesPacked(const DailyTotalsRecord& day) {
@@ -202,6 +204,18 @@ bool OtherAmountsPacked(const DailyTotalsRecord& day) {
     if (!AmountPacked(day.feeByRate[k])) return false;
   return IsPackedBcd(day.cancelledAmount.data(), day.cancelledAmount.size()) &&
          IsPackedBcd(day.feeAmount.data(), day.feeAmount.size());
+}
+
+// `sum` += `amount`; false, and nothing added, when it is zero. This runs
+// for every amount of every daily report the check reads: a zero amount
+// costs a comparison, and a first amount into a zero sum is copied.
+bool AddAmount(BcdAmount12& sum, const BcdAmount12& amount) {
+  if (IsZeroBytes(amount)) return false;
+  if (IsZeroBytes(sum))
+    sum = amount;
+  else
+    BcdAdd12(sum, amount);
+  return true;
 }
 
 // Daily report `index` with its payload at `dataOffset` into `r`, as
@@ -232,15 +246,12 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   r.saleStart = day.saleStart;
   r.saleEnd = day.saleEnd;
   for (int k = 0; k < 7; ++k) {
-    const bool gross = !BcdIsZero12(day.grossByRate[k]);
-    const bool invoice = !BcdIsZero12(day.invoiceGrossByRate[k]);
-    const bool fee = !BcdIsZero12(day.feeByRate[k]);
+    const bool gross = AddAmount(r.receiptSales, day.grossByRate[k]);
+    const bool invoice = AddAmount(r.invoiceSales, day.invoiceGrossByRate[k]);
+    const bool fee = AddAmount(r.fees, day.feeByRate[k]);
     if (gross || invoice || fee) r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
-    if (gross) BcdAdd12(r.receiptSales, day.grossByRate[k]);
-    if (invoice) BcdAdd12(r.invoiceSales, day.invoiceGrossByRate[k]);
-    if (fee) BcdAdd12(r.fees, day.feeByRate[k]);
   }
-  BcdAdd6To12(r.fees, day.feeAmount);
+  if (day.feeAmount != BcdAmount6{}) BcdAdd6To12(r.fees, day.feeAmount);
   r.grossCounter = day.grossCounter;
   // The counts and amounts as the layouts print them under the flags.
   const uint32_t flags = image.GetFlags();

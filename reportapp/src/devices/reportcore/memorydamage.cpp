@@ -384,6 +384,17 @@ constexpr unsigned kWithFees = 2;
 constexpr unsigned kForms = 4;
 constexpr uint8_t kEveryForm = 0x0F;  // bit f: form f
 
+// `sum` += `amount`. This runs for every daily report: a zero amount, which
+// most invoice and fee sums are, costs a comparison, and an amount added to
+// a zero sum is copied.
+void AddNonZero(BcdAmount12& sum, const BcdAmount12& amount) {
+  if (IsZeroBytes(amount)) return;
+  if (IsZeroBytes(sum))
+    sum = amount;
+  else
+    BcdAdd12(sum, amount);
+}
+
 // The sums of one or more daily reports that a counter may add up.
 struct CounterSums {
   BcdAmount12 receipts{};
@@ -394,21 +405,34 @@ struct CounterSums {
     return CounterSums{r.receiptSales, r.invoiceSales, r.fees};
   }
   void Add(const CounterSums& more) {
-    BcdAdd12(receipts, more.receipts);
-    BcdAdd12(invoices, more.invoices);
-    BcdAdd12(fees, more.fees);
+    AddNonZero(receipts, more.receipts);
+    AddNonZero(invoices, more.invoices);
+    AddNonZero(fees, more.fees);
   }
   CounterSums Plus(const CounterSums& more) const {
     CounterSums sum = *this;
     sum.Add(more);
     return sum;
   }
-  // What a counter of `form` adds up of them.
-  BcdAmount12 In(unsigned form) const {
-    BcdAmount12 sum = receipts;
-    if (form & kWithInvoices) BcdAdd12(sum, invoices);
-    if (form & kWithFees) BcdAdd12(sum, fees);
-    return sum;
+  // What a counter of `form` adds up of them, added to `base`.
+  BcdAmount12 In(unsigned form, BcdAmount12 base = {}) const {
+    AddNonZero(base, receipts);
+    if (form & kWithInvoices) AddNonZero(base, invoices);
+    if (form & kWithFees) AddNonZero(base, fees);
+    return base;
+  }
+  // In of every form, each added to `base`: the forms share their parts.
+  std::array<BcdAmount12, kForms> InEveryForm(const BcdAmount12& base) const {
+    std::array<BcdAmount12, kForms> sums;
+    sums[0] = base;
+    AddNonZero(sums[0], receipts);
+    sums[kWithInvoices] = sums[0];
+    AddNonZero(sums[kWithInvoices], invoices);
+    sums[kWithFees] = sums[0];
+    AddNonZero(sums[kWithFees], fees);
+    sums[kWithInvoices | kWithFees] = sums[kWithInvoices];
+    AddNonZero(sums[kWithInvoices | kWithFees], fees);
+    return sums;
   }
 };
 
@@ -450,10 +474,13 @@ class CounterState {
       return answer;
     }
     const BcdAmount12 stored = StoredWidth(counter);
+    const std::array<BcdAmount12, kForms> expected = pending_.Plus(day).InEveryForm(last_);
+    std::array<BcdAmount12, kForms> fromZero{};
+    if (restarted_) fromZero = sinceRestart_.Plus(day).InEveryForm(BcdAmount12{});
     uint8_t agree = 0;
     for (unsigned f = 0; f < kForms; ++f) {
       if (!(forms_ & (1u << f))) continue;
-      if (stored == Expected(day, f) || (restarted_ && stored == StoredWidth(sinceRestart_.Plus(day).In(f))))
+      if (stored == StoredWidth(expected[f]) || (restarted_ && stored == StoredWidth(fromZero[f])))
         agree = static_cast<uint8_t>(agree | 1u << f);
     }
     if (agree == 0) answer.verdict = Verdict::kBroken;
@@ -529,9 +556,7 @@ class CounterState {
     return StoredWidth(pending_.Plus(day).In(form));
   }
   BcdAmount12 Expected(const CounterSums& day, unsigned form) const {
-    BcdAmount12 expected = last_;
-    BcdAdd12(expected, pending_.Plus(day).In(form));
-    return StoredWidth(expected);
+    return StoredWidth(pending_.Plus(day).In(form, last_));
   }
   bool Restarted() const { return restarted_; }
   const Mark& RestartMark() const { return restartMark_; }

@@ -82,6 +82,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -96,6 +97,17 @@ constexpr int kNoLinkWord = 0xFFFF;
 
 // Whether every byte of `bytes` is packed BCD: no nibble above 9.
 bool IsPackedBcd(const uint8_t* bytes, size_t length);
+
+// Whether every byte of `amount` is 0x00: for packed BCD the same as
+// BcdIsZero12, in a few instructions (the check reads every amount of every
+// daily report; one that is no packed BCD makes its day damaged).
+inline bool IsZeroBytes(const BcdAmount12& amount) {
+  uint64_t head;
+  uint32_t tail;
+  std::memcpy(&head, amount.data(), sizeof head);
+  std::memcpy(&tail, amount.data() + sizeof head, sizeof tail);
+  return (head | tail) == 0;
+}
 
 // Whether a stored VAT rate is one: unused (0xFFFF), exempt (0xEEEE) or a
 // percentage in two packed-BCD bytes.
