@@ -5,69 +5,85 @@
 //
 // Refusals ("Uszkodzona pamięć fiskalna: ... Raport nie może zostać
 // wykonany."), for a value that is no value or a structure no device writes,
-// and only where the report would print it or a figure built from it:
+// and only where the report would print it or a figure built from it
+// (memorydamage.cpp, kScopes, says which value refuses from where):
 // - always: a unique number with characters a unique number cannot hold,
 //   a fiscalisation text (the NIP line of every report) with a control
 //   character or that does not end as its format has it;
 // - a record inside a section of the report: a record of a type the
 //   memory's format does not have, a daily report with no fiscalisation
 //   before it (whose date the report prints as no date), an amount that is
-//   no amount (a byte with a nibble above 9, a text that does not parse), a
-//   VAT rate that is no rate, a link to the record itself, to a later one or
-//   to no earlier daily report with a payload (a link word of 0xFFFF is
-//   none: the day keeps its own figures);
-// - an earlier record whose figures the section carries on: the VAT rates
-//   in force at the section's start; in a report that prints the running
-//   totals (detailed, with an electronic copy) also the rates in force at
-//   any earlier daily report, the receipt and invoice gross and the link of
-//   every earlier daily report, and a running gross counter that a day of
-//   the section without a counter of its own, or a currency change before
-//   it, carries on (the start/stop layout subtracts the counter kept at a
-//   currency change).
+//   no amount (a byte with a nibble above 9, a text that does not parse;
+//   a gross counter only where the running totals print it), a VAT rate
+//   that is no rate, a link to the record itself, to a later one or to a
+//   record that is no daily report (a link word of 0xFFFF is none, and a
+//   link to a daily report without a payload cannot be followed: the day
+//   keeps its own figures);
+// - a value in force at a record of a section: the VAT rates, the code of
+//   the currency (characters a currency code cannot hold), and in a report
+//   that prints the running totals (detailed, with an electronic copy) a
+//   running gross counter that a day without a counter of its own carries
+//   on, or that the start/stop layout subtracts at a currency change;
+// - an earlier daily report in a report that prints the running totals:
+//   its receipt and invoice gross and its link, and the rates it was added
+//   up at. Such a refusal says that the same report without the running
+//   totals ("Raport szczegółowy" off) can be made.
 // What an earlier record holds beyond that (its counts, its cancelled
-// amount, its sales period) is neither printed nor added into the report
-// and stops nothing.
+// amount, its fees, its sales period) is neither printed nor added into the
+// report and stops nothing.
 //
 // Notices, for a rule that rests on how a device counts or keeps its clock,
-// each broken by a day of the report's sections (the date rules also by a
-// daily report just after a range by dates and dated inside it, where a
-// date jumped ahead ended the range early): the report is made, and the
-// notice names the daily report, the
-// figure, what it contradicts, and what to do (compare with the device's
-// printed daily report, or its service). The rules:
+// each broken by a day of the report's sections, or by an earlier day where
+// it reaches what the report prints: the report is made, and the notice
+// names the day, the figure, what it contradicts, and what to do (compare
+// with the device's printed daily report, or its service). The rules:
 // - the daily reports' numbers follow one another (an image's each next by
-//   one; the register's records rise, with gaps where the read left
-//   damaged records out);
-// - no sale is made under a letter whose rate is not set;
-// - a daily report's payload is not unwritten memory (every byte 0xFF, a
-//   day of zeros: a device writes one only where it neither keeps a counter
-//   nor writes the link word, on a day without a receipt);
+//   one from 1; the register's records rise, with gaps where the read left
+//   damaged records out); a break before the sections that makes the
+//   header's count of daily reports differ from the numbers of its days is
+//   named too; so are a detailed report's RAM reset numbers;
+// - no sale is made under a letter whose rate is not set (the report counts
+//   it in the day's and the period's total only);
+// - a daily report's payload is not every byte 0xFF (unwritten memory, or a
+//   day without sales of a device that writes no counter and no link);
+// - no count, fee or cancelled amount is negative (the format types them as
+//   signed; the report prints them so);
 // - cancelled receipts go with an amount of cancelled receipts and an
 //   amount with cancelled receipts (a receipt cancelled before its first
 //   line is one of 0,00, which a device may write);
-// - a day's sales period, where the memory keeps one, lies after the daily
-//   report before and ends by this one;
+// - a day's sales period, where the memory keeps one, starts before it
+//   ends, after the daily report before, and ends by this one (by the end
+//   of its minute where its time has no seconds);
 // - the running gross counter of a daily report (where the memory keeps
-//   one: zero means not kept that day) is the last kept counter plus the
-//   receipt and invoice gross of the daily reports since then, this one
-//   included, or after a RAM reset or a currency change that gross since
-//   the reset or change alone (the counter started again from zero); the
-//   first kept counter, which has no base in the memory, is not below the
-//   gross since the memory's start or its last reset or change;
+//   one: zero means not kept that day) is the last kept counter plus what
+//   the device's counter adds up of the daily reports since then (their
+//   receipt gross, and their invoice gross, their fees, both or neither:
+//   the days whose records tell these apart decide which), or after a RAM
+//   reset or a currency change that since the reset or change alone (the
+//   counter started again from zero); the first kept counter, which has no
+//   base in the memory, is not below the least it may add up since the
+//   memory's start or its last reset or change. A report that prints the
+//   running totals checks it over the days before its sections too: their
+//   sales are in the totals;
 // - dates follow the order of time: a daily report is not dated before the
 //   daily report or a record before it, nor a record before the daily
 //   report before it (a clock set back after a daily report breaks them).
-// A device that counts its counter otherwise (with fees, with invoices its
-// daily record cannot hold, converted at a currency change) or sets its
-// clock back gives these notices with a sound memory; so may a damaged one.
-// A rule broken again by further days of the report is named once, with
-// the further daily reports listed after it. Unknown record types before
-// the sections or just after them are named too, as a record the report
-// passes over.
+//   By dates, where that leaves daily reports dated in the range out of it
+//   or takes ones dated outside it in, the notice says so and that a report
+//   by numbers is exact (the report by dates walks the memory's order).
+// A device that counts its counter otherwise (with invoices its daily
+// record cannot hold, converted at a currency change) or sets its clock back
+// gives these notices with a sound memory; so may a damaged one. A rule
+// broken again by further days of the report is named once, with the
+// further days listed after it; the paragraphs go in the memory's order of
+// their first days. Unknown record types before the sections or just after
+// them are named too, as a record the report passes over.
 //
 // A record dated after the time the report is made is no damage: the
 // computer's clock is not the memory's. The latest such record among those
-// the report reads gives the clock notice.
+// the report's sections read gives the clock notice; where a later record
+// goes back to a date not after that time, it says that the device's date
+// was wrong, not the computer's clock.
 //
 // A changed byte that still reads as a valid value in its place and agrees
 // with every rule above (a count of receipts, an amount of a memory that
@@ -139,8 +155,8 @@ struct CheckedRecord {
   enum class Kind { kOther, kDaily, kVatRates, kFiscalisation };
   Kind kind = Kind::kOther;
   DateRecord date;           // only its seconds are read
-  int number = 0;            // kDaily: the daily report's number
-  bool numberStored = true;  // kDaily: `number` is stored, not counted (its sequence is checked)
+  int number = 0;            // kDaily, a RAM reset: its number
+  bool numberStored = true;  // kDaily, a RAM reset: `number` is stored, not counted (its sequence is checked)
   // kDaily: amounts that are no amount, by where the report carries them:
   // a gross or invoice gross of a letter, its own or the linked report's
   // (the running totals); the gross counter; any other (cancelled amount,
@@ -183,8 +199,10 @@ struct CheckedRecord {
   uint32_t saleStart = 0;  // the sales period (seconds since 2000); 0: none kept
   uint32_t saleEnd = 0;
   int link = 0;  // the index entry whose sales the day's figures subtract (an image's); 0: none
-  bool linkBroken =
-      false;  // `link` is the record itself, a later one or no earlier daily report with figures
+  // `link` is the record itself, a later one or a record that is no daily
+  // report (one without a payload is none to follow: the figures are the
+  // day's own).
+  bool linkBroken = false;
   // kVatRates: the rates A-G from here on; `ratesRead` false when the
   // record sets none (no payload, too few fields).
   bool ratesRead = false;

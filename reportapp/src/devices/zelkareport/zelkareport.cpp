@@ -6,7 +6,8 @@
 // section is written, the records up to its last are checked, and damage
 // that would print as figures, or enter the section's running totals, ends
 // the run with its message and no report; after the last section its
-// notices go into the request's damageNotice.
+// notices go into the request's damageNotice (without a section, by dates,
+// into the no-data message).
 #include "fmzelka.h"
 
 #include "bcd.h"
