@@ -22,9 +22,10 @@ wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
 // ---- Texts --------------------------------------------------------------
 //
-// A refusal is "Uszkodzona pamięć fiskalna: " + what is damaged + the
-// refusal's two closing sentences; a notice is its sentences + what to do
-// (CompareTail, or ReadAgainAdvice after a record the report passes over).
+// A refusal is kDamagedOpening + what is damaged + kRefused (+
+// kSummaryPossible) + kReadAgainClosing; a notice is its sentences + what to
+// do (kCompareTail, or kReadAgainTail after a record the report passes
+// over), except where its own sentences say it (Tail).
 
 const char* const kDamagedOpening = u8"Uszkodzona pamięć fiskalna: ";
 const char* const kRefused = u8" Raport nie może zostać wykonany.";
@@ -183,7 +184,6 @@ const char* const kComputerClockRecord =
     u8"Zegar komputera wskazuje %s %s, a zapis nr %d w pamięci fiskalnej ma datę %s %s - zegar komputera jest "
     u8"prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: sprawdź "
     u8"ustawienie daty i godziny komputera.";
-
 const char* const kComputerClockDailyBack =
     u8"Raport dobowy nr %d w pamięci fiskalnej ma datę %s %s, późniejszą niż zegar komputera (%s %s), a zapis nr "
     u8"%d pamięci po nim wraca do daty %s %s: błędna jest data raportu dobowego nr %d (zegar urządzenia był wtedy "
@@ -205,16 +205,16 @@ const char* const kDatesTaken =
 const char* const kDatesByNumbers = u8" Raport według numerów raportów dobowych jest dokładny.";
 const char* const kAndFurther = u8" i dalsze";
 
-// Refusal (`refused`) or notice of damage.
-wxString Damage(const wxString& damage, bool refused) {
-  return U8(kDamagedOpening) + damage + (refused ? U8(kRefused) : wxString()) + U8(kReadAgainClosing);
+// The refusal (`refused`) or notice of `damage`; `summaryPossible`: a
+// refusal of damage that only the running totals carry on, which a summary
+// report does not print.
+wxString Damage(const wxString& damage, bool refused, bool summaryPossible = false) {
+  return U8(kDamagedOpening) + damage + (refused ? U8(kRefused) : wxString()) +
+         (summaryPossible ? U8(kSummaryPossible) : wxString()) + U8(kReadAgainClosing);
 }
 
-// The refusal of `damage`; `summaryPossible`: only the running totals carry
-// it on, which a summary report does not print.
 wxString Refusal(const wxString& damage, bool summaryPossible = false) {
-  return U8(kDamagedOpening) + damage + U8(kRefused) + (summaryPossible ? U8(kSummaryPossible) : wxString()) +
-         U8(kReadAgainClosing);
+  return Damage(damage, true, summaryPossible);
 }
 
 bool IsPolishLetter(wxUniChar c) {
@@ -262,7 +262,7 @@ wxString CancelledReceipts(int count) {
 // A daily report or another record as the notices and refusals name it.
 struct Mark {
   int index = -1;        // the record's position in the memory
-  int number = 0;        // a daily report's number
+  int number = 0;        // a daily report's or a RAM reset's number
   uint64_t seconds = 0;  // its date
   DateRecord Date() const { return DateRecord(static_cast<uint32_t>(seconds)); }
   wxString DateText() const { return Date().DateText(); }
@@ -532,9 +532,8 @@ class CounterState {
   // counter and its daily report, what the counter adds up since it or the
   // restart or the memory's start, this day's `day` included.
   unsigned NamedForm() const {
-    for (const unsigned f : {kWithInvoices, 0u, kWithFees, kWithInvoices | kWithFees})
-      if (forms_ == (1u << f)) return f;
-    if (forms_ & (1u << kWithInvoices)) return kWithInvoices;
+    const bool known = forms_ != 0 && (forms_ & (forms_ - 1)) == 0;
+    if (!known && (forms_ & (1u << kWithInvoices))) return kWithInvoices;
     for (unsigned f = 0; f < kForms; ++f)
       if (forms_ & (1u << f)) return f;
     return kWithInvoices;
@@ -620,7 +619,7 @@ wxString NegativeFigure(const CheckedRecord& r) {
 enum class Checks {
   kAll,      // inside a section: every rule
   kCarried,  // before the sections, its sales carried on in the running totals the report prints: the counter
-  kNone,     // before the sections otherwise, or after them: only followed
+  kNone,     // before the sections otherwise: only followed
 };
 
 // The rules that the figures of the daily reports obey among themselves
@@ -936,8 +935,10 @@ bool HasNoControlCharacters(const wxString& text) {
 
 // One report run's walk over the records. Each record is read once and is,
 // as the sections place it: before them (its figures carried on, its rules
-// followed without a notice), inside one (checked in full), or just after
-// the last (only its type and the order of its date).
+// followed without a notice but where it reaches what the report prints),
+// inside one (checked in full), or just after the last (only its type, and
+// its date for the clock notice). By dates the daily reports' dates are
+// read once more, alone, for the range (DateRange).
 class MemoryCheck::Walk {
  public:
   Walk(CheckedRecordReader read, MemoryFacts facts)
