@@ -4,7 +4,9 @@ counts or keeps its clock (tools/report_runner/make_device_cases.py) give
 their report with a notice that names the daily report and says what to do;
 those that break no rule give it without a notice. Each as a plain image, as
 a dump and as the register's record file, by numbers and by dates; a report
-of a later period gives no notice of the earlier day.
+of a later period gives a notice of the earlier day only where the day
+reaches what it prints: the running totals of a detailed report, the count
+of the daily reports in its header.
 
     device_cases_test.py RUNNER PYTHON SOURCE_DIR
 """
@@ -21,14 +23,12 @@ COMPARE = u"Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie;
 
 # The opening of each case's notice; None: the report has no notice.
 EXPECTED = {
-    "fees": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje łączną należność (licznik narastający brutto) 117,76, "
-            u"a licznik raportu dobowego nr 1 (104,80) powiększony o sprzedaż brutto paragonów i faktur od "
-            u"tamtego raportu (10,80) daje 115,60.",
+    "fees": None,
     "no-invoices": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje łączną należność (licznik narastający brutto) "
                    u"135,60, a licznik raportu dobowego nr 1 (104,80)",
     "cancelled-zero": u"Raport dobowy nr 2 z dnia 2022-10-28 podaje 1 anulowany paragon o kwocie 0,00.",
     "clock-back": u"Raport dobowy nr 2 z dnia 2022-10-30 podaje okres sprzedaży od 2022-10-30 02:05:00 do "
-                  u"2022-10-30 21:00:00, a sprzedaż dnia leży po raporcie dobowym nr 1 (2022-10-30 02:55:00)",
+                  u"2022-10-30 21:00:00, a sprzedaż dnia powinna leżeć po raporcie dobowym nr 1 (2022-10-30 02:55:00)",
     "link-ffff": None,
     "reset-restart": None,
     "number-gap": u"Raport dobowy nr 3 z dnia 2022-10-28 następuje w pamięci po raporcie dobowym nr 1 z dnia "
@@ -39,6 +39,16 @@ EXPECTED = {
                        u"dnia 2022-10-27: numery raportów dobowych nie rosną.",
     "records-clock-back": u"Zapis nr 5 pamięci ma datę 2022-10-27 19:50:00, wcześniejszą niż data 2022-10-27 "
                           u"20:00:00 poprzedzającego go raportu dobowego nr 1.",
+}
+
+
+# The opening of the notice of a report of a later period (daily reports 3
+# and 4) and whether only the detailed report gives it; absent: none.
+LATER = {
+    "no-invoices": (u"Raport dobowy nr 2 z dnia 2022-10-28 podaje łączną należność (licznik narastający brutto) "
+                    u"135,60, a licznik raportu dobowego nr 1 (104,80)", True),
+    "number-gap": (u"Raport dobowy nr 3 z dnia 2022-10-28, przed okresem raportu, następuje w pamięci po raporcie "
+                   u"dobowym nr 1 z dnia 2022-10-27: numery raportów dobowych nie idą po kolei.", False),
 }
 
 
@@ -71,7 +81,12 @@ def main():
                             out, err = run.stdout.decode("utf-8"), run.stderr.decode("utf-8")
                             if run.returncode != 0 or not out.startswith("result: 0\n"):
                                 fail("%s: no report: %s%s" % (what, err, out[:300]))
-                            expected = EXPECTED[case["name"]] if period == "all" else None
+                            if period == "all":
+                                expected = EXPECTED[case["name"]]
+                            else:
+                                expected, detailed_only = LATER.get(case["name"], (None, False))
+                                if detailed_only and not detail:
+                                    expected = None
                             if expected is None:
                                 if err:
                                     fail("%s: a notice where none was expected: %s" % (what, err))

@@ -14,12 +14,18 @@ by numbers and by dates, without a refusal or a notice.
 
 sweep: single-byte changes of a plain image of each layout (standard, by
 dates, start/stop, multimode pharmacy), of the dump the printer saves and of
-the record file, each loaded and reported as the program does. A change
-that gives a changed report without a word must be one of a value that no
-rule of the memory can tell from another valid value: a count, a date
-between its neighbours, a rate, a text, a fee, an amount of the first daily
-report (whose counter has no base in the memory), ... Any other place fails
-the test with the change and the line it changed.
+the record file, each loaded and reported as the program does, over the
+whole memory and over a later period (daily reports 27 to 53, October 2026:
+by numbers and by dates, detailed and summary). A change that gives a
+changed report without a word must be one of a value that no rule of the
+memory can tell from another valid value: a count, a date between its
+neighbours, a rate, a text, a fee, an amount of the first daily report
+(whose counter has no base in the memory), ... of a daily report the report
+prints. A daily report before the period reaches a later report only
+through what the report carries on (its sales in the running totals, its
+place in the count of the daily reports): a change of it without a word is a
+fault whatever its kind, but for the first daily report's sales. Any other
+place fails the test with the change and the line it changed.
 """
 
 import os
@@ -97,33 +103,64 @@ UNDETECTABLE = [re.compile(p) for p in (
     # A payload read from elsewhere, which reads as valid rates or a code.
     r"index entry of a (VAT-rate|currency) record: pointer$",
     r"unique-number slots$",
-    # The register keeps no counter: its amounts, counts and texts.
-    r"value of (SVALUE|IVALUE)$",
+    # The register keeps no counter: its amounts, counts and texts; and a
+    # record turned into a kind the report passes over (registers write
+    # such kinds, and their daily numbers have gaps where the read left
+    # damaged records out).
+    r"value of (SVALUE|IVALUE|TYPE)$",
     # A garbled cipher block of a digest entry or a medium record passes
     # its one check byte once in 256.
     r"cipher block of (SHA-1 area|medium records)$",
 )]
 
 
+# The place of a change in a daily report: its number and field.
+DAILY_PLACE = re.compile(r"(?:payload|index entry) of daily report (\d+): (.*)$")
+FIRST_DAY_SALES = re.compile(r"(invoice )?gross [A-G]$")
+
+
+def accepted(place, first):
+    """Whether a change at `place` may go without a word in a report whose
+    first daily report is `first`."""
+    m = DAILY_PLACE.match(place)
+    if m and int(m.group(1)) < first:
+        # Before the period: only the first daily report's sales, which no
+        # counter before them can check.
+        return int(m.group(1)) == 1 and FIRST_DAY_SALES.match(m.group(2)) is not None
+    return any(p.match(place) for p in UNDETECTABLE)
+
+
 def sweep(tool, python, src, devsim, mutations):
     with tempfile.TemporaryDirectory() as work:
         make_inputs(python, src, devsim, work)
         standard = ["--class", "DevMurvaQT", "--flags", DEMO_FLAGS]
+        startstop = ["--class", "DevMurvaQT", "--flags", "FLAG_DATA_STARTSTOP"]
+        pharmacy = ["--class", "DevMurvaQT", "--flags", "FLAG_MULTIMODE,FLAG_APTEKA,FLAG_APTEKA_EXT"]
+        whole = ["--numbers", "1", "77", "--detailed"]
+        later = ["--numbers", "27", "53"]
+        october = ["--dates", "2026-10-01", "2026-10-31"]
+        # Story, file, arguments, more options, the first daily report.
         runs = [
-            ("standard", "murva.fm", standard + ["--numbers", "1", "77", "--detailed"], []),
+            ("standard", "murva.fm", standard + whole, [], 1),
             ("by dates", "murva.fm", standard + ["--dates", "2026-09-01", "2026-11-30", "--detailed"],
-             ["--seed", "2"]),
-            ("start/stop", "startstop.fm",
-             ["--class", "DevMurvaQT", "--flags", "FLAG_DATA_STARTSTOP", "--numbers", "1", "77", "--detailed"], []),
-            ("multimode pharmacy", "pharmacy.fm",
-             ["--class", "DevMurvaQT", "--flags", "FLAG_MULTIMODE,FLAG_APTEKA,FLAG_APTEKA_EXT", "--numbers", "1",
-              "77", "--detailed"], []),
-            ("dump", "murva.fm", ["--class", "MURVA_QT", "--flags", DEMO_FLAGS, "--numbers", "1", "77", "--detailed",
-                                  "--as-dump"], []),
-            ("record file", "ZEL1234567.fm", ["--class", "ZELKA_K10", "--numbers", "1", "77", "--detailed"], []),
+             ["--seed", "2"], 1),
+            ("start/stop", "startstop.fm", startstop + whole, [], 1),
+            ("multimode pharmacy", "pharmacy.fm", pharmacy + whole, [], 1),
+            ("dump", "murva.fm", ["--class", "MURVA_QT", "--flags", DEMO_FLAGS] + whole + ["--as-dump"], [], 1),
+            ("record file", "ZEL1234567.fm", ["--class", "ZELKA_K10"] + whole, [], 1),
+            ("later, by numbers, detailed", "murva.fm", standard + later + ["--detailed"], ["--seed", "3"], 27),
+            ("later, by numbers, summary", "murva.fm", standard + later, ["--seed", "4"], 27),
+            ("later, by dates, detailed", "murva.fm", standard + october + ["--detailed"], ["--seed", "5"], 27),
+            ("later, by dates, summary", "murva.fm", standard + october, ["--seed", "6"], 27),
+            ("later, start/stop, by dates, detailed", "startstop.fm", startstop + october + ["--detailed"],
+             ["--seed", "7"], 27),
+            ("later, multimode pharmacy, by numbers, detailed", "pharmacy.fm", pharmacy + later + ["--detailed"],
+             ["--seed", "8"], 27),
+            ("later, record file, by numbers, detailed", "ZEL1234567.fm",
+             ["--class", "ZELKA_K10"] + later + ["--detailed"], ["--seed", "9"], 27),
         ]
         wrong = []
-        for story, name, args, more in runs:
+        for story, name, args, more, first in runs:
             run = subprocess.run([tool, "--data", os.path.join(work, name)] + args + NOW +
                                  ["--mutations", str(mutations), "--list"] + more, capture_output=True)
             out = run.stdout.decode("utf-8")
@@ -135,7 +172,7 @@ def sweep(tool, python, src, devsim, mutations):
                 if not m:
                     continue
                 silent += 1
-                if not any(p.match(m.group(1)) for p in UNDETECTABLE):
+                if not accepted(m.group(1), first):
                     wrong.append("%s: %s" % (story, line))
             print("%s: %d changes, %d without a word, each of a value no rule tells from another" %
                   (story, mutations, silent))

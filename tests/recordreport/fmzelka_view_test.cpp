@@ -384,7 +384,7 @@ TEST(ZelkaSections, NoVatRecordFails) {
     const Walk w = Next(view, c.request, C, totals);
     EXPECT_EQ(-1, w.result);
     EXPECT_EQ(text, w.error);
-    // The report then has no section: "Brak danych w podanym okresie."
-    EXPECT_EQ(ZelkaNoDataText(), Build(c.records, c.request).result);
+    // The report then has no section.
+    EXPECT_EQ(wxString::FromUTF8("Brak danych w podanym okresie."), Build(c.records, c.request).result);
   }
 }

@@ -332,6 +332,33 @@ TEST(ZelkaReport, CountsAndNumbersAtTheIntLimitsGiveAReport) {
   }
 }
 
+// The changes of the goods database are a count without a sign (the
+// register's 32-bit field, which a record file holds as L): one above 2^31
+// prints as it is, not negative, and the summary counts the day as one with
+// changes.
+TEST(ZelkaReport, GoodsChangesAbove2To31PrintUnsigned) {
+  std::vector<FMRecord> records = Start();
+  records.push_back(Daily("2026-03-02 20:00", 1, 1, kNoSales, 0, "0", static_cast<int>(0x80000005u)));
+  const Built detailed = Build(records, ByNumbers(1, 1, true));
+  ASSERT_TRUE(detailed.result.empty()) << Utf8(detailed.result);
+  EXPECT_GE(FindLine(detailed.lines, Pair("ZMIANY W BAZIE TOWAROWEJ", "2147483653")), 0);
+  const Built summary = Build(records, ByNumbers(1, 1, false));
+  EXPECT_GE(FindLine(summary.lines, Pair("ZMIANY W BAZIE TOWAROWEJ", "1")), 0);
+  EXPECT_EQ(detailed.notice, "");
+}
+
+// A sale under a letter without a rate (G) is in the day's and the period's
+// "ŁĄCZNA NALEŻNOŚĆ".
+TEST(ZelkaReport, ASaleWithoutARateIsInTheDaysAndThePeriodsTotal) {
+  std::vector<FMRecord> records = Start();
+  records.push_back(Daily("2026-03-02 20:00", 1, 1, {"100", "0", "0", "0", "0", "0", "250"}));
+  for (const bool detailed : {true, false}) {
+    const Built b = Build(records, ByNumbers(1, 1, detailed));
+    ASSERT_TRUE(b.result.empty());
+    EXPECT_EQ(CountLines(b.lines, Pair(u8"ŁĄCZNA NALEŻNOŚĆ", "3,50")), detailed ? 2 : 1);
+  }
+}
+
 TEST(ZelkaReport, ShortDailyRecordReadsAsZeros) {
   std::vector<FMRecord> records = Start();
   records.push_back(Daily("2026-03-02 20:00", 1, 5, {"12300", "0", "0", "0", "0", "0", "0"}));
@@ -500,6 +527,7 @@ using memorytexts::kCarried;
 using memorytexts::kClockSetBack;
 using memorytexts::kCompare;
 using memorytexts::kRefused;
+using memorytexts::kRefusedDetailed;
 
 // A record whose amount text is no amount or a rate that is no rate stops
 // the report with a message naming the record and what to do, where the
@@ -518,6 +546,12 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
       u8"Uszkodzona pamięć fiskalna: raport dobowy nr 2 z dnia 2026-03-03 zawiera niepoprawną kwotę \"95x3\".";
   std::vector<FMRecord> badRate = four("100", "100");
   badRate[1] = Vat("2026-03-01 08:05", 1, {0x2A00, 0x0800, 0x0500, 0x0000, 0xEEEE, 0xFFFF, 0xFFFF});
+  std::vector<FMRecord> badCurrency = four("100", "100");
+  badCurrency[2] = Currency("2026-03-01 08:06", "P\x01N");
+  const std::string currencyDamaged =
+      u8"Uszkodzona pamięć fiskalna: zapis zmiany waluty z dnia 2026-03-01 podaje jako kod waluty ewidencyjnej "
+      u8"znaki, których kod waluty nie może zawierać." +
+      kRefused;
   struct Case {
     const char* story;
     std::vector<FMRecord> records;
@@ -526,7 +560,7 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
   } cases[] = {
       {"an amount that does not parse", four("95x3", "100"), ByNumbers(1, 4, true), amountOf2 + kRefused},
       {"the damaged sales of an earlier day in the running totals", four("95x3", "100"),
-       ByNumbers(3, 4, true), amountOf2 + kCarried + kRefused},
+       ByNumbers(3, 4, true), amountOf2 + kCarried + kRefusedDetailed},
       {"a summary of a later period prints no running totals", four("95x3", "100"), ByNumbers(3, 4, false),
        ""},
       {"a range that ends before the damage", four("95x3", "100"), ByNumbers(1, 1, true), ""},
@@ -534,6 +568,8 @@ TEST(ZelkaReport, DamagedRecordsStopTheReportNamingTheRecord) {
        u8"Uszkodzona pamięć fiskalna: raport dobowy nr 3 z dnia 2026-03-04 zawiera niepoprawną kwotę \"1,5\"." +
            kRefused},
       {"the amount of cancelled receipts of an earlier day", four("100", "1,5"), ByNumbers(4, 4, true), ""},
+      {"a currency code that is no text, the currency every report prints", badCurrency,
+       ByNumbers(3, 4, false), currencyDamaged},
       {"a rate that is not packed BCD", badRate, ByNumbers(2, 2, true),
        u8"Uszkodzona pamięć fiskalna: rekord stawek VAT z dnia 2026-03-01 zawiera niepoprawną stawkę." +
            kRefused},
@@ -591,8 +627,8 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
       {"a sale under a letter whose rate is not set",
        four(Daily("2026-03-03 20:00", 2, 1, {"0", "0", "0", "0", "0", "0", "300"}), plain3),
        u8"Raport dobowy nr 2 z dnia 2026-03-03 zawiera sprzedaż w stawce PTU G, która nie jest wtedy ustawiona "
-       u8"(stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej kwota brutto wchodzi w "
-       u8"łączną należność dnia. Kwota albo rekord stawek VAT może być uszkodzony." +
+       u8"(stawka nieaktywna): raport nie liczy od niej podatku, a jej kwotę brutto wlicza w łączną należność "
+       u8"(\"ŁĄCZNA NALEŻNOŚĆ\") dnia i okresu. Kwota albo rekord stawek VAT może być uszkodzony." +
            kCompare,
        3},
       {"a number that does not rise",
@@ -602,9 +638,9 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
        u8"numery zapisane w pamięci; numer może być uszkodzony." +
            kCompare,
        4},
-      {"a date before the report before it",
-       four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-02-20 20:00", 3, 1, kNoSales)),
-       u8"Raport dobowy nr 3 ma datę 2026-02-20 20:00:00, wcześniejszą niż data 2026-03-03 20:00:00 raportu "
+      {"a date before the report before it, inside the month",
+       four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2026-03-02 21:00", 3, 1, kNoSales)),
+       u8"Raport dobowy nr 3 ma datę 2026-03-02 21:00:00, wcześniejszą niż data 2026-03-03 20:00:00 raportu "
        u8"dobowego nr 2 przed nim." +
            kClockSetBack + kCompare,
        4},
@@ -613,6 +649,13 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
        u8"poprzedzającego go raportu dobowego nr 1." +
            kClockSetBack + kCompare,
        2},
+      {"a negative count of receipts (a record file's L 4294967295)",
+       four(Daily("2026-03-03 20:00", 2, -1, kNoSales), plain3),
+       u8"Raport dobowy nr 2 z dnia 2026-03-03 podaje liczbę paragonów -1: ujemną wartość, jakiej urządzenie nie "
+       u8"zapisuje. Raport drukuje ją tak, jak jest zapisana, i wlicza w sumy okresu; wartość jest prawdopodobnie "
+       u8"uszkodzona." +
+           kCompare,
+       3},
       {"a gap where the read left damaged records out",
        four(Daily("2026-03-03 20:00", 4, 1, kNoSales), Daily("2026-03-04 20:00", 7, 1, kNoSales)), "", 0},
       {"a letter sold once its rate is set", rateSet, "", 0},
@@ -630,17 +673,20 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
       EXPECT_EQ(b.notice, request.fromNumber == c.later ? "" : c.notice);
     }
   }
-  // By dates the far date ends the section at daily report 2 without a
-  // word; the daily report after it shows that a date is wrong.
+  // By dates the far date ends the section at daily report 2; the daily
+  // report after it shows that a date is wrong, and that it is left out.
   const Built far =
       Build(four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2091-03-04 20:00", 3, 1, kNoSales)),
             ByDates("2026-03-02 00:00:00", "2026-03-05 00:00:00", true));
   EXPECT_EQ(Utf8(far.result), "");
   EXPECT_EQ(
       far.notice,
-      u8"Raport dobowy nr 9 ma datę 2026-03-05 20:00:00, wcześniejszą niż data 2091-03-04 20:00:00 raportu "
-      u8"dobowego nr 3 przed nim." +
-          kClockSetBack + kCompare);
+      u8"Raport dobowy nr 9 z dnia 2026-03-05 20:00:00 następuje w pamięci po raporcie dobowym nr 3 z dnia "
+      u8"2091-03-04 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data "
+      u8"jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w "
+      u8"podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni innego roku. "
+      u8"Ten raport pomija raporty dobowe z datami w podanym okresie: nr 9. Raport według numerów raportów "
+      u8"dobowych jest dokładny.");
 }
 
 namespace {

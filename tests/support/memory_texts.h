@@ -12,10 +12,14 @@ inline const std::string kDamaged = u8"Uszkodzona pamięć fiskalna: ";
 inline const std::string kRefused =
     u8" Raport nie może zostać wykonany. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł "
     u8"zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.";
-// After the refusal of an earlier day whose sales the running totals carry.
+// The closing of a refusal of damage that only the running totals carry on.
+inline const std::string kRefusedDetailed =
+    u8" Raport nie może zostać wykonany. Ten sam raport bez opcji \"Raport szczegółowy\" można wykonać: nie "
+    u8"drukuje on narastających totalizerów. Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik "
+    u8"mógł zostać uszkodzony); jeśli błąd się powtórzy, skontaktuj się z serwisem urządzenia.";
+// After the damage of an earlier day whose sales the running totals carry.
 inline const std::string kCarried =
-    u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji \"Raport "
-    u8"szczegółowy\" ich nie drukuje.";
+    u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego.";
 inline const std::string kCompare =
     u8" Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z "
     u8"serwisem urządzenia.";

@@ -408,14 +408,17 @@ bool FM_QuorinQT::DailyPayloadErased(int offset) const {
   return p != nullptr && std::all_of(p, p + length, [](uint8_t b) { return b == 0xFF; });
 }
 
+bool FM_QuorinQT::FollowLink(uint16_t link, DailyTotalsRecord& linked) const {
+  int linkedOffset = -1;
+  return link != 0 && ReadIndexEntry(link, nullptr, nullptr, &linkedOffset, nullptr) &&
+         DecodeDailyRecord(linkedOffset, linked);
+}
+
 bool FM_QuorinQT::ReadDailyRecord(int offset, DailyTotalsRecord& record) const {
   if (!DecodeDailyRecord(offset, record)) return false;
   if (record.linkIndex == 0) return true;
-  int linkedOffset = -1;
-  if (!ReadIndexEntry(record.linkIndex, nullptr, nullptr, &linkedOffset, nullptr) || linkedOffset < 0)
-    return false;
   DailyTotalsRecord linked;
-  if (!DecodeDailyRecord(linkedOffset, linked)) return false;
+  if (!FollowLink(record.linkIndex, linked)) return false;
   SubtractLinkedSales(record, linked);
   return true;
 }

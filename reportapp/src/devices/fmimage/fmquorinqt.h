@@ -139,9 +139,14 @@ class FM_QuorinQT {
   // unwritten memory reads (it decodes as a day of zeros with a link word of
   // 0xFFFF); false for an absent payload.
   bool DailyPayloadErased(int offset) const;
+  // A link that can be followed: `link` (a daily report's link word, not 0)
+  // names an index entry that can be read and has a daily-report payload,
+  // decoded into `linked`. The report and its check follow links by it
+  // alone.
+  bool FollowLink(uint16_t link, DailyTotalsRecord& linked) const;
   // DecodeDailyRecord, then subtracts the sales and invoice sales of the
   // linked daily report. False (the record keeping its own values) when the
-  // link cannot be followed.
+  // link cannot be followed (FollowLink).
   bool ReadDailyRecord(int offset, DailyTotalsRecord& record) const;
   // The day's own sales and invoice sales: `record`'s less `linked`'s.
   static void SubtractLinkedSales(DailyTotalsRecord& record, const DailyTotalsRecord& linked);

@@ -24,9 +24,11 @@
 // run with the message naming the damaged record, and no report. After the
 // last section the check's notices (an entry dated after the computer's
 // clock, the rules on how a device counts and keeps its clock that a day of
-// the report breaks) go into the request's damageNotice; so do the daily
-// digests and RAM resets that fail their check, which print as empty lines
-// and as resets without a code, as the layouts have it.
+// the report, or an earlier day it carries on, breaks) go into the
+// request's damageNotice; so do the daily digests and RAM resets that fail
+// their check, which print as empty lines and as resets without a code, as
+// the layouts have it. A run without data by dates adds to its "Brak danych
+// w podanym okresie." why the range's daily reports are in no section.
 #include "daterecord.h"
 #include "devicedesc.h"
 #include "fmquorinqt.h"
@@ -345,7 +347,13 @@ wxString FM_QuorinQT::BuildReport(wxArrayString& lines, ReportRequest& request) 
     section.totals = nullptr;
   } while (section.resumeIndex != -1);
 
-  if (noData) return NoDataText();
+  // By dates the check may say why daily reports of the range are in no
+  // section.
+  if (noData) {
+    wxString text = NoDataText();
+    AddReportNotice(text, check.NoDataNotice());
+    return text;
+  }
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();

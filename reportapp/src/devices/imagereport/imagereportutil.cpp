@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace imagereport {
@@ -186,7 +187,9 @@ bool IsPrintedDaily(const FM_QuorinQT& image, int storedType, int dataOffset) {
 
 namespace {
 
-bool AmountPacked(const BcdAmount12& amount) { return IsPackedBcd(amount.data(), amount.size()); }
+// Its stored digits: the decoder fills the four bytes above an 8-byte
+// amount with zeros, and those above a 6-byte one with its sign (00 or 99).
+bool AmountPacked(const BcdAmount12& amount) { return IsPackedBcd(amount.data() + 4, 8); }
 
 // Whether the gross and invoice gross of every letter are packed BCD.
 bool SalesPacked(const DailyTotalsRecord& day) {
@@ -203,6 +206,18 @@ bool OtherAmountsPacked(const DailyTotalsRecord& day) {
          IsPackedBcd(day.feeAmount.data(), day.feeAmount.size());
 }
 
+// `sum` += `amount`; false, and nothing added, when it is zero. This runs
+// for every amount of every daily report the check reads: a zero amount
+// costs a comparison, and a first amount into a zero sum is copied.
+bool AddAmount(BcdAmount12& sum, const BcdAmount12& amount) {
+  if (IsZeroBytes(amount)) return false;
+  if (IsZeroBytes(sum))
+    sum = amount;
+  else
+    BcdAdd12(sum, amount);
+  return true;
+}
+
 // Daily report `index` with its payload at `dataOffset` into `r`, as
 // ReadDailyRecord reads it: the sales less those of the linked daily
 // report; a link word of 0xFFFF, or one that cannot be followed, leaves the
@@ -217,13 +232,13 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   r.otherDamaged = !OtherAmountsPacked(day);
   r.link = day.linkIndex;
   if (r.link != 0 && r.link != kNoLinkWord) {
-    // The link reads only as an earlier daily report with a payload.
-    int linkedOffset = -1;
+    // A link reads only as an earlier daily report; one without a payload
+    // leaves the day its own sales, as the report does.
     int type = -1;
+    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, nullptr, &type) ||
+                   type != dailyType;
     DailyTotalsRecord linked;
-    r.linkBroken = r.link >= index || !image.ReadIndexEntry(r.link, nullptr, nullptr, &linkedOffset, &type) ||
-                   type != dailyType || !image.DecodeDailyRecord(linkedOffset, linked);
-    if (!r.linkBroken) {
+    if (!r.linkBroken && image.FollowLink(day.linkIndex, linked)) {
       r.salesDamaged = r.salesDamaged || !SalesPacked(linked);
       FM_QuorinQT::SubtractLinkedSales(day, linked);
     }
@@ -231,16 +246,25 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   r.saleStart = day.saleStart;
   r.saleEnd = day.saleEnd;
   for (int k = 0; k < 7; ++k) {
-    const bool gross = !BcdIsZero12(day.grossByRate[k]);
-    const bool invoice = !BcdIsZero12(day.invoiceGrossByRate[k]);
-    if (gross || invoice || !BcdIsZero12(day.feeByRate[k]))
-      r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
-    if (gross) BcdAdd12(r.sales, day.grossByRate[k]);
-    if (invoice) BcdAdd12(r.sales, day.invoiceGrossByRate[k]);
+    const bool gross = AddAmount(r.receiptSales, day.grossByRate[k]);
+    const bool invoice = AddAmount(r.invoiceSales, day.invoiceGrossByRate[k]);
+    const bool fee = AddAmount(r.fees, day.feeByRate[k]);
+    if (gross || invoice || fee) r.lettersSold = static_cast<uint8_t>(r.lettersSold | 1u << k);
   }
+  if (day.feeAmount != BcdAmount6{}) BcdAdd6To12(r.fees, day.feeAmount);
   r.grossCounter = day.grossCounter;
+  // The counts and amounts as the layouts print them under the flags.
+  const uint32_t flags = image.GetFlags();
+  r.receiptCount = day.receiptCount;
   r.cancelledCount = day.cancelledCount;
   BcdWiden6To12(r.cancelledAmount, day.cancelledAmount);
+  if ((flags & FLAG_NO_FV_PRN) == 0) r.invoiceCount = day.invoiceCount;
+  if ((flags & FLAG_KWITY_PARKING) != 0) r.cancelledParkingCount = day.cancelledParkingCount;
+  if ((flags & (FLAG_APTEKA | FLAG_APTEKA_EXT)) != 0) {
+    r.valuationCount = day.valuationCount;
+    std::copy(std::begin(day.feeByRate), std::end(day.feeByRate), std::begin(r.feeByRate));
+    BcdWiden6To12(r.feeAmount, day.feeAmount);
+  }
 }
 
 }  // namespace
@@ -251,7 +275,8 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
   const int currencyType = image.StoredRecordType(FM_QuorinQT::kCurrency);
-  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r) {
+  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r,
+                                                                           bool figures) {
     int dataOffset = -1;
     int type = -1;
     uint32_t seconds = 0;
@@ -260,7 +285,9 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
     r.date.seconds = seconds;
     if (type == dailyType) {
       r.kind = CheckedRecord::Kind::kDaily;
-      ReadCheckedDaily(image, dailyType, i, dataOffset, r);
+      if (figures) ReadCheckedDaily(image, dailyType, i, dataOffset, r);
+    } else if (!figures) {
+      return true;
     } else if (type == vatType) {
       r.kind = CheckedRecord::Kind::kVatRates;
       r.ratesRead = image.ReadVatRates(dataOffset, r.rates);
@@ -272,10 +299,12 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
         r.textEnded = image.FiscalisationTextEnded(dataOffset);
     } else if (type == resetType) {
       r.restartsCounter = true;
+      r.ramReset = true;
     } else if (type == currencyType) {
       // A currency record without a payload changes no currency.
       wxString code;
       r.currencyChange = image.ReadCurrencyCode(dataOffset, code);
+      r.codeDamaged = r.currencyChange && !IsCurrencyCodeText(code);
       r.restartsCounter = r.currencyChange;
     } else if (!image.IsKnownStoredType(type)) {
       r.unknownType = true;
@@ -289,9 +318,13 @@ MemoryFacts CheckFacts(const FM_QuorinQT& image, const ReportRequest& request) {
   MemoryFacts facts;
   facts.uniqueNumber = image.GetUniqueNumber(-1);
   facts.byDates = request.kind == 1;
-  if (facts.byDates) facts.rangeEnd = request.to.seconds;
+  if (facts.byDates) {
+    facts.rangeFrom = request.from.seconds;
+    facts.rangeEnd = request.to.seconds;
+  }
   const uint32_t flags = image.GetFlags();
-  facts.runningTotalsPrinted = IsDetailed(request) && (flags & FLAG_NO_EJ) == 0;
+  facts.detailed = IsDetailed(request);
+  facts.runningTotalsPrinted = facts.detailed && (flags & FLAG_NO_EJ) == 0;
   facts.counterBaseAtCurrency = (flags & FLAG_DATA_STARTSTOP) != 0;
   facts.now = DateRecordNow();
   return facts;

@@ -77,6 +77,11 @@ void SummaryNetRows(PeriodTotalsBlock& block, uint32_t active, const char* forma
   }
 }
 
+void AddUnratedGross(const PeriodTotalsBlock& block, uint32_t active, BcdAmount12& total) {
+  for (int k = 0; k < kVatRateCount; ++k)
+    if (!(active & (1u << k))) BcdAdd12(total, block.grossByRate[k]);
+}
+
 void SummaryVatRows(const PeriodTotalsBlock& block, uint32_t shown, uint32_t changed, const char* format,
                     BcdAmount12& total, const PairWriter& pair) {
   for (int k = 0; k < kVatRateCount; ++k) {

@@ -57,6 +57,10 @@ void VatLines(const VatRates& rates, const BcdAmount12* gross, const char* forma
 // block's gross of that letter becomes its net (gross less VAT), printed.
 void SummaryNetRows(PeriodTotalsBlock& block, uint32_t active, const char* format, BcdAmount12& total,
                     const PairWriter& pair);
+// The gross of every letter not in `active` (sold under no rate in force,
+// which no row shows) added to `total`: the period's total holds every
+// letter's gross, as each day's does.
+void AddUnratedGross(const PeriodTotalsBlock& block, uint32_t active, BcdAmount12& total);
 // For every letter of `shown`: its VAT, marked '+' when the letter is in
 // `changed` (else ' '), printed and added to `total`.
 void SummaryVatRows(const PeriodTotalsBlock& block, uint32_t shown, uint32_t changed, const char* format,

@@ -132,6 +132,7 @@ int FM_QuorinQT::WriteSection(wxArrayString& lines, ReportRequest& request, wxSt
   const bool aptekaExt = apteka && (flags & FLAG_APTEKA_EXT) != 0;
   auto netRows = [&](PeriodTotalsBlock& block, const char* format, BcdAmount12& total) {
     imagereport::SummaryNetRows(block, history.active, format, total, pair);
+    imagereport::AddUnratedGross(block, history.active, total);
   };
   auto vatRows = [&](PeriodTotalsBlock& block, const char* format, BcdAmount12& total) {
     imagereport::SummaryVatRows(block, history.nonZero, history.changed, format, total, pair);

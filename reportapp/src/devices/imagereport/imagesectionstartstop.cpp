@@ -120,6 +120,7 @@ int FM_QuorinQT::WriteSectionStartStop(wxArrayString& lines, ReportRequest& requ
   const bool aptekaExt = (flags & FLAG_APTEKA_EXT) != 0;
   auto netRows = [&](PeriodTotalsBlock& block, const char* format, BcdAmount12& total) {
     imagereport::SummaryNetRows(block, history.active, format, total, pair);
+    imagereport::AddUnratedGross(block, history.active, total);
   };
   // A letter's VAT row: a real rate in force, a non-zero rate seen, or (with
   // `activeWithHomol` under FLAG_HOMOL_2015) any rate seen.

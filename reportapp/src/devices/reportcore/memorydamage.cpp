@@ -1,4 +1,10 @@
 // The check of both periodic reports (see memorydamage.h).
+//
+// Three parts: the texts (every refusal and notice as whole sentences, in
+// the words the user reads), the rules of the daily reports' figures among
+// themselves (FigureRules, with the running counter's state in
+// CounterState), and the walk over the records (MemoryCheck::Walk), whose
+// table kScopes says which damage refuses a report from where it lies.
 #include "memorydamage.h"
 
 #include "polishcount.h"
@@ -14,28 +20,216 @@ namespace {
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
-// Damage: what is damaged, whether the report is refused, what to do.
-wxString Damage(const wxString& damage, bool refused) {
-  return U8(u8"Uszkodzona pamięć fiskalna: ") + damage +
-         (refused ? U8(u8" Raport nie może zostać wykonany.") : wxString()) +
-         U8(u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli "
-            u8"błąd się powtórzy, skontaktuj się z serwisem urządzenia.");
+// ---- Texts --------------------------------------------------------------
+//
+// A refusal is kDamagedOpening + what is damaged + kRefused (+
+// kSummaryPossible) + kReadAgainClosing; a notice is its sentences + what to
+// do (kCompareTail, or kReadAgainTail after a record the report passes
+// over), except where its own sentences say it (Tail).
+
+const char* const kDamagedOpening = u8"Uszkodzona pamięć fiskalna: ";
+const char* const kRefused = u8" Raport nie może zostać wykonany.";
+// After the refusal of damage that only the running totals carry on.
+const char* const kSummaryPossible =
+    u8" Ten sam raport bez opcji \"Raport szczegółowy\" można wykonać: nie drukuje on narastających totalizerów.";
+const char* const kReadAgainClosing =
+    u8" Odczytaj pamięć fiskalną z urządzenia jeszcze raz (zapisany plik mógł zostać uszkodzony); jeśli błąd "
+    u8"się powtórzy, skontaktuj się z serwisem urządzenia.";
+
+// Refusals: what is damaged.
+const char* const kFiscalTextNotEnded =
+    u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) nie kończy się tak, jak zapisuje go urządzenie.";
+const char* const kFiscalTextControl =
+    u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) zawiera znaki sterujące.";
+const char* const kUnknownInside = u8"zapis nr %d pamięci z dnia %s jest nieznanego rodzaju (%d).";
+const char* const kNoFiscalisation =
+    u8"przed raportem dobowym nr %d z dnia %s nie ma zapisu fiskalizacji - brak daty fiskalizacji.";
+const char* const kDamagedAmount = u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę.";
+const char* const kDamagedAmountText = u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę \"%s\".";
+const char* const kBrokenLink =
+    u8"raport dobowy nr %d z dnia %s odwołuje się do zapisu nr %d pamięci, który nie jest wcześniejszym "
+    u8"raportem dobowym - odwołanie jest uszkodzone.";
+const char* const kDamagedCounter =
+    u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę łącznej należności (licznika narastającego "
+    u8"brutto), którą raport szczegółowy podaje w narastających totalizerach dni po nim.";
+const char* const kDamagedCurrency =
+    u8"zapis zmiany waluty z dnia %s podaje jako kod waluty ewidencyjnej znaki, których kod waluty nie może "
+    u8"zawierać.";
+const char* const kDamagedRates = u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę.";
+const char* const kDamagedUniqueNumber =
+    u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie może zawierać.";
+// After the damage of an earlier daily report whose sales the running
+// totals carry on.
+const char* const kCarriedSales = u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego.";
+
+// Notices: what to do.
+const char* const kCompareTail =
+    u8"Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, skontaktuj się z "
+    u8"serwisem urządzenia.";
+const char* const kReadAgainTail =
+    u8"Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się z serwisem "
+    u8"urządzenia.";
+const char* const kFurtherBreaches = u8" Tak samo: %s.";
+const char* const kAndMore = u8" i jeszcze %zu";
+
+// Notices: the rules.
+const char* const kUnknownBefore =
+    u8"Zapis nr %d pamięci z dnia %s, przed okresem raportu, jest nieznanego rodzaju (%d): raport go pomija. "
+    u8"Jeśli był to raport dobowy, jego sprzedaży brak w narastających totalizerach, a raporty dobowe po nim są "
+    u8"liczone bez niego.";
+const char* const kUnknownAfter =
+    u8"Zapis nr %d pamięci z dnia %s, zaraz po okresie raportu, jest nieznanego rodzaju (%d): jeśli był to "
+    u8"raport dobowy z tego okresu, raport go nie obejmuje.";
+const char* const kNumbersNotConsecutive =
+    u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery raportów "
+    u8"dobowych nie idą po kolei. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery "
+    u8"zapisane w pamięci; numer może być uszkodzony.";
+const char* const kNumbersNotRising =
+    u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery raportów "
+    u8"dobowych nie rosną. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery zapisane w "
+    u8"pamięci; numer może być uszkodzony.";
+const char* const kNumbersBeforeRange =
+    u8"Raport dobowy nr %d z dnia %s, przed okresem raportu, następuje w pamięci po raporcie dobowym nr %d z dnia "
+    u8"%s: numery raportów dobowych nie idą po kolei. Raport liczy raporty dobowe w kolejności pamięci, więc w "
+    u8"nagłówku (\"Od raportu\", \"Do raportu\") podaje pierwszy raport dobowy okresu, nr %d, jako %d. Numer "
+    u8"albo rodzaj zapisu w spisie pamięci może być uszkodzony.";
+const char* const kFirstNumberBeforeRange =
+    u8"Pierwszy raport dobowy w pamięci, nr %d z dnia %s, przed okresem raportu, ma inny numer niż 1. Raport "
+    u8"liczy raporty dobowe w kolejności pamięci, więc w nagłówku (\"Od raportu\", \"Do raportu\") podaje "
+    u8"pierwszy raport dobowy okresu, nr %d, jako %d. Numer albo rodzaj zapisu w spisie pamięci może być "
+    u8"uszkodzony.";
+const char* const kResetNumbersNotConsecutive =
+    u8"Zerowanie RAM nr %d z dnia %s następuje w pamięci po zerowaniu RAM nr %d z dnia %s: numery zerowań RAM nie "
+    u8"idą po kolei. Raport drukuje numer zapisany w pamięci; numer może być uszkodzony.";
+const char* const kResetNumbersNotRising =
+    u8"Zerowanie RAM nr %d z dnia %s następuje w pamięci po zerowaniu RAM nr %d z dnia %s: numery zerowań RAM nie "
+    u8"rosną. Raport drukuje numer zapisany w pamięci; numer może być uszkodzony.";
+const char* const kFirstResetNumber =
+    u8"Pierwsze zerowanie RAM w pamięci, z dnia %s, ma nr %d, a nie 1. Raport drukuje numer zapisany w pamięci; "
+    u8"numer może być uszkodzony.";
+const char* const kUnratedLetter =
+    u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy ustawiona (stawka "
+    u8"nieaktywna): raport nie liczy od niej podatku, a jej kwotę brutto wlicza w łączną należność (\"ŁĄCZNA "
+    u8"NALEŻNOŚĆ\") dnia i okresu. Kwota albo rekord stawek VAT może być uszkodzony.";
+const char* const kErased =
+    u8"Zapis raportu dobowego nr %d z dnia %s ma same bajty 0xFF: tak czyta się niezapisana część pamięci albo "
+    u8"dzień bez sprzedaży urządzenia, które nie zapisuje licznika narastającego ani odwołania do wcześniejszego "
+    u8"raportu. Raport podaje go jako dzień bez sprzedaży i bez paragonów; jeśli tego dnia była sprzedaż, wskaźnik "
+    u8"zapisu w spisie pamięci jest uszkodzony.";
+const char* const kNegativeFigure =
+    u8"Raport dobowy nr %d z dnia %s podaje %s: ujemną wartość, jakiej urządzenie nie zapisuje. Raport drukuje ją "
+    u8"tak, jak jest zapisana, i wlicza w sumy okresu; wartość jest prawdopodobnie uszkodzona.";
+const char* const kCancelledOfZero =
+    u8"Raport dobowy nr %d z dnia %s podaje %s o kwocie 0,00. Tak urządzenie zapisuje paragon anulowany przed "
+    u8"pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota może też być uszkodzona.";
+const char* const kCancelledWithout =
+    u8"Raport dobowy nr %d z dnia %s podaje kwotę anulowanych paragonów %s, ale żadnego anulowanego paragonu: "
+    u8"liczba albo kwota jest prawdopodobnie uszkodzona.";
+const char* const kSalePeriodAfter =
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia powinna leżeć po raporcie "
+    u8"dobowym nr %d (%s) i nie później niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy "
+    u8"zmianie czasu na zimowy), ale jedna z tych dat może też być uszkodzona.";
+const char* const kSalePeriodFirst =
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia powinna leżeć nie później "
+    u8"niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu na zimowy), ale jedna "
+    u8"z tych dat może też być uszkodzona.";
+const char* const kSalePeriodInverted =
+    u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a koniec sprzedaży powinien leżeć po jej "
+    u8"początku. Tak bywa po cofnięciu zegara urządzenia w czasie sprzedaży (także przy zmianie czasu na zimowy), "
+    u8"ale jedna z tych dat może też być uszkodzona.";
+// The counter rule; %s after "o" and "niż" names what the counter adds up
+// (kCounterForms, by form: the receipts, and the invoices, the fees).
+const char* const kCounterBroken =
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, a licznik raportu "
+    u8"dobowego nr %d (%s) powiększony o %s od tamtego raportu (%s) daje %s.";
+const char* const kCounterAfterReset =
+    u8" Po zerowaniu RAM z dnia %s licznik mógł zacząć liczyć od zera, ale %s od tego zerowania daje %s.";
+const char* const kCounterAfterCurrency =
+    u8" Po zmianie waluty z dnia %s licznik mógł zacząć liczyć od zera, ale %s od tej zmiany daje %s.";
+const char* const kCounterOtherwise =
+    u8" Niektóre urządzenia liczą w liczniku także paragony anulowane albo faktury, których raport dobowy nie "
+    u8"zapisuje, a przy zmianie waluty przeliczają licznik; jedna z tych kwot może też być uszkodzona.";
+// After the counter rule broken by a daily report before the sections.
+const char* const kCounterBeforeRange =
+    u8" Raport dobowy nr %d leży przed okresem raportu, ale jego sprzedaż wchodzi w narastające totalizery, które "
+    u8"raport szczegółowy drukuje przy każdym dniu: jeśli uszkodzona jest jego sprzedaż, totalizery w raporcie "
+    u8"są błędne. Ten sam raport bez opcji \"Raport szczegółowy\" ich nie drukuje.";
+const char* const kFirstCounterSinceStart =
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż %s od "
+    u8"początku pamięci fiskalnej (%s), którą licznik obejmuje: jedna z tych kwot może być uszkodzona.";
+const char* const kFirstCounterSinceRestart =
+    u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, mniejszą niż %s od "
+    u8"ostatniego zerowania RAM albo zmiany waluty (%s), którą licznik obejmuje: jedna z tych kwot może być "
+    u8"uszkodzona.";
+const char* const kCounterForms[] = {
+    u8"sprzedaż brutto paragonów",
+    u8"sprzedaż brutto paragonów i faktur",
+    u8"sprzedaż brutto paragonów i opłaty",
+    u8"sprzedaż brutto paragonów i faktur oraz opłaty",
+};
+const char* const kDailyBeforeDaily =
+    u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s raportu dobowego nr %d przed nim.";
+const char* const kDailyBeforeRecord =
+    u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s zapisu nr %d pamięci, który go poprzedza.";
+const char* const kRecordBeforeDaily =
+    u8"Zapis nr %d pamięci ma datę %s, wcześniejszą niż data %s poprzedzającego go raportu dobowego nr %d.";
+const char* const kClockSetBack =
+    u8" Tak bywa po cofnięciu zegara urządzenia po raporcie dobowym (także przy zmianie czasu na zimowy), ale "
+    u8"data jednego z nich może też być uszkodzona.";
+const char* const kComputerClockDaily =
+    u8"Zegar komputera wskazuje %s %s, a raport dobowy nr %d w pamięci fiskalnej ma datę %s %s - zegar "
+    u8"komputera jest prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara "
+    u8"komputera: sprawdź ustawienie daty i godziny komputera.";
+const char* const kComputerClockRecord =
+    u8"Zegar komputera wskazuje %s %s, a zapis nr %d w pamięci fiskalnej ma datę %s %s - zegar komputera jest "
+    u8"prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: sprawdź "
+    u8"ustawienie daty i godziny komputera.";
+const char* const kComputerClockDailyBack =
+    u8"Raport dobowy nr %d w pamięci fiskalnej ma datę %s %s, późniejszą niż zegar komputera (%s %s), a zapis nr "
+    u8"%d pamięci po nim wraca do daty %s %s: błędna jest data raportu dobowego nr %d (zegar urządzenia był wtedy "
+    u8"źle ustawiony albo data jest uszkodzona), nie zegar komputera. Raport drukuje ją tak, jak jest zapisana; "
+    u8"porównaj ją z raportem dobowym wydrukowanym przez urządzenie.";
+const char* const kComputerClockRecordBack =
+    u8"Zapis nr %d w pamięci fiskalnej ma datę %s %s, późniejszą niż zegar komputera (%s %s), a zapis nr %d "
+    u8"pamięci po nim wraca do daty %s %s: błędna jest data zapisu nr %d (zegar urządzenia był wtedy źle ustawiony "
+    u8"albo data jest uszkodzona), nie zegar komputera. Raport drukuje ją tak, jak jest zapisana.";
+// A range by dates over daily reports whose dates are out of order.
+const char* const kDatesOutOfOrder =
+    u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: daty raportów "
+    u8"dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data jest uszkodzona). Raport według dat "
+    u8"bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w podanym okresie do pierwszego z datą po "
+    u8"nim, więc może pominąć dni tego okresu albo wziąć dni innego roku.";
+const char* const kDatesLeftOut = u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr %s.";
+const char* const kDatesTaken =
+    u8" Ten raport obejmuje raporty dobowe z datami spoza podanego okresu: nr %s.";
+const char* const kDatesByNumbers = u8" Raport według numerów raportów dobowych jest dokładny.";
+const char* const kAndFurther = u8" i dalsze";
+
+// The refusal (`refused`) or notice of `damage`; `summaryPossible`: a
+// refusal of damage that only the running totals carry on, which a summary
+// report does not print.
+wxString Damage(const wxString& damage, bool refused, bool summaryPossible = false) {
+  return U8(kDamagedOpening) + damage + (refused ? U8(kRefused) : wxString()) +
+         (summaryPossible ? U8(kSummaryPossible) : wxString()) + U8(kReadAgainClosing);
 }
 
-// A refusal: the damage, then what it means and what to do.
-wxString Refusal(const wxString& damage) { return Damage(damage, true); }
-
-// What to do after the notice of a rule on how a device counts or keeps its
-// clock, and after that of a record the report passes over.
-wxString CompareTail() {
-  return U8(
-      u8"Porównaj te dane z raportem dobowym wydrukowanym przez urządzenie; jeśli się różnią, "
-      u8"skontaktuj się z serwisem urządzenia.");
+wxString Refusal(const wxString& damage, bool summaryPossible = false) {
+  return Damage(damage, true, summaryPossible);
 }
 
 bool IsPolishLetter(wxUniChar c) {
   static const wxString letters = U8(u8"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
   return letters.Find(c) != wxNOT_FOUND;
+}
+
+// A letter (A-Z, a-z or a Polish letter), a digit, a blank or a dot: the
+// characters of the texts a device writes for a unique number or a
+// currency code.
+bool IsPlainCharacter(wxUniChar c) {
+  const wxUniChar::value_type v = c.GetValue();
+  const bool ascii =
+      (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z') || (v >= '0' && v <= '9') || v == ' ' || v == '.';
+  return ascii || IsPolishLetter(c);
 }
 
 // A figure as the report prints it (two decimals, the process-wide
@@ -57,13 +251,6 @@ BcdAmount12 StoredWidth(const BcdAmount12& amount) {
   return out;
 }
 
-// StoredWidth with its sign: a top digit of 5 to 9 in 16 digits is negative.
-BcdAmount12 SignedStoredWidth(const BcdAmount12& amount) {
-  BcdAmount12 out = StoredWidth(amount);
-  if ((out[12 - kStoredAmountBytes] >> 4) >= 5) std::fill(out.begin(), out.end() - kStoredAmountBytes, 0x99);
-  return out;
-}
-
 wxString DateTimeText(const DateRecord& date) { return date.DateText() + " " + date.TimeTextSeconds(); }
 
 // "1 anulowany paragon", "2 anulowane paragony", "5 anulowanych paragonów".
@@ -75,71 +262,97 @@ wxString CancelledReceipts(int count) {
 // A daily report or another record as the notices and refusals name it.
 struct Mark {
   int index = -1;        // the record's position in the memory
-  int number = 0;        // a daily report's number
+  int number = 0;        // a daily report's or a RAM reset's number
   uint64_t seconds = 0;  // its date
   DateRecord Date() const { return DateRecord(static_cast<uint32_t>(seconds)); }
+  wxString DateText() const { return Date().DateText(); }
 };
-
-// A record's date for a text: the readers set only its seconds.
-DateRecord DateOf(const CheckedRecord& r) { return DateRecord(static_cast<uint32_t>(r.date.seconds)); }
-
-wxString DailyName(const Mark& m) {
-  return wxString::Format(U8("raport dobowy nr %d z dnia %s"), m.number, m.Date().DateText());
-}
-wxString RecordName(const Mark& m) {
-  return wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s"), m.index + 1, m.Date().DateText());
-}
 
 Mark MarkOf(const CheckedRecord& r, int i) { return Mark{i, r.number, r.date.seconds}; }
 
-// The notices of one report run, one paragraph per rule in this order; the
-// first breach of a rule is told in full, the further ones only named.
+wxString DailyName(const Mark& m) {
+  return wxString::Format(U8("raport dobowy nr %d z dnia %s"), m.number, m.DateText());
+}
+wxString RecordName(const Mark& m) {
+  return wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s"), m.index + 1, m.DateText());
+}
+
+// ---- Notes ----------------------------------------------------------------
+
+// The rules a notice tells of; each gives one paragraph, whose first breach
+// is told in full and whose further ones are only named (up to kNamed of
+// them, then counted). The paragraphs go in the memory's order of their
+// first breaches (the report's order of days).
 enum class Rule {
+  kClock,
+  kDateRange,
   kUnknownBefore,
   kDateOrder,
   kNumbers,
+  kNumbersBefore,
+  kResetNumbers,
   kLetters,
   kErased,
+  kNegative,
   kCancelledOfZero,
   kCancelledWithout,
   kSalePeriod,
   kCounter,
   kFirstCounter,
+  kCounterBefore,
   kUnknownAfter,
 };
 constexpr size_t kRules = static_cast<size_t>(Rule::kUnknownAfter) + 1;
 
+// What a paragraph of the rule ends with: what to do.
+const char* Tail(Rule rule) {
+  switch (rule) {
+    case Rule::kClock:
+    case Rule::kDateRange:
+      return nullptr;  // their own texts say it
+    case Rule::kUnknownBefore:
+    case Rule::kUnknownAfter:
+      return kReadAgainTail;
+    default:
+      return kCompareTail;
+  }
+}
+
 class Notes {
  public:
-  // `text` builds the full notice of the first breach; `who` names a
-  // further one.
+  // A breach of `rule` by the record at `index`, named `who`; `text`
+  // builds the full notice of the rule's first breach. Breaches come in the
+  // memory's order, except that one may come late: the earliest is told.
   template <typename Text>
-  void Add(Rule rule, const wxString& who, Text&& text) {
+  void Add(Rule rule, int index, const wxString& who, Text&& text) {
     Entry& e = entries_[static_cast<size_t>(rule)];
-    if (e.first.empty()) {
+    if (e.first.empty() || index < e.index) {
+      if (!e.first.empty()) Name(e, e.who);
       e.first = text();
+      e.index = index;
+      e.who = who;
       return;
     }
-    if (e.more.size() < kNamed) e.more.push_back(who);
-    ++e.moreCount;
+    Name(e, who);
   }
 
   wxString Text() const {
+    std::array<size_t, kRules> order;
+    for (size_t k = 0; k < kRules; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return entries_[a].index < entries_[b].index; });
     wxString out;
-    for (size_t k = 0; k < kRules; ++k) {
+    for (const size_t k : order) {
       const Entry& e = entries_[k];
       if (e.first.empty()) continue;
       wxString paragraph = e.first;
       if (e.moreCount > 0) {
         wxString list;
         for (size_t n = 0; n < e.more.size(); ++n) list << (n == 0 ? "" : ", ") << e.more[n];
-        if (e.moreCount > e.more.size())
-          list << wxString::Format(U8(" i jeszcze %zu"), e.moreCount - e.more.size());
-        paragraph << U8(" Tak samo: ") << list << ".";
+        if (e.moreCount > e.more.size()) list << wxString::Format(U8(kAndMore), e.moreCount - e.more.size());
+        paragraph << wxString::Format(U8(kFurtherBreaches), list);
       }
-      const bool passedOver =
-          k == static_cast<size_t>(Rule::kUnknownBefore) || k == static_cast<size_t>(Rule::kUnknownAfter);
-      paragraph << " " << (passedOver ? ReadAgainAdvice() : CompareTail());
+      if (const char* tail = Tail(static_cast<Rule>(k))) paragraph << " " << U8(tail);
       if (!out.empty()) out << "\n\n";
       out << paragraph;
     }
@@ -149,33 +362,282 @@ class Notes {
  private:
   static constexpr size_t kNamed = 5;
   struct Entry {
-    wxString first;
+    wxString first;  // the first breach's notice; empty: none
+    int index = 0;   // its record
+    wxString who;    // its name
     std::vector<wxString> more;
     size_t moreCount = 0;
   };
+  static void Name(Entry& e, const wxString& who) {
+    if (e.more.size() < kNamed) e.more.push_back(who);
+    ++e.moreCount;
+  }
   std::array<Entry, kRules> entries_;
+};
+
+// ---- The running gross counter -------------------------------------------
+
+// What a device's running gross counter adds up: the receipt gross always,
+// and the invoice gross, the fees, both or neither (bits of a form, 0 to 3).
+constexpr unsigned kWithInvoices = 1;
+constexpr unsigned kWithFees = 2;
+constexpr unsigned kForms = 4;
+constexpr uint8_t kEveryForm = 0x0F;  // bit f: form f
+
+// `sum` += `amount`. This runs for every daily report: a zero amount, which
+// most invoice and fee sums are, costs a comparison, and an amount added to
+// a zero sum is copied.
+void AddNonZero(BcdAmount12& sum, const BcdAmount12& amount) {
+  if (IsZeroBytes(amount)) return;
+  if (IsZeroBytes(sum))
+    sum = amount;
+  else
+    BcdAdd12(sum, amount);
+}
+
+// The sums of one or more daily reports that a counter may add up.
+struct CounterSums {
+  BcdAmount12 receipts{};
+  BcdAmount12 invoices{};
+  BcdAmount12 fees{};
+
+  static CounterSums Of(const CheckedRecord& r) {
+    return CounterSums{r.receiptSales, r.invoiceSales, r.fees};
+  }
+  void Add(const CounterSums& more) {
+    AddNonZero(receipts, more.receipts);
+    AddNonZero(invoices, more.invoices);
+    AddNonZero(fees, more.fees);
+  }
+  CounterSums Plus(const CounterSums& more) const {
+    CounterSums sum = *this;
+    sum.Add(more);
+    return sum;
+  }
+  // What a counter of `form` adds up of them, added to `base`.
+  BcdAmount12 In(unsigned form, BcdAmount12 base = {}) const {
+    AddNonZero(base, receipts);
+    if (form & kWithInvoices) AddNonZero(base, invoices);
+    if (form & kWithFees) AddNonZero(base, fees);
+    return base;
+  }
+  // In of every form, each added to `base`: the forms share their parts.
+  std::array<BcdAmount12, kForms> InEveryForm(const BcdAmount12& base) const {
+    std::array<BcdAmount12, kForms> sums;
+    sums[0] = base;
+    AddNonZero(sums[0], receipts);
+    sums[kWithInvoices] = sums[0];
+    AddNonZero(sums[kWithInvoices], invoices);
+    sums[kWithFees] = sums[0];
+    AddNonZero(sums[kWithFees], fees);
+    sums[kWithInvoices | kWithFees] = sums[kWithInvoices];
+    AddNonZero(sums[kWithInvoices | kWithFees], fees);
+    return sums;
+  }
+};
+
+// The running gross counter as the daily reports keep it, followed in
+// memory order. States:
+//   NO BASE  -> (Kept) KEPT. At the memory's start and after Damaged: the
+//               next kept counter has no base in the memory; it holds at
+//               least what it adds up since the start or the last restart
+//               (Check: kFirstBelow when not).
+//   KEPT     -> (Kept) KEPT, (NotKept) KEPT with pending sums, (Restart)
+//               KEPT and restarted, (Damaged) NO BASE.
+// In KEPT a kept counter is the last kept one plus what it adds up of the
+// daily reports since (pending), or after a restart (a RAM reset or a
+// currency change since the last kept counter) what it adds up since the
+// restart alone: the counter started again from zero. What it adds up is
+// its form, the same for every day of a device: the forms still possible
+// (`forms_`) narrow to those a kept counter agrees with, so a day whose
+// record tells the forms apart (invoices, fees) decides the device's. Sums
+// wrap at 16 digits as the memories' do.
+class CounterState {
+ public:
+  enum class Verdict { kFollows, kBroken, kFirstBelow };
+  struct Answer {
+    Verdict verdict = Verdict::kFollows;
+    uint8_t forms = kEveryForm;  // kFollows: the forms the counter agrees with
+  };
+
+  // What a kept counter `counter` of a daily report with the sums `day`
+  // says of the rule; kFollows also when there is no base to check it
+  // against.
+  Answer Check(const BcdAmount12& counter, const CounterSums& day) const {
+    Answer answer;
+    if (baseUnknown_) return answer;
+    if (!kept_) {
+      // Amounts as the report reads and prints them: a stored amount of 16
+      // digits is never negative.
+      if (BcdCompare12(counter, sinceStart_.Plus(day).In(Smallest(day))) < 0)
+        answer.verdict = Verdict::kFirstBelow;
+      return answer;
+    }
+    const BcdAmount12 stored = StoredWidth(counter);
+    const std::array<BcdAmount12, kForms> expected = pending_.Plus(day).InEveryForm(last_);
+    std::array<BcdAmount12, kForms> fromZero{};
+    if (restarted_) fromZero = sinceRestart_.Plus(day).InEveryForm(BcdAmount12{});
+    uint8_t agree = 0;
+    for (unsigned f = 0; f < kForms; ++f) {
+      if (!(forms_ & (1u << f))) continue;
+      if (stored == StoredWidth(expected[f]) || (restarted_ && stored == StoredWidth(fromZero[f])))
+        agree = static_cast<uint8_t>(agree | 1u << f);
+    }
+    if (agree == 0) answer.verdict = Verdict::kBroken;
+    answer.forms = agree;
+    return answer;
+  }
+
+  // Transitions.
+  // A daily report `day` kept its counter, which agrees with `forms`.
+  void Kept(const Mark& day, const BcdAmount12& counter, uint8_t forms) {
+    if (kept_ && (forms_ & forms) != 0) forms_ &= forms;
+    last_ = StoredWidth(counter);
+    lastMark_ = day;
+    kept_ = true;
+    baseUnknown_ = false;
+    pending_ = CounterSums();
+    restarted_ = false;
+    anyDaily_ = true;
+  }
+  // A daily report kept no counter: its sums wait for the next kept one.
+  void NotKept(const CounterSums& day) {
+    pending_.Add(day);
+    sinceRestart_.Add(day);
+    sinceStart_.Add(day);
+    anyDaily_ = true;
+  }
+  // A RAM reset or a currency change `at`: the next counter may start again
+  // from zero.
+  void Restart(const Mark& at, bool currency) {
+    restarted_ = true;
+    restartMark_ = at;
+    restartIsCurrency_ = currency;
+    sinceRestart_ = CounterSums();
+    // One before the first daily report starts the memory's sales.
+    sinceStartIsRestart_ = anyDaily_;
+    sinceStart_ = CounterSums();
+  }
+  // An amount that is no amount: no base until the next kept counter.
+  void Damaged() {
+    baseUnknown_ = true;
+    kept_ = false;
+    pending_ = CounterSums();
+    sinceStart_ = CounterSums();
+    anyDaily_ = true;
+  }
+
+  // For the texts: the form a notice names (the device's when known, else
+  // receipts and invoices, else the first still possible), the last kept
+  // counter and its daily report, what the counter adds up since it or the
+  // restart or the memory's start, this day's `day` included.
+  unsigned NamedForm() const {
+    const bool known = forms_ != 0 && (forms_ & (forms_ - 1)) == 0;
+    if (!known && (forms_ & (1u << kWithInvoices))) return kWithInvoices;
+    for (unsigned f = 0; f < kForms; ++f)
+      if (forms_ & (1u << f)) return f;
+    return kWithInvoices;
+  }
+  // The possible form that adds up the least of `day` and the sums before
+  // it (the first counter holds at least that).
+  unsigned Smallest(const CounterSums& day) const {
+    const CounterSums since = sinceStart_.Plus(day);
+    unsigned smallest = kForms;
+    for (unsigned f = 0; f < kForms; ++f) {
+      if (!(forms_ & (1u << f))) continue;
+      if (smallest == kForms || BcdCompare12(since.In(f), since.In(smallest)) < 0) smallest = f;
+    }
+    return smallest;
+  }
+  const Mark& LastMark() const { return lastMark_; }
+  const BcdAmount12& Last() const { return last_; }
+  BcdAmount12 Pending(const CounterSums& day, unsigned form) const {
+    return StoredWidth(pending_.Plus(day).In(form));
+  }
+  BcdAmount12 Expected(const CounterSums& day, unsigned form) const {
+    return StoredWidth(pending_.Plus(day).In(form, last_));
+  }
+  bool Restarted() const { return restarted_; }
+  const Mark& RestartMark() const { return restartMark_; }
+  bool RestartIsCurrency() const { return restartIsCurrency_; }
+  BcdAmount12 SinceRestart(const CounterSums& day, unsigned form) const {
+    return StoredWidth(sinceRestart_.Plus(day).In(form));
+  }
+  BcdAmount12 SinceStart(const CounterSums& day, unsigned form) const {
+    return sinceStart_.Plus(day).In(form);
+  }
+  // The first counter's sums run from a RAM reset or a currency change,
+  // not from the memory's start.
+  bool StartIsRestart() const { return sinceStartIsRestart_; }
+
+ private:
+  bool kept_ = false;               // a kept counter is the base (last_)
+  bool baseUnknown_ = false;        // NO BASE after Damaged
+  uint8_t forms_ = kEveryForm;      // the forms the kept counters so far agree with
+  BcdAmount12 last_{};              // the last kept counter (16 digits)
+  Mark lastMark_;                   // its daily report
+  CounterSums pending_;             // the sums since it
+  bool restarted_ = false;          // a restart since it
+  Mark restartMark_;                // the last restart
+  bool restartIsCurrency_ = false;  // it is a currency change, not a RAM reset
+  CounterSums sinceRestart_;        // the sums since the last restart
+  CounterSums sinceStart_;          // the sums since the memory's start or its last restart
+  bool sinceStartIsRestart_ = false;
+  bool anyDaily_ = false;  // a daily report with figures was followed
+};
+
+// ---- The rules of the daily reports' figures -----------------------------
+
+bool IsNegative(const BcdAmount12& amount) { return BcdCompare12(amount) < 0; }
+
+// The first figure of a daily report that is negative, as the notice
+// names it ("liczbę faktur -23296"); empty when none is.
+wxString NegativeFigure(const CheckedRecord& r) {
+  const struct {
+    int count;
+    const char* name;
+  } counts[] = {
+      {r.receiptCount, u8"liczbę paragonów"},
+      {r.cancelledCount, u8"liczbę anulowanych paragonów"},
+      {r.invoiceCount, u8"liczbę faktur"},
+      {r.valuationCount, u8"liczbę wycen"},
+      {r.cancelledParkingCount, u8"liczbę anulowanych kwitów"},
+  };
+  for (const auto& c : counts)
+    if (c.count < 0) return U8(c.name) + wxString::Format(" %d", c.count);
+  if (IsNegative(r.cancelledAmount))
+    return U8(u8"kwotę anulowanych paragonów ") + AmountText(r.cancelledAmount);
+  if (IsNegative(r.feeAmount)) return U8(u8"opłatę ") + AmountText(r.feeAmount);
+  for (int k = 0; k < 7; ++k)
+    if (IsNegative(r.feeByRate[k]))
+      return wxString::Format(U8(u8"opłatę w stawce PTU %c "), static_cast<char>('A' + k)) +
+             AmountText(r.feeByRate[k]);
+  return wxString();
+}
+
+// Which rules a daily report is checked against, by where it lies.
+enum class Checks {
+  kAll,      // inside a section: every rule
+  kCarried,  // before the sections, its sales carried on in the running totals the report prints: the counter
+  kNone,     // before the sections otherwise: only followed
 };
 
 // The rules that the figures of the daily reports obey among themselves
 // (memorydamage.h), fed the records in memory order. State: the rates in
 // force (after the last VAT-rate record that set them), the daily report
-// before with a stored number, the last daily report whose counter was
-// kept and the sales of the daily reports after it, and after the last RAM
-// reset or currency change since then.
+// before with a stored number, the count of the daily reports and the last
+// break of their numbers before the sections, and the running counter.
 class FigureRules {
  public:
   FigureRules(bool numbersConsecutive, Notes& notes) : consecutive_(numbersConsecutive), notes_(notes) {}
 
-  // A RAM reset or a currency change: the counter may start again from
-  // zero there.
-  void Other(const CheckedRecord& r) {
-    if (!r.restartsCounter) return;
-    restarted_ = true;
-    BcdClear12(sinceRestart_);
-    // One before the first daily report starts the memory's sales.
-    anyRestart_ = anyFigures_;
-    BcdClear12(sinceStart_);
-  }
+  // A RAM reset or a currency change `at`: the counter may start again
+  // from zero there.
+  void Restart(const Mark& at, bool currency) { counter_.Restart(at, currency); }
+
+  // A record of a type the format does not have: perhaps a daily report,
+  // whose number the count leaves out.
+  void Unknown() { unknownSinceDaily_ = true; }
 
   void VatRates(const CheckedRecord& r) {
     if (!r.ratesRead) return;
@@ -183,20 +645,35 @@ class FigureRules {
     ratesKnown_ = true;
   }
 
-  // Daily report `r` at `i`; `check` false only follows it. `before` is the
-  // daily report before it, numbered or not; null for the first.
-  void Daily(const CheckedRecord& r, int i, const Mark* before, bool check) {
+  // Daily report `r` at `i`, checked as `checks` says. `before` is the daily
+  // report before it, numbered or not; null for the first.
+  void Daily(const CheckedRecord& r, int i, const Mark* before, Checks checks) {
     const Mark day = MarkOf(r, i);
-    if (check && r.numberStored) Number(day);
+    ++position_;
+    if (r.numberStored) Number(day, checks);
+    unknownSinceDaily_ = false;
     if (r.figures) {
-      if (check) {
+      // Sums and counters that are no amounts give no base to the counter
+      // rule until the next kept counter.
+      const bool damaged = r.salesDamaged || r.counterDamaged;
+      const bool kept = !damaged && !BcdIsZero12(r.grossCounter);
+      const CounterSums sums = CounterSums::Of(r);
+      const CounterState::Answer answer =
+          kept ? counter_.Check(r.grossCounter, sums) : CounterState::Answer();
+      if (checks == Checks::kAll) {
         Erased(r, day);
         Letters(r, day);
+        Negative(r, day);
         Cancelled(r, day);
         SalePeriod(r, day, before);
-        Counter(r, day);
       }
-      Follow(r, day);
+      if (kept && checks != Checks::kNone) Counter(r, day, sums, answer.verdict, checks == Checks::kCarried);
+      if (damaged)
+        counter_.Damaged();
+      else if (kept)
+        counter_.Kept(day, r.grossCounter, answer.forms);
+      else
+        counter_.NotKept(sums);
     }
     if (r.numberStored) {
       numbered_ = day;
@@ -205,164 +682,150 @@ class FigureRules {
   }
 
  private:
-  void Number(const Mark& day) {
+  // Inside the sections each number follows the one before; before them
+  // the last break of the sequence is kept, and the header's numbers of
+  // the section (the count of the daily reports) are compared with the
+  // number of its first daily report.
+  void Number(const Mark& day, Checks checks) {
+    if (checks != Checks::kAll) {
+      if (!consecutive_) return;
+      if (!anyNumbered_ ? day.number != 1 : int64_t{day.number} != int64_t{numbered_.number} + 1) {
+        break_ = NumberBreak{day, numbered_, anyNumbered_, unknownSinceDaily_};
+        anyBreak_ = true;
+      }
+      return;
+    }
+    if (!anyInside_) {
+      anyInside_ = true;
+      if (consecutive_ && day.number != position_ && anyBreak_ && !break_.unknownBetween) {
+        const NumberBreak& b = break_;
+        notes_.Add(Rule::kNumbersBefore, b.day.index, DailyName(b.day), [&] {
+          if (!b.afterDaily)
+            return wxString::Format(U8(kFirstNumberBeforeRange), b.day.number, b.day.DateText(), day.number,
+                                    position_);
+          return wxString::Format(U8(kNumbersBeforeRange), b.day.number, b.day.DateText(), b.before.number,
+                                  b.before.DateText(), day.number, position_);
+        });
+      }
+    }
     if (!anyNumbered_) return;
     // A record file's numbers may be any int: no sum may overflow.
     const bool follows =
         consecutive_ ? int64_t{day.number} == int64_t{numbered_.number} + 1 : day.number > numbered_.number;
     if (follows) return;
-    notes_.Add(Rule::kNumbers, DailyName(day), [&] {
-      return wxString::Format(
-          U8(u8"Raport dobowy nr %d z dnia %s następuje w pamięci po raporcie dobowym nr %d z dnia %s: numery "
-             u8"raportów dobowych %s. Raport liczy raporty dobowe w kolejności pamięci, a drukuje ich numery "
-             u8"zapisane w pamięci; numer może być uszkodzony."),
-          day.number, day.Date().DateText(), numbered_.number, numbered_.Date().DateText(),
-          consecutive_ ? U8(u8"nie idą po kolei") : U8(u8"nie rosną"));
+    notes_.Add(Rule::kNumbers, day.index, DailyName(day), [&] {
+      return wxString::Format(U8(consecutive_ ? kNumbersNotConsecutive : kNumbersNotRising), day.number,
+                              day.DateText(), numbered_.number, numbered_.DateText());
     });
   }
 
   void Erased(const CheckedRecord& r, const Mark& day) {
     if (!r.erased) return;
-    notes_.Add(Rule::kErased, DailyName(day), [&] {
-      return wxString::Format(
-          U8(u8"Zapis raportu dobowego nr %d z dnia %s leży w niezapisanej części pamięci (same bajty 0xFF): "
-             u8"raport podaje go jako dzień bez sprzedaży i bez paragonów. Wskaźnik zapisu w spisie pamięci może "
-             u8"być uszkodzony."),
-          day.number, day.Date().DateText());
-    });
+    notes_.Add(Rule::kErased, day.index, DailyName(day),
+               [&] { return wxString::Format(U8(kErased), day.number, day.DateText()); });
   }
 
   void Letters(const CheckedRecord& r, const Mark& day) {
     if (!ratesKnown_) return;
     for (int k = 0; k < 7; ++k) {
       if ((r.lettersSold & (1u << k)) == 0 || rates_[k] != kVatRateUnused) continue;
-      notes_.Add(Rule::kLetters, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s zawiera sprzedaż w stawce PTU %c, która nie jest wtedy "
-               u8"ustawiona (stawka nieaktywna): raport nie podaje przy niej sprzedaży ani podatku, a jej "
-               u8"kwota brutto wchodzi w łączną należność dnia. Kwota albo rekord stawek VAT może być "
-               u8"uszkodzony."),
-            day.number, day.Date().DateText(), static_cast<char>('A' + k));
+      notes_.Add(Rule::kLetters, day.index, DailyName(day), [&] {
+        return wxString::Format(U8(kUnratedLetter), day.number, day.DateText(), static_cast<char>('A' + k));
       });
       return;
     }
   }
 
+  void Negative(const CheckedRecord& r, const Mark& day) {
+    const wxString figure = NegativeFigure(r);
+    if (figure.empty()) return;
+    notes_.Add(Rule::kNegative, day.index, DailyName(day),
+               [&] { return wxString::Format(U8(kNegativeFigure), day.number, day.DateText(), figure); });
+  }
+
+  // A negative count or amount is named by Negative alone.
   void Cancelled(const CheckedRecord& r, const Mark& day) {
+    if (r.cancelledCount < 0 || IsNegative(r.cancelledAmount)) return;
     const bool amount = !BcdIsZero12(r.cancelledAmount);
     if (r.cancelledCount != 0 && !amount) {
-      notes_.Add(Rule::kCancelledOfZero, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s podaje %s o kwocie 0,00. Tak urządzenie zapisuje paragon "
-               u8"anulowany przed pierwszą pozycją albo po usunięciu wszystkich pozycji, ale liczba albo kwota "
-               u8"może też być uszkodzona."),
-            day.number, day.Date().DateText(), CancelledReceipts(r.cancelledCount));
+      notes_.Add(Rule::kCancelledOfZero, day.index, DailyName(day), [&] {
+        return wxString::Format(U8(kCancelledOfZero), day.number, day.DateText(),
+                                CancelledReceipts(r.cancelledCount));
       });
     } else if (r.cancelledCount == 0 && amount) {
-      notes_.Add(Rule::kCancelledWithout, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s podaje kwotę anulowanych paragonów %s, ale żadnego "
-               u8"anulowanego paragonu: liczba albo kwota jest prawdopodobnie uszkodzona."),
-            day.number, day.Date().DateText(), AmountText(r.cancelledAmount));
+      notes_.Add(Rule::kCancelledWithout, day.index, DailyName(day), [&] {
+        return wxString::Format(U8(kCancelledWithout), day.number, day.DateText(),
+                                AmountText(r.cancelledAmount));
       });
     }
   }
 
-  // The period lies after the daily report `before` (null: none) and ends
-  // by this one; a bound of 0 is none.
+  // The period lies after the daily report `before` (null: none), ends by
+  // this one (by the end of its minute when its time has no seconds: a
+  // device that keeps report times in minutes), and starts before it ends;
+  // a bound of 0 is none.
   void SalePeriod(const CheckedRecord& r, const Mark& day, const Mark* before) {
     if (r.saleStart == 0 && r.saleEnd == 0) return;
     const uint32_t after = before != nullptr ? static_cast<uint32_t>(before->seconds) : 0;
     const uint32_t by = static_cast<uint32_t>(day.seconds);
+    const uint64_t byMinute = by % 60 == 0 ? uint64_t{by} + 59 : by;
     bool inside = true;
     for (const uint32_t bound : {r.saleStart, r.saleEnd})
-      inside = inside && (bound == 0 || (bound >= after && bound <= by));
-    if (r.saleStart != 0 && r.saleEnd != 0 && r.saleStart > r.saleEnd) inside = false;
-    if (inside) return;
-    notes_.Add(Rule::kSalePeriod, DailyName(day), [&] {
+      inside = inside && (bound == 0 || (bound >= after && bound <= byMinute));
+    const bool inverted = r.saleStart != 0 && r.saleEnd != 0 && r.saleStart > r.saleEnd;
+    if (inside && !inverted) return;
+    notes_.Add(Rule::kSalePeriod, day.index, DailyName(day), [&] {
       const auto when = [](uint32_t seconds) {
         return seconds == 0 ? wxString("-") : DateTimeText(DateRecord(seconds));
       };
-      const wxString afterText =
-          before != nullptr
-              ? wxString::Format(U8(u8"po raporcie dobowym nr %d (%s) i "), before->number, when(after))
-              : wxString();
-      return wxString::Format(
-          U8(u8"Raport dobowy nr %d z dnia %s podaje okres sprzedaży od %s do %s, a sprzedaż dnia leży %snie "
-             u8"później niż ten raport (%s). Tak bywa po cofnięciu zegara urządzenia (także przy zmianie czasu "
-             u8"na zimowy), ale jedna z tych dat może też być uszkodzona."),
-          day.number, day.Date().DateText(), when(r.saleStart), when(r.saleEnd), afterText, when(by));
+      if (inside)
+        return wxString::Format(U8(kSalePeriodInverted), day.number, day.DateText(), when(r.saleStart),
+                                when(r.saleEnd));
+      if (before == nullptr)
+        return wxString::Format(U8(kSalePeriodFirst), day.number, day.DateText(), when(r.saleStart),
+                                when(r.saleEnd), when(by));
+      return wxString::Format(U8(kSalePeriodAfter), day.number, day.DateText(), when(r.saleStart),
+                              when(r.saleEnd), before->number, when(after), when(by));
     });
   }
 
-  // The first kept counter has no base in the memory: it holds at least the
-  // sales since the memory's start, or since the last RAM reset or
-  // currency change (where it may have started again from zero).
-  void Counter(const CheckedRecord& r, const Mark& day) {
-    if (BcdIsZero12(r.grossCounter) || baseUnknown_) return;
-    if (!counterKept_) {
-      BcdAmount12 sales = sinceStart_;
-      BcdAdd12(sales, r.sales);
-      if (BcdCompare12(SignedStoredWidth(r.grossCounter), SignedStoredWidth(sales)) >= 0) return;
-      notes_.Add(Rule::kFirstCounter, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, "
-               u8"mniejszą niż sprzedaż brutto paragonów i faktur %s (%s), którą licznik obejmuje: jedna z tych "
-               u8"kwot jest prawdopodobnie uszkodzona."),
-            day.number, day.Date().DateText(), AmountText(StoredWidth(r.grossCounter)),
-            anyRestart_ ? U8(u8"od ostatniego zerowania RAM albo zmiany waluty")
-                        : U8(u8"od początku pamięci fiskalnej"),
-            AmountText(StoredWidth(sales)));
-      });
-      return;
-    }
-    BcdAmount12 sales = pending_;
-    BcdAdd12(sales, r.sales);
-    BcdAmount12 expected = lastCounter_;
-    BcdAdd12(expected, sales);
-    expected = StoredWidth(expected);
-    const BcdAmount12 counter = StoredWidth(r.grossCounter);
-    if (counter == expected) return;
-    if (restarted_) {
-      BcdAmount12 fromZero = sinceRestart_;
-      BcdAdd12(fromZero, r.sales);
-      if (counter == StoredWidth(fromZero)) return;
-    }
-    notes_.Add(Rule::kCounter, DailyName(day), [&] {
-      return wxString::Format(
-          U8(u8"Raport dobowy nr %d z dnia %s podaje łączną należność (licznik narastający brutto) %s, a "
-             u8"licznik raportu dobowego nr %d (%s) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-             u8"raportu (%s) daje %s. Niektóre urządzenia liczą w liczniku także opłaty, paragony anulowane "
-             u8"albo faktury, których raport dobowy nie zapisuje, a przy zmianie waluty przeliczają licznik; "
-             u8"jedna z tych kwot może też być uszkodzona."),
-          day.number, day.Date().DateText(), AmountText(counter), lastCounterMark_.number,
-          AmountText(lastCounter_), AmountText(StoredWidth(sales)), AmountText(expected));
-    });
+  // `before`: the daily report lies before the sections, and its sales go
+  // into the running totals the report prints.
+  void Counter(const CheckedRecord& r, const Mark& day, const CounterSums& sums,
+               CounterState::Verdict verdict, bool before) {
+    if (verdict == CounterState::Verdict::kFollows) return;
+    const auto text = [&] {
+      wxString notice;
+      if (verdict == CounterState::Verdict::kFirstBelow) {
+        const unsigned form = counter_.Smallest(sums);
+        notice = wxString::Format(
+            U8(counter_.StartIsRestart() ? kFirstCounterSinceRestart : kFirstCounterSinceStart), day.number,
+            day.DateText(), AmountText(r.grossCounter), U8(kCounterForms[form]),
+            AmountText(counter_.SinceStart(sums, form)));
+      } else {
+        notice = CounterNotice(r, day, sums);
+      }
+      if (before) notice << wxString::Format(U8(kCounterBeforeRange), day.number);
+      return notice;
+    };
+    const Rule rule = before                                          ? Rule::kCounterBefore
+                      : verdict == CounterState::Verdict::kFirstBelow ? Rule::kFirstCounter
+                                                                      : Rule::kCounter;
+    notes_.Add(rule, day.index, DailyName(day), text);
   }
 
-  void Follow(const CheckedRecord& r, const Mark& day) {
-    anyFigures_ = true;
-    if (r.salesDamaged || r.counterDamaged) {
-      // Sums and counters that are no amounts give no base to the rule
-      // until the next kept counter.
-      baseUnknown_ = true;
-      counterKept_ = false;
-      BcdClear12(pending_);
-      BcdClear12(sinceStart_);
-      return;
-    }
-    if (BcdIsZero12(r.grossCounter)) {
-      BcdAdd12(pending_, r.sales);
-      BcdAdd12(sinceRestart_, r.sales);
-      BcdAdd12(sinceStart_, r.sales);
-      return;
-    }
-    lastCounter_ = StoredWidth(r.grossCounter);
-    lastCounterMark_ = day;
-    counterKept_ = true;
-    baseUnknown_ = false;
-    BcdClear12(pending_);
-    restarted_ = false;
+  wxString CounterNotice(const CheckedRecord& r, const Mark& day, const CounterSums& sums) const {
+    const unsigned form = counter_.NamedForm();
+    const wxString what = U8(kCounterForms[form]);
+    wxString text =
+        wxString::Format(U8(kCounterBroken), day.number, day.DateText(), AmountText(r.grossCounter),
+                         counter_.LastMark().number, AmountText(counter_.Last()), what,
+                         AmountText(counter_.Pending(sums, form)), AmountText(counter_.Expected(sums, form)));
+    if (counter_.Restarted())
+      text << wxString::Format(U8(counter_.RestartIsCurrency() ? kCounterAfterCurrency : kCounterAfterReset),
+                               counter_.RestartMark().DateText(), what,
+                               AmountText(counter_.SinceRestart(sums, form)));
+    return text + U8(kCounterOtherwise);
   }
 
   const bool consecutive_;
@@ -371,32 +834,67 @@ class FigureRules {
   bool ratesKnown_ = false;
   Mark numbered_;  // the last daily report before with a stored number, when anyNumbered_
   bool anyNumbered_ = false;
-  BcdAmount12 lastCounter_{};  // the last kept counter (16 digits), when counterKept_
-  Mark lastCounterMark_;       // its daily report
-  bool counterKept_ = false;
-  bool baseUnknown_ = false;    // a damaged amount since the last kept counter
-  BcdAmount12 pending_{};       // sales of the daily reports after the last kept counter
-  bool restarted_ = false;      // a RAM reset or currency change after the last kept counter
-  BcdAmount12 sinceRestart_{};  // sales of the daily reports after the last of them
-  BcdAmount12 sinceStart_{};    // sales since the memory's start or its last reset or change
-  bool anyRestart_ = false;  // sinceStart_ starts at a RAM reset or currency change, not the memory's start
-  bool anyFigures_ = false;  // a daily report with figures was followed
+  int position_ = 0;  // of the daily report read last among the daily reports, from 1
+  // A break of the numbers before the sections: `day` does not follow
+  // `before` (when afterDaily) or, the first, is not 1.
+  struct NumberBreak {
+    Mark day;
+    Mark before;
+    bool afterDaily = false;
+    bool unknownBetween = false;  // a record of an unknown type lies between them
+  };
+  NumberBreak break_;  // the last one, when anyBreak_
+  bool anyBreak_ = false;
+  bool anyInside_ = false;          // a daily report of the sections was read
+  bool unknownSinceDaily_ = false;  // a record of an unknown type since the last daily report
+  CounterState counter_;
+};
+
+// ---- Where damage stops a report -------------------------------------------
+
+// The values a record may hold that are no values, by what the report
+// builds from them.
+enum class Value {
+  kSales,     // a daily report's gross or invoice gross, its own or its linked report's
+  kLink,      // a daily report's link to an earlier daily report
+  kCounter,   // a daily report's running gross counter
+  kOther,     // a daily report's other amounts (cancelled amount, fees)
+  kRates,     // the VAT rates of a rate record
+  kCurrency,  // the code of a currency change
+};
+
+// Where a report reads a value: printed or added up by every report, only
+// by one that prints the running totals (detailed, with an electronic
+// copy), or by none.
+enum class Reach { kNever, kAlways, kRunningTotals };
+
+// Which damaged value refuses a report, by where the report reads it:
+// - inside: its record lies in a section of the report, or (rates,
+//   currency) it is in force at a record of one, or (the counter) at a
+//   daily report of one that keeps no counter of its own, or it is the one
+//   kept at the currency change a start/stop section subtracts;
+// - before: its record lies before the sections, and (sales, link) the
+//   running totals add it up or (rates) a daily report before the sections
+//   was added up at it.
+struct Scope {
+  Value value;
+  Reach inside;
+  Reach before;
+};
+constexpr Scope kScopes[] = {
+    {Value::kSales, Reach::kAlways, Reach::kRunningTotals},
+    {Value::kLink, Reach::kAlways, Reach::kRunningTotals},
+    {Value::kCounter, Reach::kRunningTotals, Reach::kNever},
+    {Value::kOther, Reach::kAlways, Reach::kNever},
+    {Value::kRates, Reach::kAlways, Reach::kRunningTotals},
+    {Value::kCurrency, Reach::kAlways, Reach::kNever},
 };
 
 }  // namespace
 
-wxString DamagedUniqueNumberText(bool refused) {
-  return Damage(
-      U8(u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie "
-         u8"może zawierać."),
-      refused);
-}
+wxString DamagedUniqueNumberText(bool refused) { return Damage(U8(kDamagedUniqueNumber), refused); }
 
-wxString ReadAgainAdvice() {
-  return U8(
-      u8"Odczytaj pamięć fiskalną z urządzenia jeszcze raz; jeśli zapis się nie zmieni, skontaktuj się "
-      u8"z serwisem urządzenia.");
-}
+wxString ReadAgainAdvice() { return U8(kReadAgainTail); }
 
 bool IsPackedBcd(const uint8_t* bytes, size_t length) {
   // Eight bytes at a time: a nibble is above 9 when its bit 3 is set with
@@ -420,14 +918,11 @@ bool IsVatRateCode(uint16_t rate) {
 }
 
 bool IsUniqueNumberText(const wxString& text) {
-  if (text.empty() || text.length() > 31) return false;
-  for (const wxUniChar c : text) {
-    const wxUniChar::value_type v = c.GetValue();
-    const bool ascii =
-        (v >= 'A' && v <= 'Z') || (v >= 'a' && v <= 'z') || (v >= '0' && v <= '9') || v == ' ' || v == '.';
-    if (!ascii && !IsPolishLetter(c)) return false;
-  }
-  return true;
+  return !text.empty() && text.length() <= 31 && std::all_of(text.begin(), text.end(), IsPlainCharacter);
+}
+
+bool IsCurrencyCodeText(const wxString& code) {
+  return std::all_of(code.begin(), code.end(), IsPlainCharacter);
 }
 
 bool HasNoControlCharacters(const wxString& text) {
@@ -440,8 +935,10 @@ bool HasNoControlCharacters(const wxString& text) {
 
 // One report run's walk over the records. Each record is read once and is,
 // as the sections place it: before them (its figures carried on, its rules
-// followed without a notice), inside one (checked in full), or just after
-// the last (only its type and the order of its date).
+// followed without a notice but where it reaches what the report prints),
+// inside one (checked in full), or just after the last (only its type, and
+// its date for the clock notice). By dates the daily reports' dates are
+// read once more, alone, for the range (DateRange).
 class MemoryCheck::Walk {
  public:
   Walk(CheckedRecordReader read, MemoryFacts facts)
@@ -450,13 +947,13 @@ class MemoryCheck::Walk {
   wxString Section(int first, int last) {
     if (!uniqueChecked_) {
       uniqueChecked_ = true;
-      if (!IsUniqueNumberText(facts_.uniqueNumber)) {
-        return DamagedUniqueNumberText(true);
-      }
+      if (!IsUniqueNumberText(facts_.uniqueNumber)) return DamagedUniqueNumberText(true);
     }
+    ReadDates();
+    sections_.emplace_back(first, last);
     for (; !ended_ && next_ <= last; ++next_) {
       CheckedRecord r;
-      if (!read_(next_, r)) {
+      if (!read_(next_, r, true)) {
         ended_ = true;
         break;
       }
@@ -470,38 +967,59 @@ class MemoryCheck::Walk {
     const int lookAhead = facts_.byDates ? 2 : 1;
     for (int beyond = 0; !ended_ && beyond < lookAhead; ++next_) {
       CheckedRecord r;
-      if (!read_(next_, r)) {
+      if (!read_(next_, r, true)) {
         ended_ = true;
         break;
       }
       if (r.kind == CheckedRecord::Kind::kDaily) ++beyond;
       (void)Take(r, next_, Where::kAfter);
     }
-    wxString out = ClockNotice();
-    const wxString rules = notes_.Text();
-    if (!out.empty() && !rules.empty()) out << "\n\n";
-    return out + rules;
+    if (aheadIndex_ != -1)
+      notes_.Add(Rule::kClock, aheadIndex_, wxString(), [this] { return ClockNotice(); });
+    DateRange();
+    return notes_.Text();
+  }
+
+  wxString NoDataNotice() {
+    ReadDates();
+    DateRange();
+    return notes_.Text();
   }
 
  private:
   enum class Where { kBefore, kInside, kAfter };
 
+  // How far a damaged `value` read `where` reaches (kScopes).
+  static Reach ReachOf(Value value, Where where) {
+    if (where == Where::kAfter) return Reach::kNever;
+    const Scope* scope = std::find_if(std::begin(kScopes), std::end(kScopes),
+                                      [value](const Scope& s) { return s.value == value; });
+    return where == Where::kInside ? scope->inside : scope->before;
+  }
+  // Whether it refuses the report.
+  bool Refused(Value value, Where where) const {
+    const Reach reach = ReachOf(value, where);
+    return reach == Reach::kAlways || (reach == Reach::kRunningTotals && facts_.runningTotalsPrinted);
+  }
+  // Whether the same report without the running totals could be made.
+  static bool SummaryPossible(Value value, Where where) {
+    return ReachOf(value, where) == Reach::kRunningTotals;
+  }
+
   wxString Take(const CheckedRecord& r, int i, Where where) {
-    const bool inside = where == Where::kInside;
-    if (inside && damagedRates_) return DamagedRates();
+    if (where == Where::kInside && Refused(Value::kRates, where)) {
+      if (damagedRates_) return DamagedRates(damagedRatesMark_, false);
+      // Only the running totals carry on the rates of an earlier day.
+      if (carriedRates_) return DamagedRates(carriedRatesMark_, true);
+    }
+    if (damagedCurrency_ && where == Where::kInside && Refused(Value::kCurrency, where))
+      return Refusal(wxString::Format(U8(kDamagedCurrency), damagedCurrencyMark_.DateText()));
     if (r.unknownType) return Unknown(r, i, where);
-    if (where != Where::kAfter) Clock(r, i);
+    Clock(r, i, where);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
-      if (!r.textEnded) {
-        return Refusal(wxString::Format(U8(u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) nie "
-                                           u8"kończy się tak, jak zapisuje go urządzenie."),
-                                        DateOf(r).DateText()));
-      }
-      if (!HasNoControlCharacters(r.text)) {
-        return Refusal(wxString::Format(
-            U8(u8"tekst zapisu fiskalizacji z dnia %s (wiersz NIP raportu) zawiera znaki sterujące."),
-            DateOf(r).DateText()));
-      }
+      const wxString date = MarkOf(r, i).DateText();
+      if (!r.textEnded) return Refusal(wxString::Format(U8(kFiscalTextNotEnded), date));
+      if (!HasNoControlCharacters(r.text)) return Refusal(wxString::Format(U8(kFiscalTextControl), date));
       fiscalised_ = true;
     }
     if (r.kind == CheckedRecord::Kind::kDaily) return Daily(r, i, where);
@@ -510,25 +1028,18 @@ class MemoryCheck::Walk {
 
   wxString Unknown(const CheckedRecord& r, int i, Where where) {
     const Mark m = MarkOf(r, i);
-    if (where == Where::kInside) {
-      return Refusal(wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s jest nieznanego rodzaju (%d)."),
-                                      i + 1, DateOf(r).DateText(), r.type));
-    }
-    if (where == Where::kBefore) {
-      notes_.Add(Rule::kUnknownBefore, RecordName(m), [&] {
-        return wxString::Format(
-            U8(u8"Zapis nr %d pamięci z dnia %s, przed okresem raportu, jest nieznanego rodzaju (%d): raport go "
-               u8"pomija. Jeśli był to raport dobowy, jego sprzedaży brak w narastających totalizerach, a "
-               u8"raporty dobowe po nim są liczone bez niego."),
-            i + 1, DateOf(r).DateText(), r.type);
-      });
-    } else {
-      notes_.Add(Rule::kUnknownAfter, RecordName(m), [&] {
-        return wxString::Format(
-            U8(u8"Zapis nr %d pamięci z dnia %s, zaraz po okresie raportu, jest nieznanego rodzaju (%d): "
-               u8"jeśli był to raport dobowy z tego okresu, raport go nie obejmuje."),
-            i + 1, DateOf(r).DateText(), r.type);
-      });
+    switch (where) {
+      case Where::kInside:
+        return Refusal(wxString::Format(U8(kUnknownInside), i + 1, m.DateText(), r.type));
+      case Where::kBefore:
+        figures_.Unknown();
+        notes_.Add(Rule::kUnknownBefore, i, RecordName(m),
+                   [&] { return wxString::Format(U8(kUnknownBefore), i + 1, m.DateText(), r.type); });
+        break;
+      case Where::kAfter:
+        notes_.Add(Rule::kUnknownAfter, i, RecordName(m),
+                   [&] { return wxString::Format(U8(kUnknownAfter), i + 1, m.DateText(), r.type); });
+        break;
     }
     return wxString();
   }
@@ -536,68 +1047,147 @@ class MemoryCheck::Walk {
   wxString Daily(const CheckedRecord& r, int i, Where where) {
     const bool inside = where == Where::kInside;
     const Mark day = MarkOf(r, i);
-    if (inside || (where == Where::kAfter && facts_.byDates && day.seconds <= facts_.rangeEnd))
-      DailyDates(day);
+    if (inside) DailyDates(day);
     if (where == Where::kAfter) {
       Follow(day);
       return wxString();
     }
-    if (inside && !fiscalised_) {
-      return Refusal(
-          wxString::Format(U8(u8"przed raportem dobowym nr %d z dnia %s nie ma zapisu fiskalizacji - "
-                              u8"brak daty fiskalizacji."),
-                           r.number, DateOf(r).DateText()));
+    // The RAM resets since the daily report before are printed in this
+    // one's block.
+    if (inside)
+      for (const ResetBreach& b : pendingResets_) AddResetBreach(b);
+    pendingResets_.clear();
+    if (inside && !fiscalised_)
+      return Refusal(wxString::Format(U8(kNoFiscalisation), r.number, day.DateText()));
+    const bool before = where == Where::kBefore;
+    // The day's own values.
+    if ((r.salesDamaged && Refused(Value::kSales, where)) ||
+        (r.otherDamaged && Refused(Value::kOther, where)))
+      return DamagedAmount(r, day, before, before && SummaryPossible(Value::kSales, where));
+    if (r.counterDamaged && Refused(Value::kCounter, where))
+      return DamagedAmount(r, day, false, SummaryPossible(Value::kCounter, where));
+    if (r.linkBroken && Refused(Value::kLink, where)) {
+      return Refusal(wxString::Format(U8(kBrokenLink), r.number, day.DateText(), r.link + 1) +
+                         (before ? U8(kCarriedSales) : wxString()),
+                     SummaryPossible(Value::kLink, where));
     }
-    const bool carried = facts_.runningTotalsPrinted;  // the running totals carry the earlier sales on
-    if (inside && (r.salesDamaged || r.counterDamaged || r.otherDamaged)) return DamagedAmount(r, false);
-    if (!inside && carried && r.salesDamaged) return DamagedAmount(r, true);
-    if (r.linkBroken && (inside || carried)) {
-      return Refusal(
-          wxString::Format(U8(u8"raport dobowy nr %d z dnia %s odwołuje się do zapisu nr %d pamięci, "
-                              u8"który nie jest wcześniejszym raportem dobowym - odwołanie jest "
-                              u8"uszkodzone.%s"),
-                           r.number, DateOf(r).DateText(), r.link + 1, inside ? wxString() : Carried()));
+    // The values in force that the day is added up at; the refusal of rates
+    // waits for the first record of the sections, where they may be in
+    // force still.
+    if (before && damagedRates_ && !carriedRates_ && Refused(Value::kRates, where)) {
+      carriedRates_ = true;
+      carriedRatesMark_ = damagedRatesMark_;
     }
-    if (!inside && carried && damagedRates_) return DamagedRates();
     const bool ownCounter = r.figures && !BcdIsZero12(r.grossCounter);
-    if (inside && carried && r.figures && !ownCounter && damagedCounter_)
-      return DamagedCounter(damagedCounterMark_);
-    if (inside && carried && r.figures && damagedBase_) return DamagedCounter(damagedBaseMark_);
+    if (inside && r.figures && Refused(Value::kCounter, where)) {
+      if (!ownCounter && damagedCounter_) return DamagedCounter(damagedCounterMark_);
+      if (damagedBase_) return DamagedCounter(damagedBaseMark_);
+    }
     if (r.counterDamaged) {
       damagedCounter_ = true;
       damagedCounterMark_ = day;
     } else if (ownCounter) {
       damagedCounter_ = false;
     }
-    figures_.Daily(r, i, anyDaily_ ? &previous_ : nullptr, inside);
+    const Checks checks = inside                        ? Checks::kAll
+                          : facts_.runningTotalsPrinted ? Checks::kCarried
+                                                        : Checks::kNone;
+    figures_.Daily(r, i, anyDaily_ ? &previous_ : nullptr, checks);
     Follow(day);
     return wxString();
   }
 
-  // The date rules of a daily report against the records before it.
+  // The date rules of a daily report against the records before it. By
+  // dates the first daily report dated before the one before it is held
+  // back: DateRange tells of it, with what it did to the range, or names it
+  // here after all.
   void DailyDates(const Mark& day) {
     if (anyDaily_ && day.seconds < previous_.seconds) {
-      notes_.Add(Rule::kDateOrder, DailyName(day), [&] {
-        return wxString::Format(
-            U8(u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s raportu dobowego "
-               u8"nr %d przed nim.%s"),
-            day.number, DateTimeText(day.Date()), DateTimeText(previous_.Date()), previous_.number,
-            ClockSetBack());
-      });
+      if (facts_.byDates && pair_ && day.index == pairDay_.index) {
+        heldPair_ = true;
+        return;
+      }
+      DailyBeforeDaily(day, previous_);
     } else if (anySince_ && day.seconds < lastSince_.seconds) {
-      notes_.Add(Rule::kDateOrder, DailyName(day), [&] {
-        return wxString::Format(U8(u8"Raport dobowy nr %d ma datę %s, wcześniejszą niż data %s zapisu nr %d "
-                                   u8"pamięci, który go poprzedza.%s"),
-                                day.number, DateTimeText(day.Date()), DateTimeText(lastSince_.Date()),
-                                lastSince_.index + 1, ClockSetBack());
+      notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
+        return wxString::Format(U8(kDailyBeforeRecord), day.number, DateTimeText(day.Date()),
+                                DateTimeText(lastSince_.Date()), lastSince_.index + 1) +
+               U8(kClockSetBack);
       });
     }
   }
 
-  static wxString ClockSetBack() {
-    return U8(
-        u8" Tak bywa po cofnięciu zegara urządzenia po raporcie dobowym (także przy zmianie czasu na "
-        u8"zimowy), ale data jednego z nich może też być uszkodzona.");
+  void DailyBeforeDaily(const Mark& day, const Mark& before) {
+    notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
+      return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
+                              DateTimeText(before.Date()), before.number) +
+             U8(kClockSetBack);
+    });
+  }
+
+  // By dates: the dates of the memory's daily reports, and the first of them
+  // dated before the one before it.
+  void ReadDates() {
+    if (!facts_.byDates || datesRead_) return;
+    datesRead_ = true;
+    for (int i = 0;; ++i) {
+      CheckedRecord r;
+      if (!read_(i, r, false)) break;
+      if (r.kind != CheckedRecord::Kind::kDaily) continue;
+      const Mark day = MarkOf(r, i);
+      if (!pair_ && !dailies_.empty() && day.seconds < dailies_.back().seconds) {
+        pair_ = true;
+        pairBefore_ = dailies_.back();
+        pairDay_ = day;
+      }
+      dailies_.push_back(day);
+    }
+  }
+
+  // By dates over daily reports out of order: the daily reports the
+  // sections leave out though dated in the range (entries 0 to 2 never
+  // start one) and those they take though dated outside it.
+  void DateRange() {
+    if (!pair_) return;
+    std::vector<int> leftOut;
+    std::vector<int> taken;
+    for (const Mark& day : dailies_) {
+      const bool inRange = day.seconds >= facts_.rangeFrom && day.seconds <= facts_.rangeEnd;
+      const bool reported = std::any_of(
+          sections_.begin(), sections_.end(),
+          [&](const std::pair<int, int>& s) { return day.index >= s.first && day.index <= s.second; });
+      if (inRange && !reported && day.index > 2) leftOut.push_back(day.number);
+      if (!inRange && reported) taken.push_back(day.number);
+    }
+    if (leftOut.empty() && taken.empty()) {
+      if (heldPair_) DailyBeforeDaily(pairDay_, pairBefore_);
+      return;
+    }
+    notes_.Add(Rule::kDateRange, pairDay_.index, DailyName(pairDay_), [&] {
+      wxString text = wxString::Format(U8(kDatesOutOfOrder), pairDay_.number, DateTimeText(pairDay_.Date()),
+                                       pairBefore_.number, DateTimeText(pairBefore_.Date()));
+      if (!leftOut.empty()) text << wxString::Format(U8(kDatesLeftOut), NumberRanges(leftOut));
+      if (!taken.empty()) text << wxString::Format(U8(kDatesTaken), NumberRanges(taken));
+      return text + U8(kDatesByNumbers);
+    });
+  }
+
+  // "3-25, 27" of numbers in the memory's order; after kRanges ranges,
+  // " i dalsze".
+  static wxString NumberRanges(const std::vector<int>& numbers) {
+    constexpr size_t kRanges = 10;
+    wxString text;
+    size_t ranges = 0;
+    for (size_t k = 0; k < numbers.size();) {
+      size_t end = k;
+      while (end + 1 < numbers.size() && int64_t{numbers[end + 1]} == int64_t{numbers[end]} + 1) ++end;
+      if (ranges == kRanges) return text + U8(kAndFurther);
+      if (ranges++ > 0) text << ", ";
+      text << numbers[k];
+      if (end > k) text << "-" << numbers[end];
+      k = end + 1;
+    }
+    return text;
   }
 
   void Follow(const Mark& day) {
@@ -609,15 +1199,14 @@ class MemoryCheck::Walk {
   wxString Other(const CheckedRecord& r, int i, Where where) {
     const Mark m = MarkOf(r, i);
     // A record after a daily report is not dated before it.
-    if (where == Where::kInside && anyDaily_ && r.date.seconds < previous_.seconds) {
-      notes_.Add(Rule::kDateOrder, RecordName(m), [&] {
-        return wxString::Format(
-            U8(u8"Zapis nr %d pamięci ma datę %s, wcześniejszą niż data %s poprzedzającego go "
-               u8"raportu dobowego nr %d.%s"),
-            i + 1, DateTimeText(DateOf(r)), DateTimeText(previous_.Date()), previous_.number, ClockSetBack());
+    if (where == Where::kInside && anyDaily_ && m.seconds < previous_.seconds) {
+      notes_.Add(Rule::kDateOrder, i, RecordName(m), [&] {
+        return wxString::Format(U8(kRecordBeforeDaily), i + 1, DateTimeText(m.Date()),
+                                DateTimeText(previous_.Date()), previous_.number) +
+               U8(kClockSetBack);
       });
     }
-    if (!anySince_ || r.date.seconds > lastSince_.seconds) {
+    if (!anySince_ || m.seconds > lastSince_.seconds) {
       lastSince_ = m;
       anySince_ = true;
     }
@@ -627,68 +1216,120 @@ class MemoryCheck::Walk {
         damagedRates_ = true;
         damagedRatesMark_ = m;
         // A section prints its rate changes.
-        if (where == Where::kInside) return DamagedRates();
+        if (Refused(Value::kRates, where) && where == Where::kInside) return DamagedRates(m, false);
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
       figures_.VatRates(r);
     }
+    if (r.currencyChange) {
+      // The report prints the code from the next record on.
+      damagedCurrency_ = r.codeDamaged;
+      damagedCurrencyMark_ = m;
+    }
     if (r.currencyChange && facts_.counterBaseAtCurrency) {
       damagedBase_ = damagedCounter_;
       damagedBaseMark_ = damagedCounterMark_;
     }
-    figures_.Other(r);
+    if (r.restartsCounter) figures_.Restart(m, r.currencyChange);
+    if (r.ramReset && r.numberStored) ResetNumber(m, where);
     return wxString();
   }
 
-  // The latest-dated record more than kDeviceClockLeadSeconds after now.
-  void Clock(const CheckedRecord& r, int i) {
-    if (!facts_.now.IsSet() || r.date.seconds <= facts_.now.seconds + kDeviceClockLeadSeconds) return;
-    if (aheadIndex_ != -1 && r.date.seconds <= ahead_.seconds) return;
+  // RAM resets are numbered from 1, each next by one (an image's) or above
+  // the one before (the register's records, which leave out the ones it
+  // answered as damaged). A detailed report prints the resets of its
+  // sections, and those since the daily report before its first.
+  struct ResetBreach {
+    Mark reset;
+    Mark before;
+    bool afterReset = false;
+  };
+  void ResetNumber(const Mark& reset, Where where) {
+    const bool consecutive = facts_.numbersConsecutive;
+    const bool breaks = !anyReset_    ? consecutive && reset.number != 1
+                        : consecutive ? int64_t{reset.number} != int64_t{lastReset_.number} + 1
+                                      : reset.number <= lastReset_.number;
+    if (breaks) {
+      const ResetBreach breach{reset, lastReset_, anyReset_};
+      if (where == Where::kInside)
+        AddResetBreach(breach);
+      else
+        pendingResets_.push_back(breach);
+    }
+    lastReset_ = reset;
+    anyReset_ = true;
+  }
+  void AddResetBreach(const ResetBreach& b) {
+    if (!facts_.detailed) return;
+    const wxString who =
+        wxString::Format(U8("zerowanie RAM nr %d z dnia %s"), b.reset.number, b.reset.DateText());
+    notes_.Add(Rule::kResetNumbers, b.reset.index, who, [&] {
+      if (!b.afterReset) return wxString::Format(U8(kFirstResetNumber), b.reset.DateText(), b.reset.number);
+      return wxString::Format(
+          U8(facts_.numbersConsecutive ? kResetNumbersNotConsecutive : kResetNumbersNotRising),
+          b.reset.number, b.reset.DateText(), b.before.number, b.before.DateText());
+    });
+  }
+
+  // The latest-dated record of the sections more than
+  // kDeviceClockLeadSeconds after now, and the first record after it that
+  // goes back to a date not after now (the date ahead is the device's
+  // fault).
+  void Clock(const CheckedRecord& r, int i, Where where) {
+    if (!facts_.now.IsSet()) return;
+    const bool ahead = r.date.seconds > facts_.now.seconds + kDeviceClockLeadSeconds;
+    if (!ahead) {
+      if (aheadIndex_ != -1 && !wentBack_ && r.date.seconds < ahead_.seconds) {
+        wentBack_ = true;
+        back_ = MarkOf(r, i);
+      }
+      return;
+    }
+    if (where == Where::kAfter || (aheadIndex_ != -1 && r.date.seconds <= ahead_.seconds)) return;
     ahead_ = MarkOf(r, i);
     aheadDaily_ = r.kind == CheckedRecord::Kind::kDaily;
     aheadIndex_ = i;
+    wentBack_ = false;
   }
 
   wxString ClockNotice() const {
-    if (aheadIndex_ == -1) return wxString();
-    const wxString what = aheadDaily_ ? wxString::Format(U8("raport dobowy nr %d"), ahead_.number)
-                                      : wxString::Format(U8("zapis nr %d"), aheadIndex_ + 1);
-    return wxString::Format(
-        U8(u8"Zegar komputera wskazuje %s %s, a %s w pamięci fiskalnej ma datę %s %s - zegar komputera jest "
-           u8"prawdopodobnie cofnięty. Data wykonania raportu w jego nagłówku pochodzi z zegara komputera: "
-           u8"sprawdź ustawienie daty i godziny komputera."),
-        facts_.now.DateText(), facts_.now.TimeText(), what, ahead_.Date().DateText(),
-        ahead_.Date().TimeText());
+    const DateRecord& now = facts_.now;
+    const DateRecord date = ahead_.Date();
+    if (wentBack_) {
+      const DateRecord back = back_.Date();
+      if (aheadDaily_)
+        return wxString::Format(U8(kComputerClockDailyBack), ahead_.number, date.DateText(), date.TimeText(),
+                                now.DateText(), now.TimeText(), back_.index + 1, back.DateText(),
+                                back.TimeText(), ahead_.number);
+      return wxString::Format(U8(kComputerClockRecordBack), aheadIndex_ + 1, date.DateText(), date.TimeText(),
+                              now.DateText(), now.TimeText(), back_.index + 1, back.DateText(),
+                              back.TimeText(), aheadIndex_ + 1);
+    }
+    if (aheadDaily_)
+      return wxString::Format(U8(kComputerClockDaily), now.DateText(), now.TimeText(), ahead_.number,
+                              date.DateText(), date.TimeText());
+    return wxString::Format(U8(kComputerClockRecord), now.DateText(), now.TimeText(), aheadIndex_ + 1,
+                            date.DateText(), date.TimeText());
   }
 
-  // An earlier record's refusal names what carries its figures on, and the
-  // report that does not print them.
-  static wxString Carried() {
-    return U8(
-        u8" Jego sprzedaż wchodzi w narastające totalizery raportu szczegółowego; raport bez opcji "
-        u8"\"Raport szczegółowy\" ich nie drukuje.");
+  // `carried`: the day lies before the sections, and the running totals
+  // carry its sales on.
+  static wxString DamagedAmount(const CheckedRecord& r, const Mark& day, bool carried, bool summaryPossible) {
+    const wxString damage =
+        r.amountText.empty()
+            ? wxString::Format(U8(kDamagedAmount), r.number, day.DateText())
+            : wxString::Format(U8(kDamagedAmountText), r.number, day.DateText(), r.amountText);
+    return Refusal(damage + (carried ? U8(kCarriedSales) : wxString()), summaryPossible);
   }
 
-  static wxString DamagedAmount(const CheckedRecord& r, bool earlier) {
-    const wxString amount = r.amountText.empty() ? wxString() : " \"" + r.amountText + "\"";
-    return Refusal(wxString::Format(U8(u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę%s.%s"),
-                                    r.number, DateOf(r).DateText(), amount,
-                                    earlier ? Carried() : wxString()));
-  }
-
+  // Only the running totals carry a counter on.
   static wxString DamagedCounter(const Mark& m) {
-    return Refusal(
-        wxString::Format(U8(u8"raport dobowy nr %d z dnia %s zawiera niepoprawną kwotę łącznej "
-                            u8"należności (licznika narastającego brutto), którą raport szczegółowy "
-                            u8"podaje w narastających totalizerach dni po nim; raport bez opcji "
-                            u8"\"Raport szczegółowy\" ich nie drukuje."),
-                         m.number, m.Date().DateText()));
+    return Refusal(wxString::Format(U8(kDamagedCounter), m.number, m.DateText()), true);
   }
 
-  wxString DamagedRates() const {
-    return Refusal(wxString::Format(U8(u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę."),
-                                    damagedRatesMark_.Date().DateText()));
+  static wxString DamagedRates(const Mark& record, bool summaryPossible) {
+    return Refusal(wxString::Format(U8(kDamagedRates), record.DateText()), summaryPossible);
   }
 
   CheckedRecordReader read_;
@@ -705,6 +1346,13 @@ class MemoryCheck::Walk {
   bool anySince_ = false;
   bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesMark_)
   Mark damagedRatesMark_;
+  Mark lastReset_;  // the RAM reset before, when anyReset_
+  bool anyReset_ = false;
+  std::vector<ResetBreach> pendingResets_;  // read before the sections since their last daily report
+  bool carriedRates_ = false;               // an earlier daily report was added up at rates that are no rates
+  Mark carriedRatesMark_;                   // their record
+  bool damagedCurrency_ = false;            // the currency code in force is no text (damagedCurrencyMark_)
+  Mark damagedCurrencyMark_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)
   Mark damagedCounterMark_;
   bool damagedBase_ = false;  // so was the one at the last currency change (damagedBaseMark_)
@@ -712,6 +1360,19 @@ class MemoryCheck::Walk {
   Mark ahead_;  // the clock notice's record, when aheadIndex_ != -1
   bool aheadDaily_ = false;
   int aheadIndex_ = -1;
+  bool wentBack_ = false;  // a record after it is dated before it, and not after now (back_)
+  Mark back_;
+  // By dates (ReadDates): every daily report's place, number and date, the
+  // sections, and the first daily report dated before the one before it
+  // (pairDay_ after pairBefore_, when pair_), held back by DailyDates when
+  // heldPair_.
+  bool datesRead_ = false;
+  std::vector<Mark> dailies_;
+  std::vector<std::pair<int, int>> sections_;
+  bool pair_ = false;
+  Mark pairBefore_;
+  Mark pairDay_;
+  bool heldPair_ = false;
 };
 
 MemoryCheck::MemoryCheck(CheckedRecordReader read, MemoryFacts facts)
@@ -722,3 +1383,5 @@ MemoryCheck::~MemoryCheck() = default;
 wxString MemoryCheck::Section(int first, int last) { return walk_->Section(first, last); }
 
 wxString MemoryCheck::Notices() { return walk_->Notices(); }
+
+wxString MemoryCheck::NoDataNotice() { return walk_->NoDataNotice(); }

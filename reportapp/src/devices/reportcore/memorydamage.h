@@ -5,69 +5,85 @@
 //
 // Refusals ("Uszkodzona pamięć fiskalna: ... Raport nie może zostać
 // wykonany."), for a value that is no value or a structure no device writes,
-// and only where the report would print it or a figure built from it:
+// and only where the report would print it or a figure built from it
+// (memorydamage.cpp, kScopes, says which value refuses from where):
 // - always: a unique number with characters a unique number cannot hold,
 //   a fiscalisation text (the NIP line of every report) with a control
 //   character or that does not end as its format has it;
 // - a record inside a section of the report: a record of a type the
 //   memory's format does not have, a daily report with no fiscalisation
 //   before it (whose date the report prints as no date), an amount that is
-//   no amount (a byte with a nibble above 9, a text that does not parse), a
-//   VAT rate that is no rate, a link to the record itself, to a later one or
-//   to no earlier daily report with a payload (a link word of 0xFFFF is
-//   none: the day keeps its own figures);
-// - an earlier record whose figures the section carries on: the VAT rates
-//   in force at the section's start; in a report that prints the running
-//   totals (detailed, with an electronic copy) also the rates in force at
-//   any earlier daily report, the receipt and invoice gross and the link of
-//   every earlier daily report, and a running gross counter that a day of
-//   the section without a counter of its own, or a currency change before
-//   it, carries on (the start/stop layout subtracts the counter kept at a
-//   currency change).
+//   no amount (a byte with a nibble above 9, a text that does not parse;
+//   a gross counter only where the running totals print it), a VAT rate
+//   that is no rate, a link to the record itself, to a later one or to a
+//   record that is no daily report (a link word of 0xFFFF is none, and a
+//   link to a daily report without a payload cannot be followed: the day
+//   keeps its own figures);
+// - a value in force at a record of a section: the VAT rates, the code of
+//   the currency (characters a currency code cannot hold), and in a report
+//   that prints the running totals (detailed, with an electronic copy) a
+//   running gross counter that a day without a counter of its own carries
+//   on, or that the start/stop layout subtracts at a currency change;
+// - an earlier daily report in a report that prints the running totals:
+//   its receipt and invoice gross and its link, and the rates it was added
+//   up at. Such a refusal says that the same report without the running
+//   totals ("Raport szczegółowy" off) can be made.
 // What an earlier record holds beyond that (its counts, its cancelled
-// amount, its sales period) is neither printed nor added into the report
-// and stops nothing.
+// amount, its fees, its sales period) is neither printed nor added into the
+// report and stops nothing.
 //
 // Notices, for a rule that rests on how a device counts or keeps its clock,
-// each broken by a day of the report's sections (the date rules also by a
-// daily report just after a range by dates and dated inside it, where a
-// date jumped ahead ended the range early): the report is made, and the
-// notice names the daily report, the
-// figure, what it contradicts, and what to do (compare with the device's
-// printed daily report, or its service). The rules:
+// each broken by a day of the report's sections, or by an earlier day where
+// it reaches what the report prints: the report is made, and the notice
+// names the day, the figure, what it contradicts, and what to do (compare
+// with the device's printed daily report, or its service). The rules:
 // - the daily reports' numbers follow one another (an image's each next by
-//   one; the register's records rise, with gaps where the read left
-//   damaged records out);
-// - no sale is made under a letter whose rate is not set;
-// - a daily report's payload is not unwritten memory (every byte 0xFF, a
-//   day of zeros: a device writes one only where it neither keeps a counter
-//   nor writes the link word, on a day without a receipt);
+//   one from 1; the register's records rise, with gaps where the read left
+//   damaged records out); a break before the sections that makes the
+//   header's count of daily reports differ from the numbers of its days is
+//   named too; so are a detailed report's RAM reset numbers;
+// - no sale is made under a letter whose rate is not set (the report counts
+//   it in the day's and the period's total only);
+// - a daily report's payload is not every byte 0xFF (unwritten memory, or a
+//   day without sales of a device that writes no counter and no link);
+// - no count, fee or cancelled amount is negative (the format types them as
+//   signed; the report prints them so);
 // - cancelled receipts go with an amount of cancelled receipts and an
 //   amount with cancelled receipts (a receipt cancelled before its first
 //   line is one of 0,00, which a device may write);
-// - a day's sales period, where the memory keeps one, lies after the daily
-//   report before and ends by this one;
+// - a day's sales period, where the memory keeps one, starts before it
+//   ends, after the daily report before, and ends by this one (by the end
+//   of its minute where its time has no seconds);
 // - the running gross counter of a daily report (where the memory keeps
-//   one: zero means not kept that day) is the last kept counter plus the
-//   receipt and invoice gross of the daily reports since then, this one
-//   included, or after a RAM reset or a currency change that gross since
-//   the reset or change alone (the counter started again from zero); the
-//   first kept counter, which has no base in the memory, is not below the
-//   gross since the memory's start or its last reset or change;
+//   one: zero means not kept that day) is the last kept counter plus what
+//   the device's counter adds up of the daily reports since then (their
+//   receipt gross, and their invoice gross, their fees, both or neither:
+//   the days whose records tell these apart decide which), or after a RAM
+//   reset or a currency change that since the reset or change alone (the
+//   counter started again from zero); the first kept counter, which has no
+//   base in the memory, is not below the least it may add up since the
+//   memory's start or its last reset or change. A report that prints the
+//   running totals checks it over the days before its sections too: their
+//   sales are in the totals;
 // - dates follow the order of time: a daily report is not dated before the
 //   daily report or a record before it, nor a record before the daily
 //   report before it (a clock set back after a daily report breaks them).
-// A device that counts its counter otherwise (with fees, with invoices its
-// daily record cannot hold, converted at a currency change) or sets its
-// clock back gives these notices with a sound memory; so may a damaged one.
-// A rule broken again by further days of the report is named once, with
-// the further daily reports listed after it. Unknown record types before
-// the sections or just after them are named too, as a record the report
-// passes over.
+//   By dates, where that leaves daily reports dated in the range out of it
+//   or takes ones dated outside it in, the notice says so and that a report
+//   by numbers is exact (the report by dates walks the memory's order).
+// A device that counts its counter otherwise (with invoices its daily
+// record cannot hold, converted at a currency change) or sets its clock back
+// gives these notices with a sound memory; so may a damaged one. A rule
+// broken again by further days of the report is named once, with the
+// further days listed after it; the paragraphs go in the memory's order of
+// their first days. Unknown record types before the sections or just after
+// them are named too, as a record the report passes over.
 //
 // A record dated after the time the report is made is no damage: the
 // computer's clock is not the memory's. The latest such record among those
-// the report reads gives the clock notice.
+// the report's sections read gives the clock notice; where a later record
+// goes back to a date not after that time, it says that the device's date
+// was wrong, not the computer's clock.
 //
 // A changed byte that still reads as a valid value in its place and agrees
 // with every rule above (a count of receipts, an amount of a memory that
@@ -82,6 +98,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -97,6 +114,17 @@ constexpr int kNoLinkWord = 0xFFFF;
 // Whether every byte of `bytes` is packed BCD: no nibble above 9.
 bool IsPackedBcd(const uint8_t* bytes, size_t length);
 
+// Whether every byte of `amount` is 0x00: for packed BCD the same as
+// BcdIsZero12, in a few instructions (the check reads every amount of every
+// daily report; one that is no packed BCD makes its day damaged).
+inline bool IsZeroBytes(const BcdAmount12& amount) {
+  uint64_t head;
+  uint32_t tail;
+  std::memcpy(&head, amount.data(), sizeof head);
+  std::memcpy(&tail, amount.data() + sizeof head, sizeof tail);
+  return (head | tail) == 0;
+}
+
 // Whether a stored VAT rate is one: unused (0xFFFF), exempt (0xEEEE) or a
 // percentage in two packed-BCD bytes.
 bool IsVatRateCode(uint16_t rate);
@@ -105,6 +133,10 @@ bool IsVatRateCode(uint16_t rate);
 // characters, each a letter (A-Z, a-z or a Polish letter), a digit, a
 // blank or a dot ("ABC1234567", "ZEL 1000001", "ABC.XY").
 bool IsUniqueNumberText(const wxString& text);
+
+// Whether `code` is a currency code as the devices write them: letters (A-Z,
+// a-z or Polish letters), digits, blanks and dots, or none.
+bool IsCurrencyCodeText(const wxString& code);
 
 // Whether `text` holds no control character (C0, DEL, C1).
 bool HasNoControlCharacters(const wxString& text);
@@ -123,8 +155,8 @@ struct CheckedRecord {
   enum class Kind { kOther, kDaily, kVatRates, kFiscalisation };
   Kind kind = Kind::kOther;
   DateRecord date;           // only its seconds are read
-  int number = 0;            // kDaily: the daily report's number
-  bool numberStored = true;  // kDaily: `number` is stored, not counted (its sequence is checked)
+  int number = 0;            // kDaily, a RAM reset: its number
+  bool numberStored = true;  // kDaily, a RAM reset: `number` is stored, not counted (its sequence is checked)
   // kDaily: amounts that are no amount, by where the report carries them:
   // a gross or invoice gross of a letter, its own or the linked report's
   // (the running totals); the gross counter; any other (cancelled amount,
@@ -140,22 +172,37 @@ struct CheckedRecord {
   bool unknownType = false;   // kOther: a record type the memory's format does not have
   int type = 0;               // unknownType: the type as stored
   bool restartsCounter = false;  // kOther: a RAM reset or a currency change (see the counter rule above)
+  bool ramReset = false;         // kOther: a RAM reset, numbered `number` when numberStored
   bool currencyChange = false;   // kOther: a currency change
+  bool codeDamaged = false;      // currencyChange: its code is no text (IsCurrencyCodeText)
 
   // kDaily: the day's figures as the report reads them; `figures` false for
   // a daily report whose figures the report does not read (no payload, too
-  // few fields), whose other members are then not looked at.
+  // few fields), whose other members are then not looked at. Amounts as the
+  // report prints them: a stored 16-digit amount is never negative, one of
+  // 12 digits (cancelled amount, fees) is when its top digit is 5 to 9.
   bool figures = false;
-  uint8_t lettersSold = 0;        // bit k: a non-zero receipt, invoice or fee gross at letter A + k
-  BcdAmount12 sales{};            // receipt and invoice gross of every letter
-  BcdAmount12 grossCounter{};     // the running gross counter; zero: not kept that day
+  uint8_t lettersSold = 0;     // bit k: a non-zero receipt, invoice or fee gross at letter A + k
+  BcdAmount12 receiptSales{};  // receipt gross of every letter (a register's: all its sales)
+  BcdAmount12 invoiceSales{};  // invoice gross of every letter
+  BcdAmount12 fees{};          // fees of every letter and the fee amount
+  BcdAmount12 grossCounter{};  // the running gross counter; zero: not kept that day
+  // Counts and amounts the report prints, zero where it prints none.
+  int receiptCount = 0;
   int cancelledCount = 0;         // cancelled receipts
   BcdAmount12 cancelledAmount{};  // their amount
-  uint32_t saleStart = 0;         // the sales period (seconds since 2000); 0: none kept
+  int invoiceCount = 0;
+  int valuationCount = 0;
+  int cancelledParkingCount = 0;
+  BcdAmount12 feeByRate[7] = {};
+  BcdAmount12 feeAmount{};
+  uint32_t saleStart = 0;  // the sales period (seconds since 2000); 0: none kept
   uint32_t saleEnd = 0;
   int link = 0;  // the index entry whose sales the day's figures subtract (an image's); 0: none
-  bool linkBroken =
-      false;  // `link` is the record itself, a later one or no earlier daily report with figures
+  // `link` is the record itself, a later one or a record that is no daily
+  // report (one without a payload is none to follow: the figures are the
+  // day's own).
+  bool linkBroken = false;
   // kVatRates: the rates A-G from here on; `ratesRead` false when the
   // record sets none (no payload, too few fields).
   bool ratesRead = false;
@@ -163,9 +210,11 @@ struct CheckedRecord {
 };
 
 // Fills `record` (a fresh CheckedRecord) from record i of a memory; false
-// past its last record. Called for i = 0, 1, 2, ... in this order, each i
-// once.
-using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record)>;
+// past its last record. With `figures` false only the kind, the date and a
+// daily report's number are looked at (and need be filled). Called for
+// i = 0, 1, 2, ... in this order, each i once per reading; a range by dates
+// reads the records' dates once more, from record 0.
+using CheckedRecordReader = std::function<bool(int i, CheckedRecord& record, bool figures)>;
 
 // What the report prints besides the records, and what it asks for.
 struct MemoryFacts {
@@ -174,12 +223,15 @@ struct MemoryFacts {
   // index holds every daily report); false: they only rise (the register's
   // records leave out the ones it answered as damaged).
   bool numbersConsecutive = true;
-  // A range by dates, ending at `rangeEnd` (seconds since 2000): the date
-  // rules look at the two daily reports after the last record, where one
-  // dated inside the range shows that a date jumped far ahead ended it
-  // early. By numbers one daily report is looked at, for its type only.
+  // A range by dates, from `rangeFrom` to `rangeEnd` (seconds since 2000):
+  // where the daily reports' dates are out of order, the sections may leave
+  // out daily reports dated inside it or take ones dated outside it.
   bool byDates = false;
+  uint64_t rangeFrom = 0;
   uint64_t rangeEnd = 0;
+  // The report prints the records of its sections (detailed): the daily
+  // blocks and the RAM resets with their numbers.
+  bool detailed = false;
   // The report prints the running totals in its daily blocks (detailed,
   // with an electronic copy): every earlier daily report's sales enter them.
   bool runningTotalsPrinted = false;
@@ -196,7 +248,9 @@ struct MemoryFacts {
 // written, with increasing bounds; it reads the records not yet read up to
 // `last` and answers the first refusal among them, empty when none.
 // Notices, after the last section, reads the records just after it and
-// answers the notices of the whole run, each its own paragraph.
+// answers the notices of the whole run, each its own paragraph. A run
+// without a section answers NoDataNotice instead: by dates, why daily
+// reports dated in the range are in no section; empty otherwise.
 class MemoryCheck {
  public:
   MemoryCheck(CheckedRecordReader read, MemoryFacts facts);
@@ -206,6 +260,7 @@ class MemoryCheck {
 
   [[nodiscard]] wxString Section(int first, int last);
   wxString Notices();
+  wxString NoDataNotice();
 
  private:
   class Walk;

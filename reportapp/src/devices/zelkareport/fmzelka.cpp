@@ -410,16 +410,18 @@ int DailyNumber(const FMRecord& record, int position) {
 }  // namespace
 
 CheckedRecordReader FM_Zelka::CheckedRecords() const {
-  int position = 0;  // of the daily report read last; records are read in order
-  return [this, position](int i, CheckedRecord& c) mutable {
+  // The records are read in order from record 0, each time from there.
+  int position = 0;  // of the daily report read last
+  return [this, position](int i, CheckedRecord& c, bool figures) mutable {
     if (i >= RecordCount()) return false;
+    if (i == 0) position = 0;
     const FMRecord& r = (*records)[static_cast<size_t>(i)];
     c.date = r.date;
     if (r.type == kZelkaDaily) {
       c.kind = CheckedRecord::Kind::kDaily;
       c.number = DailyNumber(r, ++position);
       c.numberStored = !r.fields.empty();
-      if (r.fields.size() >= kDailyFieldCount) {
+      if (figures && r.fields.size() >= kDailyFieldCount) {
         // Gross A-G (fields 3 to 9) are the sales; the amount of cancelled
         // receipts (field 10) is held in six bytes, as in the memory images:
         // one beyond them is none the register can have made.
@@ -436,10 +438,13 @@ CheckedRecordReader FM_Zelka::CheckedRecords() const {
         for (size_t k = 0; k < 7; ++k) {
           const BcdAmount12 gross = Amount12(r, 3 + k);
           if (!BcdIsZero12(gross)) c.lettersSold = static_cast<uint8_t>(c.lettersSold | 1u << k);
-          BcdAdd12(c.sales, gross);
+          BcdAdd12(c.receiptSales, gross);
         }
+        c.receiptCount = FieldInt(r, 1);
         c.cancelledCount = FieldInt(r, 2);
         c.cancelledAmount = Amount12(r, 10);
+        if ((flags & FLAG_KWITY_PARKING) != 0 && r.fields.size() > kDailyFieldCount)
+          c.cancelledParkingCount = FieldInt(r, 12);
       }
     } else if (r.type == kZelkaVatRates) {
       c.kind = CheckedRecord::Kind::kVatRates;
@@ -453,9 +458,15 @@ CheckedRecordReader FM_Zelka::CheckedRecords() const {
       if (!r.fields.empty()) c.text = r.fields[0].svalue;
     } else if (r.type == kZelkaRamReset) {
       c.restartsCounter = true;
+      c.ramReset = true;
+      c.numberStored = !r.fields.empty();
+      if (c.numberStored) c.number = FieldInt(r, 0);
     } else if (r.type == kZelkaCurrency) {
       c.restartsCounter = true;
       c.currencyChange = true;
+      wxString code;
+      (void)GetFirstText(i, code);  // none: an empty code
+      c.codeDamaged = !IsCurrencyCodeText(code);
     }
     return true;
   };
@@ -466,8 +477,12 @@ MemoryFacts FM_Zelka::CheckFacts(const ReportRequest& request) const {
   facts.uniqueNumber = uniqueNumber;
   facts.numbersConsecutive = false;
   facts.byDates = request.kind == 1;
-  if (facts.byDates) facts.rangeEnd = request.to.seconds;
-  facts.runningTotalsPrinted = (request.detailed & 1) != 0 && (flags & FLAG_NO_EJ) == 0;
+  if (facts.byDates) {
+    facts.rangeFrom = request.from.seconds;
+    facts.rangeEnd = request.to.seconds;
+  }
+  facts.detailed = (request.detailed & 1) != 0;
+  facts.runningTotalsPrinted = facts.detailed && (flags & FLAG_NO_EJ) == 0;
   facts.now = DateRecordNow();
   return facts;
 }

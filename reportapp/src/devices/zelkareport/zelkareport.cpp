@@ -6,7 +6,8 @@
 // section is written, the records up to its last are checked, and damage
 // that would print as figures, or enter the section's running totals, ends
 // the run with its message and no report; after the last section its
-// notices go into the request's damageNotice.
+// notices go into the request's damageNotice (without a section, by dates,
+// into the no-data message).
 #include "fmzelka.h"
 
 #include "bcd.h"
@@ -86,7 +87,13 @@ wxString FM_Zelka::BuildReport(wxArrayString& lines, ReportRequest& request) con
     if (walk != 0) break;
   } while (section.resumeIndex != -1);
 
-  if (!written) return ZelkaNoDataText();
+  if (!written) {
+    // By dates the check may say why daily reports of the range are in no
+    // section.
+    wxString text = ZelkaNoDataText();
+    AddReportNotice(text, check.NoDataNotice());
+    return text;
+  }
   DropMarkerLines(lines);
   request.title = section.title;
   request.damageNotice.clear();
@@ -222,8 +229,10 @@ void FM_Zelka::WriteTaxTotals(wxArrayString& lines, const PeriodTotals& sums,
   BcdAmount12 grossTotal{};
   BcdAmount12 vatTotal{};
   for (int k = 0; k < 7; ++k) {
-    if ((history.active & (1u << k)) == 0) continue;
+    // A letter sold under no rate in force has no row, and its gross is in
+    // the total as in each day's.
     (void)BcdAdd12(grossTotal, sums.sales.grossByRate[k]);
+    if ((history.active & (1u << k)) == 0) continue;
     BcdAmount12 net = sums.sales.grossByRate[k];
     (void)BcdSubtract12(net, sums.sales.vatByRate[k]);
     Pair(lines, "SPRZED. OPODATK. PTU " + Letter(k), Amount(net));
