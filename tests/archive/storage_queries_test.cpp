@@ -880,6 +880,29 @@ TEST_F(ArchiveQueries, DatabaseThatMayNotBeWrittenIsNamedOrGoesWithItsRegister) 
   }
 
   nkefault::OpenReadOnly("/ABC1234567.sq2");
+  // The register's deletion held off by another program reading its
+  // reports (past the busy time-out) fails as a whole: the read-only sale
+  // lines stay too, and the register reads as it did.
+  {
+    const std::vector<uint8_t> saleLines = testsupport::ReadFileBytes(CachePath(a + ".sq2"));
+    wxSQLite3Database reader;
+    reader.Open(wxString::FromUTF8(CachePath(a + ".sq3")), wxString(), WXSQLITE_OPEN_READONLY);
+    reader.Begin();
+    (void)reader.ExecuteScalar("SELECT count(*) FROM cache;");
+    nkefault::ShortenBusyTimeout(200);
+    wxString message;
+    EXPECT_EQ(NKEStorage::DelCashreg(A, &message), NKE_ARCHIVE_BUSY);
+    nkefault::ShortenBusyTimeout(0);
+    EXPECT_EQ(message.utf8_string(), NKEStorage::ArchiveInUseText().utf8_string() + " Kod: 1013");
+    reader.Commit();
+    reader.Close();
+    EXPECT_EQ(ArchiveState(sql, CacheDir()), before);
+    EXPECT_TRUE(testsupport::ReadFileBytes(CachePath(a + ".sq2")) == saleLines) << "the sale lines changed";
+    std::vector<NKEStorageItemDesc> items;
+    EXPECT_EQ(NKEStorage::GetItemsList(A, wxDateTime(), wxDateTime(), "CHLEB", 0, true, &items, false),
+              NKE_OK);
+    EXPECT_FALSE(items.empty());
+  }
   wxString message;
   EXPECT_EQ(NKEStorage::DelCashreg(A, &message), NKE_OK) << message;
   nkefault::OpenReadOnly("");
