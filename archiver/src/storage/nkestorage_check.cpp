@@ -23,7 +23,9 @@
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_mediumfiles.h"
+#include "nkestorage_faults.h"
 #include "rowrules.h"
+#include "scanvfs.h"
 
 #include <wx/filename.h>
 
@@ -251,21 +253,16 @@ Contents ContentsOf(const wxString& path) {
 wxString FirstFault(Connection& db, const wxString& path, long long fileSize) {
   // A file shorter than its pages (cut, or its last pages lost): SQLite
   // reads the missing bytes as zeros, which no other check may see where
-  // they fall among a record's values.
+  // they fall among a record's values. (Reading its size, the caller's
+  // connection plays back a journal a writer that ended midway left.)
   const long long pageSize = db.ExecuteScalar("PRAGMA page_size;");
   const long long pages = db.ExecuteScalar("PRAGMA page_count;");
   if (fileSize >= 0 && fileSize < pageSize * pages)
     return wxString::Format("the file holds %lld bytes of its %lld pages of %lld bytes", fileSize, pages,
                             pageSize);
-  // The file mapped: its pages are read where the system keeps them, not
-  // copied into SQLite's cache page by page for each of the two passes.
-  if (fileSize > 0) db.ExecuteScalar(wxString::Format("PRAGMA mmap_size=%lld;", fileSize));
-  {
-    wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA quick_check(1);");
-    const wxString result = rs.Eof() ? wxString("quick_check gave no result") : rs.GetAsString(0);
-    if (result != "ok") return result;
-  }
-  return FirstImpossibleRow(db.Handle(), ContentsOf(path));
+  // The structure and the rows, read on a connection of the check's own.
+  return FirstScannedFault(nkemedium::NativePath(path), ContentsOf(path), NKEStorage::IsReadOnly(),
+                           nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
 }
 
 }  // namespace

@@ -106,8 +106,9 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // cell, every record's header against its payload), then one scan of every
 // row of the archive's table against the values the archive writes
 // (rowrules.h: a row of NULLs, which SQLite reads from a record whose
-// header is empty, past every check of its own, among them). The file is
-// read mapped. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony
+// header is empty, past every check of its own, among them). The last two
+// read the file on a connection of the check's own (scanvfs.h), never
+// mapped into memory. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony
 // plik bazy danych: " with the path and the fault found, for `function`.
 // The result is given again without a check while the file stays as it
 // was checked (its stamp: device, inode, size, times of modification and
