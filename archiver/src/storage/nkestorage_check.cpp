@@ -15,7 +15,10 @@
 //   then per file: name in the cache directory, device, inode, size, time
 //   of modification and of status change (nanoseconds since 1970), TAB
 //   between them.
-// A file of another layout, or a line that does not read, keeps nothing.
+// A file of another layout, or a line that does not read, keeps nothing; so
+// does anything else in its place (a FIFO, a device, a link, a directory, a
+// file longer than kMaxKeptSize or ending inside a line), which is never
+// waited for.
 // The first line names what the check looks at: a check that looks at more
 // (another rule of rowrules.h) changes it, so that the states kept by an
 // earlier one are checked again.
@@ -39,7 +42,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -153,10 +155,39 @@ std::string NameOf(const std::string& native) {
   return cut == std::string::npos ? native : native.substr(cut + 1);
 }
 
+// The longest kCheckedFileName read: a line of some hundred bytes for each
+// database file, for thousands of registers. A longer one keeps nothing.
+constexpr off_t kMaxKeptSize = 4 * 1024 * 1024;
+
+// The whole text of kCheckedFileName in the directory `dir`, read as the
+// other files of the cache directory are read (OpenCacheFile: a regular
+// file, never a FIFO, a device or a link) when it holds at most
+// kMaxKeptSize bytes and ends with a whole line; false else.
+bool ReadKeptText(const std::string& dir, std::string& text) {
+  const int fd = OpenCacheFile(dir + "/" + kCheckedFileName);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool read = ::fstat(fd, &st) == 0 && st.st_size <= kMaxKeptSize;
+  if (read) {
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (read && done < text.size()) {
+      const ssize_t n = ::pread(fd, &text[done], text.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      read = n > 0;  // a file cut meanwhile holds no whole text
+      if (read) done += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return read && !text.empty() && text.back() == '\n';
+}
+
 // The stamps kept in the directory `dir`, by file name.
 std::map<std::string, FileStamp> ReadKept(const std::string& dir) {
   std::map<std::string, FileStamp> kept;
-  std::ifstream in(dir + "/" + kCheckedFileName);
+  std::string text;
+  if (!ReadKeptText(dir, text)) return kept;
+  std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kCheckedHeader) return kept;
   while (std::getline(in, line)) {
@@ -193,14 +224,15 @@ bool KeptSound(const std::string& native, const FileStamp& stamp) {
 void WriteKept(const std::string& dir, const std::map<std::string, FileStamp>& kept) {
   const std::string path = dir + "/" + kCheckedFileName;
   const std::string made = path + ".new";
-  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // (Never blocking on a FIFO put in its place, never through a link.)
+  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) return;
   struct stat opened {
   }, named{};
-  // Ours alone, and still the file of that name (not one another writer
-  // has just renamed into place).
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::stat(made.c_str(), &named) != 0 ||
-      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+  // A regular file, ours alone, and still the file of that name (not one
+  // another writer has just renamed into place).
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ::stat(made.c_str(), &named) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
     ::close(fd);
     return;
   }

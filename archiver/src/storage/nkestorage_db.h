@@ -176,6 +176,12 @@ void SetDamagedFile(const wxString& path);
 // same name); a file that cannot be removed is left.
 void RemoveDatabaseFile(const wxString& path);
 
+// Opens a file of the cache directory, `native` as the system names it,
+// for reading only when it is a regular file: never a FIFO or a device,
+// never through a link, and never blocking. The descriptor (close-on-exec;
+// its reads block as a regular file's do), or -1.
+[[nodiscard]] int OpenCacheFile(const std::string& native);
+
 // ---- What interrupted writes left (nkestorage_recovery.cpp). Only while
 // the archive's lock is held. ----
 

@@ -93,20 +93,7 @@ bool IsArchiveDatabase(const wxString& name) {
   return name == wxFileName(NKEStorage::RegistryPath()).GetFullName() || RegisterDatabase(name, nullptr) >= 0;
 }
 
-// A file of the cache directory, opened for reading only when it is a
-// regular file (never a FIFO or a device, never through a link); -1 else.
-int OpenRegularFile(const wxString& path) {
-  const std::string native = nkemedium::NativePath(path);
-  if (native.empty()) return -1;
-  const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
+int OpenRegularFile(const wxString& path) { return nkedb::OpenCacheFile(nkemedium::NativePath(path)); }
 
 bool ReadAt(int fd, void* out, size_t size, int64_t offset) {
   char* p = static_cast<char*>(out);
@@ -287,6 +274,18 @@ const std::vector<wxString>& ArchiveColumns(int extension) {
 }  // namespace
 
 namespace nkedb {
+
+int OpenCacheFile(const std::string& native) {
+  if (native.empty()) return -1;
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 CacheFileKind CacheFileKindOf(const wxString& name) {
   if (IsArchiveDatabase(name)) return CacheFileKind::kDatabase;
