@@ -9,10 +9,12 @@
 #include "nkestorage_db.h"
 
 #include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using importtest::Add;
@@ -50,6 +52,36 @@ std::string SuperJournalOfAnAdd(const Archive& archive, const std::string& uniqn
        {uniqnum + ".sq1", uniqnum + ".sq2", uniqnum + ".sq3", std::string("registry.sq3")})
     content += fs::absolute(archive.File(db + "-journal")).string() + std::string(1, '\0');
   return content;
+}
+
+// A copy of the database `from` as `to` with the rollback journal that a
+// writer in the middle of its transaction (the statements `sql`) keeps
+// beside it: a journal SQLite takes for one to play back, as a writer that
+// was killed leaves it.
+void CopyWithHotJournal(const std::string& from, const std::string& to, const char* sql) {
+  wxSQLite3Database db;
+  db.Open(wxString::FromUTF8(from));
+  db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+  db.ExecuteUpdate(sql);
+  ASSERT_TRUE(fs::exists(from + "-journal"));
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::copy_file(from + "-journal", to + "-journal", fs::copy_options::overwrite_existing);
+  db.Rollback();
+}
+
+// A database `path` in WAL mode whose last rows are still in its -wal file,
+// as a program that uses the database leaves it while it runs.
+void MakeWalDatabase(const std::string& path) {
+  const std::string made = path + ".making";
+  wxSQLite3Database db;
+  db.Open(wxString::FromUTF8(made));
+  db.ExecuteQuery("PRAGMA journal_mode=WAL;");
+  db.ExecuteUpdate("CREATE TABLE cache (volumeid INTEGER); INSERT INTO cache VALUES (1);");
+  ASSERT_TRUE(fs::exists(made + "-wal"));
+  fs::copy_file(made, path);
+  fs::copy_file(made + "-wal", path + "-wal");
+  db.Close();
+  fs::remove(made);
 }
 
 class RecoveryTest : public ::testing::Test {
@@ -108,14 +140,21 @@ TEST(CacheFileNames, AreJudgedAsSQLiteNamesTheArchivesFiles) {
 }
 
 // The user's files in the cache directory outlive every add, deletion and
-// start: copies of the registry, a database of the user's own under a
-// register's name, a copy of a register's sale lines under the name of a
-// database an add makes, and text files whose names end like a journal or
-// a super-journal.
+// start, also one after a kill: copies of the registry (one with the
+// journal its writer left, which only the registry's own journal would
+// be), a database of the user's own under a register's name, another in
+// WAL mode with rows in its -wal file, a copy of a register's sale lines
+// under the name of a database an add makes, and text files whose names
+// end like a journal or a super-journal. None is opened but to be looked at
+// (no journal played back, no -wal checkpointed or -shm made beside it), and
+// a journal of the user's is no interrupted change of the archive.
 TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
   Archive archive;
   ASSERT_EQ(Add(Medium("basic")).result, 0);
-  fs::copy_file(archive.File("registry.sq3"), archive.File("registry_backup.sq3"));
+  CopyWithHotJournal(archive.File("registry.sq3"), archive.File("registry_backup.sq3"),
+                     "DELETE FROM volumes;");
+  MakeWalDatabase(archive.File("USERWAL.sq2"));
+  EXPECT_TRUE(NKEStorage::InterruptedWriteText().empty());
   fs::copy_file(archive.File("registry.sq3"), archive.File("registry (copy).sq3"));
   fs::copy_file(archive.File("ABC1234567.sq2"), archive.File("XYZ.sq2.new"));
   ASSERT_NE(Sql(archive.File("XYZ.sq2.new"), "SELECT count(*) FROM cache;"), "0\n");
@@ -128,9 +167,31 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
   fs::copy_file(archive.File("ABC1234567.sq1"), archive.File("OLD0000001.sq1"));
   std::map<std::string, std::string> users;
   for (const char* name :
-       {"registry_backup.sq3", "registry (copy).sq3", "XYZ.sq2.new", "MYDB.sq1", "notes.txt-journal",
-        "other.db-journal", "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy", "OLD0000001.sq1"})
+       {"registry_backup.sq3", "registry_backup.sq3-journal", "USERWAL.sq2", "USERWAL.sq2-wal",
+        "registry (copy).sq3", "XYZ.sq2.new", "MYDB.sq1", "notes.txt-journal", "other.db-journal",
+        "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy", "OLD0000001.sq1"})
     users[name] = Bytes(archive.File(name));
+  // The files beside the user's databases, as SQLite would name them.
+  const auto beside = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      const std::string name = entry.path().filename().string();
+      for (const char* database : {"registry_backup.sq3", "USERWAL.sq2", "MYDB.sq1", "OLD0000001.sq1"}) {
+        if (name.rfind(database, 0) == 0) names.insert(name);
+      }
+    }
+    return names;
+  };
+  const std::set<std::string> besideBefore = beside();
+  // What a kill of an add in its commit leaves of the registry: a journal
+  // to play back (of the registry as it is).
+  const auto killedWrite = [&] {
+    const std::string saved = archive.Temp() / "registry.saved";
+    CopyWithHotJournal(archive.File("registry.sq3"), saved, "UPDATE volumes SET flags=flags+1;");
+    fs::copy_file(saved + "-journal", archive.File("registry.sq3-journal"));
+    EXPECT_FALSE(NKEStorage::InterruptedWriteText().empty());
+    return NKEStorage::FinishInterruptedWrites();
+  };
 
   const struct {
     const char* change;
@@ -145,6 +206,7 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
       {"a deletion of a register named like a user's file", [] { return NKEStorage::DelCashreg("XYZ"); },
        NKE_NOT_IN_ARCHIVE},
       {"the archiver's start again", [] { return NKEStorage::FinishInterruptedWrites(); }, NKE_OK},
+      {"the archiver's start after a killed add", killedWrite, NKE_OK},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.change);
@@ -153,7 +215,9 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
       ASSERT_TRUE(fs::exists(archive.File(user.first))) << user.first;
       EXPECT_EQ(Bytes(archive.File(user.first)), user.second) << user.first;
     }
+    EXPECT_EQ(beside(), besideBefore);
   }
+  EXPECT_FALSE(fs::exists(archive.File("registry.sq3-journal")));
 }
 
 // What an add killed in its commit leaves (the register's databases as the

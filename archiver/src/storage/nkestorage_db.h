@@ -77,7 +77,8 @@ void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum);
 // The registers whose cache databases in the cache directory hold data: a
 // file <unique number>.sq1/.sq2/.sq3 with a row in table `cache`, or one
 // that is not empty and cannot be read as a database (its content cannot be
-// told). Sorted, each once.
+// told), each looked at with OpenToLookAt (a database in WAL mode is none
+// of the archive's). Sorted, each once.
 wxArrayString RegistersWithData();
 // True when the registry is missing or has no table `volumes` while
 // RegistersWithData names a register: the registry was lost (emptied by a
@@ -197,32 +198,46 @@ enum class CacheFileKind {
 };
 [[nodiscard]] CacheFileKind CacheFileKindOf(const wxString& name);
 
+// Opens the database file `path` (of the cache directory, perhaps the
+// user's) only to be looked at: read-only and as an immutable file, so that
+// SQLite takes no lock, plays back no journal and makes or removes no file
+// beside it. False, with nothing opened, for what is no regular file (a
+// link), a database in WAL mode (a -wal or -shm file beside it: the
+// archive's never are) and a file that does not open.
+[[nodiscard]] bool OpenToLookAt(wxSQLite3Database& db, const wxString& path);
+
 // True when the file `path` (a U.sqN or U.sqN.new) holds nothing but the
 // archive's own table `cache` of its extension, without a row (indexes of
 // it and SQLite's own tables beside it), or nothing at all (an empty file,
-// a database without tables). False for any other file, one with a journal
-// beside it, or one whose content cannot be told.
+// a database without tables), looked at with OpenToLookAt. False for any
+// other file, one with a journal beside it, or one whose content cannot be
+// told.
 [[nodiscard]] bool HoldsOnlyEmptyArchiveTable(const wxString& path);
 
-// Removes every super-journal of the archive's databases that no journal
-// there names any more (SQLite removes a super-journal itself only when it
-// plays back a journal that names it: one whose commit a failure or a kill
-// cut off before any journal named it would stay). A file of that name
-// that is no super-journal (not a list of journal names) stays.
+// Removes every super-journal of the archive's databases (of the registry,
+// or of a register's database when the registry lists the register or no
+// file of it is left) that no journal there names any more (SQLite removes
+// a super-journal itself only when it plays back a journal that names it:
+// one whose commit a failure or a kill cut off before any journal named it
+// would stay). A file of that name that is no super-journal (not a list of
+// journal names) stays.
 void RemoveOrphanSuperJournals();
 
 // Removes what interrupted writes left that no database needs, once no
-// journal of the archive's databases is left in the cache directory (a
-// journal still to be played back may need any file): the files U.sqN and
-// U.sqN.new of each unique number U that the registry does not list, when
-// each of them holds only the archive's empty table
-// (HoldsOnlyEmptyArchiveTable): what an add killed before its commit, or a
-// register deletion cut off after its commit, leaves. Nothing when the
-// registry is missing or has no table `volumes`.
+// journal of the archive's databases (the registry's, those of the
+// registers it lists) is left in the cache directory (a journal still to
+// be played back may need any file): the files U.sqN and U.sqN.new, with
+// their journals, of each unique number U that the registry does not list,
+// when each of them holds only the archive's empty table or nothing once its
+// journal is played back as SQLite would (told from the journal's header,
+// nothing played back or opened for writing): what an add killed before its
+// commit, or a register deletion cut off after its commit, leaves. Nothing
+// when the registry is missing or has no table `volumes`.
 void RemoveLeftoverFiles();
 
-// True when a journal of one of the archive's databases is in the cache
-// directory: a write that ended midway and is not finished yet.
+// True when a journal of one of the archive's databases (the registry's,
+// those of the registers it lists) is in the cache directory: a write that
+// ended midway and is not finished yet.
 [[nodiscard]] bool ArchiveJournalsLeft();
 
 // The code of a failed database operation: NKE_ARCHIVE_BUSY (a database
