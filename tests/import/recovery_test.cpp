@@ -69,6 +69,30 @@ void CopyWithHotJournal(const std::string& from, const std::string& to, const ch
   db.Rollback();
 }
 
+// What a kill leaves of a database `path` that a writer made, empty, and was
+// filling in its first transaction: rows of the archive's sale lines
+// written into it ahead of the commit (more than its page cache holds), and
+// the journal that names the database as one of no pages before.
+void FirstWriteCutOff(const std::string& path) {
+  const std::string made = path + ".making";
+  testsupport::WriteFileText(made, "");
+  wxSQLite3Database db;
+  db.Open(wxString::FromUTF8(made));
+  db.ExecuteUpdate("PRAGMA cache_size=2;");
+  db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+  db.ExecuteUpdate(nkedb::kCreateItems);
+  db.ExecuteUpdate(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+      "INSERT INTO cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled) "
+      "SELECT 1,'CHLEB',0,'2024-03-01 08:00:00',i,'CHLEB 1x4,20','NEW0000001\\0041.day',0,0 FROM n;");
+  ASSERT_GT(fs::file_size(made), 0u) << "nothing written ahead of the commit";
+  fs::copy_file(made, path);
+  fs::copy_file(made + "-journal", path + "-journal");
+  db.Rollback();
+  db.Close();
+  fs::remove(made);
+}
+
 // A database `path` in WAL mode whose last rows are still in its -wal file,
 // as a program that uses the database leaves it while it runs.
 void MakeWalDatabase(const std::string& path) {
@@ -163,13 +187,14 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
        {"notes.txt-journal", "other.db-journal", "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy"})
     testsupport::WriteFileText(archive.File(text), std::string("the user's ") + text + "\n");
   // A database of an unlisted register's name that holds the archive's
-  // table with rows is no leftover either.
-  fs::copy_file(archive.File("ABC1234567.sq1"), archive.File("OLD0000001.sq1"));
+  // table with rows is no leftover either, nor is the journal a writer of it
+  // left.
+  CopyWithHotJournal(archive.File("ABC1234567.sq1"), archive.File("OLD0000001.sq1"), "DELETE FROM cache;");
   std::map<std::string, std::string> users;
   for (const char* name :
        {"registry_backup.sq3", "registry_backup.sq3-journal", "USERWAL.sq2", "USERWAL.sq2-wal",
         "registry (copy).sq3", "XYZ.sq2.new", "MYDB.sq1", "notes.txt-journal", "other.db-journal",
-        "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy", "OLD0000001.sq1"})
+        "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy", "OLD0000001.sq1", "OLD0000001.sq1-journal"})
     users[name] = Bytes(archive.File(name));
   // The files beside the user's databases, as SQLite would name them.
   const auto beside = [&] {
@@ -243,10 +268,12 @@ TEST_F(RecoveryTest, LeftoversOfAKilledAddGoWithTheNextChangeOfAnyRegister) {
     ASSERT_EQ(Add(Medium("continuing")).result, 0);
     testsupport::WriteFileText(archive.File("ZZZ.sq1-mjBACKUP"), "the user's");
     const std::string files = CacheFiles(archive);
-    // The killed add of NEW0000001: its databases made, empty, and its
+    // The killed add of NEW0000001: its databases made, empty, its sale
+    // lines written ahead of the commit with their journal, and its
     // super-journal written (another one made, not yet written).
-    for (const char* ext : {".sq1", ".sq2", ".sq3"})
+    for (const char* ext : {".sq1", ".sq3"})
       testsupport::WriteFileText(archive.File(std::string("NEW0000001") + ext), "");
+    FirstWriteCutOff(archive.File("NEW0000001.sq2"));
     testsupport::WriteFileText(archive.File("NEW0000001.sq1-mj5D03B79C7"),
                                SuperJournalOfAnAdd(archive, "NEW0000001"));
     testsupport::WriteFileText(archive.File("NEW0000001.sq1-mj0C4F1A9E2"), "");
