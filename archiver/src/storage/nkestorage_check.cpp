@@ -89,8 +89,20 @@ struct FileStamp {
 
 constexpr long long kSecond = 1000000000LL;
 
+// The clock and the file times of the stamps a test gave
+// (SetStampTimesForTests); empty functions where it gave none.
+std::mutex g_stampTimesLock;
+StampTimes& TestStampTimes() {
+  static StampTimes times;
+  return times;
+}
+
 // The clock file times are taken from (nanoseconds since 1970).
 long long CoarseNow() {
+  {
+    std::lock_guard<std::mutex> lock(g_stampTimesLock);
+    if (TestStampTimes().now) return TestStampTimes().now();
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now.tv_sec * kSecond + now.tv_nsec;
@@ -111,6 +123,10 @@ bool ReadStamp(const std::string& native, FileStamp& stamp) {
   stamp.size = st.st_size;
   stamp.modified = st.st_mtim.tv_sec * kSecond + st.st_mtim.tv_nsec;
   stamp.changed = st.st_ctim.tv_sec * kSecond + st.st_ctim.tv_nsec;
+  {
+    std::lock_guard<std::mutex> lock(g_stampTimesLock);
+    if (TestStampTimes().fileTimes) TestStampTimes().fileTimes(native, stamp.modified, stamp.changed);
+  }
   stamp.settled = SettledAt(stamp, now);
   return true;
 }
@@ -298,6 +314,11 @@ wxString FirstFault(Connection& db, const wxString& path, long long fileSize) {
 }
 
 }  // namespace
+
+void SetStampTimesForTests(const StampTimes& times) {
+  std::lock_guard<std::mutex> lock(g_stampTimesLock);
+  TestStampTimes() = times;
+}
 
 int CheckDatabase(Connection& db, const wxString& path, const char* function) {
   const std::string native = nkemedium::NativePath(path);

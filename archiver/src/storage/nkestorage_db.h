@@ -17,6 +17,7 @@
 #include <wx/longlong.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,17 @@ class WriteWitness {
  private:
   std::vector<std::string> sound_;  // native paths
 };
+
+// For tests of the stamps' settling (WriteWitness, CheckDatabase): the clock
+// a stamp is judged settled by, and what gives a file's times of
+// modification and of status change in place of the file's own (both in
+// nanoseconds since 1970; it may leave them as they are). Empty functions
+// are the system's clock and the files' own times.
+struct StampTimes {
+  std::function<long long()> now;
+  std::function<void(const std::string& native, long long& modified, long long& changed)> fileTimes;
+};
+void SetStampTimesForTests(const StampTimes& times);
 
 // Records `path` as the file that the calling thread's operation refused
 // as damaged (empty: none); NKEStorage::DamagedFile gives it.
