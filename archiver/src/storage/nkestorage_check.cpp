@@ -25,8 +25,8 @@
 #include "connection.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
-#include "nkestorage_mediumfiles.h"
 #include "nkestorage_faults.h"
+#include "nkestorage_mediumfiles.h"
 #include "rowrules.h"
 #include "scanvfs.h"
 

@@ -173,7 +173,7 @@ bool TextBytesRead(const unsigned char* p, size_t length, bool& nul) {
 // What the value `v` holds when it breaks `rule`, as a fault's text names
 // it ("NULL", "a blob", ...), or kOutOfRange for an integer outside the
 // rule's range (named by its value); null when it keeps the rule.
-const char* const kOutOfRange = "";
+const char kOutOfRange[] = "an integer out of range";
 const char* BrokenBy(sqlite3_value* v, const ColumnRule& rule) {
   const int type = sqlite3_value_type(v);
   if (type == SQLITE_NULL) return rule.added ? nullptr : "NULL";
