@@ -97,6 +97,16 @@ ProgramEnd ReportRun(const Installation& install, const std::vector<std::string>
 
 ProgramEnd DriverRun(const std::vector<std::string>& args) { return RunBounded(MERAK_IMPORT_DRIVER, args); }
 
+// Runs `sql` (without a single quote) on the database `path` with the
+// sqlite3 tool, as another program changes the archive; its output when it
+// fails, else empty.
+std::string ChangeWithSqlite(const std::string& path, const std::string& sql) {
+  std::string output;
+  return testsupport::RunCommand("sqlite3 " + Quote(path) + " '" + sql + "' 2>&1", &output) == 0
+             ? std::string()
+             : "sqlite3 failed: " + output;
+}
+
 // An installation of the register's volume 1, or of volumes 1 and 2.
 class OutsideChanges : public ::testing::Test {
  protected:
@@ -135,18 +145,21 @@ TEST_F(OutsideChanges, StampFileThatIsNoRegularFileCountsAsNoStamps) {
       {"a directory", kept, [](const std::string& path) { fs::create_directory(path); }},
       {"a named pipe where the add writes the stamps first", kept + ".new", fifo},
   };
-  testsupport::TempDir media;
-  const std::string next = media / "volume2";
+  testsupport::TempDir folder;
+  Describe(folder, 1);
+  const Installation install(folder.path());
+  ASSERT_EQ(install.Error(), "");
+  const ProgramEnd before = ReportRun(install, kGoodsOfRateA);
+  ASSERT_EQ(before.status, 0) << before.err;
+  const std::string cache = install.Dir() + "/cache";
+  const std::string saved = folder / "saved";
+  fs::copy(cache, saved);
+  const std::string next = folder / "volume2";
   ASSERT_EQ(mediumtest::Generate(next, OutsideMedium(2, 4, 2)), "");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
-    testsupport::TempDir folder;
-    Describe(folder, 1);
-    const Installation install(folder.path());
-    ASSERT_EQ(install.Error(), "");
-    const ProgramEnd before = ReportRun(install, kGoodsOfRateA);
-    ASSERT_EQ(before.status, 0) << before.err;
-
+    fs::remove_all(cache);
+    fs::copy(saved, cache);
     fs::remove(File(install, c.name));
     c.make(File(install, c.name));
     const ProgramEnd read = ReportRun(install, kGoodsOfRateA);
@@ -172,17 +185,12 @@ TEST_F(OutsideChanges, DatabaseCutWhileAReaderChecksItIsRefusedOrReadWhole) {
   ASSERT_EQ(install.Error(), "");
   const std::string sq2 = File(install, std::string(kOutsideRegister) + ".sq2");
   // Some hundred thousand rows the archive could have written.
-  std::string output;
-  ASSERT_EQ(
-      testsupport::RunCommand(
-          "sqlite3 " + Quote(sq2) +
-              " 'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<15000) "
-              "INSERT INTO cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled) "
-              "SELECT volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled "
-              "FROM cache, n;' 2>&1",
-          &output),
-      0)
-      << output;
+  ASSERT_EQ(ChangeWithSqlite(sq2,
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<15000) "
+                             "INSERT INTO cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,"
+                             "cancelled) SELECT volumeid,towar,stawka,data,parnumber,parline,filename,isfv,"
+                             "cancelled FROM cache, n;"),
+            "");
   fs::remove(File(install, nkedb::kCheckedFileName));
   const std::string saved = folder / "saved.sq2";
   fs::copy_file(sq2, saved);
@@ -237,13 +245,10 @@ TEST_F(OutsideChanges, RowChangedByAnotherProgramStaysRefusedAfterADeletion) {
       << "the import driver kept no stamp of the sale lines";
   ASSERT_EQ(ReportRun(install, kGoodsOfRateA).status, 0);
 
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand("sqlite3 " + Quote(sq2) +
-                                        " 'UPDATE cache SET stawka=-101 WHERE id=(SELECT min(id) FROM cache "
-                                        "WHERE volumeid=1 AND stawka=0);' 2>&1",
-                                    &output),
-            0)
-      << output;
+  ASSERT_EQ(ChangeWithSqlite(sq2,
+                             "UPDATE cache SET stawka=-101 WHERE id=(SELECT min(id) FROM cache "
+                             "WHERE volumeid=1 AND stawka=0);"),
+            "");
   const ProgramEnd deletion = DriverRun({"--delete-volume", "2", install.Dir(), kOutsideRegister});
   ASSERT_EQ(deletion.status, 0) << deletion.out << deletion.err;
 
@@ -262,11 +267,7 @@ TEST_F(OutsideChanges, RegisterListedOnlyByItsFilesIsDeleted) {
   Describe(folder, 1);
   const Installation install(folder.path());
   ASSERT_EQ(install.Error(), "");
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(
-                "sqlite3 " + Quote(File(install, "registry.sq3")) + " 'DELETE FROM volumes;' 2>&1", &output),
-            0)
-      << output;
+  ASSERT_EQ(ChangeWithSqlite(File(install, "registry.sq3"), "DELETE FROM volumes;"), "");
 
   const ProgramEnd deletion = DriverRun({"--delete-register", install.Dir(), kOutsideRegister});
   EXPECT_EQ(deletion.status, 0) << deletion.out << deletion.err;
