@@ -134,7 +134,9 @@ const std::vector<std::string> kGoodsOfRateA = {"goods", kOutsideRegister, "--ra
 // without stamps.
 TEST_F(OutsideChanges, StampFileThatIsNoRegularFileCountsAsNoStamps) {
   const std::string kept = nkedb::kCheckedFileName;
-  const auto fifo = [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); };
+  const auto fifo = [](const std::string& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path << ": errno " << errno;
+  };
   const struct {
     const char* story;
     std::string name;
