@@ -3,6 +3,7 @@
 // lines chosen so that every filter, bound and ordering shows. The expected
 // rows are worked out by hand from the tables below.
 #include "archive_fixture.h"
+#include "nkestorage_db.h"
 #include "nkestorage_faults.h"
 
 #include <wx/dir.h>
@@ -469,6 +470,60 @@ TEST_F(ArchiveQueries, PageReadDamagedAfterTheCheckIsDamage) {
   }
 }
 
+// The state a check found sound is kept for the other programs
+// (kCheckedFileName) only once the file's stamp has settled: once the clock
+// has passed the later of its times of modification and of status change
+// by 10 ms, or by 2 s where both are whole seconds (a file system that keeps
+// no more, where a change within the same second would keep both times).
+// Driven through the sale lines' query with given file times and clock, a
+// new pair of times for each case (a state this process has not checked).
+TEST_F(ArchiveQueries, CheckedStateIsKeptOnlyOnceItsTimesHaveSettled) {
+  constexpr long long kS = 1000000000LL, kMs = 1000000LL;
+  const long long t = 1700000000LL * kS;
+  const struct {
+    const char* story;
+    long long modified, changed, now;
+    bool kept;
+  } cases[] = {
+      {"times with fractions, 9.999 ms after", t + kS / 2, t + kS / 2, t + kS / 2 + 10 * kMs - 1000, false},
+      {"times with fractions, 10 ms after", t + 3 * kS / 2, t + 3 * kS / 2, t + 3 * kS / 2 + 10 * kMs, true},
+      {"whole seconds, 1.999 s after", t + 10 * kS, t + 10 * kS, t + 12 * kS - kMs, false},
+      {"whole seconds, 2 s after", t + 20 * kS, t + 20 * kS, t + 22 * kS, true},
+      {"a whole second and a fraction, 10 ms after", t + 30 * kS, t + 30 * kS + kS / 4,
+       t + 30 * kS + kS / 4 + 10 * kMs, true},
+      {"modified last, 9 ms after it", t + 45 * kS + kS / 10, t + 40 * kS + kS / 10,
+       t + 45 * kS + kS / 10 + 9 * kMs, false},
+      {"modified last, 10 ms after it", t + 55 * kS + kS / 10, t + 50 * kS + kS / 10,
+       t + 55 * kS + kS / 10 + 10 * kMs, true},
+      {"changed last, 9 ms after it", t + 60 * kS + kS / 10, t + 65 * kS + kS / 10,
+       t + 65 * kS + kS / 10 + 9 * kMs, false},
+  };
+  struct Restore {
+    ~Restore() { nkedb::SetStampTimesForTests({}); }
+  } restore;
+  WholeQueries q;
+  const std::string sq2 = CachePath("ABC1234567.sq2");
+  const std::string kept = CachePath(nkedb::kCheckedFileName);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    nkedb::StampTimes times;
+    times.now = [&] { return c.now; };
+    times.fileTimes = [&](const std::string& native, long long& modified, long long& changed) {
+      if (native == sq2) {
+        modified = c.modified;
+        changed = c.changed;
+      }
+    };
+    nkedb::SetStampTimesForTests(times);
+    std::filesystem::remove(kept);
+    EXPECT_EQ(q.saleLines(), NKE_OK) << log_->All();
+    const std::vector<uint8_t> bytes =
+        std::filesystem::exists(kept) ? testsupport::ReadFileBytes(kept) : std::vector<uint8_t>();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("ABC1234567.sq2\t") != std::string::npos, c.kept) << text;
+  }
+}
+
 TEST_F(ArchiveQueries, DocumentList) {
   const wxDateTime feb1 = Day(1, wxDateTime::Feb), feb3 = Day(3, wxDateTime::Feb);
   const struct {
@@ -880,6 +935,29 @@ TEST_F(ArchiveQueries, DatabaseThatMayNotBeWrittenIsNamedOrGoesWithItsRegister) 
   }
 
   nkefault::OpenReadOnly("/ABC1234567.sq2");
+  // The register's deletion held off by another program reading its
+  // reports (past the busy time-out) fails as a whole: the read-only sale
+  // lines stay too, and the register reads as it did.
+  {
+    const std::vector<uint8_t> saleLines = testsupport::ReadFileBytes(CachePath(a + ".sq2"));
+    wxSQLite3Database reader;
+    reader.Open(wxString::FromUTF8(CachePath(a + ".sq3")), wxString(), WXSQLITE_OPEN_READONLY);
+    reader.Begin();
+    (void)reader.ExecuteScalar("SELECT count(*) FROM cache;");
+    nkefault::ShortenBusyTimeout(200);
+    wxString message;
+    EXPECT_EQ(NKEStorage::DelCashreg(A, &message), NKE_ARCHIVE_BUSY);
+    nkefault::ShortenBusyTimeout(0);
+    EXPECT_EQ(message.utf8_string(), NKEStorage::ArchiveInUseText().utf8_string() + " Kod: 1013");
+    reader.Commit();
+    reader.Close();
+    EXPECT_EQ(ArchiveState(sql, CacheDir()), before);
+    EXPECT_TRUE(testsupport::ReadFileBytes(CachePath(a + ".sq2")) == saleLines) << "the sale lines changed";
+    std::vector<NKEStorageItemDesc> items;
+    EXPECT_EQ(NKEStorage::GetItemsList(A, wxDateTime(), wxDateTime(), "CHLEB", 0, true, &items, false),
+              NKE_OK);
+    EXPECT_FALSE(items.empty());
+  }
   wxString message;
   EXPECT_EQ(NKEStorage::DelCashreg(A, &message), NKE_OK) << message;
   nkefault::OpenReadOnly("");

@@ -9,10 +9,12 @@
 #include "nkestorage_db.h"
 
 #include <gtest/gtest.h>
+#include <wx/wxsqlite3.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using importtest::Add;
@@ -50,6 +52,60 @@ std::string SuperJournalOfAnAdd(const Archive& archive, const std::string& uniqn
        {uniqnum + ".sq1", uniqnum + ".sq2", uniqnum + ".sq3", std::string("registry.sq3")})
     content += fs::absolute(archive.File(db + "-journal")).string() + std::string(1, '\0');
   return content;
+}
+
+// A copy of the database `from` as `to` with the rollback journal that a
+// writer in the middle of its transaction (the statements `sql`) keeps
+// beside it: a journal SQLite takes for one to play back, as a writer that
+// was killed leaves it.
+void CopyWithHotJournal(const std::string& from, const std::string& to, const char* sql) {
+  wxSQLite3Database db;
+  db.Open(wxString::FromUTF8(from));
+  db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+  db.ExecuteUpdate(sql);
+  ASSERT_TRUE(fs::exists(from + "-journal"));
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::copy_file(from + "-journal", to + "-journal", fs::copy_options::overwrite_existing);
+  db.Rollback();
+}
+
+// What a kill leaves of a database `path` that a writer made, empty, and was
+// filling in its first transaction: rows of the archive's sale lines
+// written into it ahead of the commit (more than its page cache holds), and
+// the journal that names the database as one of no pages before.
+void FirstWriteCutOff(const std::string& path) {
+  const std::string made = path + ".making";
+  testsupport::WriteFileText(made, "");
+  wxSQLite3Database db;
+  db.Open(wxString::FromUTF8(made));
+  db.ExecuteUpdate("PRAGMA cache_size=2;");
+  db.Begin(WXSQLITE_TRANSACTION_IMMEDIATE);
+  db.ExecuteUpdate(nkedb::kCreateItems);
+  db.ExecuteUpdate(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+      "INSERT INTO cache (volumeid,towar,stawka,data,parnumber,parline,filename,isfv,cancelled) "
+      "SELECT 1,'CHLEB',0,'2024-03-01 08:00:00',i,'CHLEB 1x4,20','NEW0000001\\0041.day',0,0 FROM n;");
+  ASSERT_GT(fs::file_size(made), 0u) << "nothing written ahead of the commit";
+  fs::copy_file(made, path);
+  fs::copy_file(made + "-journal", path + "-journal");
+  db.Rollback();
+  db.Close();
+  fs::remove(made);
+}
+
+// A database `path` in WAL mode whose last rows are still in its -wal file,
+// as a program that uses the database leaves it while it runs.
+void MakeWalDatabase(const std::string& path) {
+  const std::string made = path + ".making";
+  wxSQLite3Database db;
+  db.Open(wxString::FromUTF8(made));
+  db.ExecuteQuery("PRAGMA journal_mode=WAL;");
+  db.ExecuteUpdate("CREATE TABLE cache (volumeid INTEGER); INSERT INTO cache VALUES (1);");
+  ASSERT_TRUE(fs::exists(made + "-wal"));
+  fs::copy_file(made, path);
+  fs::copy_file(made + "-wal", path + "-wal");
+  db.Close();
+  fs::remove(made);
 }
 
 class RecoveryTest : public ::testing::Test {
@@ -108,14 +164,21 @@ TEST(CacheFileNames, AreJudgedAsSQLiteNamesTheArchivesFiles) {
 }
 
 // The user's files in the cache directory outlive every add, deletion and
-// start: copies of the registry, a database of the user's own under a
-// register's name, a copy of a register's sale lines under the name of a
-// database an add makes, and text files whose names end like a journal or
-// a super-journal.
+// start, also one after a kill: copies of the registry (one with the
+// journal its writer left, which only the registry's own journal would
+// be), a database of the user's own under a register's name, another in
+// WAL mode with rows in its -wal file, a copy of a register's sale lines
+// under the name of a database an add makes, and text files whose names
+// end like a journal or a super-journal. None is opened but to be looked at
+// (no journal played back, no -wal checkpointed or -shm made beside it), and
+// a journal of the user's is no interrupted change of the archive.
 TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
   Archive archive;
   ASSERT_EQ(Add(Medium("basic")).result, 0);
-  fs::copy_file(archive.File("registry.sq3"), archive.File("registry_backup.sq3"));
+  CopyWithHotJournal(archive.File("registry.sq3"), archive.File("registry_backup.sq3"),
+                     "DELETE FROM volumes;");
+  MakeWalDatabase(archive.File("USERWAL.sq2"));
+  EXPECT_TRUE(NKEStorage::InterruptedWriteText().empty());
   fs::copy_file(archive.File("registry.sq3"), archive.File("registry (copy).sq3"));
   fs::copy_file(archive.File("ABC1234567.sq2"), archive.File("XYZ.sq2.new"));
   ASSERT_NE(Sql(archive.File("XYZ.sq2.new"), "SELECT count(*) FROM cache;"), "0\n");
@@ -124,13 +187,36 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
        {"notes.txt-journal", "other.db-journal", "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy"})
     testsupport::WriteFileText(archive.File(text), std::string("the user's ") + text + "\n");
   // A database of an unlisted register's name that holds the archive's
-  // table with rows is no leftover either.
-  fs::copy_file(archive.File("ABC1234567.sq1"), archive.File("OLD0000001.sq1"));
+  // table with rows is no leftover either, nor is the journal a writer of it
+  // left.
+  CopyWithHotJournal(archive.File("ABC1234567.sq1"), archive.File("OLD0000001.sq1"), "DELETE FROM cache;");
   std::map<std::string, std::string> users;
   for (const char* name :
-       {"registry_backup.sq3", "registry (copy).sq3", "XYZ.sq2.new", "MYDB.sq1", "notes.txt-journal",
-        "other.db-journal", "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy", "OLD0000001.sq1"})
+       {"registry_backup.sq3", "registry_backup.sq3-journal", "USERWAL.sq2", "USERWAL.sq2-wal",
+        "registry (copy).sq3", "XYZ.sq2.new", "MYDB.sq1", "notes.txt-journal", "other.db-journal",
+        "ZZZ.sq1-mjBACKUP", "registry.sq3-mj-usercopy", "OLD0000001.sq1", "OLD0000001.sq1-journal"})
     users[name] = Bytes(archive.File(name));
+  // The files beside the user's databases, as SQLite would name them.
+  const auto beside = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(archive.CacheDir())) {
+      const std::string name = entry.path().filename().string();
+      for (const char* database : {"registry_backup.sq3", "USERWAL.sq2", "MYDB.sq1", "OLD0000001.sq1"}) {
+        if (name.rfind(database, 0) == 0) names.insert(name);
+      }
+    }
+    return names;
+  };
+  const std::set<std::string> besideBefore = beside();
+  // What a kill of an add in its commit leaves of the registry: a journal
+  // to play back (of the registry as it is).
+  const auto killedWrite = [&] {
+    const std::string saved = archive.Temp() / "registry.saved";
+    CopyWithHotJournal(archive.File("registry.sq3"), saved, "UPDATE volumes SET flags=flags+1;");
+    fs::copy_file(saved + "-journal", archive.File("registry.sq3-journal"));
+    EXPECT_FALSE(NKEStorage::InterruptedWriteText().empty());
+    return NKEStorage::FinishInterruptedWrites();
+  };
 
   const struct {
     const char* change;
@@ -145,6 +231,7 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
       {"a deletion of a register named like a user's file", [] { return NKEStorage::DelCashreg("XYZ"); },
        NKE_NOT_IN_ARCHIVE},
       {"the archiver's start again", [] { return NKEStorage::FinishInterruptedWrites(); }, NKE_OK},
+      {"the archiver's start after a killed add", killedWrite, NKE_OK},
   };
   for (const auto& c : changes) {
     SCOPED_TRACE(c.change);
@@ -153,7 +240,9 @@ TEST_F(RecoveryTest, UsersFilesInTheCacheDirectoryOutliveEveryChange) {
       ASSERT_TRUE(fs::exists(archive.File(user.first))) << user.first;
       EXPECT_EQ(Bytes(archive.File(user.first)), user.second) << user.first;
     }
+    EXPECT_EQ(beside(), besideBefore);
   }
+  EXPECT_FALSE(fs::exists(archive.File("registry.sq3-journal")));
 }
 
 // What an add killed in its commit leaves (the register's databases as the
@@ -179,10 +268,12 @@ TEST_F(RecoveryTest, LeftoversOfAKilledAddGoWithTheNextChangeOfAnyRegister) {
     ASSERT_EQ(Add(Medium("continuing")).result, 0);
     testsupport::WriteFileText(archive.File("ZZZ.sq1-mjBACKUP"), "the user's");
     const std::string files = CacheFiles(archive);
-    // The killed add of NEW0000001: its databases made, empty, and its
+    // The killed add of NEW0000001: its databases made, empty, its sale
+    // lines written ahead of the commit with their journal, and its
     // super-journal written (another one made, not yet written).
-    for (const char* ext : {".sq1", ".sq2", ".sq3"})
+    for (const char* ext : {".sq1", ".sq3"})
       testsupport::WriteFileText(archive.File(std::string("NEW0000001") + ext), "");
+    FirstWriteCutOff(archive.File("NEW0000001.sq2"));
     testsupport::WriteFileText(archive.File("NEW0000001.sq1-mj5D03B79C7"),
                                SuperJournalOfAnAdd(archive, "NEW0000001"));
     testsupport::WriteFileText(archive.File("NEW0000001.sq1-mj0C4F1A9E2"), "");

@@ -26,6 +26,22 @@
 //   the add into WORK_DIR/empty, whose cache directory is emptied before
 //   each (untimed). Prints the medians of both times and the median of the
 //   pairs' ratios (into the register / into an empty archive).
+//
+// Usage: import_bench --unchecked REGISTER_MEDIUM IMPORT_DRIVER OTHER_DRIVER MEDIUM_DIR WORK_DIR [RUNS]
+//   The add of MEDIUM_DIR into a register that holds REGISTER_MEDIUM with
+//   no state of its files kept as checked (the file of kept stamps gone, as
+//   after an upgrade, a restore or a copy of the archive, so that the add
+//   checks every database it writes into), by IMPORT_DRIVER against the same
+//   add by OTHER_DRIVER (another build's import driver, such as the last
+//   release's; the same one gives the floor of the machine's noise).
+//   REGISTER_MEDIUM is added once, untimed, by IMPORT_DRIVER into
+//   WORK_DIR/register, and its cache directory kept without the stamps;
+//   before each add the cache directory of WORK_DIR/add is made a copy of
+//   it (untimed). In turn, RUNS times after a warm-up pair. Prints the
+//   medians of both adds' elapsed and processor seconds (the driver's own,
+//   its children's included) and the medians of the pairs' ratios
+//   (IMPORT_DRIVER / OTHER_DRIVER); pin the run to one processor (taskset)
+//   on a busy machine.
 // Exit status 0, 1 when a step fails.
 #include "nkestorage.h"
 #include "nkestorage_db.h"
@@ -33,6 +49,7 @@
 #include "pairedruns.h"
 
 #include <mbedtls/sha1.h>
+#include <sys/resource.h>
 #include <wx/init.h>
 #include <wx/wxsqlite3.h>
 
@@ -84,6 +101,68 @@ bool RunDriver(const std::string& driver, const std::vector<std::string>& args, 
   if (status == 0 && firstLine == "result 0") return true;
   std::fprintf(stderr, "import_bench: %s failed: %s\n", command.c_str(), firstLine.c_str());
   return false;
+}
+
+// The processor seconds of the children waited for so far.
+double ChildrenCpuSeconds() {
+  struct rusage usage {};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Makes the directory `to` a copy of the directory `from` (its regular
+// files).
+void CopyFiles(const fs::path& from, const fs::path& to) {
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
+  }
+}
+
+// The --unchecked mode (see the head of the file).
+int AddWithoutStamps(const std::string& registerMedium, const std::string& driver, const std::string& other,
+                     const std::string& medium, const fs::path& work, int runs) {
+  const fs::path full = work / "register";
+  const fs::path add = work / "add";
+  fs::remove_all(full);
+  fs::create_directories(full / "cache");
+  if (!RunDriver(driver, {full.string(), registerMedium}, work / "register.out")) return 1;
+  fs::remove(full / "cache" / nkedb::kCheckedFileName);
+  struct Figures {
+    std::vector<double> seconds, cpu;
+  } figures[2];
+  std::vector<double> ratios, cpuRatios;
+  const std::string drivers[2] = {driver, other};
+  for (int run = 0; run <= runs; ++run) {
+    double seconds[2], cpu[2];
+    // In turn, each first in every other pair.
+    for (int k = 0; k < 2; ++k) {
+      const int d = (run + k) % 2;
+      CopyFiles(full / "cache", add / "cache");
+      const double cpuBefore = ChildrenCpuSeconds();
+      const auto start = std::chrono::steady_clock::now();
+      if (!RunDriver(drivers[d], {add.string(), medium}, work / "add.out")) return 1;
+      seconds[d] = Seconds(start);
+      cpu[d] = ChildrenCpuSeconds() - cpuBefore;
+    }
+    if (run == 0) continue;  // warm-up
+    for (int d = 0; d < 2; ++d) {
+      figures[d].seconds.push_back(seconds[d]);
+      figures[d].cpu.push_back(cpu[d]);
+    }
+    ratios.push_back(seconds[0] / seconds[1]);
+    cpuRatios.push_back(cpu[0] / cpu[1]);
+  }
+  std::printf("register: %s, then %s, no state kept as checked\n", registerMedium.c_str(), medium.c_str());
+  std::printf("add by %s: %8.3f s, processor %8.3f s\n", driver.c_str(), Median(figures[0].seconds),
+              Median(figures[0].cpu));
+  std::printf("add by %s: %8.3f s, processor %8.3f s\n", other.c_str(), Median(figures[1].seconds),
+              Median(figures[1].cpu));
+  std::printf("ratios (first / second), median of %d pairs: elapsed %.2f, processor %.2f\n", runs,
+              Median(ratios), Median(cpuRatios));
+  return 0;
 }
 
 // The --into mode (see the head of the file).
@@ -144,10 +223,22 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (init.IsOk() && argc >= 7 && argc <= 8 && std::string(argv[1]) == "--unchecked") {
+    try {
+      return AddWithoutStamps(argv[2], argv[3], argv[4], argv[5], argv[6],
+                              argc == 8 ? std::max(1, std::atoi(argv[7])) : 5);
+    } catch (const fs::filesystem_error& e) {
+      std::fprintf(stderr, "import_bench: %s\n", e.what());
+      return 1;
+    }
+  }
   if (!init.IsOk() || argc < 4 || argc > 5) {
-    std::fprintf(stderr,
-                 "usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n"
-                 "       import_bench --into REGISTER_MEDIUM IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n");
+    std::fprintf(
+        stderr,
+        "usage: import_bench IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n"
+        "       import_bench --into REGISTER_MEDIUM IMPORT_DRIVER MEDIUM_DIR WORK_DIR [RUNS]\n"
+        "       import_bench --unchecked REGISTER_MEDIUM IMPORT_DRIVER OTHER_DRIVER MEDIUM_DIR WORK_DIR "
+        "[RUNS]\n");
     return 1;
   }
   const int runs = argc == 5 ? std::max(1, std::atoi(argv[4])) : 5;

@@ -27,8 +27,14 @@
 //   (default 7) fresh processes after a warm-up one, each giving one pair.
 //   Prints the medians of both times and of the pairs' ratios (first /
 //   later).
+//
+// Usage: query_bench CACHE_DIR [RUNS] unchecked
+//   The same with no state kept as checked: the file of kept stamps is
+//   removed before each process (as after an upgrade, a restore or a copy
+//   of the archive), so that each first list checks the sale lines.
 // Exit status 0, 1 when a step fails.
 #include "nkestorage.h"
+#include "nkestorage_db.h"
 #include "pairedruns.h"
 
 #include <sqlite3.h>
@@ -152,12 +158,16 @@ int FirstAndLater(const char* cacheDir, const char* uniqnum) {
   return 0;
 }
 
-// The "first" mode: `runs` processes of FirstAndLater after a warm-up one.
-int FirstLists(const char* self, const char* cacheDir, const wxString& uniqnum, int runs) {
+// The "first" mode: `runs` processes of FirstAndLater after a warm-up one;
+// with `unchecked` ("unchecked" mode) each meets the cache directory
+// without kept stamps (kCheckedFileName removed, as after an upgrade, a
+// restore or a copy), so that its first list checks the file.
+int FirstLists(const char* self, const char* cacheDir, const wxString& uniqnum, int runs, bool unchecked) {
   std::vector<double> first, later, ratios;
   const std::string command =
       std::string("'") + self + "' --first-and-later '" + cacheDir + "' '" + Utf8(uniqnum) + "'";
   for (int run = 0; run <= runs; ++run) {
+    if (unchecked) std::remove((std::string(cacheDir) + "/" + nkedb::kCheckedFileName).c_str());
     FILE* child = popen(command.c_str(), "r");
     double a = -1, b = -1;
     if (child == nullptr || std::fscanf(child, "%lf %lf", &a, &b) != 2 || pclose(child) != 0 || a <= 0 ||
@@ -171,8 +181,8 @@ int FirstLists(const char* self, const char* cacheDir, const wxString& uniqnum, 
     ratios.push_back(a / b);
   }
   std::printf(
-      "goods summary, first in a process %8.3f s  later %8.3f s  ratio %.2f (median of %d processes)\n",
-      Median(first), Median(later), Median(ratios), runs);
+      "goods summary, first in a process%s %8.3f s  later %8.3f s  ratio %.2f (median of %d processes)\n",
+      unchecked ? " without kept stamps" : "", Median(first), Median(later), Median(ratios), runs);
   return 0;
 }
 
@@ -185,7 +195,7 @@ int main(int argc, char** argv) {
   if (!init.IsOk() || argc < 2 || argc > 4) {
     std::fprintf(stderr,
                  "usage: query_bench CACHE_DIR [RUNS [documents|reports|sales|goods]]\n"
-                 "       query_bench CACHE_DIR [RUNS] first\n");
+                 "       query_bench CACHE_DIR [RUNS] first|unchecked\n");
     return 1;
   }
   const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 7;
@@ -198,7 +208,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const wxString uniqnum = registers[0];
-  if (only == "first") return FirstLists(argv[0], argv[1], uniqnum, runs);
+  if (only == "first" || only == "unchecked")
+    return FirstLists(argv[0], argv[1], uniqnum, runs, only == "unchecked");
   const std::string documents = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq1"));
   const std::string items = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq2"));
   const std::string reports = Utf8(NKEStorage::CacheFilePath(uniqnum, ".sq3"));

@@ -103,12 +103,14 @@ class NKEStorageAddThread : public wxThread {
   };
 
   // Finishes what a writer that ended mid-transaction (a killed add or
-  // deletion) left in the archive (nkestorage_recovery.cpp): its journals
-  // played back or dropped as SQLite does, then the super-journals that no
-  // journal names (nkedb::RemoveOrphanSuperJournals), then the files of a
-  // register the registry does not list that hold only the archive's empty
-  // tables (nkedb::RemoveLeftoverFiles). Every other file of the cache
-  // directory stays. Only while the archive's lock is held.
+  // deletion) left in the archive (nkestorage_recovery.cpp): the journals
+  // of the registry and of the registers it lists played back or dropped as
+  // SQLite does, then the files of a register the registry does not list
+  // that hold only the archive's empty tables once their journals are
+  // played back (nkedb::RemoveLeftoverFiles), then the super-journals that
+  // no journal names (nkedb::RemoveOrphanSuperJournals). Every other file of
+  // the cache directory stays, unopened but to be looked at. Only while the
+  // archive's lock is held.
   static void RecoverInterruptedWrites();
 
   bool IsRunning() const { return running_.load(); }

@@ -15,15 +15,20 @@
 //   then per file: name in the cache directory, device, inode, size, time
 //   of modification and of status change (nanoseconds since 1970), TAB
 //   between them.
-// A file of another layout, or a line that does not read, keeps nothing.
+// A file of another layout, or a line that does not read, keeps nothing; so
+// does anything else in its place (a FIFO, a device, a link, a directory, a
+// file longer than kMaxKeptSize or ending inside a line), which is never
+// waited for.
 // The first line names what the check looks at: a check that looks at more
 // (another rule of rowrules.h) changes it, so that the states kept by an
 // earlier one are checked again.
 #include "connection.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
+#include "nkestorage_faults.h"
 #include "nkestorage_mediumfiles.h"
 #include "rowrules.h"
+#include "scanvfs.h"
 
 #include <wx/filename.h>
 
@@ -37,7 +42,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -85,8 +89,20 @@ struct FileStamp {
 
 constexpr long long kSecond = 1000000000LL;
 
+// The clock and the file times of the stamps a test gave
+// (SetStampTimesForTests); empty functions where it gave none.
+std::mutex g_stampTimesLock;
+StampTimes& TestStampTimes() {
+  static StampTimes times;
+  return times;
+}
+
 // The clock file times are taken from (nanoseconds since 1970).
 long long CoarseNow() {
+  {
+    std::lock_guard<std::mutex> lock(g_stampTimesLock);
+    if (TestStampTimes().now) return TestStampTimes().now();
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now.tv_sec * kSecond + now.tv_nsec;
@@ -107,6 +123,10 @@ bool ReadStamp(const std::string& native, FileStamp& stamp) {
   stamp.size = st.st_size;
   stamp.modified = st.st_mtim.tv_sec * kSecond + st.st_mtim.tv_nsec;
   stamp.changed = st.st_ctim.tv_sec * kSecond + st.st_ctim.tv_nsec;
+  {
+    std::lock_guard<std::mutex> lock(g_stampTimesLock);
+    if (TestStampTimes().fileTimes) TestStampTimes().fileTimes(native, stamp.modified, stamp.changed);
+  }
   stamp.settled = SettledAt(stamp, now);
   return true;
 }
@@ -151,10 +171,39 @@ std::string NameOf(const std::string& native) {
   return cut == std::string::npos ? native : native.substr(cut + 1);
 }
 
+// The longest kCheckedFileName read: a line of some hundred bytes for each
+// database file, for thousands of registers. A longer one keeps nothing.
+constexpr off_t kMaxKeptSize = 4 * 1024 * 1024;
+
+// The whole text of kCheckedFileName in the directory `dir`, read as the
+// other files of the cache directory are read (OpenCacheFile: a regular
+// file, never a FIFO, a device or a link) when it holds at most
+// kMaxKeptSize bytes and ends with a whole line; false else.
+bool ReadKeptText(const std::string& dir, std::string& text) {
+  const int fd = OpenCacheFile(dir + "/" + kCheckedFileName);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool read = ::fstat(fd, &st) == 0 && st.st_size <= kMaxKeptSize;
+  if (read) {
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (read && done < text.size()) {
+      const ssize_t n = ::pread(fd, &text[done], text.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      read = n > 0;  // a file cut meanwhile holds no whole text
+      if (read) done += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return read && !text.empty() && text.back() == '\n';
+}
+
 // The stamps kept in the directory `dir`, by file name.
 std::map<std::string, FileStamp> ReadKept(const std::string& dir) {
   std::map<std::string, FileStamp> kept;
-  std::ifstream in(dir + "/" + kCheckedFileName);
+  std::string text;
+  if (!ReadKeptText(dir, text)) return kept;
+  std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kCheckedHeader) return kept;
   while (std::getline(in, line)) {
@@ -191,14 +240,15 @@ bool KeptSound(const std::string& native, const FileStamp& stamp) {
 void WriteKept(const std::string& dir, const std::map<std::string, FileStamp>& kept) {
   const std::string path = dir + "/" + kCheckedFileName;
   const std::string made = path + ".new";
-  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  // (Never blocking on a FIFO put in its place, never through a link.)
+  const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) return;
   struct stat opened {
   }, named{};
-  // Ours alone, and still the file of that name (not one another writer
-  // has just renamed into place).
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0 || ::stat(made.c_str(), &named) != 0 ||
-      opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+  // A regular file, ours alone, and still the file of that name (not one
+  // another writer has just renamed into place).
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ::stat(made.c_str(), &named) != 0 || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
     ::close(fd);
     return;
   }
@@ -251,24 +301,24 @@ Contents ContentsOf(const wxString& path) {
 wxString FirstFault(Connection& db, const wxString& path, long long fileSize) {
   // A file shorter than its pages (cut, or its last pages lost): SQLite
   // reads the missing bytes as zeros, which no other check may see where
-  // they fall among a record's values.
+  // they fall among a record's values. (Reading its size, the caller's
+  // connection plays back a journal a writer that ended midway left.)
   const long long pageSize = db.ExecuteScalar("PRAGMA page_size;");
   const long long pages = db.ExecuteScalar("PRAGMA page_count;");
   if (fileSize >= 0 && fileSize < pageSize * pages)
     return wxString::Format("the file holds %lld bytes of its %lld pages of %lld bytes", fileSize, pages,
                             pageSize);
-  // The file mapped: its pages are read where the system keeps them, not
-  // copied into SQLite's cache page by page for each of the two passes.
-  if (fileSize > 0) db.ExecuteScalar(wxString::Format("PRAGMA mmap_size=%lld;", fileSize));
-  {
-    wxSQLite3ResultSet rs = db.ExecuteQuery("PRAGMA quick_check(1);");
-    const wxString result = rs.Eof() ? wxString("quick_check gave no result") : rs.GetAsString(0);
-    if (result != "ok") return result;
-  }
-  return FirstImpossibleRow(db.Handle(), ContentsOf(path));
+  // The structure and the rows, read on a connection of the check's own.
+  return FirstScannedFault(nkemedium::NativePath(path), ContentsOf(path), NKEStorage::IsReadOnly(),
+                           nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
 }
 
 }  // namespace
+
+void SetStampTimesForTests(const StampTimes& times) {
+  std::lock_guard<std::mutex> lock(g_stampTimesLock);
+  TestStampTimes() = times;
+}
 
 int CheckDatabase(Connection& db, const wxString& path, const char* function) {
   const std::string native = nkemedium::NativePath(path);

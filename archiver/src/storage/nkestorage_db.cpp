@@ -301,11 +301,13 @@ wxArrayString RegistersWithData() {
       continue;
     const wxString path = dirPath + wxFILE_SEP_PATH + name;
     if (wxFileName::GetSize(path) == 0) continue;
+    // A database in WAL mode is none of the archive's (OpenToLookAt).
+    if (wxFileName::Exists(path + "-wal") || wxFileName::Exists(path + "-shm")) continue;
     bool holds = true;  // a file that cannot be read as a database: its content cannot be told
     try {
       wxSQLite3Database db;
-      db.Open(path, wxString(), WXSQLITE_OPEN_READONLY);
-      holds = db.TableExists("cache") && !db.ExecuteQuery("SELECT 1 FROM cache LIMIT 1;").Eof();
+      if (OpenToLookAt(db, path))
+        holds = db.TableExists("cache") && !db.ExecuteQuery("SELECT 1 FROM cache LIMIT 1;").Eof();
     } catch (const wxSQLite3Exception&) {
     }
     if (holds) registers.Add(uniqnum);

@@ -17,6 +17,7 @@
 #include <wx/longlong.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum);
 // The registers whose cache databases in the cache directory hold data: a
 // file <unique number>.sq1/.sq2/.sq3 with a row in table `cache`, or one
 // that is not empty and cannot be read as a database (its content cannot be
-// told). Sorted, each once.
+// told), each looked at with OpenToLookAt (a database in WAL mode is none
+// of the archive's). Sorted, each once.
 wxArrayString RegistersWithData();
 // True when the registry is missing or has no table `volumes` while
 // RegistersWithData names a register: the registry was lost (emptied by a
@@ -106,8 +108,9 @@ bool RegistryDamaged(wxArrayString* registers = nullptr);
 // cell, every record's header against its payload), then one scan of every
 // row of the archive's table against the values the archive writes
 // (rowrules.h: a row of NULLs, which SQLite reads from a record whose
-// header is empty, past every check of its own, among them). The file is
-// read mapped. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony
+// header is empty, past every check of its own, among them). The last two
+// read the file on a connection of the check's own (scanvfs.h), never
+// mapped into memory. NKE_OK, or NKE_ARCHIVE_DAMAGED logged "GLOBAL: Uszkodzony
 // plik bazy danych: " with the path and the fault found, for `function`.
 // The result is given again without a check while the file stays as it
 // was checked (its stamp: device, inode, size, times of modification and
@@ -166,6 +169,17 @@ class WriteWitness {
   std::vector<std::string> sound_;  // native paths
 };
 
+// For tests of the stamps' settling (WriteWitness, CheckDatabase): the clock
+// a stamp is judged settled by, and what gives a file's times of
+// modification and of status change in place of the file's own (both in
+// nanoseconds since 1970; it may leave them as they are). Empty functions
+// are the system's clock and the files' own times.
+struct StampTimes {
+  std::function<long long()> now;
+  std::function<void(const std::string& native, long long& modified, long long& changed)> fileTimes;
+};
+void SetStampTimesForTests(const StampTimes& times);
+
 // Records `path` as the file that the calling thread's operation refused
 // as damaged (empty: none); NKEStorage::DamagedFile gives it.
 void SetDamagedFile(const wxString& path);
@@ -174,6 +188,12 @@ void SetDamagedFile(const wxString& path);
 // exist (a journal left behind would be replayed into a new database of the
 // same name); a file that cannot be removed is left.
 void RemoveDatabaseFile(const wxString& path);
+
+// Opens a file of the cache directory, `native` as the system names it,
+// for reading only when it is a regular file: never a FIFO or a device,
+// never through a link, and never blocking. The descriptor (close-on-exec;
+// its reads block as a regular file's do), or -1.
+[[nodiscard]] int OpenCacheFile(const std::string& native);
 
 // ---- What interrupted writes left (nkestorage_recovery.cpp). Only while
 // the archive's lock is held. ----
@@ -190,32 +210,46 @@ enum class CacheFileKind {
 };
 [[nodiscard]] CacheFileKind CacheFileKindOf(const wxString& name);
 
+// Opens the database file `path` (of the cache directory, perhaps the
+// user's) only to be looked at: read-only and as an immutable file, so that
+// SQLite takes no lock, plays back no journal and makes or removes no file
+// beside it. False, with nothing opened, for what is no regular file (a
+// link), a database in WAL mode (a -wal or -shm file beside it: the
+// archive's never are) and a file that does not open.
+[[nodiscard]] bool OpenToLookAt(wxSQLite3Database& db, const wxString& path);
+
 // True when the file `path` (a U.sqN or U.sqN.new) holds nothing but the
 // archive's own table `cache` of its extension, without a row (indexes of
 // it and SQLite's own tables beside it), or nothing at all (an empty file,
-// a database without tables). False for any other file, one with a journal
-// beside it, or one whose content cannot be told.
+// a database without tables), looked at with OpenToLookAt. False for any
+// other file, one with a journal beside it, or one whose content cannot be
+// told.
 [[nodiscard]] bool HoldsOnlyEmptyArchiveTable(const wxString& path);
 
-// Removes every super-journal of the archive's databases that no journal
-// there names any more (SQLite removes a super-journal itself only when it
-// plays back a journal that names it: one whose commit a failure or a kill
-// cut off before any journal named it would stay). A file of that name
-// that is no super-journal (not a list of journal names) stays.
+// Removes every super-journal of the archive's databases (of the registry,
+// or of a register's database when the registry lists the register or no
+// file of it is left) that no journal there names any more (SQLite removes
+// a super-journal itself only when it plays back a journal that names it:
+// one whose commit a failure or a kill cut off before any journal named it
+// would stay). A file of that name that is no super-journal (not a list of
+// journal names) stays.
 void RemoveOrphanSuperJournals();
 
 // Removes what interrupted writes left that no database needs, once no
-// journal of the archive's databases is left in the cache directory (a
-// journal still to be played back may need any file): the files U.sqN and
-// U.sqN.new of each unique number U that the registry does not list, when
-// each of them holds only the archive's empty table
-// (HoldsOnlyEmptyArchiveTable): what an add killed before its commit, or a
-// register deletion cut off after its commit, leaves. Nothing when the
-// registry is missing or has no table `volumes`.
+// journal of the archive's databases (the registry's, those of the
+// registers it lists) is left in the cache directory (a journal still to
+// be played back may need any file): the files U.sqN and U.sqN.new, with
+// their journals, of each unique number U that the registry does not list,
+// when each of them holds only the archive's empty table or nothing once its
+// journal is played back as SQLite would (told from the journal's header,
+// nothing played back or opened for writing): what an add killed before its
+// commit, or a register deletion cut off after its commit, leaves. Nothing
+// when the registry is missing or has no table `volumes`.
 void RemoveLeftoverFiles();
 
-// True when a journal of one of the archive's databases is in the cache
-// directory: a write that ended midway and is not finished yet.
+// True when a journal of one of the archive's databases (the registry's,
+// those of the registers it lists) is in the cache directory: a write that
+// ended midway and is not finished yet.
 [[nodiscard]] bool ArchiveJournalsLeft();
 
 // The code of a failed database operation: NKE_ARCHIVE_BUSY (a database

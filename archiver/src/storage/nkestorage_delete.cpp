@@ -18,8 +18,10 @@
 //   marked; the result and message say why);
 //   a register's, once COMMITTED -> ITS FILES REMOVED.
 // A register's cache database that cannot be cleared because it is damaged
-// or may not be written holds nothing that could be kept: it is removed
-// before the transaction, which runs again without it.
+// or may not be written holds nothing that could be kept: the transaction
+// runs again without it, and it is removed after the commit with the
+// register's other files. Nothing is removed before the commit: a deletion
+// that fails leaves every file as it was.
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
 #include "nkestorage_db.h"
@@ -60,17 +62,18 @@ class DeletionWrite {
   DeletionWrite& operator=(const DeletionWrite&) = delete;
 
   // Opens the registry, attaches the register's cache databases that exist
-  // (none for a unique number that cannot name a file) and begins the
-  // transaction. A file that does not open is logged as an open failure;
-  // one that is no database, or is damaged, as a failed DELETE (as SQLite,
-  // which reads a file only when first asked, meets it).
-  [[nodiscard]] bool Open() {
+  // (none for a unique number that cannot name a file), but those in
+  // `leftOut`, and begins the transaction. A file that does not open is
+  // logged as an open failure; one that is no database, or is damaged, as a
+  // failed DELETE (as SQLite, which reads a file only when first asked,
+  // meets it).
+  [[nodiscard]] bool Open(const wxArrayString& leftOut = wxArrayString()) {
     const wxString registry = NKEStorage::RegistryPath();
     wxArrayString written;
     written.Add(registry);
     for (const char* extension : {".sq1", ".sq2", ".sq3"}) {
       const wxString path = NKEStorage::CacheFilePath(uniqnum_, extension);
-      if (!path.empty()) written.Add(path);
+      if (!path.empty() && leftOut.Index(path) == wxNOT_FOUND) written.Add(path);
     }
     witness_.Before(written);
     try {
@@ -91,7 +94,8 @@ class DeletionWrite {
     if (NKEStorage::IsSafeUniqueNumber(uniqnum_)) {
       for (const auto& file : files) {
         const wxString path = NKEStorage::CacheFilePath(uniqnum_, file.extension);
-        if (!wxFileName::Exists(path)) continue;  // no rows; a deletion makes no file
+        // No rows in a file that is not there (a deletion makes no file).
+        if (!wxFileName::Exists(path) || leftOut.Index(path) != wxNOT_FOUND) continue;
         try {
           wxSQLite3Statement st = db_.PrepareStatement(wxString("ATTACH DATABASE ? AS ") + file.schema + ";");
           st.Bind(1, path);
@@ -225,12 +229,11 @@ class DeletionWrite {
 };
 
 // Removes the database file `path` and its journal (a change a kill may
-// meet); true when neither is there any more.
-bool RemoveRegisterFile(const wxString& path) {
-  if (!wxFileName::Exists(path) && !wxFileName::Exists(path + "-journal")) return true;
+// meet), when they are there.
+void RemoveRegisterFile(const wxString& path) {
+  if (!wxFileName::Exists(path) && !wxFileName::Exists(path + "-journal")) return;
   nkefault::FileChange();
   nkedb::RemoveDatabaseFile(path);
-  return !wxFileName::Exists(path) && !wxFileName::Exists(path + "-journal");
 }
 
 // Removes the register's database files, each with its rollback journal,
@@ -242,8 +245,8 @@ void RemoveRegisterFiles(const wxString& uniqnum) {
   for (const char* extension : {".sq3", ".sq2", ".sq1"}) {
     const wxString path = NKEStorage::CacheFilePath(uniqnum, extension);
     if (path.empty()) return;
-    (void)RemoveRegisterFile(path);
-    if (nkedb::HoldsOnlyEmptyArchiveTable(path + ".new")) (void)RemoveRegisterFile(path + ".new");
+    RemoveRegisterFile(path);
+    if (nkedb::HoldsOnlyEmptyArchiveTable(path + ".new")) RemoveRegisterFile(path + ".new");
   }
   nkedb::RemoveOrphanSuperJournals();
 }
@@ -381,15 +384,15 @@ int NKEStorage::DelCashreg(const wxString& uniqnum, wxString* message) {
 
     // The register's registry rows and every row of its cache databases, in
     // one transaction. A cache database that cannot be cleared because it
-    // is damaged or may not be written has nothing that could be kept: it
-    // goes first (the register reads as damaged until the commit, as it
-    // did), and the transaction runs again without it. One that cannot be
-    // removed either stops the deletion, named.
+    // is damaged or may not be written has nothing that could be kept: the
+    // transaction runs again without it (it stays as it is until the
+    // commit, and goes with the register's other files after it).
     const auto bindRegister = [&](wxSQLite3Statement& st) { st.Bind(1, uniqnum); };
     const auto bindNothing = [](wxSQLite3Statement&) {};
+    wxArrayString unclearable;
     for (int attempt = 0;; ++attempt) {
       DeletionWrite write(kFunction, uniqnum);
-      if (write.Open() && write.DeleteVolumes(" WHERE uniqnum=?", bindRegister) &&
+      if (write.Open(unclearable) && write.DeleteVolumes(" WHERE uniqnum=?", bindRegister) &&
           write.DeleteCacheRows(wxString(), bindNothing)) {
         if (write.VolumesDeleted() == 0 && write.AttachedFiles() == 0 && !hadFiles) {
           write.Abandon();
@@ -400,13 +403,15 @@ int NKEStorage::DelCashreg(const wxString& uniqnum, wxString* message) {
         }
         if (write.Commit()) break;
       }
-      if (!write.FailedOnUnclearableFile() || attempt >= 3 || !RemoveRegisterFile(write.FailedPath())) {
+      if (!write.FailedOnUnclearableFile() || attempt >= 3) {
         const int code = write.FailedCode() != NKE_OK ? write.FailedCode() : NKE_DB_ERROR;
         SetMessage(message, FailureText(what, code, write.FailedPath()));
         return code;
       }
+      unclearable.Add(write.FailedPath());
     }
-    // Committed: the register's files hold nothing any more, and go.
+    // Committed: the register's files hold nothing of the archive's any
+    // more (those left out held nothing that could be kept), and go.
     RemoveRegisterFiles(uniqnum);
     return NKE_OK;
   } catch (const std::bad_alloc&) {

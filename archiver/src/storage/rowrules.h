@@ -9,7 +9,8 @@
 //
 // This header includes neither SQLite's header nor wxSQLite3's; the rules
 // read the rows through the library's own calls on the handle of a
-// connection that wxSQLite3 opened (Connection::Handle).
+// connection (Connection::Handle, or the damage check's own, scanvfs.h),
+// on which they register an SQL function of their own.
 #pragma once
 
 #include <wx/string.h>
