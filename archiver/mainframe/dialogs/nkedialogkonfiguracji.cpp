@@ -21,7 +21,12 @@ NKEDialogKonfiguracji::NKEDialogKonfiguracji(wxWindow* parent, Prompt& prompt)
 
 wxString NKEDialogKonfiguracji::GetPath() const { return m_pathText->GetValue(); }
 
-void NKEDialogKonfiguracji::OnInitDialog(wxInitDialogEvent&) { m_pathText->ChangeValue(m_path); }
+// The keyboard starts in the path field, whichever control the toolkit
+// would pick first, so that Enter there presses "Zatwierdź".
+void NKEDialogKonfiguracji::OnInitDialog(wxInitDialogEvent&) {
+  m_pathText->ChangeValue(m_path);
+  m_pathText->SetFocus();
+}
 
 void NKEDialogKonfiguracji::OnBrowseClicked(wxCommandEvent&) {
   const wxString dir = AskMediumDirectory(m_prompt, this, m_pathText->GetValue());
