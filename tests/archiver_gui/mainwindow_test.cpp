@@ -295,7 +295,8 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   std::unique_ptr<wxSQLite3Database> reader;
   const std::string sq2 = app.Path("cache/ABC1234567.sq2");
   const std::string damagedSq2 = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
-                                 DamagedFile(sq2, "", true) + " Kod: 1017\n";
+                                 DamagedFile(sq2, u8": nie można odczytać danych kasy ABC1234567", true) +
+                                 " Kod: 1017\n";
   const struct {
     const char* story;
     std::function<void()> begin, end;
@@ -308,7 +309,7 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
        },
        [&] { otherProgram.reset(); },
        u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: Archiwum jest zajęte: inny "
-       u8"program właśnie dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy.\n"},
+       u8"program właśnie dodaje lub usuwa nośnik w tym archiwum. Spróbuj ponownie, gdy skończy. Kod: 1013\n"},
       {"another program reads the archive past the busy time-out (shortened)",
        [&] {
          reader = std::make_unique<wxSQLite3Database>();
@@ -325,7 +326,7 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
        },
        u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: Inny program używa teraz archiwum "
        u8"i nie pozwala go zapisać, więc archiwum nie zostało zmienione. Spróbuj ponownie, gdy ten program "
-       u8"skończy pracę z archiwum.\n"},
+       u8"skończy pracę z archiwum. Kod: 1013\n"},
       {"a database of the register is damaged inside (the add's message says what to do, the box not again)",
        [&] {
          fs::copy_file(sq2, sq2 + ".kept", fs::copy_options::overwrite_existing);
@@ -664,7 +665,8 @@ TEST_F(MainWindowTest, AddIntoADatabaseAListFoundDamagedIsRefused) {
   const std::string sq2 = app.Path("cache/ABC1234567.sq2");
   const std::string listSays = u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(sq2, "", true);
   const std::string addSays = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
-                              DamagedFile(sq2, "", true) + " Kod: 1017\n";
+                              DamagedFile(sq2, u8": nie można odczytać danych kasy ABC1234567", true) +
+                              " Kod: 1017\n";
   const auto goods = [&](const std::string& notice) {
     app.Tree()->SelectItem(Node("ABC1234567"));
     notebook->SetSelection(0);
@@ -696,7 +698,7 @@ TEST_F(MainWindowTest, AddIntoADatabaseAListFoundDamagedIsRefused) {
     c.beforeAdd();
     app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
     app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
-    app.prompt.ExpectNotice(addSays);
+    app.prompt.ExpectNotice(addSays.c_str());
     guitest::Click(app.Button(ID_ADD_MEDIUM));
     app.prompt.ExpectAllAsked();
     EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);

@@ -331,7 +331,8 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
       return now == before;
     };
     const std::string message =
-        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), c.ofRegister).utf8_string() +
+        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), c.ofRegister, kRegister)
+            .utf8_string() +
         " Kod: 1017";
 
     const AddOutcome add = Add(Medium("continuing"));

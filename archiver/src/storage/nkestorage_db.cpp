@@ -2,11 +2,13 @@
 // the upgrade of older registries.
 //
 // Opening convention of every database operation: a stack database object
-// (allocation failure: 1999), Open with an empty key and a busy time-out of
-// 60000 ms (failure: 1002), CreateMainTables first for the registry look-ups
+// (allocation failure: 1999), Open with an empty key and the storage's wait
+// for another connection's lock (nkebusywait.h: up to 60000 ms, watched
+// and given up from another thread; failure: 1002), CreateMainTables first for the registry look-ups
 // and updates, the statements inside a catch of wxSQLite3Exception, and the
 // object destroyed (the file closed) before the operation returns.
 #include "filelock.h"
+#include "nkebusywait.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_faults.h"
@@ -52,6 +54,19 @@ const char* const kCreateReports =
 const char* const kItemsSchema = "items";
 const char* const kReportsSchema = "reports";
 
+namespace {
+
+// The SQLite connection of an open database object (wxSQLite3 keeps the
+// accessor to its subclasses).
+void* HandleOf(wxSQLite3Database& db) {
+  struct Access : wxSQLite3Database {
+    static void* Of(wxSQLite3Database& db) { return (db.*(&Access::GetDatabaseHandle))(); }
+  };
+  return Access::Of(db);
+}
+
+}  // namespace
+
 void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
   int flags = WXSQLITE_OPEN_READWRITE;
   if (mode == OpenMode::kCreate) {
@@ -71,7 +86,7 @@ void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
   // every row the lists and the damage check read).
   flags |= WXSQLITE_OPEN_NOMUTEX;
   db.Open(path, wxString(), flags);
-  db.SetBusyTimeout(nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
+  InstallBusyHandler(HandleOf(db));
 }
 
 void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension, OpenMode mode) {

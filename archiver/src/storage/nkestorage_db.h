@@ -43,7 +43,8 @@ extern const char* const kReportsSchema;  // "reports"
 // both open the file read-only and create nothing.
 enum class OpenMode { kCreate, kExisting };
 
-// Opens the database file `path` with an empty key and the busy time-out,
+// Opens the database file `path` with an empty key and the storage's wait
+// for another connection's lock (nkebusywait.h),
 // for use by the calling thread alone (SQLite takes no mutex for it). A
 // file kCreate makes has the mode the umask gives any new file. Throws
 // wxSQLite3Exception.

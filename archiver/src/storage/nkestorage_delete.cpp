@@ -20,6 +20,7 @@
 // A register's cache database that cannot be cleared because it is damaged
 // or may not be written holds nothing that could be kept: it is removed
 // before the transaction, which runs again without it.
+#include "nkebusywait.h"
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
 #include "nkestorage_db.h"
@@ -269,7 +270,7 @@ wxString FailureText(const wxString& what, int code, const wxString& file) {
   // clang-format off
   switch (code) {
     case NKE_ARCHIVE_BUSY:
-      return NKEStorage::ArchiveInUseText() + CodeText(code);
+      return NKEStorage::ArchiveInUseText(nkedb::LastHeldFile()) + CodeText(code);
     case NKE_DISK_FULL:
       return failed + wxString(L": brak miejsca na dysku.") + unchanged + wxString(L" Zwolnij miejsce na dysku i spróbuj ponownie.") + CodeText(code);
     case NKE_ARCHIVE_READ_ONLY:
