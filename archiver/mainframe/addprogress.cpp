@@ -1,6 +1,7 @@
 // The add monitor of the main window (see addprogress.h).
 #include "addprogress.h"
 
+#include "archivewrite.h"
 #include "nkeprogressbar.h"
 #include "nkestorage.h"
 #include "prompt.h"
@@ -42,15 +43,33 @@ NKEProgressAddMonitor::~NKEProgressAddMonitor() { CloseDialog(); }
 
 void NKEProgressAddMonitor::Started() {
   dialog_ = new NKEProgressBar(parent_);
+  dialog_->SetStatus(StatusText(NKEAddProgress()));
   dialog_->Show();
   dialog_->Pulse();
+  pulsed_ = std::chrono::steady_clock::now();
   wxTheApp->Yield(true);
 }
 
-void NKEProgressAddMonitor::Progress(const NKEAddProgress&) {
-  // The import reports files, but the dialog has only an activity gauge.
-  if (dialog_ != nullptr) dialog_->Pulse();
+void NKEProgressAddMonitor::Progress(const NKEAddProgress& progress) {
+  if (dialog_ != nullptr) {
+    dialog_->SetStatus(StatusText(progress));
+    // An activity gauge: it moves once a second, however often the window
+    // answers.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - pulsed_ >= std::chrono::milliseconds(NKEStorage::kAddPollIntervalMs)) {
+      dialog_->Pulse();
+      pulsed_ = now;
+    }
+  }
   wxTheApp->Yield(true);
+}
+
+wxString NKEProgressAddMonitor::StatusText(const NKEAddProgress& progress) {
+  if (progress.waiting) return nkewrite::WaitingText(progress.heldFile);
+  if (progress.stopping) return wxString(L"Przerywanie dodawania nośnika...");
+  if (progress.filesTotal == 0) return wxString(L"Sprawdzanie nośnika i archiwum...");
+  return wxString::Format(wxString(L"Wczytywanie raportów dobowych: %d z %d..."), progress.filesDone,
+                          progress.filesTotal);
 }
 
 bool NKEProgressAddMonitor::Cancelled() {
@@ -60,7 +79,7 @@ bool NKEProgressAddMonitor::Cancelled() {
 void NKEProgressAddMonitor::Finished(const NKEAddOutcome& outcome) {
   CloseDialog();
   if (closing_ && closing_()) return;
-  ShowOutcome(parent_, prompt_, outcome);
+  ShowOutcome(parent_, prompt_, outcome, note_);
 }
 
 void NKEProgressAddMonitor::CloseDialog() {
@@ -70,18 +89,27 @@ void NKEProgressAddMonitor::CloseDialog() {
   dialog_ = nullptr;
 }
 
-void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome) {
+void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome,
+                                        const wxString& note) {
   if (outcome.result == 0 && outcome.messages.empty()) return;
   wxString description;
   for (const wxString& message : outcome.messages) description += message + "\n";
   if (outcome.result != 0) {
+    const wxString failed = wxString::Format(
+        wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "), outcome.result);
+    // An archive this user may not write, left with an interrupted add or
+    // deletion: only a user who may write it can go on, by starting the
+    // program.
+    const wxString interrupted =
+        outcome.result == NKE_ARCHIVE_READ_ONLY ? NKEStorage::InterruptedWriteText() : wxString();
+    if (!interrupted.empty()) {
+      prompt.ShowError(parent, failed + interrupted + (note.empty() ? wxString() : "\n" + note));
+      return;
+    }
     // Where the add's messages say what to do, the box says it only once.
     const wxString advice = outcome.adviceGiven ? wxString() : FailureAdvice(outcome.result);
-    prompt.ShowError(
-        parent,
-        wxString::Format(wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "),
-                         outcome.result) +
-            (advice.empty() ? wxString() : advice + " ") + wxString::FromUTF8("Opis: ") + description);
+    prompt.ShowError(parent, failed + (advice.empty() ? wxString() : advice + " ") +
+                                 wxString::FromUTF8("Opis: ") + description + note);
   } else {
     // A partial volume is completed by an add of a copy whose files read.
     // One literal, so that grepping the text finds this line.

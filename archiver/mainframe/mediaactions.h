@@ -8,7 +8,9 @@
 // medium check dialog through `askLocation`. Unique numbers, display texts,
 // paths and numbers are inserted into the fixed texts as text, never used
 // as a format. Runs on the GUI thread; the window is disabled while the
-// import thread runs.
+// import thread runs, and while a deletion runs on a thread of its own
+// (archivewrite.h): a write that waits for another program that holds the
+// archive never stops the window from answering.
 #pragma once
 
 #include "nkestorage.h"
@@ -65,12 +67,21 @@ class NKEMediaActions {
   // For tests: passed to the import as NKEStorage::StartAdd's hook.
   std::function<void(int index, int total)> addHook;
 
+  // While an import runs, the window answers its events at least this
+  // often (the progress dialog's gauge moves once a second).
+  static constexpr int kAddAnswerMs = 100;
+  // The longest locating waits for another program's lock on the archive.
+  static constexpr int kLocateWaitMs = 2000;
+
   // The display text of a register for the messages.
   static wxString RegisterText(const wxString& uniqnum, int deviceCode);
 
  private:
   // The box of an add the archive refused with `code`, saying `message`.
   void ShowAddRefused(int code, const wxString& message);
+  // DelVolume on a thread of its own while the window keeps answering
+  // (archivewrite.h); `doing` is what the progress window says.
+  int DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing, wxString* why);
   // Step after the import: the open-volume question and its deletions.
   void RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
                             const std::vector<NKEStorageVolDesc>& rows);

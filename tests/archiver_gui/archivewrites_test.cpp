@@ -1,0 +1,257 @@
+// Adds and deletions while another program holds the archive, and what
+// the window says of adds and deletions: a deletion or an add that waits
+// for a program reading a database of the archive keeps the window
+// painting and answering, says what it waits for and can be given up (the
+// archive then unchanged) or goes on once the program lets the file go; a
+// replacement that a damaged database would refuse is refused before its
+// question; a replacement stopped after its Yes says that the earlier data
+// are gone and how they come back.
+#include "archivewrite.h"
+#include "filelock.h"
+#include "gui_support.h"
+#include "guiids.h"
+#include "installed_frame.h"
+#include "nkeprogressbar.h"
+#include "nkestorage.h"
+#include "nkestorage_faults.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/splitter.h>
+#include <wx/treectrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
+
+// Another program reading a database of the archive: the sqlite3 shell,
+// a read transaction open on `db` from the constructor until Release (or
+// the object's end). Holding: whether the system lists its lock.
+class ReadingProgram {
+ public:
+  explicit ReadingProgram(const std::string& db) : db_(db) {
+    shell_ = popen(("sqlite3 '" + db + "' >/dev/null 2>&1").c_str(), "w");
+    if (shell_ == nullptr) return;
+    std::fputs("BEGIN; SELECT count(*) FROM cache;\n", shell_);
+    std::fflush(shell_);
+    holding_ = guitest::WaitFor([this] { return LockedByAnotherProcess(db_); });
+  }
+  ~ReadingProgram() { Release(); }
+  ReadingProgram(const ReadingProgram&) = delete;
+  ReadingProgram& operator=(const ReadingProgram&) = delete;
+
+  bool Holding() const { return holding_; }
+  // Ends the transaction and the shell (waits for it to exit).
+  void Release() {
+    if (shell_ == nullptr) return;
+    std::fputs("COMMIT;\n", shell_);
+    pclose(shell_);
+    shell_ = nullptr;
+  }
+
+ private:
+  std::string db_;
+  FILE* shell_ = nullptr;
+  bool holding_ = false;
+};
+
+// A write gives up waiting after this (nkefault::ShortenBusyTimeout), and
+// ends within kAnswerMs (a generous bound) once the user gave up: a wait
+// that "Przerwij" does not end lasts until the time-out.
+constexpr int kWriteGivesUpMs = 30000;
+constexpr int kAnswerMs = 10000;
+
+using Clock = std::chrono::steady_clock;
+
+int MsSince(Clock::time_point since) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+}
+
+// The progress window of an add or a deletion, while one is shown.
+NKEProgressBar* ProgressWindow() {
+  return wxDynamicCast(wxWindow::FindWindowById(ID_PROGRESS_DIALOG), NKEProgressBar);
+}
+
+class ArchiveWritesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+    // A bound on the answer: a window that waits for the reader on its own
+    // thread shows nothing until the write has given up, and fails then.
+    nkefault::ShortenBusyTimeout(kWriteGivesUpMs);
+  }
+  void TearDown() override {
+    nkefault::ShortenBusyTimeout(0);
+    nkefault::PauseBeforeDayFile(0);
+  }
+
+  wxTreeItemId NodeOf(const char* registerText, const char* volumeText = nullptr) {
+    wxTreeItemId item = FindChild(app.Tree(), app.Tree()->GetRootItem(), Utf8(registerText));
+    if (item.IsOk() && volumeText != nullptr) item = FindChild(app.Tree(), item, Utf8(volumeText));
+    EXPECT_TRUE(item.IsOk()) << registerText;
+    return item;
+  }
+  std::string Volumes() {
+    return Sql(app.Path("cache/registry.sq3"),
+               "SELECT uniqnum,volumeid,iscached FROM volumes ORDER BY uniqnum,volumeid;");
+  }
+  std::string Rows(const std::string& uniqnum, const std::string& where = "") {
+    return Sql(app.Path("cache/" + uniqnum + ".sq1"), "SELECT count(*) FROM cache" + where + ";");
+  }
+  // Adds the medium in `dir`, every question answered Yes, no outcome box.
+  void AddMedium(const std::string& dir, const char* question) {
+    app.prompt.ExpectFileToOpen(Utf8(dir + "/dunmar.dat"));
+    app.prompt.ExpectQuestion(true, question);
+    guitest::Click(app.Button(ID_ADD_MEDIUM));
+    app.prompt.ExpectAllAsked();
+  }
+
+  InstalledFrame app;
+};
+
+const char kAddBasicVolume[] = u8"Czy dodać nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567'";
+
+// While a write waits for the reader: the progress window says so, naming
+// the file; the frame repaints what it is asked to; then `end` runs (the
+// user gives up, or the reader lets the file go). What the progress window
+// said is kept in `said`.
+struct WhileWaiting {
+  WhileWaiting(wxWindow* frame, std::function<void(wxTopLevelWindow*)> end)
+      : splitter(wxDynamicCast(frame->FindWindow(ID_MEDIA_SPLITTER), wxSplitterWindow)),
+        progress(
+            ID_PROGRESS_DIALOG,
+            [this, end](wxTopLevelWindow* window, int) {
+              said = static_cast<NKEProgressBar*>(window)->GetStatus();
+              end(window);
+            },
+            false, [this] { return Ready(); }) {
+    splitter->Bind(wxEVT_PAINT, &WhileWaiting::Painted, this);
+  }
+  ~WhileWaiting() { splitter->Unbind(wxEVT_PAINT, &WhileWaiting::Painted, this); }
+
+  void Painted(wxPaintEvent& event) {
+    event.Skip();
+    ++paints;
+  }
+  // Waiting, and a repaint asked for meanwhile has been done.
+  bool Ready() {
+    NKEProgressBar* window = ProgressWindow();
+    if (window == nullptr || !window->GetStatus().StartsWith(wxString(L"Czekanie"))) return false;
+    if (paintsAsked < 0) {
+      paintsAsked = paints;
+      splitter->Refresh();
+      return false;
+    }
+    return paints > paintsAsked;
+  }
+
+  wxSplitterWindow* splitter;
+  int paints = 0;
+  int paintsAsked = -1;
+  wxString said;
+  WhenShown progress;
+};
+
+}  // namespace
+
+// "Usuń" of a volume and of a register while another program reads the
+// register's documents: the deletion waits on its own thread, the window
+// keeps painting, the progress window names the file held; "Przerwij"
+// gives up with the storage's message naming that file, nothing deleted.
+// Once the reader lets the file go, the deletion waiting for it is done.
+TEST_F(ArchiveWritesTest, DeletionWaitingForAReaderKeepsTheWindowAnsweringAndCanBeGivenUp) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  AddMedium(medium, kAddBasicVolume);
+  const std::string sq1 = app.Path("cache/ABC1234567.sq1");
+  const std::string loaded = Volumes() + Rows("ABC1234567");
+  const wxString waiting = nkewrite::WaitingText(Utf8(sq1));
+  EXPECT_EQ(waiting, Utf8(u8"Czekanie na dostęp do pliku archiwum „" + sq1 +
+                          u8"”, którego używa teraz inny program. Naciśnij „Przerwij”, aby zrezygnować; "
+                          u8"archiwum nie zostanie zmienione."));
+  const struct {
+    const char* story;
+    const char* volume;  // null: the register
+    const char* question;
+    bool giveUp;
+    const char* volumesAfter;
+  } cases[] = {
+      {"a volume, given up", "Nr 2 (41-43,2024-03-01-2024-03-04)",
+       u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!", true, nullptr},
+      {"the register, given up", nullptr,
+       u8"Czy usunąć wszystkie dane o KASIE ABC1234567 i wszystkich jej nośnikach?\nOPERACJA JEST "
+       u8"NIEODWRACALNA!",
+       true, nullptr},
+      {"a volume, the reader done", "Nr 2 (41-43,2024-03-01-2024-03-04)",
+       u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!", false,
+       "ABC1234567|1|0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    ReadingProgram reader(sq1);
+    ASSERT_TRUE(reader.Holding());
+    app.Tree()->SelectItem(c.volume ? NodeOf("ABC1234567", c.volume) : NodeOf("ABC1234567"));
+    Clock::time_point ended;
+    WhileWaiting wait(app.Frame(), [&](wxTopLevelWindow* window) {
+      ended = Clock::now();
+      if (c.giveUp)
+        guitest::Click(ButtonIn(window, ID_PROGRESS_ABORT));
+      else
+        reader.Release();
+    });
+    app.prompt.ExpectQuestion(true, c.question);
+    if (c.giveUp) app.prompt.ExpectNotice(NKEStorage::ArchiveInUseText(Utf8(sq1)) + " Kod: 1013");
+    guitest::Click(app.Button(ID_DELETE_MEDIUM));
+    app.prompt.ExpectAllAsked();
+    EXPECT_LT(MsSince(ended), kAnswerMs) << "the deletion went on waiting";
+    EXPECT_EQ(wait.progress.Count(), 1) << "the window did not answer while the deletion waited";
+    EXPECT_EQ(wait.said, waiting);
+    if (c.giveUp) {
+      EXPECT_EQ(app.prompt.Asked().back().caption, Utf8(u8"Ostrzeżenie"));
+      EXPECT_EQ(Volumes() + Rows("ABC1234567"), loaded);
+    } else {
+      EXPECT_EQ(Volumes(), c.volumesAfter);
+      EXPECT_EQ(Rows("ABC1234567", " WHERE volumeid=2"), "0\n");
+    }
+    EXPECT_TRUE(app.Frame()->IsEnabled());
+  }
+}
+
+// An add whose store meets another program reading the register's
+// documents: the progress window says what it waits for, naming the file;
+// "Przerwij" ends the add with the message of a busy archive naming that
+// file, with its code as every message of a failed add; nothing stored.
+TEST_F(ArchiveWritesTest, AddWaitingForAReaderSaysWhatItWaitsForAndCanBeStopped) {
+  const std::string later = app.Medium("volume3", R"({
+ "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
+ "current_volume": {"number": 3, "state": 0},
+ "days": [{"number": 44, "documents": [{"kind": "daily_report"}]}]})");
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  AddMedium(medium, kAddBasicVolume);
+  const std::string sq1 = app.Path("cache/ABC1234567.sq1");
+  const std::string loaded = Volumes() + Rows("ABC1234567");
+  ReadingProgram reader(sq1);
+  ASSERT_TRUE(reader.Holding());
+  Clock::time_point stopped;
+  WhileWaiting wait(app.Frame(), [&](wxTopLevelWindow* window) {
+    stopped = Clock::now();
+    guitest::Click(ButtonIn(window, ID_PROGRESS_ABORT));
+  });
+  app.prompt.ExpectFileToOpen(Utf8(later + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
+  app.prompt.ExpectNotice(Utf8(u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: ") +
+                          NKEStorage::ArchiveInUseText(Utf8(sq1)) + " Kod: 1013\n");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_LT(MsSince(stopped), kAnswerMs) << "the add went on waiting after \"Przerwij\"";
+  EXPECT_EQ(wait.progress.Count(), 1) << "the window did not answer while the add waited";
+  EXPECT_EQ(wait.said, nkewrite::WaitingText(Utf8(sq1)));
+  EXPECT_EQ(Volumes() + Rows("ABC1234567"), loaded);
+}
