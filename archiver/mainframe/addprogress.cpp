@@ -28,6 +28,9 @@ wxString FailureAdvice(int code) {
       {NKE_ARCHIVE_DAMAGED, L"Plik bazy danych archiwum jest uszkodzony, pusty lub go brak. Przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie."},
   };
   // clang-format on
+  if (code == NKE_ARCHIVE_READ_ONLY && !NKEStorage::CacheDirWritable())
+    return wxString(
+        L"Katalog archiwum jest tylko do odczytu. Sprawdź uprawnienia do katalogu cache, a potem dodaj nośnik ponownie.");
   for (const Advice& advice : kAdvice) {
     if (advice.code == code) return advice.text;
   }
@@ -92,8 +95,15 @@ void NKEProgressAddMonitor::CloseDialog() {
 void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome,
                                         const wxString& note) {
   if (outcome.result == 0 && outcome.messages.empty()) return;
+  // The box gives a failure's code once, in its first sentence: a message
+  // of the add that ends with the same code says it without.
+  const wxString codeTail = wxString::Format(" Kod: %d", outcome.result);
   wxString description;
-  for (const wxString& message : outcome.messages) description += message + "\n";
+  for (const wxString& message : outcome.messages) {
+    wxString said = message;
+    if (outcome.result != 0) said.EndsWith(codeTail, &said);
+    description += said + "\n";
+  }
   if (outcome.result != 0) {
     const wxString failed = wxString::Format(
         wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "), outcome.result);

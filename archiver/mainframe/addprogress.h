@@ -42,11 +42,11 @@ class NKEProgressAddMonitor : public NKEAddMonitor {
 
   // The outcome as the user is told it: nothing when the add succeeded
   // without messages; a failure ("Błąd", error icon) for a non-zero result,
-  // else the warnings ("Ostrzeżenie", warning icon). Each message is
-  // followed by "\n". A failure the archive refused or could not store
-  // (busy, loaded already, disk full, read-only, damaged) says after its
-  // code what the user can do, unless its messages say it themselves
-  // (NKEAddOutcome::adviceGiven). An add this user may not write, in an
+  // its code said once, in the box's first sentence (a message that ends
+  // with " Kod: <the code>" is said without it), else the warnings
+  // ("Ostrzeżenie", warning icon). Each message is followed by "\n". A failure the archive refused or could
+  // not store (busy, loaded already, disk full, read-only, damaged) says after its code what the user can do,
+  // unless its messages say it themselves (NKEAddOutcome::adviceGiven). An add this user may not write, in an
   // archive where an interrupted add or deletion is not finished
   // (NKE_ARCHIVE_READ_ONLY with NKEStorage::InterruptedWriteText), says
   // that instead: who must start the program. `note` follows a failure's

@@ -326,7 +326,14 @@ void NKEMainFrame::RefreshMediaTree() {
   std::vector<nkemediatree::UnreadableRegister> unreadable;
   const int result = nkemediatree::Rebuild(m_mediaTree, &cleared, &unreadable);
   if (result != NKE_OK) {
-    m_prompt.ShowError(this, WithDamagedFile(NKEStorage::CacheReadErrorText(result), result, false));
+    // An archive this user may not write, left with an interrupted add or
+    // deletion, reads again only once a user who may write it has started
+    // the program: that is all there is to say.
+    const wxString interrupted =
+        result == NKE_ARCHIVE_READ_ONLY ? NKEStorage::InterruptedWriteText() : wxString();
+    m_prompt.ShowError(this, interrupted.empty()
+                                 ? WithDamagedFile(NKEStorage::CacheReadErrorText(result), result, false)
+                                 : interrupted + wxString::Format(" Kod: %d", result));
     if (!cleared) return;
   }
   if (!unreadable.empty()) {

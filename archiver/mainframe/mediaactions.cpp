@@ -155,6 +155,10 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
 
   std::vector<NKEStorageVolDesc> rows;
   const int listed = NKEStorage::EnumVolumes(uniqnum, &rows);
+  // An archive that reads only once an interrupted write is finished: the
+  // add's box has said so.
+  if (listed == NKE_ARCHIVE_READ_ONLY && !NKEStorage::InterruptedWriteText().empty())
+    return AddEnd::kUnchanged;
   if (listed != NKE_OK) {
     prompt_.ShowError(
         window_, wxString::Format(wxString::FromUTF8("Nie można odczytać nośników - kod: %d. "), listed));

@@ -16,6 +16,7 @@
 #include "nkestorage_faults.h"
 
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
@@ -226,7 +227,7 @@ TEST_F(ArchiveWritesTest, DeletionWaitingForAReaderKeepsTheWindowAnsweringAndCan
 // An add whose store meets another program reading the register's
 // documents: the progress window says what it waits for, naming the file;
 // "Przerwij" ends the add with the message of a busy archive naming that
-// file, with its code as every message of a failed add; nothing stored.
+// file, the code said once; nothing stored.
 TEST_F(ArchiveWritesTest, AddWaitingForAReaderSaysWhatItWaitsForAndCanBeStopped) {
   const std::string later = app.Medium("volume3", R"({
  "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
@@ -247,11 +248,94 @@ TEST_F(ArchiveWritesTest, AddWaitingForAReaderSaysWhatItWaitsForAndCanBeStopped)
   app.prompt.ExpectFileToOpen(Utf8(later + "/dunmar.dat"));
   app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
   app.prompt.ExpectNotice(Utf8(u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1013. Opis: ") +
-                          NKEStorage::ArchiveInUseText(Utf8(sq1)) + " Kod: 1013\n");
+                          NKEStorage::ArchiveInUseText(Utf8(sq1)) + "\n");
   guitest::Click(app.Button(ID_ADD_MEDIUM));
   app.prompt.ExpectAllAsked();
   EXPECT_LT(MsSince(stopped), kAnswerMs) << "the add went on waiting after \"Przerwij\"";
   EXPECT_EQ(wait.progress.Count(), 1) << "the window did not answer while the add waited";
   EXPECT_EQ(wait.said, nkewrite::WaitingText(Utf8(sq1)));
   EXPECT_EQ(Volumes() + Rows("ABC1234567"), loaded);
+}
+
+// A register whose sale lines a list has just refused as damaged, its
+// medium added again: refused at once, before "Czy zastąpić...?" (whose Yes
+// could not be carried out), as an add, naming the register as the
+// question does (its display form 1234567890, not the unique number
+// 14PC0MI), the code said once; the archive unchanged.
+TEST_F(ArchiveWritesTest, ReplacementADamagedDatabaseWouldRefuseIsRefusedBeforeItsQuestion) {
+  const std::string demo = app.Medium("demo", "demo.json");
+  NKEMainFrame* frame = app.Open();
+  const char kAddDemo[] = u8"Czy dodać nośnik nr 2 kasa '1234567890' - nośnik: '14PC0MI'";
+  AddMedium(demo, kAddDemo);
+  const std::string sq2 = app.Path("cache/14PC0MI.sq2");
+  Sql(sq2, "UPDATE cache SET stawka=-101 WHERE id=(SELECT min(id) FROM cache);");
+  app.Tree()->SelectItem(NodeOf("1234567890"));
+  wxBookCtrlBase* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxBookCtrlBase);
+  ASSERT_NE(notebook, nullptr);
+  notebook->SetSelection(0);
+  guitest::Flush();
+  app.prompt.ExpectNotice();  // the goods list's failure
+  guitest::Click(app.Button(ID_REFRESH_GOODS));
+  app.prompt.ExpectAllAsked();
+  const std::string before = Volumes() + Rows("14PC0MI");
+
+  app.prompt.ExpectFileToOpen(Utf8(demo + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddDemo);
+  app.prompt.ExpectNotice(
+      u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: Plik archiwum „" + sq2 +
+      u8"” jest uszkodzony: nie można odczytać danych kasy 1234567890. Przywróć archiwum (katalog cache) z "
+      u8"kopii zapasowej albo usuń kasę 1234567890 przyciskiem „Usuń” i dodaj ponownie jej nośniki.\n");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Volumes() + Rows("14PC0MI"), before);
+}
+
+// A replacement stopped after its Yes: the progress window says what the
+// add does (reading the daily reports, n of m), and the box of the stopped
+// add says that the volume's earlier data were removed and that adding the
+// medium again brings them back - which it does.
+TEST_F(ArchiveWritesTest, StoppedReplacementSaysTheEarlierDataAreGoneAndHowTheyComeBack) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  AddMedium(medium, kAddBasicVolume);
+  const std::string complete = Volumes() + Rows("ABC1234567");
+  const char kReplace[] =
+      u8"Nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567' jest już w bazie ze statusem: DANE %s. Czy "
+      u8"zastąpić dotychczasowe dane?";
+
+  nkefault::PauseBeforeDayFile(60000);
+  wxString said;
+  WhenShown progress(
+      ID_PROGRESS_DIALOG,
+      [&](wxTopLevelWindow* window, int) {
+        said = static_cast<NKEProgressBar*>(window)->GetStatus();
+        guitest::Click(ButtonIn(window, ID_PROGRESS_ABORT));
+      },
+      false,
+      [] {
+        return nkefault::DayFilePauses() >= 1 && ProgressWindow() != nullptr &&
+               ProgressWindow()->GetStatus().StartsWith(wxString(L"Wczytywanie"));
+      });
+  app.prompt.ExpectFileToOpen(Utf8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasicVolume);
+  app.prompt.ExpectQuestion(true, wxString::Format(Utf8(kReplace), "KOMPLETNE"));
+  app.prompt.ExpectNotice(
+      u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1011. Opis: Dodawanie nośnika zostało "
+      u8"przerwane. Dane tego nośnika nie zostały zapisane, nośnik ma status DANE CZĘŚCIOWE.\nDotychczasowe "
+      u8"dane nośnika nr 2 kasy 'ABC1234567' zostały usunięte z archiwum przed jego ponownym wczytaniem. Dodaj "
+      u8"ten nośnik ponownie, aby je odtworzyć.");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  nkefault::PauseBeforeDayFile(0);
+  EXPECT_EQ(said, Utf8(u8"Wczytywanie raportów dobowych: 0 z 3..."));
+  EXPECT_EQ(Volumes(), "ABC1234567|1|0\nABC1234567|2|2\n");
+  EXPECT_EQ(Rows("ABC1234567", " WHERE volumeid=2"), "0\n");
+
+  // Added again, the volume is whole again.
+  app.prompt.ExpectFileToOpen(Utf8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasicVolume);
+  app.prompt.ExpectQuestion(true, wxString::Format(Utf8(kReplace), Utf8(u8"CZĘŚCIOWE")));
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Volumes() + Rows("ABC1234567"), complete);
 }

@@ -72,6 +72,14 @@ void RecordingPrompt::ExpectNotice(const wxString& message) {
 
 void RecordingPrompt::ExpectNotice(const char* utf8Message) { ExpectNotice(wxString::FromUTF8(utf8Message)); }
 
+void RecordingPrompt::ExpectNotice(const std::string& utf8Message) {
+  ExpectNotice(wxString::FromUTF8(utf8Message.data(), utf8Message.size()));
+}
+
+void RecordingPrompt::ExpectQuestion(bool answerYes, const std::string& utf8Message) {
+  ExpectQuestion(answerYes, wxString::FromUTF8(utf8Message.data(), utf8Message.size()));
+}
+
 void RecordingPrompt::ExpectFileToOpen(const wxString& path) {
   script_.push_back({PromptKind::kFileToOpen, wxString(), false, path});
 }

@@ -54,12 +54,16 @@ class RecordingPrompt : public Prompt {
   RecordingPrompt(const RecordingPrompt&) = delete;
   RecordingPrompt& operator=(const RecordingPrompt&) = delete;
 
-  // The script. An empty `message` accepts any text; `utf8` forms take the
-  // text as UTF-8 bytes.
+  // The script. An empty `message` accepts any text; the `utf8` forms take
+  // the text as UTF-8 bytes (a std::string too: converted as wxString
+  // converts it, by the C library's locale, a text that is not ASCII could
+  // come out empty and accept any text).
   void ExpectQuestion(bool answerYes, const wxString& message = wxString());
   void ExpectQuestion(bool answerYes, const char* utf8Message);
+  void ExpectQuestion(bool answerYes, const std::string& utf8Message);
   void ExpectNotice(const wxString& message = wxString());
   void ExpectNotice(const char* utf8Message);
+  void ExpectNotice(const std::string& utf8Message);
   // An empty path answers as a cancelled selector.
   void ExpectFileToOpen(const wxString& path);
   void ExpectFileToSave(const wxString& path);

@@ -946,7 +946,7 @@ int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorage
   int rc = store.Open();
   if (rc != NKE_OK) return rc;
   rc = RegisterVolumes(store.Db(), volumes);
-  if (rc != NKE_OK) return store.Abandon(rc == NKE_ARCHIVE_BUSY ? notStored(rc) : rc);
+  if (rc != NKE_OK) return store.Abandon(NKEStorage::FailureReason(rc).empty() ? rc : notStored(rc));
   const int built = BuildCache(store, medium.registerDir);
   // "Nie odczytano poprawnie ..." of files rejected: the messages before it
   // say which.

@@ -246,8 +246,13 @@ class NKEStorage {
   static bool IsReadOnly();
   // The reason of a failure code of the archive (NKE_ARCHIVE_BUSY to
   // NKE_ARCHIVE_DAMAGED) as the add's messages state it, in Polish, without
-  // a full stop; empty for any other code.
+  // a full stop; empty for any other code. NKE_ARCHIVE_READ_ONLY names the
+  // cache directory when it is the directory that may not be written
+  // (CacheDirWritable), else says a database file may not be.
   static wxString FailureReason(int code);
+  // False when this user may not make files in the cache directory (as a
+  // write makes its journals there); true when it may, or it cannot be told.
+  static bool CacheDirWritable();
   // The archive database file that the calling thread's last list query,
   // registry look-up or registry update refused as damaged
   // (NKE_ARCHIVE_DAMAGED): damaged inside (nkedb::CheckDatabase, or a

@@ -531,12 +531,15 @@ int NKEStorageAddThread::AddVolumeList(wxSQLite3Database& db, const std::vector<
     return NKE_OK;
   };
   // A failed write of the registration: logged as `logged`, and the add
-  // ends with the code of its cause and `message` with that code (the
-  // caller rolls everything back).
+  // ends with the code of its cause (the caller rolls everything back). A
+  // cause of the archive's (no room, a file or the folder that may not be
+  // written, another program holding it) is said by the caller as for any
+  // write of the add (StoreMedium); any other with `message` and its code.
   const auto writeFailed = [&](const wxSQLite3Exception& e, const char* logged, const wxString& message) {
     nkedb::LogWarning(kFunction, logged + e.GetMessage());
     const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-    return Fail(wxString::Format(message, code) + ReasonSuffix(code), code);
+    if (!NKEStorage::FailureReason(code).empty()) return code;
+    return Fail(wxString::Format(message, code), code);
   };
   try {
     // The caller's transaction holds the registry from before the first

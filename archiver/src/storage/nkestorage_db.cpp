@@ -108,6 +108,12 @@ void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum) {
   }
 }
 
+wxString AbsoluteCacheDir() {
+  wxFileName dir = wxFileName::DirName(NKEStorage::GetCacheDir());
+  dir.MakeAbsolute();
+  return dir.GetPath();
+}
+
 void LogWarning(const char* function, const wxString& text) {
   wxLogger(wxLOG_Warning, __FILE__, __LINE__, function, wxLOG_COMPONENT).Log("%s", text);
 }
@@ -521,6 +527,9 @@ wxString NKEStorage::FailureReason(int code) {
     case NKE_DISK_FULL:
       return wxString::FromUTF8("brak miejsca na dysku");
     case NKE_ARCHIVE_READ_ONLY:
+      if (!CacheDirWritable())
+        return wxString(L"katalog archiwum „") + ShownName(nkedb::AbsoluteCacheDir()) +
+               wxString(L"” jest tylko do odczytu");
       return wxString::FromUTF8("plik bazy danych archiwum jest tylko do odczytu");
     case NKE_ARCHIVE_DAMAGED:
       return wxString::FromUTF8("plik bazy danych archiwum jest uszkodzony");
@@ -532,6 +541,11 @@ wxString NKEStorage::FailureReason(int code) {
 void NKEStorage::SetCacheDir(const wxString& dir) {
   std::lock_guard<std::mutex> lock(g_cacheDirLock);
   CacheDirStorage() = wxString(dir.wc_str());  // an unshared copy
+}
+
+bool NKEStorage::CacheDirWritable() {
+  const std::string dir = nkemedium::NativePath(nkedb::AbsoluteCacheDir());
+  return !nkefault::DirectoryReadOnly(dir) && ::access(dir.c_str(), W_OK) == 0;
 }
 
 wxString NKEStorage::GetCacheDir() {

@@ -234,6 +234,9 @@ void RemoveLeftoverFiles();
 // `otherFailure`; no memory is NKE_OUT_OF_MEMORY.
 [[nodiscard]] int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure);
 
+// The cache directory as an absolute path (without a trailing separator).
+wxString AbsoluteCacheDir();
+
 // A warning log record whose function is `function` (e.g.
 // "NKEStorage::CheckExists").
 void LogWarning(const char* function, const wxString& text);

@@ -274,6 +274,7 @@ wxString FailureText(const wxString& what, int code, const wxString& file) {
     case NKE_DISK_FULL:
       return failed + wxString(L": brak miejsca na dysku.") + unchanged + wxString(L" Zwolnij miejsce na dysku i spróbuj ponownie.") + CodeText(code);
     case NKE_ARCHIVE_READ_ONLY:
+      if (!NKEStorage::CacheDirWritable()) return failed + ": " + NKEStorage::FailureReason(code) + "." + unchanged + wxString(L" Sprawdź uprawnienia do katalogu cache, a potem spróbuj ponownie.") + CodeText(code);
       return failed + wxString(L": plik bazy danych archiwum") + named + wxString(L" jest tylko do odczytu.") + unchanged + wxString(L" Sprawdź uprawnienia do katalogu cache i jego plików, a potem spróbuj ponownie.") + CodeText(code);
     case NKE_ARCHIVE_DAMAGED:
       return failed + "." + unchanged + " " + NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) + CodeText(code);
