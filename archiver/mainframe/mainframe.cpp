@@ -67,9 +67,10 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   SetIcons();
   ShowMenuBarOnceThereIsRoom(this);
   nkelayout::KeepPanesWhole(m_salesSplitter);
-  nkelayout::KeepPanesWhole(m_reportsSplitter);
-  m_mediaSash = std::make_unique<nkelayout::MediaSashKeeper>(m_mediaSplitter, m_mediaPanel, m_notebookPane,
-                                                             m_notebook, kMediaSash);
+  nkelayout::KeepPanesWhole(m_reportsSplitter, nkelayout::kMinReportDetails);
+  nkelayout::KeepMediaPanesWhole(m_mediaPanel, m_notebookPane, m_notebook);
+  m_mediaSash = std::make_unique<nkelayout::SashKeeper>(m_mediaSplitter, kMediaSash);
+  m_salesSash = std::make_unique<nkelayout::SashKeeper>(m_salesSplitter, m_salesSplitter->GetSashPosition());
   // The design's smallest frame, made larger where the panes need more:
   // as wide as the media panel and the widest filter item of a page beside
   // each other, and as high as the tallest page then is (its filter rows
@@ -77,7 +78,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   // notebook's tabs and above the status bar. At its smallest the frame
   // still shows every control.
   const wxSize designMin = GetMinSize();
-  const int width = m_mediaSash->NarrowestWidth() + kFrameBorders.x;
+  const int width = nkelayout::NarrowestWidth(m_mediaSplitter) + kFrameBorders.x;
   const int height = nkelayout::PagesHeightAt(m_notebook, m_notebookPane->GetMinSize().x) +
                      m_notebook->GetTabCtrlHeight() + MenuBarHeight(this) + m_statusBar->GetSize().y +
                      kFrameBorders.y;
@@ -142,7 +143,8 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
-  m_mediaSash->Keep(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter));
+  m_mediaSash->Keep(nkelayout::StoredSash(m_config, "/LAYOUT/SPLIT1", m_mediaSplitter));
+  m_salesSash->Keep(nkelayout::StoredSash(m_config, "/LAYOUT/SPLIT2", m_salesSplitter));
   PlaceReportsSash();
   m_layoutRestored = true;
   m_reportsSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
@@ -153,14 +155,14 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
 
 void NKEMainFrame::PlaceReportsSash() {
   m_reportsPlacedWidth = m_reportsSplitter->GetClientSize().x;
-  nkelayout::PlaceReportsSash(m_config, m_reportsSplitter, m_reportsList);
+  m_reportsPlacedSash = nkelayout::PlaceReportsSash(m_config, m_reportsSplitter, m_reportsList);
 }
 
 void NKEMainFrame::SaveLayout() {
   // The frame's place as the display server has it: the place that
   // RestoreWindowRect gives the window again.
   nkelayout::Save(m_config, wxRect(FramePosition(this), GetSize()), m_mediaSplitter, m_salesSplitter,
-                  m_reportsSplitter);
+                  m_reportsSashMoved ? m_reportsSplitter->GetSashPosition() : m_reportsPlacedSash);
   m_config.Flush();
 }
 

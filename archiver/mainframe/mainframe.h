@@ -189,12 +189,18 @@ class NKEMainFrame : public MainFrame {
   wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
-  // The user has dragged the reports sash: it is no longer placed. The
-  // reports splitter's width when the sash was last placed.
+  // The user has dragged the reports sash: it is no longer placed, and it
+  // is saved where it is. Until then it is saved where it was last placed
+  // (the stored position, or the one for the list's columns), whatever the
+  // splitter's gravity did to it meanwhile on a page not shown. The reports
+  // splitter's width when the sash was last placed.
   bool m_reportsSashMoved = false;
+  int m_reportsPlacedSash = 0;
   int m_reportsPlacedWidth = -1;
-  // The media splitter's sash, kept where it was put or dragged.
-  std::unique_ptr<nkelayout::MediaSashKeeper> m_mediaSash;
+  // The media and sales splitters' sashes, kept where they were put or
+  // dragged.
+  std::unique_ptr<nkelayout::SashKeeper> m_mediaSash;
+  std::unique_ptr<nkelayout::SashKeeper> m_salesSash;
   // The output of every report command; it keeps the print settings.
   std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;

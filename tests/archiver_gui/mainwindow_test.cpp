@@ -1005,6 +1005,10 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
 
   auto splitter = [&](int id) { return wxDynamicCast(app.Frame()->FindWindow(id), wxSplitterWindow); };
   EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 330);
+  // The reports sash as placed for the list's columns; page "Raporty" is
+  // not opened, and what the window's resizing does to the sash there is
+  // not stored.
+  const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
   // Moved once the program has stopped keeping the window where it placed it.
   EXPECT_TRUE(guitest::WaitFor([&] { return !KeepingPlacement(frame); }));
   frame->SetSize(wxRect(30, 40, 1200, 760));
@@ -1014,7 +1018,6 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
   splitter(ID_SALES_SPLITTER)->SetSashPosition(150);
   guitest::Flush();
   const int sales = splitter(ID_SALES_SPLITTER)->GetSashPosition();
-  const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
   const wxRect rect = frame->GetRect();
 
   // No: the window stays and nothing is written (the menu's "Zakończ" asks
