@@ -66,7 +66,8 @@ class RecordingPrompt : public Prompt {
   void ExpectNotice(const std::string& utf8Message);
   // An empty path answers as a cancelled selector.
   void ExpectFileToOpen(const wxString& path);
-  void ExpectFileToSave(const wxString& path);
+  // `filterIndex`: the filter of the wildcard the user chose with it.
+  void ExpectFileToSave(const wxString& path, int filterIndex = 0);
   void ExpectDirectory(const wxString& path);
 
   // Every prompt asked so far, in order (unexpected ones included).
@@ -83,9 +84,10 @@ class RecordingPrompt : public Prompt {
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& defaultExt,
                          const wxString& wildcard) override;
+  using Prompt::AskFileToSave;
   wxString AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
-                         const wxString& defaultFile, const wxString& defaultExt,
-                         const wxString& wildcard) override;
+                         const wxString& defaultFile, const wxString& defaultExt, const wxString& wildcard,
+                         int* filterIndex) override;
   wxString AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
 
  private:
@@ -94,6 +96,7 @@ class RecordingPrompt : public Prompt {
     wxString message;  // empty: any
     bool yes = false;
     wxString path;
+    int filterIndex = 0;
   };
   // Records `record`, takes the next scripted prompt and checks it against
   // the record; false (after a test failure) when it does not match.

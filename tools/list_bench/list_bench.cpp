@@ -82,7 +82,7 @@ class YesPrompt : public Prompt {
     return wxString();
   }
   wxString AskFileToSave(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&,
-                         const wxString&) override {
+                         const wxString&, int*) override {
     return wxString();
   }
   wxString AskDirectory(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
