@@ -35,7 +35,8 @@ wxString WaitingText(const wxString& heldFile) {
   // clang-format on
 }
 
-int Run(wxWindow* parent, const wxString& doing, const std::function<int()>& write) {
+int Run(wxWindow* parent, const wxString& doing, const std::function<int()>& write,
+        const std::function<bool()>& closing) {
   NKEBusyWait busy(NKEStorage::kBusyTimeoutMs);
   std::packaged_task<int()> task([&busy, &write] {
     const NKEBusyWaitScope watched(busy);
@@ -50,6 +51,7 @@ int Run(wxWindow* parent, const wxString& doing, const std::function<int()>& wri
   Clock::time_point pulsed = start;
   NKEProgressBar* dialog = nullptr;
   while (done.wait_for(std::chrono::milliseconds(kSliceMs)) != std::future_status::ready) {
+    if (closing && closing()) busy.GiveUp();
     wxString held;
     const bool waiting = busy.Waiting(&held);
     const Clock::time_point now = Clock::now();

@@ -28,8 +28,11 @@ constexpr int kShowAfterMs = 400;
 // Runs `write` (its result code is returned) as above; `doing` is what the
 // progress window says while the write does not wait ("Usuwanie ...").
 // `write` runs on another thread: it may use only what it captured and the
-// storage's static operations, which show nothing.
-int Run(wxWindow* parent, const wxString& doing, const std::function<int()>& write);
+// storage's static operations, which show nothing. Once `closing` (when
+// set) answers true, the program is to close: a wait is given up as by
+// "Przerwij".
+int Run(wxWindow* parent, const wxString& doing, const std::function<int()>& write,
+        const std::function<bool()>& closing = nullptr);
 
 // What the progress window says while a write or an add waits for another
 // program: the file it holds (absolute; empty: not known), and that

@@ -168,12 +168,13 @@ void NKEMainFrame::SaveLayout() {
 
 void NKEMainFrame::OnClose(wxCloseEvent& event) {
   const wxString question = wxString::FromUTF8("Czy chcesz zakończyć pracę?");
-  if (m_addRunning) {
-    // The import's poll loop is on the stack: the window must outlive it.
-    // Once granted, the add is stopped and OnAddMedium closes the window
-    // after the import thread has ended.
-    if (!m_closeAfterAdd && (!event.CanVeto() || m_prompt.AskQuestion(this, question)))
-      m_closeAfterAdd = true;
+  if (m_writeRunning) {
+    // The loop that waits for the add's or the deletion's thread is on the
+    // stack: the window must outlive it. Once granted, the add is stopped
+    // (a write's wait for another program given up), and the handler
+    // closes the window after the thread has ended.
+    if (!m_closeAfterWrite && (!event.CanVeto() || m_prompt.AskQuestion(this, question)))
+      m_closeAfterWrite = true;
     if (event.CanVeto()) event.Veto();
     return;
   }
@@ -199,17 +200,20 @@ void NKEMainFrame::OnMenuAbout(wxCommandEvent&) {
 
 // ---- Media ----
 
+bool NKEMainFrame::ClosedAfterWrite() {
+  m_writeRunning = false;
+  if (!m_closeAfterWrite) return false;
+  // A close request was granted while the add or the deletion ran (the
+  // import, if it had started, was stopped and its thread has ended).
+  SaveLayout();
+  Destroy();
+  return true;
+}
+
 void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
-  m_addRunning = true;
-  const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterAdd; });
-  m_addRunning = false;
-  if (m_closeAfterAdd) {
-    // A close request was granted while the add ran (the import, if it had
-    // started, was stopped and its thread has ended).
-    SaveLayout();
-    Destroy();
-    return;
-  }
+  m_writeRunning = true;
+  const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterWrite; });
+  if (ClosedAfterWrite()) return;
   if (end == NKEMediaActions::AddEnd::kRefresh) {
     // The lists may show rows of a volume the add replaced or deleted.
     RefreshMediaTree();
@@ -222,7 +226,11 @@ void NKEMainFrame::OnDeleteMedium(wxCommandEvent&) {
   bool selected = false;
   const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree, &selected);
   const wxString text = selected ? m_mediaTree->GetItemText(m_mediaTree->GetSelection()) : wxString();
-  switch (m_media.DeleteMedium(selected, node, text)) {
+  m_writeRunning = true;
+  const NKEMediaActions::DeleteEnd end =
+      m_media.DeleteMedium(selected, node, text, [this] { return m_closeAfterWrite; });
+  if (ClosedAfterWrite()) return;
+  switch (end) {
     case NKEMediaActions::DeleteEnd::kUnchanged:
       break;
     case NKEMediaActions::DeleteEnd::kRefreshAndClear:

@@ -48,9 +48,10 @@ void NKEMediaActions::ShowAddRefused(int code, const wxString& message) {
   NKEProgressAddMonitor::ShowOutcome(window_, prompt_, refused);
 }
 
-int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing,
-                                  wxString* why) {
-  return nkewrite::Run(window_, doing, [&] { return NKEStorage::DelVolume(uniqnum, volumeid, why); });
+int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing, wxString* why,
+                                  const std::function<bool()>& closing) {
+  return nkewrite::Run(
+      window_, doing, [&] { return NKEStorage::DelVolume(uniqnum, volumeid, why); }, closing);
 }
 
 NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
@@ -129,7 +130,8 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
         uniqnum, cur,
         wxString::Format(wxString(L"Usuwanie dotychczasowych danych nośnika nr %d kasy '"), cur) +
             registerText + "'...",
-        &why);
+        &why, closing);
+    if (closing && closing()) return AddEnd::kClosing;
     if (deleted != NKE_OK) {
       ShowAddRefused(deleted, why);
       return AddEnd::kUnchanged;
@@ -164,12 +166,14 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
         window_, wxString::Format(wxString::FromUTF8("Nie można odczytać nośników - kod: %d. "), listed));
     return AddEnd::kUnchanged;
   }
-  RepairVolumeSequence(uniqnum, cur, deviceCode, rows);
+  RepairVolumeSequence(uniqnum, cur, deviceCode, rows, closing);
+  if (closing && closing()) return AddEnd::kClosing;
   return AddEnd::kRefresh;
 }
 
 void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
-                                           const std::vector<NKEStorageVolDesc>& rows) {
+                                           const std::vector<NKEStorageVolDesc>& rows,
+                                           const std::function<bool()>& closing) {
   // An open current volume followed by later volumes in the archive: the
   // state of the current one cannot be told after its device failed, so
   // either the later ones or this one must go.
@@ -197,14 +201,16 @@ void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int
   const wxString registerText = RegisterText(uniqnum, deviceCode);
   for (int volumeid : doomed) {
     wxString why;
-    if (DeleteVolume(uniqnum, volumeid, VolumeDeletionText(volumeid, registerText), &why) != NKE_OK &&
-        !why.empty())
-      prompt_.ShowError(window_, why);
+    const int deleted =
+        DeleteVolume(uniqnum, volumeid, VolumeDeletionText(volumeid, registerText), &why, closing);
+    if (closing && closing()) return;
+    if (deleted != NKE_OK && !why.empty()) prompt_.ShowError(window_, why);
   }
 }
 
 NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NKEStorageVolDesc* node,
-                                                         const wxString& nodeText) {
+                                                         const wxString& nodeText,
+                                                         const std::function<bool()>& closing) {
   if (!selected) {
     prompt_.ShowError(window_, wxString::FromUTF8("Wybierz nośnik/kasę do usunięcia"));
     return DeleteEnd::kUnchanged;
@@ -218,9 +224,10 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
       return DeleteEnd::kUnchanged;
     }
     wxString why;
-    const int deleted =
-        DeleteVolume(node->uniqnum, node->volumeid,
-                     VolumeDeletionText(node->volumeid, RegisterText(node->uniqnum, node->flags)), &why);
+    const int deleted = DeleteVolume(
+        node->uniqnum, node->volumeid,
+        VolumeDeletionText(node->volumeid, RegisterText(node->uniqnum, node->flags)), &why, closing);
+    if (closing && closing()) return DeleteEnd::kUnchanged;
     if (deleted == NKE_ARCHIVE_BUSY) {
       prompt_.ShowWarning(window_, why);
       return DeleteEnd::kUnchanged;
@@ -242,7 +249,8 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   wxString why;
   const int removed = nkewrite::Run(
       window_, wxString(L"Usuwanie kasy '") + nodeText + wxString(L"' i wszystkich jej nośników..."),
-      [&] { return NKEStorage::DelCashreg(uniqnum, &why); });
+      [&] { return NKEStorage::DelCashreg(uniqnum, &why); }, closing);
+  if (closing && closing()) return DeleteEnd::kUnchanged;
   if (removed == NKE_ARCHIVE_BUSY) {
     prompt_.ShowWarning(window_, why);
     return DeleteEnd::kUnchanged;

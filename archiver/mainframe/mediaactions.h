@@ -51,7 +51,10 @@ class NKEMediaActions {
   // is deleted whole in one step (NKEStorage::DelCashreg: its registry rows
   // and its databases), so that one whose volumes or databases do not read
   // (damaged) is deleted as well as any other.
-  DeleteEnd DeleteMedium(bool selected, const NKEStorageVolDesc* node, const wxString& nodeText);
+  // `closing` answers true once the program is to close: a wait for
+  // another program is given up, and nothing more is shown.
+  DeleteEnd DeleteMedium(bool selected, const NKEStorageVolDesc* node, const wxString& nodeText,
+                         const std::function<bool()>& closing = nullptr);
 
   // True when the medium of (uniqnum, volumeid) is at hand: the default path
   // is then its directory, and a path the user gave is stored as the
@@ -80,11 +83,13 @@ class NKEMediaActions {
   // The box of an add the archive refused with `code`, saying `message`.
   void ShowAddRefused(int code, const wxString& message);
   // DelVolume on a thread of its own while the window keeps answering
-  // (archivewrite.h); `doing` is what the progress window says.
-  int DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing, wxString* why);
+  // (archivewrite.h); `doing` is what the progress window says; `closing`
+  // as for nkewrite::Run.
+  int DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing, wxString* why,
+                   const std::function<bool()>& closing);
   // Step after the import: the open-volume question and its deletions.
   void RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
-                            const std::vector<NKEStorageVolDesc>& rows);
+                            const std::vector<NKEStorageVolDesc>& rows, const std::function<bool()>& closing);
   int ShowLocationDialog(const wxString& message);
 
   wxWindow* window_;

@@ -20,9 +20,11 @@
 #include <wx/button.h>
 #include <wx/splitter.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -134,7 +136,9 @@ struct WhileWaiting {
             false, [this] { return Ready(); }) {
     splitter->Bind(wxEVT_PAINT, &WhileWaiting::Painted, this);
   }
-  ~WhileWaiting() { splitter->Unbind(wxEVT_PAINT, &WhileWaiting::Painted, this); }
+  ~WhileWaiting() {
+    if (splitter) splitter->Unbind(wxEVT_PAINT, &WhileWaiting::Painted, this);  // the window may be gone
+  }
 
   void Painted(wxPaintEvent& event) {
     event.Skip();
@@ -152,7 +156,7 @@ struct WhileWaiting {
     return paints > paintsAsked;
   }
 
-  wxSplitterWindow* splitter;
+  wxWeakRef<wxSplitterWindow> splitter;
   int paints = 0;
   int paintsAsked = -1;
   wxString said;
@@ -222,6 +226,33 @@ TEST_F(ArchiveWritesTest, DeletionWaitingForAReaderKeepsTheWindowAnsweringAndCan
     }
     EXPECT_TRUE(app.Frame()->IsEnabled());
   }
+}
+
+// A close request granted while a deletion waits for another program: the
+// wait is given up (nothing deleted, no box), and the window closes once
+// the deletion's thread has ended, its layout saved.
+TEST_F(ArchiveWritesTest, ClosingWhileADeletionWaitsGivesTheWaitUpAndCloses) {
+  const std::string medium = app.Medium("basic", "basic.json");
+  app.Open();
+  AddMedium(medium, kAddBasicVolume);
+  const std::string sq1 = app.Path("cache/ABC1234567.sq1");
+  const std::string loaded = Volumes() + Rows("ABC1234567");
+  ReadingProgram reader(sq1);
+  ASSERT_TRUE(reader.Holding());
+  app.Tree()->SelectItem(NodeOf("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  bool closed = true;
+  WhileWaiting wait(app.Frame(), [&](wxTopLevelWindow*) { closed = guitest::RequestClose(app.Frame()); });
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
+  app.prompt.ExpectQuestion(true, u8"Czy chcesz zakończyć pracę?");
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  EXPECT_FALSE(closed) << "the window must outlive the deletion's wait";
+  EXPECT_TRUE(app.WaitUntilClosed());
+  app.prompt.ExpectAllAsked();
+  reader.Release();
+  EXPECT_EQ(Volumes() + Rows("ABC1234567"), loaded);
+  std::ifstream config(app.ConfigPath());
+  EXPECT_TRUE(config.good()) << "the layout was not saved";
 }
 
 // An add whose store meets another program reading the register's
