@@ -16,6 +16,7 @@
 #include "nkestorage_faults.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/splitter.h>
@@ -63,6 +64,8 @@ class ReadingProgram {
   bool holding_ = false;
 };
 
+const char kAddBasicVolume[] = u8"Czy dodać nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567'";
+
 // A write gives up waiting after this (nkefault::ShortenBusyTimeout), and
 // ends within kAnswerMs (a generous bound) once the user gave up: a wait
 // that "Przerwij" does not end lasts until the time-out.
@@ -76,9 +79,14 @@ int MsSince(Clock::time_point since) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
-// The progress window of an add or a deletion, while one is shown.
+// The progress window of an add or a deletion shown now (not one that is
+// going: a deletion's may still wait for its deletion when an add's opens).
 NKEProgressBar* ProgressWindow() {
-  return wxDynamicCast(wxWindow::FindWindowById(ID_PROGRESS_DIALOG), NKEProgressBar);
+  for (wxWindow* window : wxTopLevelWindows) {
+    NKEProgressBar* progress = wxDynamicCast(window, NKEProgressBar);
+    if (progress != nullptr && progress->IsShown() && !wxPendingDelete.Member(progress)) return progress;
+  }
+  return nullptr;
 }
 
 class ArchiveWritesTest : public ::testing::Test {
@@ -107,6 +115,15 @@ class ArchiveWritesTest : public ::testing::Test {
   std::string Rows(const std::string& uniqnum, const std::string& where = "") {
     return Sql(app.Path("cache/" + uniqnum + ".sq1"), "SELECT count(*) FROM cache" + where + ";");
   }
+  // The window open with basic.json's register added: its .sq1 in `sq1`,
+  // its volumes and documents as `loaded`.
+  void OpenWithBasicAdded() {
+    const std::string medium = app.Medium("basic", "basic.json");
+    app.Open();
+    AddMedium(medium, kAddBasicVolume);
+    sq1 = app.Path("cache/ABC1234567.sq1");
+    loaded = Volumes() + Rows("ABC1234567");
+  }
   // Adds the medium in `dir`, every question answered Yes, no outcome box.
   void AddMedium(const std::string& dir, const char* question) {
     app.prompt.ExpectFileToOpen(Utf8(dir + "/dunmar.dat"));
@@ -116,9 +133,9 @@ class ArchiveWritesTest : public ::testing::Test {
   }
 
   InstalledFrame app;
+  std::string sq1;
+  std::string loaded;
 };
-
-const char kAddBasicVolume[] = u8"Czy dodać nośnik nr 2 kasa 'ABC1234567' - nośnik: 'ABC1234567'";
 
 // While a write waits for the reader: the progress window says so, naming
 // the file; the frame repaints what it is asked to; then `end` runs (the
@@ -171,11 +188,7 @@ struct WhileWaiting {
 // gives up with the storage's message naming that file, nothing deleted.
 // Once the reader lets the file go, the deletion waiting for it is done.
 TEST_F(ArchiveWritesTest, DeletionWaitingForAReaderKeepsTheWindowAnsweringAndCanBeGivenUp) {
-  const std::string medium = app.Medium("basic", "basic.json");
-  app.Open();
-  AddMedium(medium, kAddBasicVolume);
-  const std::string sq1 = app.Path("cache/ABC1234567.sq1");
-  const std::string loaded = Volumes() + Rows("ABC1234567");
+  OpenWithBasicAdded();
   const wxString waiting = nkewrite::WaitingText(Utf8(sq1));
   EXPECT_EQ(waiting, Utf8(u8"Czekanie na dostęp do pliku archiwum „" + sq1 +
                           u8"”, którego używa teraz inny program. Naciśnij „Przerwij”, aby zrezygnować; "
@@ -232,11 +245,7 @@ TEST_F(ArchiveWritesTest, DeletionWaitingForAReaderKeepsTheWindowAnsweringAndCan
 // wait is given up (nothing deleted, no box), and the window closes once
 // the deletion's thread has ended, its layout saved.
 TEST_F(ArchiveWritesTest, ClosingWhileADeletionWaitsGivesTheWaitUpAndCloses) {
-  const std::string medium = app.Medium("basic", "basic.json");
-  app.Open();
-  AddMedium(medium, kAddBasicVolume);
-  const std::string sq1 = app.Path("cache/ABC1234567.sq1");
-  const std::string loaded = Volumes() + Rows("ABC1234567");
+  OpenWithBasicAdded();
   ReadingProgram reader(sq1);
   ASSERT_TRUE(reader.Holding());
   app.Tree()->SelectItem(NodeOf("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
@@ -264,11 +273,7 @@ TEST_F(ArchiveWritesTest, AddWaitingForAReaderSaysWhatItWaitsForAndCanBeStopped)
  "unique_number": "ABC1234567", "device_code": 0, "start_date": "2024-03-05",
  "current_volume": {"number": 3, "state": 0},
  "days": [{"number": 44, "documents": [{"kind": "daily_report"}]}]})");
-  const std::string medium = app.Medium("basic", "basic.json");
-  app.Open();
-  AddMedium(medium, kAddBasicVolume);
-  const std::string sq1 = app.Path("cache/ABC1234567.sq1");
-  const std::string loaded = Volumes() + Rows("ABC1234567");
+  OpenWithBasicAdded();
   ReadingProgram reader(sq1);
   ASSERT_TRUE(reader.Holding());
   Clock::time_point stopped;
@@ -335,17 +340,16 @@ TEST_F(ArchiveWritesTest, StoppedReplacementSaysTheEarlierDataAreGoneAndHowTheyC
       u8"zastąpić dotychczasowe dane?";
 
   nkefault::PauseBeforeDayFile(60000);
+  // The add's progress window once it reads the files (a deletion's may
+  // come before it, saying what it does), then "Przerwij" there.
   wxString said;
   WhenShown progress(
       ID_PROGRESS_DIALOG,
-      [&](wxTopLevelWindow* window, int) {
-        said = static_cast<NKEProgressBar*>(window)->GetStatus();
-        guitest::Click(ButtonIn(window, ID_PROGRESS_ABORT));
-      },
-      false,
-      [] {
-        return nkefault::DayFilePauses() >= 1 && ProgressWindow() != nullptr &&
-               ProgressWindow()->GetStatus().StartsWith(wxString(L"Wczytywanie"));
+      [](wxTopLevelWindow*, int) { guitest::Click(ButtonIn(ProgressWindow(), ID_PROGRESS_ABORT)); }, false,
+      [&] {
+        if (nkefault::DayFilePauses() < 1 || ProgressWindow() == nullptr) return false;
+        said = ProgressWindow()->GetStatus();
+        return said.StartsWith(wxString(L"Wczytywanie"));
       });
   app.prompt.ExpectFileToOpen(Utf8(medium + "/dunmar.dat"));
   app.prompt.ExpectQuestion(true, kAddBasicVolume);
