@@ -5,8 +5,12 @@
 #include "filelock.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 ExclusiveFileLock::~ExclusiveFileLock() { Unlock(); }
@@ -42,4 +46,32 @@ void ExclusiveFileLock::Unlock() {
   if (fd_ < 0) return;
   ::close(fd_);  // closing the only descriptor of this open file releases the lock
   fd_ = -1;
+}
+
+bool LockedByAnotherProcess(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  FILE* locks = std::fopen("/proc/locks", "re");
+  if (locks == nullptr) return false;
+  // One lock a line: "<n>: <kind> <mode> <access> <pid> <major>:<minor>:<inode>
+  // <start> <end>", the device numbers in hex; a lock that waits has "->"
+  // after "<n>:". An open-file-description lock's pid is -1.
+  const long self = static_cast<long>(::getpid());
+  bool found = false;
+  char line[256];
+  while (!found && std::fgets(line, sizeof line, locks) != nullptr) {
+    char kind[16], mode[16], access[16];
+    long pid = 0;
+    unsigned int major = 0, minor = 0;
+    unsigned long inode = 0;
+    const char* fields = std::strchr(line, ':');
+    if (fields == nullptr || std::strstr(fields, "->") != nullptr) continue;
+    if (std::sscanf(fields + 1, "%15s %15s %15s %ld %x:%x:%lu", kind, mode, access, &pid, &major, &minor,
+                    &inode) != 7)
+      continue;
+    found = inode == static_cast<unsigned long>(st.st_ino) && major == ::major(st.st_dev) &&
+            minor == ::minor(st.st_dev) && pid != self;
+  }
+  std::fclose(locks);
+  return found;
 }

@@ -37,3 +37,11 @@ class ExclusiveFileLock {
  private:
   int fd_ = -1;
 };
+
+// True when a process other than this one holds a lock on the file `path`
+// (a record lock, as SQLite takes on a database it reads or writes, or a
+// whole-file lock), as the system's table of locks lists it (/proc/locks);
+// false when none does or it cannot be told. A lock that waits for another
+// is not held; an open-file-description lock, whose owner the table does
+// not name, counts as another process's.
+bool LockedByAnotherProcess(const std::string& path);

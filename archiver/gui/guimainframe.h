@@ -224,8 +224,8 @@ class MainFrame : public wxFrame {
   wxTextCtrl* m_changedRateTexts[7];  // 1088 to 1094
   wxPanel* m_choosePage;              // 1095 "Wybierz"
   wxStaticText* m_chooseLabel;
-  wxPanel* m_reportTextPane;     // 1096
-  wxRichTextCtrl* m_reportText;  // 1097
+  wxScrolledWindow* m_reportTextPane;  // 1096, scrolls sideways
+  wxRichTextCtrl* m_reportText;        // 1097
 
   wxStatusBar* m_statusBar;  // 1098
 

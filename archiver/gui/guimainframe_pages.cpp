@@ -411,14 +411,17 @@ void MainFrame::BuildReportDetailPane() {
   m_detailNotebook->Hide();
   paneBox->Add(m_detailNotebook, 1, wxEXPAND | wxALL, 0);
 
-  m_reportTextPane =
-      new wxPanel(pane, ID_REPORT_TEXT_PANE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+  // The text pane scrolls sideways (only): a printout wider than the pane
+  // keeps its columns, the text control as wide as its widest line.
+  m_reportTextPane = new wxScrolledWindow(pane, ID_REPORT_TEXT_PANE, wxDefaultPosition, wxDefaultSize,
+                                          wxTAB_TRAVERSAL | wxHSCROLL);
+  m_reportTextPane->SetScrollRate(5, 0);
   wxBoxSizer* textBox = new wxBoxSizer(wxVERTICAL);
   m_reportText =
       new wxRichTextCtrl(m_reportTextPane, ID_REPORT_TEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                          wxRE_READONLY | wxVSCROLL | wxHSCROLL | wxBORDER_NONE | wxWANTS_CHARS);
   textBox->Add(m_reportText, 1, wxEXPAND | wxALL, 0);
-  SetPanelSizer(m_reportTextPane, textBox);
+  m_reportTextPane->SetSizer(textBox);
   paneBox->Add(m_reportTextPane, 1, wxEXPAND | wxALL, 1);
 
   SetPanelSizer(pane, paneBox);

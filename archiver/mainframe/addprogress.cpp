@@ -1,6 +1,7 @@
 // The add monitor of the main window (see addprogress.h).
 #include "addprogress.h"
 
+#include "archivewrite.h"
 #include "nkeprogressbar.h"
 #include "nkestorage.h"
 #include "prompt.h"
@@ -27,6 +28,9 @@ wxString FailureAdvice(int code) {
       {NKE_ARCHIVE_DAMAGED, L"Plik bazy danych archiwum jest uszkodzony, pusty lub go brak. Przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie."},
   };
   // clang-format on
+  if (code == NKE_ARCHIVE_READ_ONLY && !NKEStorage::CacheDirWritable())
+    return wxString(
+        L"Katalog archiwum jest tylko do odczytu. Sprawdź uprawnienia do katalogu cache, a potem dodaj nośnik ponownie.");
   for (const Advice& advice : kAdvice) {
     if (advice.code == code) return advice.text;
   }
@@ -42,15 +46,33 @@ NKEProgressAddMonitor::~NKEProgressAddMonitor() { CloseDialog(); }
 
 void NKEProgressAddMonitor::Started() {
   dialog_ = new NKEProgressBar(parent_);
+  dialog_->SetStatus(StatusText(NKEAddProgress()));
   dialog_->Show();
   dialog_->Pulse();
+  pulsed_ = std::chrono::steady_clock::now();
   wxTheApp->Yield(true);
 }
 
-void NKEProgressAddMonitor::Progress(const NKEAddProgress&) {
-  // The import reports files, but the dialog has only an activity gauge.
-  if (dialog_ != nullptr) dialog_->Pulse();
+void NKEProgressAddMonitor::Progress(const NKEAddProgress& progress) {
+  if (dialog_ != nullptr) {
+    dialog_->SetStatus(StatusText(progress));
+    // An activity gauge: it moves once a second, however often the window
+    // answers.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - pulsed_ >= std::chrono::milliseconds(NKEStorage::kAddPollIntervalMs)) {
+      dialog_->Pulse();
+      pulsed_ = now;
+    }
+  }
   wxTheApp->Yield(true);
+}
+
+wxString NKEProgressAddMonitor::StatusText(const NKEAddProgress& progress) {
+  if (progress.waiting) return nkewrite::WaitingText(progress.heldFile);
+  if (progress.stopping) return wxString(L"Przerywanie dodawania nośnika...");
+  if (progress.filesTotal == 0) return wxString(L"Sprawdzanie nośnika i archiwum...");
+  return wxString::Format(wxString(L"Wczytywanie raportów dobowych: %d z %d..."), progress.filesDone,
+                          progress.filesTotal);
 }
 
 bool NKEProgressAddMonitor::Cancelled() {
@@ -60,7 +82,7 @@ bool NKEProgressAddMonitor::Cancelled() {
 void NKEProgressAddMonitor::Finished(const NKEAddOutcome& outcome) {
   CloseDialog();
   if (closing_ && closing_()) return;
-  ShowOutcome(parent_, prompt_, outcome);
+  ShowOutcome(parent_, prompt_, outcome, note_);
 }
 
 void NKEProgressAddMonitor::CloseDialog() {
@@ -70,18 +92,34 @@ void NKEProgressAddMonitor::CloseDialog() {
   dialog_ = nullptr;
 }
 
-void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome) {
+void NKEProgressAddMonitor::ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome,
+                                        const wxString& note) {
   if (outcome.result == 0 && outcome.messages.empty()) return;
+  // The box gives a failure's code once, in its first sentence: a message
+  // of the add that ends with the same code says it without.
+  const wxString codeTail = wxString::Format(" Kod: %d", outcome.result);
   wxString description;
-  for (const wxString& message : outcome.messages) description += message + "\n";
+  for (const wxString& message : outcome.messages) {
+    wxString said = message;
+    if (outcome.result != 0) said.EndsWith(codeTail, &said);
+    description += said + "\n";
+  }
   if (outcome.result != 0) {
+    const wxString failed = wxString::Format(
+        wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "), outcome.result);
+    // An archive this user may not write, left with an interrupted add or
+    // deletion: only a user who may write it can go on, by starting the
+    // program.
+    const wxString interrupted =
+        outcome.result == NKE_ARCHIVE_READ_ONLY ? NKEStorage::InterruptedWriteText() : wxString();
+    if (!interrupted.empty()) {
+      prompt.ShowError(parent, failed + interrupted + (note.empty() ? wxString() : "\n" + note));
+      return;
+    }
     // Where the add's messages say what to do, the box says it only once.
     const wxString advice = outcome.adviceGiven ? wxString() : FailureAdvice(outcome.result);
-    prompt.ShowError(
-        parent,
-        wxString::Format(wxString::FromUTF8("Dodawanie nośnika zakończyło się niepowodzeniem - kod: %d. "),
-                         outcome.result) +
-            (advice.empty() ? wxString() : advice + " ") + wxString::FromUTF8("Opis: ") + description);
+    prompt.ShowError(parent, failed + (advice.empty() ? wxString() : advice + " ") +
+                                 wxString::FromUTF8("Opis: ") + description + note);
   } else {
     // A partial volume is completed by an add of a copy whose files read.
     // One literal, so that grepping the text finds this line.

@@ -2,14 +2,18 @@
 // while the import thread runs, and the outcome as message boxes once it
 // has ended.
 //
-// States: idle -> shown (Started: the dialog is up, modeless, the gauge
-// pulsing once per poll while pending events run) -> finished (Finished:
-// the dialog is hidden and destroyed, then the outcome is shown unless the
-// add was stopped because the program is closing).
+// States: idle -> shown (Started: the dialog is up, modeless, its line
+// saying what the add does - checking the medium and the archive, reading
+// the daily reports n of m, stopping, or waiting for another program that
+// holds the archive - and its gauge moving once a second while pending
+// events run at every poll) -> finished (Finished: the dialog is hidden and
+// destroyed, then the outcome is shown unless the add was stopped because
+// the program is closing).
 #pragma once
 
 #include "nkeaddmonitor.h"
 
+#include <chrono>
 #include <functional>
 
 class NKEProgressBar;
@@ -29,14 +33,26 @@ class NKEProgressAddMonitor : public NKEAddMonitor {
   bool Cancelled() override;
   void Finished(const NKEAddOutcome& outcome) override;
 
+  // A sentence the box of a failed add (any code, a stopped add too) says
+  // after the add's own messages.
+  void NoteOnFailure(const wxString& note) { note_ = note; }
+
+  // What the dialog's line says of `progress`.
+  static wxString StatusText(const NKEAddProgress& progress);
+
   // The outcome as the user is told it: nothing when the add succeeded
   // without messages; a failure ("Błąd", error icon) for a non-zero result,
-  // else the warnings ("Ostrzeżenie", warning icon). Each message is
-  // followed by "\n". A failure the archive refused or could not store
-  // (busy, loaded already, disk full, read-only, damaged) says after its
-  // code what the user can do, unless its messages say it themselves
-  // (NKEAddOutcome::adviceGiven).
-  static void ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome);
+  // its code said once, in the box's first sentence (a message that ends
+  // with " Kod: <the code>" is said without it), else the warnings
+  // ("Ostrzeżenie", warning icon). Each message is followed by "\n". A failure the archive refused or could
+  // not store (busy, loaded already, disk full, read-only, damaged) says after its code what the user can do,
+  // unless its messages say it themselves (NKEAddOutcome::adviceGiven). An add this user may not write, in an
+  // archive where an interrupted add or deletion is not finished
+  // (NKE_ARCHIVE_READ_ONLY with NKEStorage::InterruptedWriteText), says
+  // that instead: who must start the program. `note` follows a failure's
+  // messages.
+  static void ShowOutcome(wxWindow* parent, Prompt& prompt, const NKEAddOutcome& outcome,
+                          const wxString& note = wxString());
 
  private:
   void CloseDialog();
@@ -45,4 +61,6 @@ class NKEProgressAddMonitor : public NKEAddMonitor {
   Prompt& prompt_;
   std::function<bool()> closing_;
   NKEProgressBar* dialog_ = nullptr;
+  wxString note_;
+  std::chrono::steady_clock::time_point pulsed_;
 };

@@ -67,9 +67,10 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   SetIcons();
   ShowMenuBarOnceThereIsRoom(this);
   nkelayout::KeepPanesWhole(m_salesSplitter);
-  nkelayout::KeepPanesWhole(m_reportsSplitter);
-  m_mediaSash = std::make_unique<nkelayout::MediaSashKeeper>(m_mediaSplitter, m_mediaPanel, m_notebookPane,
-                                                             m_notebook, kMediaSash);
+  nkelayout::KeepPanesWhole(m_reportsSplitter, nkelayout::kMinReportDetails);
+  nkelayout::KeepMediaPanesWhole(m_mediaPanel, m_notebookPane, m_notebook);
+  m_mediaSash = std::make_unique<nkelayout::SashKeeper>(m_mediaSplitter, kMediaSash);
+  m_salesSash = std::make_unique<nkelayout::SashKeeper>(m_salesSplitter, m_salesSplitter->GetSashPosition());
   // The design's smallest frame, made larger where the panes need more:
   // as wide as the media panel and the widest filter item of a page beside
   // each other, and as high as the tallest page then is (its filter rows
@@ -77,7 +78,7 @@ NKEMainFrame::NKEMainFrame(wxWindow* parent, const wxString& brand, wxConfigBase
   // notebook's tabs and above the status bar. At its smallest the frame
   // still shows every control.
   const wxSize designMin = GetMinSize();
-  const int width = m_mediaSash->NarrowestWidth() + kFrameBorders.x;
+  const int width = nkelayout::NarrowestWidth(m_mediaSplitter) + kFrameBorders.x;
   const int height = nkelayout::PagesHeightAt(m_notebook, m_notebookPane->GetMinSize().x) +
                      m_notebook->GetTabCtrlHeight() + MenuBarHeight(this) + m_statusBar->GetSize().y +
                      kFrameBorders.y;
@@ -142,7 +143,8 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
     event.RequestMore();
     return;
   }
-  m_mediaSash->Keep(nkelayout::RestoreSplitters(m_config, m_mediaSplitter, m_salesSplitter));
+  m_mediaSash->Keep(nkelayout::StoredSash(m_config, "/LAYOUT/SPLIT1", m_mediaSplitter));
+  m_salesSash->Keep(nkelayout::StoredSash(m_config, "/LAYOUT/SPLIT2", m_salesSplitter));
   PlaceReportsSash();
   m_layoutRestored = true;
   m_reportsSplitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [this](wxSplitterEvent& event) {
@@ -153,25 +155,26 @@ void NKEMainFrame::OnIdle(wxIdleEvent& event) {
 
 void NKEMainFrame::PlaceReportsSash() {
   m_reportsPlacedWidth = m_reportsSplitter->GetClientSize().x;
-  nkelayout::PlaceReportsSash(m_config, m_reportsSplitter, m_reportsList);
+  m_reportsPlacedSash = nkelayout::PlaceReportsSash(m_config, m_reportsSplitter, m_reportsList);
 }
 
 void NKEMainFrame::SaveLayout() {
   // The frame's place as the display server has it: the place that
   // RestoreWindowRect gives the window again.
   nkelayout::Save(m_config, wxRect(FramePosition(this), GetSize()), m_mediaSplitter, m_salesSplitter,
-                  m_reportsSplitter);
+                  m_reportsSashMoved ? m_reportsSplitter->GetSashPosition() : m_reportsPlacedSash);
   m_config.Flush();
 }
 
 void NKEMainFrame::OnClose(wxCloseEvent& event) {
   const wxString question = wxString::FromUTF8("Czy chcesz zakończyć pracę?");
-  if (m_addRunning) {
-    // The import's poll loop is on the stack: the window must outlive it.
-    // Once granted, the add is stopped and OnAddMedium closes the window
-    // after the import thread has ended.
-    if (!m_closeAfterAdd && (!event.CanVeto() || m_prompt.AskQuestion(this, question)))
-      m_closeAfterAdd = true;
+  if (m_writeRunning) {
+    // The loop that waits for the add's or the deletion's thread is on the
+    // stack: the window must outlive it. Once granted, the add is stopped
+    // (a write's wait for another program given up), and the handler
+    // closes the window after the thread has ended.
+    if (!m_closeAfterWrite && (!event.CanVeto() || m_prompt.AskQuestion(this, question)))
+      m_closeAfterWrite = true;
     if (event.CanVeto()) event.Veto();
     return;
   }
@@ -197,17 +200,20 @@ void NKEMainFrame::OnMenuAbout(wxCommandEvent&) {
 
 // ---- Media ----
 
+bool NKEMainFrame::ClosedAfterWrite() {
+  m_writeRunning = false;
+  if (!m_closeAfterWrite) return false;
+  // A close request was granted while the add or the deletion ran (the
+  // import, if it had started, was stopped and its thread has ended).
+  SaveLayout();
+  Destroy();
+  return true;
+}
+
 void NKEMainFrame::OnAddMedium(wxCommandEvent&) {
-  m_addRunning = true;
-  const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterAdd; });
-  m_addRunning = false;
-  if (m_closeAfterAdd) {
-    // A close request was granted while the add ran (the import, if it had
-    // started, was stopped and its thread has ended).
-    SaveLayout();
-    Destroy();
-    return;
-  }
+  m_writeRunning = true;
+  const NKEMediaActions::AddEnd end = m_media.AddMedium([this] { return m_closeAfterWrite; });
+  if (ClosedAfterWrite()) return;
   if (end == NKEMediaActions::AddEnd::kRefresh) {
     // The lists may show rows of a volume the add replaced or deleted.
     RefreshMediaTree();
@@ -220,7 +226,11 @@ void NKEMainFrame::OnDeleteMedium(wxCommandEvent&) {
   bool selected = false;
   const NKEStorageVolDesc* node = nkemediatree::Selected(m_mediaTree, &selected);
   const wxString text = selected ? m_mediaTree->GetItemText(m_mediaTree->GetSelection()) : wxString();
-  switch (m_media.DeleteMedium(selected, node, text)) {
+  m_writeRunning = true;
+  const NKEMediaActions::DeleteEnd end =
+      m_media.DeleteMedium(selected, node, text, [this] { return m_closeAfterWrite; });
+  if (ClosedAfterWrite()) return;
+  switch (end) {
     case NKEMediaActions::DeleteEnd::kUnchanged:
       break;
     case NKEMediaActions::DeleteEnd::kRefreshAndClear:
@@ -326,7 +336,14 @@ void NKEMainFrame::RefreshMediaTree() {
   std::vector<nkemediatree::UnreadableRegister> unreadable;
   const int result = nkemediatree::Rebuild(m_mediaTree, &cleared, &unreadable);
   if (result != NKE_OK) {
-    m_prompt.ShowError(this, WithDamagedFile(NKEStorage::CacheReadErrorText(result), result, false));
+    // An archive this user may not write, left with an interrupted add or
+    // deletion, reads again only once a user who may write it has started
+    // the program: that is all there is to say.
+    const wxString interrupted =
+        result == NKE_ARCHIVE_READ_ONLY ? NKEStorage::InterruptedWriteText() : wxString();
+    m_prompt.ShowError(this, interrupted.empty()
+                                 ? WithDamagedFile(NKEStorage::CacheReadErrorText(result), result, false)
+                                 : interrupted + wxString::Format(" Kod: %d", result));
     if (!cleared) return;
   }
   if (!unreadable.empty()) {

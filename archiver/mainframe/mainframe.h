@@ -12,8 +12,8 @@
 // and the prompt (all outlive it); the stored splitter positions are set at
 // the first idle event after the generated one-shot handlers have placed
 // the sashes; closing asks first and writes the layout. A close request
-// during an import stops the import; the window closes once the import
-// thread has ended.
+// during an add stops the add, one during a deletion gives up its wait for
+// another program; the window closes once the thread has ended.
 #pragma once
 
 #include "guimainframe.h"
@@ -102,8 +102,8 @@ class NKEMainFrame : public MainFrame {
 
   // The media operations (tests reach their seams through it).
   NKEMediaActions& MediaActions() { return m_media; }
-  // True while an import runs.
-  bool IsAddRunning() const { return m_addRunning; }
+  // True while an add or a deletion runs.
+  bool IsWriteRunning() const { return m_writeRunning; }
 
   // The list pages and the rows they show (lists/listpageset.h).
   ListPageSet& Lists() { return m_lists; }
@@ -158,6 +158,9 @@ class NKEMainFrame : public MainFrame {
   void SetIcons();
   // Writes the layout and flushes the configuration.
   void SaveLayout();
+  // At the end of an add or a deletion: when a close request was granted
+  // meanwhile, saves the layout, destroys the window and returns true.
+  bool ClosedAfterWrite();
   // Until the user drags it: the reports sash at its stored position, or on
   // a first start placed for the list's columns (nkelayout::PlaceReportsSash).
   void PlaceReportsSash();
@@ -189,20 +192,27 @@ class NKEMainFrame : public MainFrame {
   wxString m_version;  // SetVersionText
   bool m_layoutRestored = false;
   bool m_sawFirstIdle = false;
-  // The user has dragged the reports sash: it is no longer placed. The
-  // reports splitter's width when the sash was last placed.
+  // The user has dragged the reports sash: it is no longer placed, and it
+  // is saved where it is. Until then it is saved where it was last placed
+  // (the stored position, or the one for the list's columns), whatever the
+  // splitter's gravity did to it meanwhile on a page not shown. The reports
+  // splitter's width when the sash was last placed.
   bool m_reportsSashMoved = false;
+  int m_reportsPlacedSash = 0;
   int m_reportsPlacedWidth = -1;
-  // The media splitter's sash, kept where it was put or dragged.
-  std::unique_ptr<nkelayout::MediaSashKeeper> m_mediaSash;
+  // The media and sales splitters' sashes, kept where they were put or
+  // dragged.
+  std::unique_ptr<nkelayout::SashKeeper> m_mediaSash;
+  std::unique_ptr<nkelayout::SashKeeper> m_salesSash;
   // The output of every report command; it keeps the print settings.
   std::unique_ptr<NKEReportOutput> m_reportOutput;
   NKEMediaActions m_media;
-  // An import runs (OnAddMedium is on the stack); a close request came
-  // meanwhile and was granted: the import is being stopped, then the
-  // window closes.
-  bool m_addRunning = false;
-  bool m_closeAfterAdd = false;
+  // An add or a deletion runs (OnAddMedium or OnDeleteMedium is on the
+  // stack, waiting for its thread); a close request came meanwhile and was
+  // granted: the add is being stopped, a wait for another program given
+  // up, then the window closes.
+  bool m_writeRunning = false;
+  bool m_closeAfterWrite = false;
   // The list pages with their states; built with the window, set up once
   // the media tree is filled.
   ListPageSet m_lists;

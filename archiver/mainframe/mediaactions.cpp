@@ -2,8 +2,10 @@
 #include "mediaactions.h"
 
 #include "addprogress.h"
+#include "archivewrite.h"
 #include "archivedamage.h"
 #include "mediumselector.h"
+#include "nkebusywait.h"
 #include "prompt.h"
 #include "reportutils.h"
 #include "volumelocator.h"
@@ -17,6 +19,12 @@ namespace {
 wxString VolumeIntro(const wxString& opening, int cur, const wxString& registerText,
                      const wxString& uniqnum) {
   return wxString::Format(opening, cur) + registerText + wxString::FromUTF8("' - nośnik: '") + uniqnum;
+}
+
+// What the progress window says while volume `volumeid` of the register
+// shown as `registerText` is deleted.
+wxString VolumeDeletionText(int volumeid, const wxString& registerText) {
+  return wxString::Format(wxString(L"Usuwanie nośnika nr %d kasy '"), volumeid) + registerText + "'...";
 }
 
 // The rest of the open-volume question.
@@ -38,6 +46,12 @@ void NKEMediaActions::ShowAddRefused(int code, const wxString& message) {
   refused.messages.Add(message);
   refused.adviceGiven = true;
   NKEProgressAddMonitor::ShowOutcome(window_, prompt_, refused);
+}
+
+int NKEMediaActions::DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing, wxString* why,
+                                  const std::function<bool()>& closing) {
+  return nkewrite::Run(
+      window_, doing, [&] { return NKEStorage::DelVolume(uniqnum, volumeid, why); }, closing);
 }
 
 NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& closing) {
@@ -83,11 +97,21 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
             exists, false));
     return AddEnd::kUnchanged;
   }
+  bool replaced = false;
   if (exists == NKE_FOUND && iscached != 0) {
-    // Another program adding or deleting refuses the add as a whole: said
-    // before the question whose Yes could not be carried out.
+    // What refuses the add as a whole is said before the question whose
+    // Yes could not be carried out, as the add says it: another program
+    // adding or deleting, or a database of the archive found damaged (a
+    // list refused it, or the add's own check finds it).
     if (NKEStorage::ArchiveBusy()) {
-      ShowAddRefused(NKE_ARCHIVE_BUSY, NKEStorage::ArchiveBusyText());
+      ShowAddRefused(NKE_ARCHIVE_BUSY,
+                     NKEStorage::ArchiveBusyText() + wxString::Format(" Kod: %d", NKE_ARCHIVE_BUSY));
+      return AddEnd::kUnchanged;
+    }
+    wxString damage;
+    const int damaged = NKEStorage::DamageRefusingAdd(uniqnum, registerText, &damage);
+    if (damaged == NKE_ARCHIVE_DAMAGED) {
+      ShowAddRefused(damaged, damage);
       return AddEnd::kUnchanged;
     }
     const wxString state =
@@ -99,27 +123,33 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
                          wxString::FromUTF8(". Czy zastąpić dotychczasowe dane?"))) {
       return AddEnd::kUnchanged;
     }
-    // Another program holding the archive refuses the add as a whole: the
-    // box of an add the archive refused, and no word of a deletion.
+    // A deletion that fails deletes nothing: the add is refused with its
+    // cause, in the box of an add, and no word of a deletion.
     wxString why;
-    const int deleted = NKEStorage::DelVolume(uniqnum, cur, &why);
-    if (deleted == NKE_ARCHIVE_BUSY) {
+    const int deleted = DeleteVolume(
+        uniqnum, cur,
+        wxString::Format(wxString(L"Usuwanie dotychczasowych danych nośnika nr %d kasy '"), cur) +
+            registerText + "'...",
+        &why, closing);
+    if (closing && closing()) return AddEnd::kClosing;
+    if (deleted != NKE_OK) {
       ShowAddRefused(deleted, why);
       return AddEnd::kUnchanged;
     }
-    if (deleted != NKE_OK) {
-      prompt_.ShowError(
-          window_,
-          wxString::Format(wxString::FromUTF8("Nie można usunąć nośnika - kod: %d. "), deleted) + why);
-      return AddEnd::kUnchanged;
-    }
+    replaced = true;
   }
 
   // The import: the window stays disabled while the thread runs; only the
-  // progress dialog takes input.
+  // progress dialog takes input. The window's events run every
+  // kAddAnswerMs; the gauge moves once a poll interval.
   window_->Disable();
   NKEProgressAddMonitor monitor(window_, prompt_, closing);
-  storage_.RunAdd(mediumDir, monitor, NKEStorage::kAddPollIntervalMs, addHook);
+  if (replaced) {
+    // clang-format off
+    monitor.NoteOnFailure(wxString::Format(wxString(L"Dotychczasowe dane nośnika nr %d kasy '"), cur) + registerText + wxString(L"' zostały usunięte z archiwum przed jego ponownym wczytaniem. Dodaj ten nośnik ponownie, aby je odtworzyć."));
+    // clang-format on
+  }
+  storage_.RunAdd(mediumDir, monitor, kAddAnswerMs, addHook);
   window_->Enable();
   if (closing && closing()) return AddEnd::kClosing;
   window_->Update();
@@ -127,17 +157,23 @@ NKEMediaActions::AddEnd NKEMediaActions::AddMedium(const std::function<bool()>& 
 
   std::vector<NKEStorageVolDesc> rows;
   const int listed = NKEStorage::EnumVolumes(uniqnum, &rows);
+  // An archive that reads only once an interrupted write is finished: the
+  // add's box has said so.
+  if (listed == NKE_ARCHIVE_READ_ONLY && !NKEStorage::InterruptedWriteText().empty())
+    return AddEnd::kUnchanged;
   if (listed != NKE_OK) {
     prompt_.ShowError(
         window_, wxString::Format(wxString::FromUTF8("Nie można odczytać nośników - kod: %d. "), listed));
     return AddEnd::kUnchanged;
   }
-  RepairVolumeSequence(uniqnum, cur, deviceCode, rows);
+  RepairVolumeSequence(uniqnum, cur, deviceCode, rows, closing);
+  if (closing && closing()) return AddEnd::kClosing;
   return AddEnd::kRefresh;
 }
 
 void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
-                                           const std::vector<NKEStorageVolDesc>& rows) {
+                                           const std::vector<NKEStorageVolDesc>& rows,
+                                           const std::function<bool()>& closing) {
   // An open current volume followed by later volumes in the archive: the
   // state of the current one cannot be told after its device failed, so
   // either the later ones or this one must go.
@@ -162,15 +198,19 @@ void NKEMediaActions::RepairVolumeSequence(const wxString& uniqnum, int cur, int
     doomed.push_back(cur);
   }
   // A deletion that fails deletes nothing: its message says why.
+  const wxString registerText = RegisterText(uniqnum, deviceCode);
   for (int volumeid : doomed) {
     wxString why;
-    if (NKEStorage::DelVolume(uniqnum, volumeid, &why) != NKE_OK && !why.empty())
-      prompt_.ShowError(window_, why);
+    const int deleted =
+        DeleteVolume(uniqnum, volumeid, VolumeDeletionText(volumeid, registerText), &why, closing);
+    if (closing && closing()) return;
+    if (deleted != NKE_OK && !why.empty()) prompt_.ShowError(window_, why);
   }
 }
 
 NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NKEStorageVolDesc* node,
-                                                         const wxString& nodeText) {
+                                                         const wxString& nodeText,
+                                                         const std::function<bool()>& closing) {
   if (!selected) {
     prompt_.ShowError(window_, wxString::FromUTF8("Wybierz nośnik/kasę do usunięcia"));
     return DeleteEnd::kUnchanged;
@@ -184,7 +224,10 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
       return DeleteEnd::kUnchanged;
     }
     wxString why;
-    const int deleted = NKEStorage::DelVolume(node->uniqnum, node->volumeid, &why);
+    const int deleted = DeleteVolume(
+        node->uniqnum, node->volumeid,
+        VolumeDeletionText(node->volumeid, RegisterText(node->uniqnum, node->flags)), &why, closing);
+    if (closing && closing()) return DeleteEnd::kUnchanged;
     if (deleted == NKE_ARCHIVE_BUSY) {
       prompt_.ShowWarning(window_, why);
       return DeleteEnd::kUnchanged;
@@ -204,7 +247,10 @@ NKEMediaActions::DeleteEnd NKEMediaActions::DeleteMedium(bool selected, const NK
   // is deleted as well as any other.
   const wxString uniqnum = node->uniqnum;  // the node goes with the tree's rebuild
   wxString why;
-  const int removed = NKEStorage::DelCashreg(uniqnum, &why);
+  const int removed = nkewrite::Run(
+      window_, wxString(L"Usuwanie kasy '") + nodeText + wxString(L"' i wszystkich jej nośników..."),
+      [&] { return NKEStorage::DelCashreg(uniqnum, &why); }, closing);
+  if (closing && closing()) return DeleteEnd::kUnchanged;
   if (removed == NKE_ARCHIVE_BUSY) {
     prompt_.ShowWarning(window_, why);
     return DeleteEnd::kUnchanged;
@@ -223,6 +269,11 @@ int NKEMediaActions::ShowLocationDialog(const wxString& message) {
 }
 
 bool NKEMediaActions::EnsureVolumeAccessible(const wxString& uniqnum, int volumeid) {
+  // Locating runs on the window's thread: its one write (the new path of a
+  // moved medium, which the next look-up stores when this one could not)
+  // waits for another program only a moment.
+  NKEBusyWait brief(kLocateWaitMs);
+  const NKEBusyWaitScope scope(brief);
   return ::EnsureVolumeAccessible(
       window_, prompt_, uniqnum, volumeid, defaultPath_,
       [this](wxWindow*, const wxString& message) { return ShowLocationDialog(message); });

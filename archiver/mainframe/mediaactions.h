@@ -8,7 +8,9 @@
 // medium check dialog through `askLocation`. Unique numbers, display texts,
 // paths and numbers are inserted into the fixed texts as text, never used
 // as a format. Runs on the GUI thread; the window is disabled while the
-// import thread runs.
+// import thread runs, and while a deletion runs on a thread of its own
+// (archivewrite.h): a write that waits for another program that holds the
+// archive never stops the window from answering.
 #pragma once
 
 #include "nkestorage.h"
@@ -49,7 +51,10 @@ class NKEMediaActions {
   // is deleted whole in one step (NKEStorage::DelCashreg: its registry rows
   // and its databases), so that one whose volumes or databases do not read
   // (damaged) is deleted as well as any other.
-  DeleteEnd DeleteMedium(bool selected, const NKEStorageVolDesc* node, const wxString& nodeText);
+  // `closing` answers true once the program is to close: a wait for
+  // another program is given up, and nothing more is shown.
+  DeleteEnd DeleteMedium(bool selected, const NKEStorageVolDesc* node, const wxString& nodeText,
+                         const std::function<bool()>& closing = nullptr);
 
   // True when the medium of (uniqnum, volumeid) is at hand: the default path
   // is then its directory, and a path the user gave is stored as the
@@ -65,15 +70,26 @@ class NKEMediaActions {
   // For tests: passed to the import as NKEStorage::StartAdd's hook.
   std::function<void(int index, int total)> addHook;
 
+  // While an import runs, the window answers its events at least this
+  // often (the progress dialog's gauge moves once a second).
+  static constexpr int kAddAnswerMs = 100;
+  // The longest locating waits for another program's lock on the archive.
+  static constexpr int kLocateWaitMs = 2000;
+
   // The display text of a register for the messages.
   static wxString RegisterText(const wxString& uniqnum, int deviceCode);
 
  private:
   // The box of an add the archive refused with `code`, saying `message`.
   void ShowAddRefused(int code, const wxString& message);
+  // DelVolume on a thread of its own while the window keeps answering
+  // (archivewrite.h); `doing` is what the progress window says; `closing`
+  // as for nkewrite::Run.
+  int DeleteVolume(const wxString& uniqnum, int volumeid, const wxString& doing, wxString* why,
+                   const std::function<bool()>& closing);
   // Step after the import: the open-volume question and its deletions.
   void RepairVolumeSequence(const wxString& uniqnum, int cur, int deviceCode,
-                            const std::vector<NKEStorageVolDesc>& rows);
+                            const std::vector<NKEStorageVolDesc>& rows, const std::function<bool()>& closing);
   int ShowLocationDialog(const wxString& message);
 
   wxWindow* window_;

@@ -44,14 +44,6 @@ bool ReadStoredPosition(const wxConfigBase& config, const char* key, long* value
   return config.Read(key, value) && *value >= -kLimit && *value <= kLimit;
 }
 
-int RestoreSash(const wxConfigBase& config, const char* key, wxSplitterWindow* splitter) {
-  long position = splitter->GetSashPosition();
-  config.Read(key, &position, position);
-  if (position < -kLimit || position > kLimit) return splitter->GetSashPosition();
-  splitter->SetSashPosition(static_cast<int>(position), true);
-  return static_cast<int>(position);
-}
-
 }  // namespace
 
 wxRect ReadWindowRect(const wxConfigBase& config, const wxRect& current, bool* positionTaken) {
@@ -110,16 +102,18 @@ int ScreenOfTitleBar(const wxRect& rect) {
 
 bool TitleBarOnAScreen(const wxRect& rect) { return ScreenOfTitleBar(rect) != wxNOT_FOUND; }
 
-int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales) {
-  const int mediaSash = RestoreSash(config, "/LAYOUT/SPLIT1", media);
-  (void)RestoreSash(config, "/LAYOUT/SPLIT2", sales);
-  return mediaSash;
+int StoredSash(const wxConfigBase& config, const char* key, const wxSplitterWindow* splitter) {
+  long position = splitter->GetSashPosition();
+  config.Read(key, &position, position);
+  if (position < -kLimit || position > kLimit) return splitter->GetSashPosition();
+  return static_cast<int>(position);
 }
 
-void PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list) {
+int PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list) {
   if (config.HasEntry("/LAYOUT/SPLIT3")) {
-    (void)RestoreSash(config, "/LAYOUT/SPLIT3", reports);
-    return;
+    const int stored = StoredSash(config, "/LAYOUT/SPLIT3", reports);
+    reports->SetSashPosition(stored, true);
+    return stored;
   }
   // A vertical scroll bar and the control's borders beside the columns,
   // and the room around the list inside its pane.
@@ -129,6 +123,7 @@ void PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, con
   const int widest = reports->GetClientSize().x - reports->GetSashSize() - kMinReportDetails;
   const int sash = std::max(0, std::min(columns, widest));
   if (sash != reports->GetSashPosition()) reports->SetSashPosition(sash, true);
+  return sash;
 }
 
 namespace {
@@ -244,12 +239,14 @@ int NeededSizerHeight(wxSizer* sizer, int width) {
 
 }  // namespace
 
-void KeepPanesWhole(wxSplitterWindow* splitter) {
+void KeepPanesWhole(wxSplitterWindow* splitter, int secondMinimum) {
   const bool sideBySide = splitter->GetSplitMode() == wxSPLIT_VERTICAL;
   for (wxWindow* pane : {splitter->GetWindow1(), splitter->GetWindow2()}) {
     if (pane == nullptr || pane->GetSizer() == nullptr) continue;
     const wxSize need = pane->GetSizer()->GetMinSize();
-    pane->SetMinSize(sideBySide ? wxSize(need.x, -1) : wxSize(-1, need.y));
+    int across = sideBySide ? need.x : need.y;
+    if (pane == splitter->GetWindow2()) across = std::max(across, secondMinimum);
+    pane->SetMinSize(sideBySide ? wxSize(across, -1) : wxSize(-1, across));
   }
 }
 
@@ -263,9 +260,7 @@ int PagesHeightAt(wxAuiNotebook* notebook, int width) {
   return height;
 }
 
-MediaSashKeeper::MediaSashKeeper(wxSplitterWindow* splitter, wxWindow* mediaPanel, wxWindow* notebookPane,
-                                 wxAuiNotebook* notebook, int position)
-    : splitter_(splitter), kept_(position) {
+void KeepMediaPanesWhole(wxWindow* mediaPanel, wxWindow* notebookPane, wxAuiNotebook* notebook) {
   mediaPanel->SetMinSize(wxSize(mediaPanel->GetBestSize().x, -1));
   // The notebook's tabs, each as wide as when it is the selected one (its
   // caption bold), beside each other after the tab row's indent.
@@ -285,49 +280,52 @@ MediaSashKeeper::MediaSashKeeper(wxSplitterWindow* splitter, wxWindow* mediaPane
   // The notebook's own border around its pages.
   pages += 2 * kNotebookBorder;
   notebookPane->SetMinSize(wxSize(std::max(pages, tabs), -1));
-  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &MediaSashKeeper::OnChanging, this);
-  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MediaSashKeeper::OnChanged, this);
 }
 
-MediaSashKeeper::~MediaSashKeeper() {
-  splitter_->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGING, &MediaSashKeeper::OnChanging, this);
-  splitter_->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGED, &MediaSashKeeper::OnChanged, this);
+int NarrowestWidth(const wxSplitterWindow* splitter) {
+  return splitter->GetWindow1()->GetMinSize().x + splitter->GetSashSize() +
+         splitter->GetWindow2()->GetMinSize().x + 2 * splitter->GetBorderSize();
 }
 
-int MediaSashKeeper::NarrowestWidth() const {
-  return splitter_->GetWindow1()->GetMinSize().x + splitter_->GetSashSize() +
-         splitter_->GetWindow2()->GetMinSize().x + 2 * splitter_->GetBorderSize();
+SashKeeper::SashKeeper(wxSplitterWindow* splitter, int position) : splitter_(splitter), kept_(position) {
+  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, &SashKeeper::OnChanging, this);
+  splitter_->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, &SashKeeper::OnChanged, this);
 }
 
-void MediaSashKeeper::Keep(int position) {
+SashKeeper::~SashKeeper() {
+  splitter_->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGING, &SashKeeper::OnChanging, this);
+  splitter_->Unbind(wxEVT_SPLITTER_SASH_POS_CHANGED, &SashKeeper::OnChanged, this);
+}
+
+void SashKeeper::Keep(int position) {
   kept_ = position;
   splitter_->SetSashPosition(position, true);
 }
 
-void MediaSashKeeper::OnChanging(wxSplitterEvent& event) {
+void SashKeeper::OnChanging(wxSplitterEvent& event) {
   event.Skip();
   dragging_ = true;
 }
 
-void MediaSashKeeper::OnChanged(wxSplitterEvent& event) {
+void SashKeeper::OnChanged(wxSplitterEvent& event) {
   event.Skip();
   if (dragging_) {
     dragging_ = false;
     kept_ = event.GetSashPosition();
   } else if (event.GetSashPosition() < kept_) {
-    // Moved for the pages of a narrower window: asked for again once the
+    // Moved for the panes of a smaller window: asked for again once the
     // splitter has laid it out, the splitter keeps the request until the
-    // window is wide enough for it.
+    // window is large enough for it.
     splitter_->CallAfter(
         [splitter = splitter_, position = kept_] { splitter->SetSashPosition(position, true); });
   }
 }
 
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,
-          const wxSplitterWindow* sales, const wxSplitterWindow* reports) {
+          const wxSplitterWindow* sales, int reportsSash) {
   config.Write("/LAYOUT/SPLIT1", static_cast<long>(media->GetSashPosition()));
   config.Write("/LAYOUT/SPLIT2", static_cast<long>(sales->GetSashPosition()));
-  config.Write("/LAYOUT/SPLIT3", static_cast<long>(reports->GetSashPosition()));
+  config.Write("/LAYOUT/SPLIT3", static_cast<long>(reportsSash));
   config.Write("/LAYOUT/WINPOSX", static_cast<long>(window.x));
   config.Write("/LAYOUT/WINPOSY", static_cast<long>(window.y));
   config.Write("/LAYOUT/WINSIZEX", static_cast<long>(window.width));

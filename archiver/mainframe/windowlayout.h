@@ -51,51 +51,56 @@ void RestoreWindowRect(const wxConfigBase& config, wxTopLevelWindow* window);
 int ScreenOfTitleBar(const wxRect& rect);
 bool TitleBarOnAScreen(const wxRect& rect);
 
-// Sets the media and sales splitters' sashes to their stored positions
-// (default: where they are), redrawing them. Returns the position asked of
-// the media splitter (the splitter may place its sash left of it while the
-// window is narrow).
-int RestoreSplitters(const wxConfigBase& config, wxSplitterWindow* media, wxSplitterWindow* sales);
+// The sash position stored under `key` ("/LAYOUT/SPLIT1", ...); the
+// splitter's own position when none is stored, or one no screen can have.
+int StoredSash(const wxConfigBase& config, const char* key, const wxSplitterWindow* splitter);
 
 // Places the reports splitter's sash (list left, details right): at its
-// stored position when `config` holds one (as it was when the window
-// closed, whatever the splitter's width: the splitter keeps a position it
-// cannot take yet until it is wide enough); on a first start so that the
-// list shows all its columns, the details pane keeping what is left but at
-// least kMinReportDetails pixels (the report's printout scrolls sideways
-// where it is narrower).
-void PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list);
+// stored position when `config` holds one (as the user left it, whatever
+// the splitter's width: the splitter keeps a position it cannot take yet
+// until it is wide enough, each pane keeping its minimum meanwhile); on a
+// first start so that the list shows all its columns, the details pane
+// keeping what is left. The details pane is never narrower than
+// kMinReportDetails pixels (KeepPanesWhole; the report's printout scrolls
+// sideways where it is narrower than its columns).
+// Returns the position placed (the stored one, which the splitter may not
+// be able to take yet).
+int PlaceReportsSash(const wxConfigBase& config, wxSplitterWindow* reports, const wxListCtrl* list);
 constexpr int kMinReportDetails = 120;
 
 // Neither pane of `splitter` can be made smaller, across the sash, than
-// its controls need (a list with its scroll bar, the buttons below it).
-void KeepPanesWhole(wxSplitterWindow* splitter);
+// its controls need (a list with its scroll bar, the buttons below it), nor
+// the second one than `secondMinimum` pixels.
+void KeepPanesWhole(wxSplitterWindow* splitter, int secondMinimum = 0);
 
 // The height the tallest page of `notebook` needs when it is `width` pixels
 // wide: its filter rows wrapped to that width, its lists and splitter
 // panes at their smallest.
 int PagesHeightAt(wxAuiNotebook* notebook, int width);
 
-// The media splitter on a small screen. Neither of its panes can be made
-// narrower than it needs: the media panel the width of its medium
-// information, the notebook pane that of its tabs and of the widest item
-// of a page's filter rows (which wrap). The sash stays where it was put
-// (Keep) or dragged: a window too narrow for the pages beside it moves the
-// sash left, and the splitter puts it back once the window is wide enough
-// again (a window manager shows a window at passing sizes before its own).
-// The object must outlive neither the splitter nor its panes.
-class MediaSashKeeper {
+// Neither pane of the media splitter can be made narrower than it needs:
+// the media panel the width of its medium information, the notebook pane
+// that of its tabs and of the widest item of a page's filter rows (which
+// wrap).
+void KeepMediaPanesWhole(wxWindow* mediaPanel, wxWindow* notebookPane, wxAuiNotebook* notebook);
+// The splitter's width (height, split horizontally) with both panes at
+// their smallest.
+int NarrowestWidth(const wxSplitterWindow* splitter);
+
+// A splitter's sash kept where it was put (Keep) or dragged: a window too
+// small for the panes beside each other moves the sash toward the first
+// pane, and the splitter puts it back once the window is large enough again
+// (a window manager shows a window at passing sizes before its own). The
+// object must outlive neither the splitter nor its panes.
+class SashKeeper {
  public:
-  MediaSashKeeper(wxSplitterWindow* splitter, wxWindow* mediaPanel, wxWindow* notebookPane,
-                  wxAuiNotebook* notebook, int position);
-  ~MediaSashKeeper();
-  MediaSashKeeper(const MediaSashKeeper&) = delete;
-  MediaSashKeeper& operator=(const MediaSashKeeper&) = delete;
+  SashKeeper(wxSplitterWindow* splitter, int position);
+  ~SashKeeper();
+  SashKeeper(const SashKeeper&) = delete;
+  SashKeeper& operator=(const SashKeeper&) = delete;
 
   // Puts the sash at `position` and keeps it there.
   void Keep(int position);
-  // The splitter's width with both panes at their narrowest.
-  int NarrowestWidth() const;
 
  private:
   void OnChanging(wxSplitterEvent& event);
@@ -106,8 +111,10 @@ class MediaSashKeeper {
   bool dragging_ = false;
 };
 
-// Writes the three sash positions, then the window's position and size.
+// Writes the sash positions of the media and sales splitters,
+// `reportsSash` as that of the reports splitter (where the user left it:
+// the caller's choice), then the window's position and size.
 void Save(wxConfigBase& config, const wxRect& window, const wxSplitterWindow* media,
-          const wxSplitterWindow* sales, const wxSplitterWindow* reports);
+          const wxSplitterWindow* sales, int reportsSash);
 
 }  // namespace nkelayout

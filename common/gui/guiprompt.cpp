@@ -183,9 +183,23 @@ wxString GuiPrompt::AskFileToOpen(wxWindow* parent, const wxString& message, con
 
 wxString GuiPrompt::AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                   const wxString& defaultFile, const wxString& defaultExt,
-                                  const wxString& wildcard) {
-  return wxFileSelector(message, defaultDir, defaultFile, defaultExt, wildcard,
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent);
+                                  const wxString& wildcard, int* filterIndex) {
+  const wxString filters = wildcard.empty() && !defaultExt.empty() ? "*." + defaultExt : wildcard;
+  wxFileDialog dialog(parent, message, defaultDir, defaultFile, filters, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (!defaultExt.empty()) {
+    wxArrayString descriptions;
+    wxArrayString patterns;
+    (void)wxParseCommonDialogsFilter(filters, descriptions, patterns);
+    for (size_t i = 0; i < patterns.size(); ++i) {
+      if (patterns[i].Contains(defaultExt)) {
+        dialog.SetFilterIndex(static_cast<int>(i));
+        break;
+      }
+    }
+  }
+  if (dialog.ShowModal() != wxID_OK) return wxString();
+  if (filterIndex != nullptr) *filterIndex = dialog.GetFilterIndex();
+  return dialog.GetPath();
 }
 
 wxString GuiPrompt::AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) {

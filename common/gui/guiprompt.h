@@ -27,10 +27,12 @@ class GuiPrompt : public Prompt {
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& defaultExt,
                          const wxString& wildcard) override;
-  // wxFileSelector with wxFD_SAVE | wxFD_OVERWRITE_PROMPT.
+  // wxFileDialog with wxFD_SAVE | wxFD_OVERWRITE_PROMPT, opening on the
+  // filter of `defaultExt` as wxFileSelector does.
+  using Prompt::AskFileToSave;
   wxString AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
-                         const wxString& defaultFile, const wxString& defaultExt,
-                         const wxString& wildcard) override;
+                         const wxString& defaultFile, const wxString& defaultExt, const wxString& wildcard,
+                         int* filterIndex) override;
   // wxDirSelector with the default style.
   wxString AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
 

@@ -52,10 +52,19 @@ class Prompt {
                                                const wxString& defaultExt, const wxString& wildcard) = 0;
 
   // A file selector for a file to write; the selector itself asks before an
-  // existing file is chosen. The chosen path, or empty when cancelled.
+  // existing file is chosen. The chosen path, or empty when cancelled;
+  // `filterIndex` (when not null) gets the index of the wildcard's filter
+  // the user chose (0 for the first), whose type a name typed without an
+  // extension is meant to have.
   [[nodiscard]] virtual wxString AskFileToSave(wxWindow* parent, const wxString& message,
                                                const wxString& defaultDir, const wxString& defaultFile,
-                                               const wxString& defaultExt, const wxString& wildcard) = 0;
+                                               const wxString& defaultExt, const wxString& wildcard,
+                                               int* filterIndex) = 0;
+  [[nodiscard]] wxString AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
+                                       const wxString& defaultFile, const wxString& defaultExt,
+                                       const wxString& wildcard) {
+    return AskFileToSave(parent, message, defaultDir, defaultFile, defaultExt, wildcard, nullptr);
+  }
 
   // A directory selector starting in `defaultPath`. The chosen directory,
   // or empty when cancelled.

@@ -161,7 +161,7 @@ TEST(ArchiveReportWindow, ListReportFilesEqualTheWindowsFiles) {
     RecordingPrompt prompt;
     if (c.selected.empty()) prompt.ExpectQuestion(true, PrintAllRowsQuestion());
     prompt.ExpectFileToSave(wxString::FromUTF8(out / "window.txt"));
-    prompt.ExpectNotice("Plik zapisany.");
+    prompt.ExpectNotice(u8"Plik zapisany: „" + (out / "window.txt") + u8"”.");
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "main");
     frame->Show();
     {

@@ -191,7 +191,7 @@ TEST_F(DocumentsReportCommand, SavedAsPdfWithItsTextAndReadableCodes) {
   RecordingPrompt prompt;
   ScriptedOutlet outlet(prompt);
   outlet.fileName = wxString::FromUTF8(dir_ / "raport.PDF");
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + (dir_ / "raport.PDF") + u8"”.");
   Run(outlet, prompt, kAllFour);
   ASSERT_TRUE(std::filesystem::exists(dir_ / "raport.PDF"));
   ASSERT_EQ(prompt.Asked().size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(DocumentsReportCommand, SavedAsTextMatchesTheExpectedFile) {
   RecordingPrompt prompt;
   ScriptedOutlet outlet(prompt);
   outlet.fileName = wxString::FromUTF8(dir_ / "raport.pdf.txt");
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + (dir_ / "raport.pdf.txt") + u8"”.");
   Run(outlet, prompt,
       {docviewtest::kReceiptWithQr, docviewtest::kReceiptWith128, docviewtest::kDailyReport,
        docviewtest::kNextDayReceipt},
@@ -353,7 +353,7 @@ TEST_F(DocumentsReportCommand, RunsThroughTheMainWindowsReportOutput) {
     RecordingPrompt prompt;
     NKEReportOutput output(nullptr, prompt);
     prompt.ExpectFileToSave(wxString::FromUTF8(dir_ / "raport.txt"));
-    prompt.ExpectNotice("Plik zapisany.");
+    prompt.ExpectNotice(u8"Plik zapisany: „" + (dir_ / "raport.txt") + u8"”.");
     outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile, true);
     DoDocumentReport(nullptr, prompt, output, mediumPath_, List(), {docviewtest::kReceiptWith128});
     EXPECT_TRUE(answer.Answered());

@@ -127,7 +127,7 @@ TEST(MainWindowDocuments, ShowsADocumentAndReportsDocuments) {
   // "Raportuj" reports the selected row (row 1).
   const std::string report = app.Path("raport.txt");
   app.prompt.ExpectFileToSave(wxString::FromUTF8(report));
-  app.prompt.ExpectNotice("Plik zapisany.");
+  app.prompt.ExpectNotice(u8"Plik zapisany: „" + report + u8"”.");
   {
     outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile);
     guitest::Click(wxDynamicCast(frame->FindWindow(ID_REPORT_DOCUMENTS), wxButton));
@@ -190,7 +190,7 @@ TEST(MainWindowDocuments, PrintPreviewOutlivesTheCommandAndDrawsEveryLineInsideT
 
     const std::string text = app.Path(std::string("raport-") + std::to_string(c.items.size()) + ".txt");
     app.prompt.ExpectFileToSave(wxString::FromUTF8(text));
-    app.prompt.ExpectNotice("Plik zapisany.");
+    app.prompt.ExpectNotice(u8"Plik zapisany: „" + text + u8"”.");
     {
       outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile, true);
       guitest::Click(report);

@@ -65,6 +65,7 @@ class MainWindowTest : public ::testing::Test {
     nkefault::PauseBeforeDayFile(0);
     nkefault::FailWritesFrom(0);
     nkefault::OpenReadOnly("");
+    nkefault::ReadOnlyDirectory("");
   }
 
   // Adds `medium` (whose current volume is 2 of ABC1234567) with every
@@ -294,8 +295,15 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   // A program reading the register's documents: a read transaction open.
   std::unique_ptr<wxSQLite3Database> reader;
   const std::string sq2 = app.Path("cache/ABC1234567.sq2");
+  const std::string cacheDir = fs::absolute(app.Path("cache")).string();
+  const std::string readOnlyFolder =
+      u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1016. Katalog archiwum jest tylko do odczytu. "
+      u8"Sprawdź uprawnienia do katalogu cache, a potem dodaj nośnik ponownie. Opis: Dane tego nośnika nie "
+      u8"zostały zapisane: katalog archiwum „" +
+      cacheDir + u8"” jest tylko do odczytu. Archiwum nie zostało zmienione.\n";
   const std::string damagedSq2 = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
-                                 DamagedFile(sq2, "", true) + " Kod: 1017\n";
+                                 DamagedFile(sq2, u8": nie można odczytać danych kasy ABC1234567", true) +
+                                 "\n";
   const struct {
     const char* story;
     std::function<void()> begin, end;
@@ -332,9 +340,13 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
          ZeroSecondPage(sq2);
        },
        [&] { fs::rename(sq2 + ".kept", sq2); }, damagedSq2.c_str()},
-      {"the disk is full", [] { nkefault::FailWritesFrom(1); }, [] { nkefault::FailWritesFrom(0); },
+      {"the disk is full from the add's first write", [] { nkefault::FailWritesFrom(1); },
+       [] { nkefault::FailWritesFrom(0); },
        u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1015. Brak miejsca na dysku. Zwolnij miejsce "
-       u8"na dysku i dodaj nośnik ponownie. Opis: Błąd dodawania voluminu. Kod 1015: brak miejsca na dysku\n"},
+       u8"na dysku i dodaj nośnik ponownie. Opis: Dane tego nośnika nie zostały zapisane: brak miejsca na "
+       u8"dysku. Archiwum nie zostało zmienione.\n"},
+      {"the cache folder may not be written (its files may)", [&] { nkefault::ReadOnlyDirectory(cacheDir); },
+       [] { nkefault::ReadOnlyDirectory(""); }, readOnlyFolder.c_str()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.story);
@@ -393,6 +405,24 @@ TEST_F(MainWindowTest, RefusedOrUnstoredAddSaysItsCauseAndWhatToDo) {
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
   EXPECT_EQ(TreeText(app.Tree()), kBasicTree);
+
+  // The cache folder may not be written: the deletion names the folder,
+  // not a database file, and deletes nothing.
+  nkefault::ReadOnlyDirectory(cacheDir);
+  app.Tree()->SelectItem(Node("ABC1234567", "Nr 2 (41-43,2024-03-01-2024-03-04)"));
+  app.prompt.ExpectQuestion(true,
+                            u8"Czy usunąć wszystkie dane o NOŚNIKU Nr 2?\nOPERACJA JEST NIEODWRACALNA!");
+  app.prompt.ExpectNotice(
+      (u8"Operacja zakończona niepowodzeniem.\nNie udało się usunąć nośnika nr 2 kasy 'ABC1234567': katalog "
+       u8"archiwum „" +
+       cacheDir +
+       u8"” jest tylko do odczytu. Archiwum nie zostało zmienione. Sprawdź uprawnienia do katalogu cache, a "
+       u8"potem spróbuj ponownie. Kod: 1016")
+          .c_str());
+  guitest::Click(app.Button(ID_DELETE_MEDIUM));
+  nkefault::ReadOnlyDirectory("");
+  app.prompt.ExpectAllAsked();
+  EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
 }
 
 TEST_F(MainWindowTest, ClosingDuringAnImportStopsItAndClosesOnceTheThreadHasEnded) {
@@ -664,7 +694,7 @@ TEST_F(MainWindowTest, AddIntoADatabaseAListFoundDamagedIsRefused) {
   const std::string sq2 = app.Path("cache/ABC1234567.sq2");
   const std::string listSays = u8"Błąd pobierania danych - kod: 1017.\n" + DamagedFile(sq2, "", true);
   const std::string addSays = u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1017. Opis: " +
-                              DamagedFile(sq2, "", true) + " Kod: 1017\n";
+                              DamagedFile(sq2, u8": nie można odczytać danych kasy ABC1234567", true) + "\n";
   const auto goods = [&](const std::string& notice) {
     app.Tree()->SelectItem(Node("ABC1234567"));
     notebook->SetSelection(0);
@@ -696,7 +726,7 @@ TEST_F(MainWindowTest, AddIntoADatabaseAListFoundDamagedIsRefused) {
     c.beforeAdd();
     app.prompt.ExpectFileToOpen(wxString::FromUTF8(later + "/dunmar.dat"));
     app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 3 kasa 'ABC1234567' - nośnik: 'ABC1234567'");
-    app.prompt.ExpectNotice(addSays);
+    app.prompt.ExpectNotice(addSays.c_str());
     guitest::Click(app.Button(ID_ADD_MEDIUM));
     app.prompt.ExpectAllAsked();
     EXPECT_EQ(Registry("volumeid,isclosed,iscached") + Count(".sq1"), loaded);
@@ -798,8 +828,9 @@ TEST_F(MainWindowTest, VolumeThatCannotBeDeletedStaysAndTheBoxSaysWhy) {
 
 // An installation that this user may not write, left with the journal of
 // an add or a deletion that a kill cut off: the window cannot play it back,
-// and its box says that an add or a deletion was interrupted, in which
-// folder, and that the archiver started by a user who may write the
+// and its box at start, and "Dodaj", say (nothing of a cache failure or of
+// files that cannot be made) that an add or a deletion was interrupted, in
+// which folder, and that the archiver started by a user who may write the
 // archive finishes it. Once that is done, the window reads the archive.
 TEST_F(MainWindowTest, InterruptedWriteInAnArchiveThisUserMayNotWriteIsNamed) {
   const std::string medium = app.Medium("basic", "basic.json");
@@ -828,16 +859,22 @@ TEST_F(MainWindowTest, InterruptedWriteInAnArchiveThisUserMayNotWriteIsNamed) {
   }
   nkefault::OpenReadOnly("/registry.sq3");  // as SQLite opens a file this user may not write
   const std::string folder = fs::absolute(app.Path("cache")).string();
-  app.prompt.ExpectNotice(
-      CacheReadError(1016) +
-      u8"\nDodawanie lub usuwanie nośnika zostało przerwane i nie zostało dokończone "
-      u8"w katalogu archiwum „" +
+  const std::string interrupted =
+      u8"Dodawanie lub usuwanie nośnika zostało przerwane i nie zostało dokończone w katalogu archiwum „" +
       folder +
       u8"”. Dokończy je dopiero uruchomienie programu merak_kolmaris przez użytkownika, który ma prawo "
-      u8"zapisu w tym katalogu i jego plikach; do tego czasu archiwum nie może zostać odczytane.");
+      u8"zapisu w tym katalogu i jego plikach; do tego czasu archiwum nie może zostać odczytane.";
+  app.prompt.ExpectNotice((interrupted + " Kod: 1016").c_str());
   NKEMainFrame* frame = app.Open();
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(TreeText(app.Tree()), "");
+  // "Dodaj" says the same, after its code.
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, kAddBasic);
+  app.prompt.ExpectNotice(
+      (u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1016. " + interrupted).c_str());
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  app.prompt.ExpectAllAsked();
   app.prompt.ExpectQuestion(true, kClosing);
   ASSERT_TRUE(guitest::RequestClose(frame));
   ASSERT_TRUE(app.WaitUntilClosed());
@@ -892,7 +929,7 @@ TEST_F(MainWindowTest, RefusedAndPartlyStoredMediaSayWhatIsWrongAndWhatToDo) {
   app.prompt.ExpectNotice(
       u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1018. Opis: Nośnik zapisało urządzenie o kodzie "
       u8"27, którego raportów dobowych ten program nie umie odczytać, więc żaden dokument tego nośnika nie "
-      u8"zostałby zapisany. Nośnik nie został dodany, archiwum nie zostało zmienione. Kod: 1018\n");
+      u8"zostałby zapisany. Nośnik nie został dodany, archiwum nie zostało zmienione.\n");
   guitest::Click(app.Button(ID_ADD_MEDIUM));
   app.prompt.ExpectAllAsked();
   EXPECT_EQ(TreeText(app.Tree()), "");
@@ -968,6 +1005,10 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
 
   auto splitter = [&](int id) { return wxDynamicCast(app.Frame()->FindWindow(id), wxSplitterWindow); };
   EXPECT_EQ(splitter(ID_MEDIA_SPLITTER)->GetSashPosition(), 330);
+  // The reports sash as placed for the list's columns; page "Raporty" is
+  // not opened, and what the window's resizing does to the sash there is
+  // not stored.
+  const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
   // Moved once the program has stopped keeping the window where it placed it.
   EXPECT_TRUE(guitest::WaitFor([&] { return !KeepingPlacement(frame); }));
   frame->SetSize(wxRect(30, 40, 1200, 760));
@@ -977,7 +1018,6 @@ TEST_F(MainWindowTest, ClosingAsksAndTheLayoutComesBackOnTheNextStart) {
   splitter(ID_SALES_SPLITTER)->SetSashPosition(150);
   guitest::Flush();
   const int sales = splitter(ID_SALES_SPLITTER)->GetSashPosition();
-  const int reports = splitter(ID_REPORTS_SPLITTER)->GetSashPosition();
   const wxRect rect = frame->GetRect();
 
   // No: the window stays and nothing is written (the menu's "Zakończ" asks

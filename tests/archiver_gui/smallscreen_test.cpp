@@ -11,7 +11,9 @@
 //
 // On 800x600 (SmallerScreen): the window opens wholly on the screen with no
 // layout stored and with the place and size a 1024x768 screen left stored,
-// every control whole on it; the place it is closed at there is kept.
+// every control whole on it; the place it is closed at there is kept; a
+// reports sash stored on a larger screen leaves the report details their
+// room, the printout its columns.
 //
 // Screenshots of each case go to screenshots/ and are read: the window's
 // frame lies wholly on the screen in them.
@@ -20,6 +22,7 @@
 #include "guiwindow.h"
 #include "installed_frame.h"
 #include "nkestorage.h"
+#include "windowlayout.h"
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
@@ -31,11 +34,15 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,6 +320,54 @@ TEST(SmallerScreen, EveryControlIsOnTheWindowAndThePlaceClosedAtIsKept) {
     ASSERT_TRUE(guitest::RequestClose(frame));
     ASSERT_TRUE(app.WaitUntilClosed());
   }
+}
+
+// A reports sash stored on a larger screen, on 800x600: each pane keeps
+// its minimum on the width there is (the details at least
+// kMinReportDetails pixels), and the 40-column printout of a daily report
+// keeps its columns in the narrow details pane: no line of it is wrapped,
+// the pane scrolls sideways. The stored position stays stored, the sash
+// not moved by the user.
+TEST(SmallerScreen, StoredReportsSashOfALargerScreenKeepsTheDetailsAndThePrintoutsColumns) {
+  ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(800, 600))
+      << "the runner gives this test an 800x600 screen";
+  if (!MERAK_MEDIUM_TEST_KEYS) GTEST_SKIP() << "the built-in medium keys are not the test keys";
+  InstalledFrame app;
+  testsupport::WriteFileText(app.ConfigPath(), "[LAYOUT]\nSPLIT3=900\n");
+  NKEMainFrame* frame = OpenWithListsFilled(app);
+  Control<wxBookCtrlBase>(frame, ID_NOTEBOOK)->SetSelection(2);
+  wxSplitterWindow* reports = Control<wxSplitterWindow>(frame, ID_REPORTS_SPLITTER);
+  ASSERT_TRUE(guitest::WaitShown(reports));
+  wxListCtrl* list = Control<wxListCtrl>(frame, ID_REPORTS_LIST);
+  ASSERT_GT(list->GetItemCount(), 0);
+  list->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  wxRichTextCtrl* text = Control<wxRichTextCtrl>(frame, ID_REPORT_TEXT);
+  wxScrolledWindow* pane = Control<wxScrolledWindow>(frame, ID_REPORT_TEXT_PANE);
+  ASSERT_TRUE(guitest::WaitFor([&] { return !text->IsEmpty() && text->IsShownOnScreen(); }));
+  guitest::ProcessIdle();
+  const wxWindow* details = reports->GetWindow2();
+  EXPECT_GE(details->GetSize().x, nkelayout::kMinReportDetails) << "the details pane is cut";
+  EXPECT_GE(reports->GetWindow1()->GetSize().x, reports->GetWindow1()->GetMinSize().x);
+  EXPECT_LT(pane->GetClientSize().x, pane->GetVirtualSize().x) << "the printout fits the pane: nothing shown";
+  // Each line of the printout on a line of its own.
+  int paragraphs = 0;
+  for (wxRichTextObject* child : text->GetBuffer().GetChildren()) {
+    wxRichTextParagraph* paragraph = wxDynamicCast(child, wxRichTextParagraph);
+    if (paragraph == nullptr || paragraph->GetRange().GetLength() <= 1) continue;
+    ++paragraphs;
+    EXPECT_EQ(paragraph->GetLines().size(), 1u)
+        << "wrapped: " << text->GetRange(paragraph->GetRange().GetStart(), paragraph->GetRange().GetEnd());
+  }
+  EXPECT_GT(paragraphs, 20);
+  ShootScreen(frame, "smaller_screen_report_details");
+
+  app.prompt.ExpectQuestion(true, u8"Czy chcesz zakończyć pracę?");
+  ASSERT_TRUE(guitest::RequestClose(frame));
+  ASSERT_TRUE(app.WaitUntilClosed());
+  std::ifstream in(app.ConfigPath());
+  const std::string config((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(config.find("SPLIT3=900\n"), std::string::npos) << config;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(ListsInTheMainWindow, HandlersReachTheListPages) {
   goods->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   const std::string report = app.Path("towary.txt");
   app.prompt.ExpectFileToSave(wxString::FromUTF8(report));
-  app.prompt.ExpectNotice("Plik zapisany.");
+  app.prompt.ExpectNotice(u8"Plik zapisany: „" + report + u8"”.");
   {
     outputtest::OptionsAnswer answer(outputtest::Answer::kSaveToFile);
     guitest::Click(app.Button(ID_REPORT_GOODS));

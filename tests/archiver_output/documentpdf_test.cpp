@@ -114,8 +114,8 @@ TEST(ReportDocumentPdf, SavedThroughTheWindowWithOneEmbeddedImage) {
     TempDir dir;
     const std::string pdfPath = dir / "dokumenty.pdf";
     const std::string textPath = dir / "dokumenty.txt";
-    prompt.ExpectNotice("Plik zapisany.");
-    prompt.ExpectNotice("Plik zapisany.");
+    prompt.ExpectNotice(u8"Plik zapisany: „" + pdfPath + u8"”.");
+    prompt.ExpectNotice(u8"Plik zapisany: „" + textPath + u8"”.");
     EXPECT_TRUE(output.SaveReportDocumentAsPdf(doc, wxString::FromUTF8(pdfPath), "Raport"));
     EXPECT_TRUE(output.SaveReportDocumentAsText(doc, wxString::FromUTF8(textPath)));
     prompt.ExpectAllAsked();

@@ -213,4 +213,33 @@ TEST(ReportBlocks, PdfOrTextByTheFileName) {
   }
 }
 
+// A name without an extension gets the chosen filter's; one with an
+// extension, or a filter that gives none, leaves it as it is.
+TEST(ReportBlocks, NameWithoutExtensionTakesTheChosenFiltersExtension) {
+  const wxString textFirst = TextFirstReportFilter();
+  const struct {
+    const char* path;
+    wxString wildcard;
+    int filter;
+    const char* expected;
+  } cases[] = {
+      {"/tmp/raport", textFirst, 1, "/tmp/raport.pdf"},
+      {"/tmp/raport", textFirst, 0, "/tmp/raport.txt"},
+      {"/tmp/raport", PdfFirstReportFilter(), 0, "/tmp/raport.pdf"},
+      {"/tmp/raport.txt", textFirst, 1, "/tmp/raport.txt"},  // the name decides
+      {"/tmp/raport.PDF", textFirst, 0, "/tmp/raport.PDF"},
+      {"/tmp/pdf.d/raport", textFirst, 1, "/tmp/pdf.d/raport.pdf"},  // a dot of the directory
+      {"/tmp/raport.", textFirst, 1, "/tmp/raport."},                // an empty extension is one
+      {"/tmp/raport", textFirst, 2, "/tmp/raport"},                  // no such filter
+      {"/tmp/raport", textFirst, -1, "/tmp/raport"},
+      {"/tmp/raport", "Wszystkie pliki (*)|*", 0, "/tmp/raport"},
+      {"/tmp/raport", "Wszystkie pliki (*.*)|*.*", 0, "/tmp/raport"},
+      {"/tmp/raport", "Raporty (*.txt;*.lst)|*.txt;*.lst", 0, "/tmp/raport.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.filter) + " " + c.wildcard.utf8_string());
+    EXPECT_EQ(WithFilterExtension(c.path, c.wildcard, c.filter), c.expected);
+  }
+}
+
 }  // namespace

@@ -16,10 +16,13 @@
 
 #include <wx/frame.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using outputtest::Answer;
 using outputtest::ExpectedFileBytes;
@@ -118,7 +121,7 @@ TEST_F(ReportOutputFlow, GoodsSummaryToTextFileMatchesTheLayout) {
   NKEReportOutput output(frame, prompt, volumes.Source());
   OptionsAnswer answer(Answer::kSaveToFile);
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + path + u8"”.");
   // As the main window runs it: over the sales page's state.
   SalesQueryState sales;
   sales.goods = GoodsAtC();
@@ -145,6 +148,75 @@ TEST_F(ReportOutputFlow, GoodsSummaryToTextFileMatchesTheLayout) {
   EXPECT_EQ(FileBytes(path), ExpectedFileBytes("goods_rate_selected.txt"));
 }
 
+// "Zapis do pliku" with a name typed without an extension: the file gets
+// the extension of the filter chosen with it, as desktop file choosers
+// give it, and is of that type; a name with an extension keeps deciding
+// whatever the filter. The box names the file written. When a file of the
+// completed name exists (the selector asked only about the name without
+// its extension), the window asks; No opens the selector again at that
+// name, and nothing is written.
+TEST_F(ReportOutputFlow, NameWithoutExtensionTakesTheTypeOfTheFilterChosen) {
+  TempDir dir;
+  NKEReportOutput output(frame, prompt, volumes.Source());
+  SalesQueryState sales;
+  sales.goods = GoodsAtC();
+  sales.uniqnum = "ABC1234567";
+  sales.rate = 2;
+  wxArrayInt selected;
+  selected.Add(0);
+  const auto isPdf = [](const std::string& path) { return FileBytes(path).rfind("%PDF-", 0) == 0; };
+  const struct {
+    const char* typed;
+    int filter;  // of "Pliki tekstowe (*.txt)|*.txt|Pliki PDF (*.pdf)|*.pdf"
+    const char* written;
+    bool pdf;
+  } cases[] = {
+      {"towary", 1, "towary.pdf", true},
+      {"zestawienie", 0, "zestawienie.txt", false},
+      {"lista.txt", 1, "lista.txt", false},
+      {"raport.PDF", 0, "raport.PDF", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string written = dir / c.written;
+    OptionsAnswer answer(Answer::kSaveToFile);
+    prompt.ExpectFileToSave(wxString::FromUTF8(dir / c.typed), c.filter);
+    prompt.ExpectNotice(u8"Plik zapisany: „" + written + u8"”.");
+    output.ReportGoodsSummary(sales, 0, selected);
+    prompt.ExpectAllAsked();
+    EXPECT_TRUE(fs::exists(written));
+    EXPECT_EQ(isPdf(written), c.pdf);
+  }
+  EXPECT_FALSE(fs::exists(dir / "towary"));
+
+  // "towary" with the PDF filter again: towary.pdf exists.
+  const std::string kept = FileBytes(dir / "towary.pdf");
+  const std::string question = u8"Plik „" + dir / "towary.pdf" + u8"” już istnieje. Czy zastąpić go?";
+  {
+    OptionsAnswer answer(Answer::kSaveToFile);
+    prompt.ExpectFileToSave(wxString::FromUTF8(dir / "towary"), 1);
+    prompt.ExpectQuestion(false, question);
+    prompt.ExpectFileToSave(wxString());  // cancelled
+    output.ReportGoodsSummary(sales, 0, selected);
+    prompt.ExpectAllAsked();
+  }
+  const std::vector<PromptRecord>& asked = prompt.Asked();
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[asked.size() - 2].defaultButton, PromptDefault::kNo);
+  EXPECT_EQ(asked.back().defaultDir, wxString::FromUTF8(dir.path()));
+  EXPECT_EQ(asked.back().defaultFile, "towary.pdf");
+  EXPECT_EQ(FileBytes(dir / "towary.pdf"), kept);
+  {
+    OptionsAnswer answer(Answer::kSaveToFile);
+    prompt.ExpectFileToSave(wxString::FromUTF8(dir / "towary"), 1);
+    prompt.ExpectQuestion(true, question);
+    prompt.ExpectNotice(u8"Plik zapisany: „" + dir / "towary.pdf" + u8"”.");
+    output.ReportGoodsSummary(sales, 0, selected);
+    prompt.ExpectAllAsked();
+  }
+  EXPECT_TRUE(isPdf(dir / "towary.pdf"));
+}
+
 // The sale-line report as PDF: a name ending in ".PDF" is PDF, always in
 // three columns even when a printed line is wider than 40 characters. About
 // 200 lines fill one page of three columns (two pages of two wide ones).
@@ -169,7 +241,7 @@ TEST_F(ReportOutputFlow, SaleLinesToPdfInThreeColumns) {
   OptionsAnswer answer(Answer::kSaveToFile);
   prompt.ExpectQuestion(true, u8"Czy wydrukować wszystkie pozycje?");
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + path + u8"”.");
   output.ReportSaleLines(q, sales, {});
   prompt.ExpectAllAsked();
   const std::string info = Shell("pdfinfo '" + path + "'");
@@ -259,7 +331,7 @@ TEST_F(ReportOutputFlow, MediaBlockFailureIsShownAndTheReportGoesOn) {
   OptionsAnswer answer(Answer::kSaveToFile);
   prompt.ExpectNotice(NKEStorage::CacheReadErrorText(7));
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + path + u8"”.");
   output.ReportGoodsSummary(RateQuery(), GoodsAtC(), {0});
   prompt.ExpectAllAsked();
   EXPECT_EQ(prompt.Asked()[0].caption.utf8_string(), u8"Błąd");

@@ -139,7 +139,7 @@ TEST_F(PeriodicReportFlow, MessagesThenTextFile) {
   ExpectMessages();
   OptionsAnswer answer(Answer::kSaveToFile);
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + path + u8"”.");
   output.ReportPeriodicCopy(rows, {}, uniqnum);
   prompt.ExpectAllAsked();
   EXPECT_TRUE(answer.PreviewEnabled());  // the view is offered to this report
@@ -168,7 +168,7 @@ TEST_F(PeriodicReportFlow, WideReportToPdfInTwoColumns) {
   ExpectMessages();
   OptionsAnswer answer(Answer::kSaveToFile);
   prompt.ExpectFileToSave(wxString::FromUTF8(path));
-  prompt.ExpectNotice("Plik zapisany.");
+  prompt.ExpectNotice(u8"Plik zapisany: „" + path + u8"”.");
   output.ReportPeriodicCopy(rows, {}, uniqnum);
   prompt.ExpectAllAsked();
   const std::string info = Shell("pdfinfo '" + path + "'");

@@ -9,7 +9,10 @@
 # Return), five times with the window manager's close (Alt+F4). The place
 # stored in the configuration must be the place of the window manager's frame
 # that merak_xwin reads from the X server, and the next start must put the
-# frame there again.
+# frame there again. The splitters' sashes, stored by hand and never moved
+# meanwhile (page "Raporty" never opened), are stored again as they were,
+# start after start: the passing sizes a window manager gives a window, and
+# the width of a page not shown, do not move them.
 #
 # Usage: restart_test.sh <merak_kolmaris> <merak_xwin> <stage dir>
 set -u
@@ -33,7 +36,8 @@ cp "$stage/caps.jz" "$stage/caps.sign" "$dir/"
 cp -r "$stage/art" "$dir/"
 # A place and size of the user's, away from where the program would centre
 # the window.
-printf '[LAYOUT]\nWINPOSX=102\nWINPOSY=100\nWINSIZEX=1100\nWINSIZEY=760\n' > "$dir/dunmarnke.cfg"
+printf '[LAYOUT]\nSPLIT1=330\nSPLIT2=232\nSPLIT3=423\nWINPOSX=102\nWINPOSY=100\nWINSIZEX=1100\nWINSIZEY=760\n' \
+  > "$dir/dunmarnke.cfg"
 
 fail() { echo "not ok - $case: $*"; failures=$((failures + 1)); }
 
@@ -79,6 +83,11 @@ stored() {
   echo "$x,$y"
 }
 
+# The three sash positions stored, as "SPLIT1 SPLIT2 SPLIT3".
+sashes() {
+  echo $(sed -n 's/^SPLIT[123]=//p' "$dir/dunmarnke.cfg")
+}
+
 expected="102,100"
 run=0
 for quit in menu menu menu menu menu wm wm wm wm wm; do
@@ -117,6 +126,7 @@ for quit in menu menu menu menu menu wm wm wm wm wm; do
   rc=$?
   [ "$rc" -eq 0 ] || fail "exit code $rc"
   [ "$(stored)" = "$frame" ] || fail "stored $(stored) for a frame at $frame"
+  [ "$(sashes)" = "330 232 423" ] || fail "the sashes stored as 330 232 423 were stored as $(sashes)"
   expected=$(stored)
   [ "$failures" -eq 0 ] && echo "ok - $case: $frame"
 done

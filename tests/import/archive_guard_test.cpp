@@ -187,7 +187,7 @@ TEST_F(ArchiveGuardTest, AddOrDeletionWhileAnotherAddRunsIsRefused) {
   if (reached) {
     const AddOutcome second = Add(Medium("basic"));
     EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(second.AllMessages(), BusyText());
+    EXPECT_EQ(second.AllMessages(), BusyText() + " Kod: 1013");
     std::vector<std::string> messages;
     wxString message;
     EXPECT_EQ(NKEStorage::DelVolume("ABC1234567", 2, &message), NKE_ARCHIVE_BUSY);
@@ -251,7 +251,7 @@ TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
     const DriverRun& other = runs[1 - winner];
     EXPECT_EQ(runs[winner].out, "result 0\n");
     EXPECT_EQ(other.status, 1);
-    if (other.out == "result 1013\n" + BusyText() + "\n") {
+    if (other.out == "result 1013\n" + BusyText() + " Kod: 1013\n") {
       ++overlapped;
     } else {
       // Started only after the first had ended: the documents are in.
@@ -283,7 +283,7 @@ TEST_F(ArchiveGuardTest, TwoImportDriversAtOnceLeaveTheArchiveOfOneAdd) {
   holder.join();
   EXPECT_EQ(first.out, "result 0\n");
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.out, "result 1013\n" + BusyText() + "\n");
+  EXPECT_EQ(second.out, "result 1013\n" + BusyText() + " Kod: 1013\n");
   EXPECT_EQ(Snapshot(archive, "ABC1234567"), single);
 }
 
@@ -303,7 +303,7 @@ TEST_F(ArchiveGuardTest, LockFileDeletedUnderAnAddStillRefusesASecondAddAsBusy) 
     const AddOutcome second = Add(Medium("basic"));
     nkefault::ShortenBusyTimeout(0);
     EXPECT_EQ(second.result, NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(second.AllMessages(), NKEStorage::ArchiveInUseText().utf8_string());
+    EXPECT_EQ(second.AllMessages(), NKEStorage::ArchiveInUseText().utf8_string() + " Kod: 1013");
   }
   first.Release();
   ASSERT_TRUE(reached) << "the first add did not reach its first daily-report file";
@@ -331,7 +331,7 @@ TEST_F(ArchiveGuardTest, ReaderHoldingTheArchiveRefusesAnAddAsInUse) {
     const AddOutcome add = Add(Medium("later"));
     nkefault::ShortenBusyTimeout(0);
     EXPECT_EQ(add.result, NKE_ARCHIVE_BUSY);
-    EXPECT_EQ(add.AllMessages(), NKEStorage::ArchiveInUseText().utf8_string());
+    EXPECT_EQ(add.AllMessages(), NKEStorage::ArchiveInUseText().utf8_string() + " Kod: 1013");
     rows.Finalize();
     reader.Commit();
   }

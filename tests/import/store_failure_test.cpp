@@ -220,7 +220,8 @@ TEST_F(StoreFailureTest, DatabaseThatMayNotBeWrittenFailsTheAdd) {
        u8"Dane tego nośnika nie zostały zapisane: plik bazy danych archiwum jest tylko do odczytu. Archiwum "
        u8"nie zostało zmienione. Kod: 1016"},
       {"registry.sq3",
-       u8"Błąd aktualizacji statusu voluminu. Kod 1016: plik bazy danych archiwum jest tylko do odczytu"},
+       u8"Dane tego nośnika nie zostały zapisane: plik bazy danych archiwum jest tylko do odczytu. Archiwum "
+       u8"nie zostało zmienione. Kod: 1016"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -331,7 +332,8 @@ TEST_F(StoreFailureTest, AddIntoADamagedDatabaseIsRefusedAndChangesNothing) {
       return now == before;
     };
     const std::string message =
-        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), c.ofRegister).utf8_string() +
+        NKEStorage::DamagedFileText(wxString::FromUTF8(archive.File(c.file)), c.ofRegister, kRegister)
+            .utf8_string() +
         " Kod: 1017";
 
     const AddOutcome add = Add(Medium("continuing"));

@@ -72,12 +72,20 @@ void RecordingPrompt::ExpectNotice(const wxString& message) {
 
 void RecordingPrompt::ExpectNotice(const char* utf8Message) { ExpectNotice(wxString::FromUTF8(utf8Message)); }
 
+void RecordingPrompt::ExpectNotice(const std::string& utf8Message) {
+  ExpectNotice(wxString::FromUTF8(utf8Message.data(), utf8Message.size()));
+}
+
+void RecordingPrompt::ExpectQuestion(bool answerYes, const std::string& utf8Message) {
+  ExpectQuestion(answerYes, wxString::FromUTF8(utf8Message.data(), utf8Message.size()));
+}
+
 void RecordingPrompt::ExpectFileToOpen(const wxString& path) {
   script_.push_back({PromptKind::kFileToOpen, wxString(), false, path});
 }
 
-void RecordingPrompt::ExpectFileToSave(const wxString& path) {
-  script_.push_back({PromptKind::kFileToSave, wxString(), false, path});
+void RecordingPrompt::ExpectFileToSave(const wxString& path, int filterIndex) {
+  script_.push_back({PromptKind::kFileToSave, wxString(), false, path, filterIndex});
 }
 
 void RecordingPrompt::ExpectDirectory(const wxString& path) {
@@ -138,9 +146,14 @@ wxString RecordingPrompt::AskFileToOpen(wxWindow* parent, const wxString& messag
 
 wxString RecordingPrompt::AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                         const wxString& defaultFile, const wxString& defaultExt,
-                                        const wxString& wildcard) {
-  return Select(SelectorRecord(PromptKind::kFileToSave, parent, message, defaultDir, defaultFile, defaultExt,
-                               wildcard));
+                                        const wxString& wildcard, int* filterIndex) {
+  Scripted answer;
+  if (!Next(SelectorRecord(PromptKind::kFileToSave, parent, message, defaultDir, defaultFile, defaultExt,
+                           wildcard),
+            answer))
+    return wxString();
+  if (filterIndex != nullptr) *filterIndex = answer.filterIndex;
+  return answer.path;
 }
 
 wxString RecordingPrompt::AskDirectory(wxWindow* parent, const wxString& message,

@@ -54,15 +54,20 @@ class RecordingPrompt : public Prompt {
   RecordingPrompt(const RecordingPrompt&) = delete;
   RecordingPrompt& operator=(const RecordingPrompt&) = delete;
 
-  // The script. An empty `message` accepts any text; `utf8` forms take the
-  // text as UTF-8 bytes.
+  // The script. An empty `message` accepts any text; the `utf8` forms take
+  // the text as UTF-8 bytes (a std::string too: converted as wxString
+  // converts it, by the C library's locale, a text that is not ASCII could
+  // come out empty and accept any text).
   void ExpectQuestion(bool answerYes, const wxString& message = wxString());
   void ExpectQuestion(bool answerYes, const char* utf8Message);
+  void ExpectQuestion(bool answerYes, const std::string& utf8Message);
   void ExpectNotice(const wxString& message = wxString());
   void ExpectNotice(const char* utf8Message);
+  void ExpectNotice(const std::string& utf8Message);
   // An empty path answers as a cancelled selector.
   void ExpectFileToOpen(const wxString& path);
-  void ExpectFileToSave(const wxString& path);
+  // `filterIndex`: the filter of the wildcard the user chose with it.
+  void ExpectFileToSave(const wxString& path, int filterIndex = 0);
   void ExpectDirectory(const wxString& path);
 
   // Every prompt asked so far, in order (unexpected ones included).
@@ -79,9 +84,10 @@ class RecordingPrompt : public Prompt {
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& defaultExt,
                          const wxString& wildcard) override;
+  using Prompt::AskFileToSave;
   wxString AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
-                         const wxString& defaultFile, const wxString& defaultExt,
-                         const wxString& wildcard) override;
+                         const wxString& defaultFile, const wxString& defaultExt, const wxString& wildcard,
+                         int* filterIndex) override;
   wxString AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
 
  private:
@@ -90,6 +96,7 @@ class RecordingPrompt : public Prompt {
     wxString message;  // empty: any
     bool yes = false;
     wxString path;
+    int filterIndex = 0;
   };
   // Records `record`, takes the next scripted prompt and checks it against
   // the record; false (after a test failure) when it does not match.

@@ -27,7 +27,7 @@ class BenchPrompt : public Prompt {
     return wxString();
   }
   wxString AskFileToSave(wxWindow*, const wxString&, const wxString&, const wxString&, const wxString&,
-                         const wxString&) override {
+                         const wxString&, int*) override {
     return wxString();
   }
   wxString AskDirectory(wxWindow*, const wxString&, const wxString&) override { return wxString(); }

@@ -16,6 +16,7 @@
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
@@ -91,6 +92,20 @@ DocumentPages::DocumentPages(const ListPagesContext& context, DocumentListState&
   detailNotebook_ = FindFrameControl<wxNotebook>(frame, ID_DETAIL_NOTEBOOK);
   choosePage_ = FindFrameControl<wxWindow>(frame, ID_CHOOSE_PAGE);
   reportText_ = FindFrameControl<wxRichTextCtrl>(frame, ID_REPORT_TEXT);
+  reportTextPane_ = FindFrameControl<wxScrolledWindow>(frame, ID_REPORT_TEXT_PANE);
+  // The text control scrolls only up and down: a sideways turn of the
+  // wheel over it scrolls its pane.
+  reportText_->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_HORIZONTAL) {
+      event.Skip();
+      return;
+    }
+    int x = 0;
+    int y = 0;
+    reportTextPane_->GetViewStart(&x, &y);
+    const int step = kReportTextWheelUnits * event.GetLinesPerAction();
+    reportTextPane_->Scroll(std::max(0, x + (event.GetWheelRotation() > 0 ? step : -step)), wxDefaultCoord);
+  });
   // Page "Wybierz" holds only a label, so the panel itself would take the
   // keyboard focus when it is selected, and the main notebook would follow
   // the focus to page "Raporty".
@@ -278,23 +293,49 @@ void DocumentPages::ShowReportDetails() {
     // Clearing the text lays the control out again, even when it is empty
     // (every refill of the list comes here).
     if (!reportText_->IsEmpty()) reportText_->Clear();
+    FitReportTextTo({});
     SelectDetailPage(choosePage_);
   } else {
     reportText_->Freeze();
     reportText_->Clear();
     const int index = selected.size() == 1 ? selected[0] : -1;
+    std::vector<ReportTextLine> lines;
     if (index >= 0 && static_cast<size_t>(index) < reports_.rows.size()) {
       reportText_->SetFont(ReportDetailsFont());
-      for (const ReportTextLine& line : ReportTextLines(reports_.rows[index].rectxt)) {
+      lines = ReportTextLines(reports_.rows[index].rectxt);
+      for (const ReportTextLine& line : lines) {
         if (line.bold) reportText_->BeginBold();
         reportText_->WriteText(line.text);
         if (line.bold) reportText_->EndBold();
         reportText_->WriteText("\n");
       }
     }
+    FitReportTextTo(lines);
     reportText_->Thaw();
   }
   detailNotebook_->Thaw();
+}
+
+void DocumentPages::FitReportTextTo(const std::vector<ReportTextLine>& lines) {
+  // The control lays its text out to its own width, wrapping at blanks: it
+  // is made as wide as the widest line (with its margins and its vertical
+  // scroll bar), and its pane scrolls sideways where it is narrower.
+  int widest = 0;
+  const wxFont normal = ReportDetailsFont();
+  const wxFont bold = normal.Bold();
+  for (const ReportTextLine& line : lines) {
+    int width = 0;
+    int height = 0;
+    reportText_->GetTextExtent(line.text, &width, &height, nullptr, nullptr, line.bold ? &bold : &normal);
+    widest = std::max(widest, width);
+  }
+  const int needed =
+      lines.empty() ? wxDefaultCoord
+                    : widest + kReportTextMargins + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, reportText_);
+  if (reportText_->GetMinSize().x == needed) return;
+  reportText_->SetMinSize(wxSize(needed, wxDefaultCoord));
+  reportTextPane_->FitInside();
+  reportTextPane_->Layout();
 }
 
 void DocumentPages::ClearDailyReportPage() {

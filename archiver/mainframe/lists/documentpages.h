@@ -3,8 +3,9 @@
 // the register selected in the media tree, filtered by kind, volume, dates
 // and (reports) daily-report numbers; keeps each list's rows and query in a
 // DocumentListState owned by the main window; refills the two "Nośnik"
-// choices; and shows the printed text of the selected report. The main
-// window forwards its handlers to the operations named after them.
+// choices; and shows the printed text of the selected report, its columns
+// kept (never wrapped; scrolled sideways in a narrow pane). The main window
+// forwards its handlers to the operations named after them.
 //
 // Every refresh first checks the range (date order, number order, the range
 // against the register's volumes; see rangecheck.h). A refresh that stops
@@ -16,9 +17,13 @@
 #pragma once
 
 #include <wx/font.h>
+#include <wx/scrolwin.h>
 
+#include "listrows.h"
 #include "liststate.h"
 #include "listpages.h"
+
+#include <vector>
 
 class RowListCtrl;
 class wxAuiNotebook;
@@ -91,6 +96,14 @@ class DocumentPages {
  private:
   Prompt& prompt() const { return *context_.prompt; }
   wxChoice* CurrentMediumChoice() const;
+  // The report text as wide as the widest of `lines` (none: as the pane),
+  // its pane scrolling sideways where it is narrower.
+  void FitReportTextTo(const std::vector<ReportTextLine>& lines);
+  // The report text control's margins beside its text, both together.
+  static constexpr int kReportTextMargins = 24;
+  // Scroll units of the text pane (5 pixels each) a sideways wheel step
+  // moves it per line.
+  static constexpr int kReportTextWheelUnits = 2;
 
   ListPagesContext context_;
   DocumentListState& documents_;
@@ -124,4 +137,5 @@ class DocumentPages {
   wxNotebook* detailNotebook_;
   wxWindow* choosePage_;
   wxRichTextCtrl* reportText_;
+  wxScrolledWindow* reportTextPane_;
 };

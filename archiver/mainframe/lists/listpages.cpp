@@ -48,9 +48,9 @@ wxString BoxNotingPrompt::AskFileToOpen(wxWindow* parent, const wxString& messag
 
 wxString BoxNotingPrompt::AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                                         const wxString& defaultFile, const wxString& defaultExt,
-                                        const wxString& wildcard) {
+                                        const wxString& wildcard, int* filterIndex) {
   shown_ = true;
-  return prompt_.AskFileToSave(parent, message, defaultDir, defaultFile, defaultExt, wildcard);
+  return prompt_.AskFileToSave(parent, message, defaultDir, defaultFile, defaultExt, wildcard, filterIndex);
 }
 
 wxString BoxNotingPrompt::AskDirectory(wxWindow* parent, const wxString& message,

@@ -46,9 +46,10 @@ class BoxNotingPrompt : public Prompt {
   wxString AskFileToOpen(wxWindow* parent, const wxString& message, const wxString& defaultDir,
                          const wxString& defaultFile, const wxString& defaultExt,
                          const wxString& wildcard) override;
+  using Prompt::AskFileToSave;
   wxString AskFileToSave(wxWindow* parent, const wxString& message, const wxString& defaultDir,
-                         const wxString& defaultFile, const wxString& defaultExt,
-                         const wxString& wildcard) override;
+                         const wxString& defaultFile, const wxString& defaultExt, const wxString& wildcard,
+                         int* filterIndex) override;
   wxString AskDirectory(wxWindow* parent, const wxString& message, const wxString& defaultPath) override;
 
  private:

@@ -10,6 +10,7 @@
 #include "documentsreport.h"
 #include "reportdocumentpdf.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/print.h>
 
@@ -17,7 +18,10 @@
 
 namespace {
 
-wxString SavedText() { return wxString::FromUTF8("Plik zapisany."); }
+// "Plik zapisany." naming the file written.
+wxString SavedText(const wxString& path) {
+  return wxString(L"Plik zapisany: „") + NKEStorage::ShownName(path) + wxString(L"”.");
+}
 
 PromptIcon IconOf(const CopyReportMessage& message) {
   return message.kind == CopyReportMessage::kError ? PromptIcon::kError : PromptIcon::kInformation;
@@ -90,8 +94,24 @@ int NKEReportOutput::AskReportOutput(bool allowPreview, bool* printGraphics) {
 }
 
 wxString NKEReportOutput::AskReportFileName(const wxString& wildcard) {
-  return prompt_.AskFileToSave(parent_, ReportFileDialogTitle(), wxString(), wxString(), wxString(),
-                               wildcard);
+  wxString dir;
+  wxString name;
+  for (;;) {
+    int filter = 0;
+    const wxString chosen =
+        prompt_.AskFileToSave(parent_, ReportFileDialogTitle(), dir, name, wxString(), wildcard, &filter);
+    if (chosen.empty()) return chosen;
+    const wxString path = WithFilterExtension(chosen, wildcard, filter);
+    // The selector asked about the name it was given; the name with the
+    // filter's extension added is asked about here.
+    if (path == chosen || !wxFileName::Exists(path)) return path;
+    if (prompt_.AskToDelete(parent_, wxString(L"Plik „") + NKEStorage::ShownName(path) +
+                                         wxString(L"” już istnieje. Czy zastąpić go?")))
+      return path;
+    // No: the selector again, at that name.
+    dir = wxFileName(path).GetPath();
+    name = wxFileName(path).GetFullName();
+  }
 }
 
 bool NKEReportOutput::TellSaved(const ReportFileResult& result, const wxString& path) {
@@ -100,7 +120,7 @@ bool NKEReportOutput::TellSaved(const ReportFileResult& result, const wxString& 
     prompt_.ShowError(parent_, ReportFileMessage(result));
     return false;
   }
-  prompt_.ShowInformation(parent_, SavedText());
+  prompt_.ShowInformation(parent_, SavedText(path));
   return true;
 }
 

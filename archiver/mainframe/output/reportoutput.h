@@ -12,11 +12,13 @@
 //   the user prints), 3 view (the report view dialog; offered by the
 //   periodic report only); closing the dialog by its close box gives
 //   wxID_CANCEL - 999, none of these, and the commands output nothing.
-// File: the file dialog's name decides (IsPdfFileName): PDF or text. A file
-// is written by the engine's report writers to a temporary file renamed
-// over the target; "Plik zapisany." ("Informacja") is shown only after the
-// write was checked, any failure as its own error ("Błąd") with the
-// earlier file left as it was.
+// File: the file dialog's name decides (IsPdfFileName): PDF or text; a name
+// typed without an extension gets that of the filter chosen with it, as
+// desktop file choosers do (WithFilterExtension). A file is written by the
+// engine's report writers to a temporary file renamed over the target;
+// "Plik zapisany: „<path>”." ("Informacja") is shown only after the write
+// was checked, any failure as its own error ("Błąd") with the earlier file
+// left as it was.
 // Print: the preview window takes over a copy of the report lines and lives
 // on after the command (modeless; the window keeps no pointer to it).
 #pragma once
@@ -75,7 +77,11 @@ class NKEReportOutput {
   int AskReportOutput(bool allowPreview, bool* printGraphics);
 
   // The save file dialog ("Podaj nazwę pliku do zapisania") with the
-  // filter; empty when cancelled.
+  // filter; empty when cancelled. A name chosen without an extension gets
+  // that of the filter chosen; when a file of that name exists (the dialog
+  // asked about the name without it), "Plik „<path>” już istnieje. Czy
+  // zastąpić go?" ("Pytanie", No by default), and No opens the dialog
+  // again at that name.
   wxString AskReportFileName(const wxString& wildcard);
 
   // The lines as a text file / a PDF file (title as page header, two wide

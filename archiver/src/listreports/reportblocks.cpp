@@ -57,6 +57,20 @@ int AddMediaBlock(const wxString& uniqnum, wxArrayString& lines, const RegisterV
 
 bool IsPdfFileName(const wxString& path) { return wxFileName(path).GetExt().Upper() == "PDF"; }
 
+wxString WithFilterExtension(const wxString& path, const wxString& wildcard, int filterIndex) {
+  if (path.empty() || wxFileName(path).HasExt()) return path;
+  wxArrayString descriptions;
+  wxArrayString patterns;
+  if (wxParseCommonDialogsFilter(wildcard, descriptions, patterns) <= filterIndex || filterIndex < 0)
+    return path;
+  const wxString pattern = patterns[static_cast<size_t>(filterIndex)].BeforeFirst(';').Trim().Trim(false);
+  wxString extension;
+  if (!pattern.StartsWith("*.", &extension) || extension.empty() ||
+      extension.find_first_of("*?") != wxString::npos)
+    return path;
+  return path + "." + extension;
+}
+
 wxString TextFirstReportFilter() { return "Pliki tekstowe (*.txt)|*.txt|Pliki PDF (*.pdf)|*.pdf"; }
 
 wxString PdfFirstReportFilter() { return "Pliki PDF (*.pdf)|*.pdf|Pliki tekstowe (*.txt)|*.txt"; }

@@ -48,6 +48,14 @@ RegisterVolumeSource ArchiveVolumeSource();
 // and "a" are text.
 bool IsPdfFileName(const wxString& path);
 
+// `path` with the extension of filter `filterIndex` of `wildcard` (its first
+// pattern: "*.pdf" gives ".pdf") added when the file's name has none, as a
+// desktop file chooser adds it: the file is of the type the user chose.
+// `path` unchanged when its name has an extension (the name decides the
+// type, IsPdfFileName), when the filter gives none ("*", "*.*"), or when
+// there is no such filter.
+wxString WithFilterExtension(const wxString& path, const wxString& wildcard, int filterIndex);
+
 // The file dialog filters: text first (list reports, periodic report) and
 // PDF first (documents report).
 wxString TextFirstReportFilter();

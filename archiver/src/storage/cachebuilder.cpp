@@ -27,6 +27,7 @@
 #include "cp1250.h"
 #include "daterecord.h"
 #include "filedecoder.h"
+#include "nkebusywait.h"
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
 #include "nkestorage_db.h"
@@ -309,11 +310,19 @@ wxString Reason(int code) {
   return reason.empty() ? wxString() : ": " + reason;
 }
 
+// The add's message of an archive another program holds (NKE_ARCHIVE_BUSY):
+// the file held when the wait found it, and the code, as every message of
+// a failed add ends.
+wxString BusyText() {
+  return NKEStorage::ArchiveInUseText(nkedb::LastHeldFile()) +
+         wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_BUSY));
+}
+
 // "Nie można otworzyć plików bazy danych" with `code` and its reason; the
 // log keeps SQLite's message. A busy archive: NKEStorage::ArchiveInUseText.
 wxString CannotOpenText(int code, const wxSQLite3Exception& e) {
   nkedb::LogWarning(kLogFunction, "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: " + e.GetMessage());
-  if (code == NKE_ARCHIVE_BUSY) return NKEStorage::ArchiveInUseText();
+  if (code == NKE_ARCHIVE_BUSY) return BusyText();
   return wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d"), code) +
          Reason(code);
 }
@@ -343,7 +352,7 @@ wxString NKEAddTransaction::Path(int file) const {
 int NKEAddTransaction::CannotMakeFiles(int code) {
   message_(
       code == NKE_ARCHIVE_BUSY
-          ? NKEStorage::ArchiveInUseText()
+          ? BusyText()
           : wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), code) +
                 Reason(code));
   return Abandon(code);
@@ -930,14 +939,14 @@ int NKEStorageAddThread::StoreMedium(const MediumFacts& medium, const NKEStorage
   // One literal per message, so that grepping the message finds this line.
   // clang-format off
   const auto notStored = [this](int code) {
-    if (code == NKE_ARCHIVE_BUSY) return Fail(NKEStorage::ArchiveInUseText(), code);
+    if (code == NKE_ARCHIVE_BUSY) return Fail(BusyText(), code);
     return Fail(wxString::FromUTF8("Dane tego nośnika nie zostały zapisane") + Reason(code) + wxString::Format(wxString::FromUTF8(". Archiwum nie zostało zmienione. Kod: %d"), code), code);
   };
   // clang-format on
   int rc = store.Open();
   if (rc != NKE_OK) return rc;
   rc = RegisterVolumes(store.Db(), volumes);
-  if (rc != NKE_OK) return store.Abandon(rc == NKE_ARCHIVE_BUSY ? notStored(rc) : rc);
+  if (rc != NKE_OK) return store.Abandon(NKEStorage::FailureReason(rc).empty() ? rc : notStored(rc));
   const int built = BuildCache(store, medium.registerDir);
   // "Nie odczytano poprawnie ..." of files rejected: the messages before it
   // say which.

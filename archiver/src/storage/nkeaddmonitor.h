@@ -22,6 +22,10 @@ struct NKEAddProgress {
   int filesTotal = 0;
   // A stop was asked; the import ends before its next file.
   bool stopping = false;
+  // The add waits for another program that holds a database it must
+  // write (nkebusywait.h), the file named when known (absolute path).
+  bool waiting = false;
+  wxString heldFile;
 };
 
 // How an add ended.

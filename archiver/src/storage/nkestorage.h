@@ -228,8 +228,9 @@ class NKEStorage {
   // here). A unique
   // number names a file only when IsSafeUniqueNumber accepts it; any other
   // makes the open of its database fail. Every connection waits up to
-  // kBusyTimeoutMs for another connection's lock. Failures are logged as
-  // warnings whose function is the operation's qualified name.
+  // kBusyTimeoutMs for another connection's lock; a thread's waits can be
+  // watched and given up from another thread (nkebusywait.h). Failures are
+  // logged as warnings whose function is the operation's qualified name.
 
   static constexpr int kBusyTimeoutMs = 60000;
 
@@ -245,8 +246,13 @@ class NKEStorage {
   static bool IsReadOnly();
   // The reason of a failure code of the archive (NKE_ARCHIVE_BUSY to
   // NKE_ARCHIVE_DAMAGED) as the add's messages state it, in Polish, without
-  // a full stop; empty for any other code.
+  // a full stop; empty for any other code. NKE_ARCHIVE_READ_ONLY names the
+  // cache directory when it is the directory that may not be written
+  // (CacheDirWritable), else says a database file may not be.
   static wxString FailureReason(int code);
+  // False when this user may not make files in the cache directory (as a
+  // write makes its journals there); true when it may, or it cannot be told.
+  static bool CacheDirWritable();
   // The archive database file that the calling thread's last list query,
   // registry look-up or registry update refused as damaged
   // (NKE_ARCHIVE_DAMAGED): damaged inside (nkedb::CheckDatabase, or a
@@ -388,8 +394,10 @@ class NKEStorage {
   static bool ArchiveBusy();
   // The message of a change refused because another program (a reader as
   // well as a writer) held one of the archive's databases past the busy
-  // time-out (NKE_ARCHIVE_BUSY from SQLite's own locks).
-  static wxString ArchiveInUseText();
+  // time-out, or while the user gave up waiting for it (NKE_ARCHIVE_BUSY
+  // from SQLite's own locks): naming `heldFile` (absolute) when it is known
+  // (nkedb::LastHeldFile), without a code.
+  static wxString ArchiveInUseText(const wxString& heldFile = wxString());
 
   // A deletion (nkestorage_delete.cpp) writes the archive in one
   // transaction over the registry and the register's cache databases that
@@ -425,6 +433,20 @@ class NKEStorage {
   // could be kept: it is removed before the transaction; one that cannot be
   // removed either stops the deletion with its code, named in the message.
   [[nodiscard]] static int DelCashreg(const wxString& uniqnum, wxString* message = nullptr);
+
+  // What refuses an add into register `uniqnum` before anything is
+  // written, as the add checks it once it holds the archive's lock: the
+  // registry lost while registers hold data, a database of the register
+  // lost or empty while the register holds data, or the registry or a
+  // database of the register damaged inside (nkedb::CheckDatabasesOfAdd,
+  // also a file a list of this process refused). NKE_OK; NKE_ARCHIVE_DAMAGED
+  // with `message` (when not null) set to what the add says: the file, the
+  // register named as `registerName` (the windows' display text), what the
+  // user can do, and " Kod: 1017"; the code of a registry that cannot be
+  // read otherwise, `message` empty (the add meets that failure where it
+  // registers, and says it there).
+  [[nodiscard]] static int DamageRefusingAdd(const wxString& uniqnum, const wxString& registerName,
+                                             wxString* message);
 
   // Finishes what an add or a deletion that ended midway (killed, a power
   // failure) left in the archive (nkestorage_recovery.cpp): every journal

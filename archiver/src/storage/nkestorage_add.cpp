@@ -10,6 +10,7 @@
 #include "nkestorage_db.h"
 #include "nkestorage_faults.h"
 #include "nkestorage_mediumfiles.h"
+#include "reportutils.h"
 
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
@@ -144,6 +145,7 @@ NKEAddProgress NKEStorage::GetAddProgress() const {
   progress.filesDone = addThread_->FilesDone();
   progress.filesTotal = addThread_->FilesTotal();
   progress.stopping = addThread_->StopRequested();
+  progress.waiting = addThread_->BusyWait().Waiting(&progress.heldFile);
   return progress;
 }
 
@@ -262,6 +264,7 @@ wxThread::ExitCode NKEStorageAddThread::Entry() {
 
 void NKEStorageAddThread::Import() {
   running_.store(true);
+  const NKEBusyWaitScope watched(busy_);
   try {
     RunImport();
   } catch (const std::bad_alloc&) {
@@ -303,7 +306,8 @@ void NKEStorageAddThread::RunImport() {
 int NKEStorageAddThread::LockResult(const NKEArchiveLock& lock) {
   const int locked = lock.Result();
   if (locked == NKE_OK) return NKE_OK;
-  if (locked == NKE_ARCHIVE_BUSY) return FailAdvising(NKEStorage::ArchiveBusyText(), locked);
+  if (locked == NKE_ARCHIVE_BUSY)
+    return FailAdvising(NKEStorage::ArchiveBusyText() + wxString::Format(" Kod: %d", locked), locked);
   const wxString reason =
       lock.Problem().empty()
           ? ReasonSuffix(locked)
@@ -315,32 +319,51 @@ int NKEStorageAddThread::LockResult(const NKEArchiveLock& lock) {
               locked);
 }
 
-int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
+int NKEStorage::DamageRefusingAdd(const wxString& uniqnum, const wxString& registerName, wxString* message) {
   // A registry lost while registers hold data: registering into a new one
   // would forget every volume.
   wxArrayString registers;
+  wxString text;
+  int code = NKE_OK;
   if (nkedb::RegistryDamaged(&registers)) {
     // One literal per message, so that grepping the message finds this line.
     // clang-format off
-    return FailAdvising(wxString::FromUTF8("Plik rejestru nośników ") + nkemedium::ShownText(NKEStorage::RegistryPath()) + wxString::FromUTF8(" jest pusty lub go brak, a archiwum zawiera dane kas: ") + nkemedium::ShownText(wxJoin(registers, ',', '\0')) + wxString::FromUTF8(". Rejestr nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń pliki baz danych tych kas z katalogu archiwum, aby zacząć archiwum od nowa.") + wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)), NKE_ARCHIVE_DAMAGED);
+    text = wxString::FromUTF8("Plik rejestru nośników ") + nkemedium::ShownText(RegistryPath()) + wxString::FromUTF8(" jest pusty lub go brak, a archiwum zawiera dane kas: ") + nkemedium::ShownText(wxJoin(registers, ',', '\0')) + wxString::FromUTF8(". Rejestr nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń pliki baz danych tych kas z katalogu archiwum, aby zacząć archiwum od nowa.");
     // clang-format on
+    code = NKE_ARCHIVE_DAMAGED;
+  } else {
+    // A register's database lost or damaged: nothing is made over it.
+    wxString file;
+    const int files = nkedb::CheckRegisterFiles(uniqnum, &file);
+    if (files == NKE_ARCHIVE_DAMAGED) {
+      // clang-format off
+      text = wxString::FromUTF8("Plik bazy danych ") + nkemedium::ShownText(file) + wxString::FromUTF8(" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.");
+      // clang-format on
+      code = files;
+    } else if (files != NKE_OK) {
+      code = files;  // the add meets the registry's failure where it registers
+    } else {
+      // Damage inside the register's databases or the registry: nothing is
+      // written into a damaged file. (A registry that does not read
+      // otherwise: the registration meets its failure.)
+      bool ofRegister = false;
+      if (nkedb::CheckDatabasesOfAdd(uniqnum, file, ofRegister) == NKE_ARCHIVE_DAMAGED) {
+        text = DamagedFileText(file, ofRegister, registerName);
+        code = NKE_ARCHIVE_DAMAGED;
+      }
+    }
   }
-  // A register's database lost or damaged: nothing is made over it.
-  wxString file;
-  const int files = nkedb::CheckRegisterFiles(medium.uniqnum, &file);
-  if (files == NKE_ARCHIVE_DAMAGED) {
-    // clang-format off
-    return FailAdvising(wxString::FromUTF8("Plik bazy danych ") + nkemedium::ShownText(file) + wxString::FromUTF8(" jest uszkodzony, pusty lub go brak, a archiwum zawiera dane tej kasy. Plik nie zostanie utworzony od nowa: przywróć go z kopii zapasowej albo usuń kasę z archiwum i dodaj jej nośniki ponownie.") + wxString::Format(" Kod: %d", files), files);
-    // clang-format on
-  }
-  if (files != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
-  // Damage inside the register's databases or the registry: nothing is
-  // written into a damaged file.
-  bool ofRegister = false;
-  if (nkedb::CheckDatabasesOfAdd(medium.uniqnum, file, ofRegister) == NKE_ARCHIVE_DAMAGED)
-    return FailAdvising(NKEStorage::DamagedFileText(file, ofRegister) +
-                            wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_DAMAGED)),
-                        NKE_ARCHIVE_DAMAGED);
+  if (message != nullptr)
+    *message = code == NKE_ARCHIVE_DAMAGED ? text + wxString::Format(" Kod: %d", code) : wxString();
+  return code;
+}
+
+int NKEStorageAddThread::CheckArchive(const MediumFacts& medium) {
+  wxString message;
+  const int damaged = NKEStorage::DamageRefusingAdd(
+      medium.uniqnum, UniqnumDisplayText(NKEStorage::ShownName(medium.uniqnum), medium.flags), &message);
+  if (damaged == NKE_ARCHIVE_DAMAGED) return FailAdvising(message, damaged);
+  if (damaged != NKE_OK) return NKE_OK;  // the registration meets the registry's failure
   // The volume's documents all in the archive already (another program
   // added the medium since the caller looked, or the caller did not delete
   // it first): nothing is loaded a second time. A volume that an earlier
@@ -508,12 +531,15 @@ int NKEStorageAddThread::AddVolumeList(wxSQLite3Database& db, const std::vector<
     return NKE_OK;
   };
   // A failed write of the registration: logged as `logged`, and the add
-  // ends with the code of its cause and `message` with that code (the
-  // caller rolls everything back).
+  // ends with the code of its cause (the caller rolls everything back). A
+  // cause of the archive's (no room, a file or the folder that may not be
+  // written, another program holding it) is said by the caller as for any
+  // write of the add (StoreMedium); any other with `message` and its code.
   const auto writeFailed = [&](const wxSQLite3Exception& e, const char* logged, const wxString& message) {
     nkedb::LogWarning(kFunction, logged + e.GetMessage());
     const int code = nkedb::FailureCode(e, NKE_STATEMENT_ERROR);
-    return Fail(wxString::Format(message, code) + ReasonSuffix(code), code);
+    if (!NKEStorage::FailureReason(code).empty()) return code;
+    return Fail(wxString::Format(message, code), code);
   };
   try {
     // The caller's transaction holds the registry from before the first

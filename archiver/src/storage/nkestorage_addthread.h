@@ -22,11 +22,14 @@
 // file it did not hold already: NKE_NOTHING_STORED). A kill at any instant leaves the archive as before the
 // add or as after it: the next open plays a killed transaction back.
 //
-// The GUI thread and the worker share only the two atomic flags and the two
-// atomic file counters (and the condition signalled at the end); the medium
-// directory is fixed at construction.
+// The GUI thread and the worker share only the two atomic flags, the two
+// atomic file counters, the busy wait (nkebusywait.h: what the add waits
+// for, and its giving up) and the condition signalled at the end; the
+// medium directory is fixed at construction.
 #pragma once
 
+#include "nkebusywait.h"
+#include "nkestorage.h"
 #include "nkestorage_mediumfiles.h"
 #include "nkestorage_records.h"
 
@@ -119,8 +122,16 @@ class NKEStorageAddThread : public wxThread {
   // Daily-report files handled so far and listed (0 before the listing).
   int FilesDone() const { return filesDone_.load(); }
   int FilesTotal() const { return filesTotal_.load(); }
-  void RequestStop() { stop_.store(true); }
+  // Asks the add to stop before its next daily-report file, and ends a
+  // wait for another program's lock at once (the add then fails with
+  // NKE_ARCHIVE_BUSY unless it had stopped already).
+  void RequestStop() {
+    stop_.store(true);
+    busy_.GiveUp();
+  }
   bool StopRequested() const { return stop_.load(); }
+  // The add's waits for another program's locks.
+  const NKEBusyWait& BusyWait() const { return busy_; }
 
   // Read only once the thread has ended (after Join).
   int Result() const { return result_; }
@@ -207,6 +218,7 @@ class NKEStorageAddThread : public wxThread {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> stop_{false};
+  NKEBusyWait busy_{NKEStorage::kBusyTimeoutMs};
   std::atomic<int> filesDone_{0};
   std::atomic<int> filesTotal_{0};
   // Signalled when `running` clears at the end of the add.

@@ -25,7 +25,6 @@
 #include "connection.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
-#include "nkestorage_faults.h"
 #include "nkestorage_mediumfiles.h"
 #include "rowrules.h"
 #include "scanvfs.h"
@@ -309,8 +308,7 @@ wxString FirstFault(Connection& db, const wxString& path, long long fileSize) {
     return wxString::Format("the file holds %lld bytes of its %lld pages of %lld bytes", fileSize, pages,
                             pageSize);
   // The structure and the rows, read on a connection of the check's own.
-  return FirstScannedFault(nkemedium::NativePath(path), ContentsOf(path), NKEStorage::IsReadOnly(),
-                           nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
+  return FirstScannedFault(nkemedium::NativePath(path), ContentsOf(path), NKEStorage::IsReadOnly());
 }
 
 }  // namespace

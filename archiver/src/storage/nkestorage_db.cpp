@@ -2,11 +2,13 @@
 // the upgrade of older registries.
 //
 // Opening convention of every database operation: a stack database object
-// (allocation failure: 1999), Open with an empty key and a busy time-out of
-// 60000 ms (failure: 1002), CreateMainTables first for the registry look-ups
+// (allocation failure: 1999), Open with an empty key and the storage's wait
+// for another connection's lock (nkebusywait.h: up to 60000 ms, watched
+// and given up from another thread; failure: 1002), CreateMainTables first for the registry look-ups
 // and updates, the statements inside a catch of wxSQLite3Exception, and the
 // object destroyed (the file closed) before the operation returns.
 #include "filelock.h"
+#include "nkebusywait.h"
 #include "nkestorage.h"
 #include "nkestorage_db.h"
 #include "nkestorage_faults.h"
@@ -52,6 +54,19 @@ const char* const kCreateReports =
 const char* const kItemsSchema = "items";
 const char* const kReportsSchema = "reports";
 
+namespace {
+
+// The SQLite connection of an open database object (wxSQLite3 keeps the
+// accessor to its subclasses).
+void* HandleOf(wxSQLite3Database& db) {
+  struct Access : wxSQLite3Database {
+    static void* Of(wxSQLite3Database& db) { return (db.*(&Access::GetDatabaseHandle))(); }
+  };
+  return Access::Of(db);
+}
+
+}  // namespace
+
 void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
   int flags = WXSQLITE_OPEN_READWRITE;
   if (mode == OpenMode::kCreate) {
@@ -71,7 +86,7 @@ void Open(wxSQLite3Database& db, const wxString& path, OpenMode mode) {
   // every row the lists and the damage check read).
   flags |= WXSQLITE_OPEN_NOMUTEX;
   db.Open(path, wxString(), flags);
-  db.SetBusyTimeout(nkefault::BusyTimeoutMs(NKEStorage::kBusyTimeoutMs));
+  InstallBusyHandler(HandleOf(db));
 }
 
 void OpenCache(wxSQLite3Database& db, const wxString& uniqnum, const wxString& extension, OpenMode mode) {
@@ -91,6 +106,12 @@ void OpenCacheSet(wxSQLite3Database& db, const wxString& uniqnum) {
     st.Bind(1, NKEStorage::CacheFilePath(uniqnum, a.extension));
     st.ExecuteUpdate();
   }
+}
+
+wxString AbsoluteCacheDir() {
+  wxFileName dir = wxFileName::DirName(NKEStorage::GetCacheDir());
+  dir.MakeAbsolute();
+  return dir.GetPath();
 }
 
 void LogWarning(const char* function, const wxString& text) {
@@ -508,6 +529,9 @@ wxString NKEStorage::FailureReason(int code) {
     case NKE_DISK_FULL:
       return wxString::FromUTF8("brak miejsca na dysku");
     case NKE_ARCHIVE_READ_ONLY:
+      if (!CacheDirWritable())
+        return wxString(L"katalog archiwum „") + ShownName(nkedb::AbsoluteCacheDir()) +
+               wxString(L"” jest tylko do odczytu");
       return wxString::FromUTF8("plik bazy danych archiwum jest tylko do odczytu");
     case NKE_ARCHIVE_DAMAGED:
       return wxString::FromUTF8("plik bazy danych archiwum jest uszkodzony");
@@ -519,6 +543,11 @@ wxString NKEStorage::FailureReason(int code) {
 void NKEStorage::SetCacheDir(const wxString& dir) {
   std::lock_guard<std::mutex> lock(g_cacheDirLock);
   CacheDirStorage() = wxString(dir.wc_str());  // an unshared copy
+}
+
+bool NKEStorage::CacheDirWritable() {
+  const std::string dir = nkemedium::NativePath(nkedb::AbsoluteCacheDir());
+  return !nkefault::DirectoryReadOnly(dir) && ::access(dir.c_str(), W_OK) == 0;
 }
 
 wxString NKEStorage::GetCacheDir() {

@@ -44,7 +44,8 @@ extern const char* const kReportsSchema;  // "reports"
 // both open the file read-only and create nothing.
 enum class OpenMode { kCreate, kExisting };
 
-// Opens the database file `path` with an empty key and the busy time-out,
+// Opens the database file `path` with an empty key and the storage's wait
+// for another connection's lock (nkebusywait.h),
 // for use by the calling thread alone (SQLite takes no mutex for it). A
 // file kCreate makes has the mode the umask gives any new file. Throws
 // wxSQLite3Exception.
@@ -266,6 +267,9 @@ void RemoveLeftoverFiles();
 // time-out, a file that cannot be opened and the like are
 // `otherFailure`; no memory is NKE_OUT_OF_MEMORY.
 [[nodiscard]] int ReadFailureCode(const wxSQLite3Exception& e, int otherFailure);
+
+// The cache directory as an absolute path (without a trailing separator).
+wxString AbsoluteCacheDir();
 
 // A warning log record whose function is `function` (e.g.
 // "NKEStorage::CheckExists").

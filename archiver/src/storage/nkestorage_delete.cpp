@@ -22,6 +22,7 @@
 // runs again without it, and it is removed after the commit with the
 // register's other files. Nothing is removed before the commit: a deletion
 // that fails leaves every file as it was.
+#include "nkebusywait.h"
 #include "nkestorage.h"
 #include "nkestorage_addthread.h"
 #include "nkestorage_db.h"
@@ -272,10 +273,11 @@ wxString FailureText(const wxString& what, int code, const wxString& file) {
   // clang-format off
   switch (code) {
     case NKE_ARCHIVE_BUSY:
-      return NKEStorage::ArchiveInUseText() + CodeText(code);
+      return NKEStorage::ArchiveInUseText(nkedb::LastHeldFile()) + CodeText(code);
     case NKE_DISK_FULL:
       return failed + wxString(L": brak miejsca na dysku.") + unchanged + wxString(L" Zwolnij miejsce na dysku i spróbuj ponownie.") + CodeText(code);
     case NKE_ARCHIVE_READ_ONLY:
+      if (!NKEStorage::CacheDirWritable()) return failed + ": " + NKEStorage::FailureReason(code) + "." + unchanged + wxString(L" Sprawdź uprawnienia do katalogu cache, a potem spróbuj ponownie.") + CodeText(code);
       return failed + wxString(L": plik bazy danych archiwum") + named + wxString(L" jest tylko do odczytu.") + unchanged + wxString(L" Sprawdź uprawnienia do katalogu cache i jego plików, a potem spróbuj ponownie.") + CodeText(code);
     case NKE_ARCHIVE_DAMAGED:
       return failed + "." + unchanged + " " + NKEStorage::DamagedFileText(file, file != NKEStorage::RegistryPath()) + CodeText(code);

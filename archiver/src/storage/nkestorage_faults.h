@@ -8,7 +8,8 @@
 //
 // Below SQLite, the writes of the database files can be made to fail as a
 // full disk fails them, a database file can be opened as one that may not
-// be written, and a page of one can read as zeros
+// be written, a directory can refuse their journals as one that may not be
+// written, and a page of one can read as zeros
 // (nkestorage_writefaults.cpp): SQLite then meets the failure itself, with
 // its own journals and rollback. These take effect for the connections
 // opened after the first of them is armed.
@@ -47,6 +48,14 @@ void SkipSyncs(bool skip);
 // SQLite opens a file it may not write (its writes then fail with
 // SQLITE_READONLY); empty disarms.
 void OpenReadOnly(const std::string& suffix);
+
+// Makes the directory `dir` (an absolute path) act as one this user may not
+// write: its database files stay as they are, but no journal of one can be
+// made there (SQLite then fails with SQLITE_READONLY_DIRECTORY, as it does
+// in such a directory), and DirectoryReadOnly answers true for it. Empty
+// disarms.
+void ReadOnlyDirectory(const std::string& dir);
+bool DirectoryReadOnly(const std::string& dir);
 
 // Makes every read of page `page` (from 1; pages of `pageSize` bytes) of a
 // database file whose path ends in `suffix` give zeros, as a disk that lost

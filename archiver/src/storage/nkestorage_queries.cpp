@@ -603,9 +603,12 @@ wxString NKEStorage::ArchiveBusyText() {
   // clang-format on
 }
 
-wxString NKEStorage::ArchiveInUseText() {
-  // One literal, so that grepping the text finds this line.
+wxString NKEStorage::ArchiveInUseText(const wxString& heldFile) {
+  const wxString what = heldFile.empty()
+                            ? wxString(L"archiwum")
+                            : wxString(L"pliku archiwum „") + ShownName(heldFile) + wxString(L"”");
+  // One literal per part, so that grepping the text finds this line.
   // clang-format off
-  return wxString::FromUTF8("Inny program używa teraz archiwum i nie pozwala go zapisać, więc archiwum nie zostało zmienione. Spróbuj ponownie, gdy ten program skończy pracę z archiwum.");
+  return wxString(L"Inny program używa teraz ") + what + wxString(L" i nie pozwala go zapisać, więc archiwum nie zostało zmienione. Spróbuj ponownie, gdy ten program skończy pracę z archiwum.");
   // clang-format on
 }

@@ -1,7 +1,8 @@
 // Write faults of the archive databases, for tests (see nkestorage_faults.h):
 // a VFS that passes every call on to SQLite's default one, except that it
 // can fail writes as a full disk fails them, open a database file read-only
-// as SQLite opens a file it may not write, leave out the syncs, kill the
+// as SQLite opens a file it may not write, refuse the journals of a
+// directory as SQLite meets one it may not write, leave out the syncs, kill the
 // process before a chosen change to a file, and give a page of a file as
 // zeros where a disk that lost it would. It becomes the default VFS when a
 // fault is first armed; until then nothing of it is in the way.
@@ -33,6 +34,9 @@ std::atomic<int> g_killAt{0};
 std::atomic<int> g_changes{0};
 std::mutex g_readOnlyLock;
 std::string g_readOnlySuffix;
+// The directory where no journal can be made (ReadOnlyDirectory), under
+// g_readOnlyLock.
+std::string g_readOnlyDir;
 // The page whose reads give zeros (ZeroPageReads), under g_readOnlyLock.
 std::string g_zeroSuffix;
 sqlite3_int64 g_zeroFrom = 0;
@@ -146,11 +150,24 @@ bool EndsWith(const char* name, const std::string& suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The directory part of `name` (up to its last '/').
+std::string DirectoryOf(const char* name) {
+  const std::string text(name);
+  const size_t slash = text.rfind('/');
+  return slash == std::string::npos ? std::string() : text.substr(0, slash);
+}
+
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
   FaultFile* own = reinterpret_cast<FaultFile*>(file);
   own->base.pMethods = nullptr;
   own->real = reinterpret_cast<sqlite3_file*>(own + 1);
   own->zeroFrom = own->zeroTo = 0;
+  const bool journal =
+      (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL)) != 0;
+  if (name != nullptr && journal && (flags & SQLITE_OPEN_CREATE) != 0) {
+    std::lock_guard<std::mutex> lock(g_readOnlyLock);
+    if (!g_readOnlyDir.empty() && DirectoryOf(name) == g_readOnlyDir) return SQLITE_READONLY_DIRECTORY;
+  }
   if (name != nullptr && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
     std::lock_guard<std::mutex> lock(g_readOnlyLock);
     if (!g_readOnlySuffix.empty() && EndsWith(name, g_readOnlySuffix))
@@ -254,6 +271,18 @@ void OpenReadOnly(const std::string& suffix) {
   Install();
   std::lock_guard<std::mutex> lock(g_readOnlyLock);
   g_readOnlySuffix = suffix;
+}
+
+void ReadOnlyDirectory(const std::string& dir) {
+  Install();
+  std::lock_guard<std::mutex> lock(g_readOnlyLock);
+  g_readOnlyDir = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+}
+
+bool DirectoryReadOnly(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(g_readOnlyLock);
+  const std::string given = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+  return !g_readOnlyDir.empty() && given == g_readOnlyDir;
 }
 
 void ZeroPageReads(const std::string& suffix, int page, int pageSize) {

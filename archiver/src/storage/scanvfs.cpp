@@ -18,6 +18,7 @@
 // wxSQLite3's.
 #include "scanvfs.h"
 
+#include "nkebusywait.h"
 #include "nkestorage_db.h"
 
 #include <sqlite3.h>
@@ -238,7 +239,7 @@ struct CloseConnection {
 
 }  // namespace
 
-wxString FirstScannedFault(const std::string& native, Contents contents, bool readOnly, int busyTimeoutMs) {
+wxString FirstScannedFault(const std::string& native, Contents contents, bool readOnly) {
   // (An empty name would open a temporary database of SQLite's own.)
   if (native.empty()) ThrowDatabaseError(SQLITE_CANTOPEN, "the path cannot name a file");
   sqlite3* opened = nullptr;
@@ -247,7 +248,7 @@ wxString FirstScannedFault(const std::string& native, Contents contents, bool re
   const std::unique_ptr<sqlite3, CloseConnection> db(opened);
   if (rc != SQLITE_OK)
     ThrowDatabaseError(rc, db ? wxString::FromUTF8(sqlite3_errmsg(db.get())) : wxString("out of memory"));
-  sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+  InstallBusyHandler(db.get());
   {
     sqlite3_stmt* statement = nullptr;
     const int prepared = sqlite3_prepare_v2(db.get(), "PRAGMA quick_check(1);", -1, &statement, nullptr);

@@ -20,11 +20,11 @@ namespace nkedb {
 // Opens the database file `native` (a path as the system names it; read-only
 // with `readOnly`, else read-write as every connection of the archive, which
 // plays back a journal left by a writer that ended midway) on a connection
-// of its own that waits `busyTimeoutMs` at most for another connection's
-// lock, and gives the first fault of its structure (PRAGMA quick_check) or of
+// of its own that waits for another connection's lock as every connection
+// of the archive does (nkebusywait.h), and gives the first fault of its structure (PRAGMA quick_check) or of
 // its rows of `contents` (FirstImpossibleRow); empty when there is none.
 // Throws wxSQLite3Exception with SQLite's code when the file does not open or
 // a statement fails.
-wxString FirstScannedFault(const std::string& native, Contents contents, bool readOnly, int busyTimeoutMs);
+wxString FirstScannedFault(const std::string& native, Contents contents, bool readOnly);
 
 }  // namespace nkedb
