@@ -93,16 +93,24 @@ done
 
 # shellcheck source=../../scripts/test.sh
 source "$src/scripts/test.sh"
-configure "$work/asan" "${asan_args[@]}" > "$work/asan.log" 2>&1 || fail "the sanitizer build does not configure (see $work/asan.log)"
-configure "$work/full" "${full_args[@]}" "-DMERAK_SANITIZED_TESTS=$(sanitized_tests "$work/asan")" \
-  > "$work/full.log" 2>&1 || fail "the full build does not configure (see $work/full.log)"
-# Every test, as a developer's build registers them.
-configure "$work/all" "${full_args[@]}" -DMERAK_SANITIZED_TESTS= > "$work/all.log" 2>&1 \
-  || fail "a build of every test does not configure (see $work/all.log)"
-[ "$failures" = 0 ] || exit 1
+# configure_or_stop NAME CMAKE-ARGS...: configures $work/NAME.
+configure_or_stop() {
+  local name=$1
+  shift
+  if ! configure "$work/$name" "$@" > "$work/$name.log" 2>&1; then
+    fail "the build $name does not configure (see $work/$name.log)"
+    exit 1
+  fi
+}
+configure_or_stop asan "${asan_args[@]}"
+# Every test, as a developer's build registers them; then the same build
+# directory as the command's full build.
+configure_or_stop full "${full_args[@]}" -DMERAK_SANITIZED_TESTS=
+test_names "$work/full" | sort > "$work/all.names"
+test_names "$work/full" -L optimised | sort > "$work/optimised.names"
+(cd "$work/full" && ctest --show-only=json-v1) > "$work/all.json"
+configure_or_stop full "${full_args[@]}" "-DMERAK_SANITIZED_TESTS=$(sanitized_tests "$work/asan")"
 
-test_names "$work/all" | sort > "$work/all.names"
-test_names "$work/all" -L optimised | sort > "$work/optimised.names"
 test_names "$work/asan" "${asan_tier[@]}" | sort > "$work/asan.names"
 test_names "$work/full" | sort > "$work/full.names"
 [ -s "$work/all.names" ] || fail "no test is registered"
@@ -115,7 +123,6 @@ missing=$(sort -u "$work/asan.names" "$work/full.names" | comm -23 "$work/all.na
 twice=$(comm -12 "$work/asan.names" "$work/full.names" | comm -3 - "$work/optimised.names")
 [ -z "$twice" ] || fail "tests run in both tiers, or optimised tests not run in both: $(echo $twice)"
 
-(cd "$work/all" && ctest --show-only=json-v1) > "$work/all.json"
 "$python" - "$work/all.json" <<'EOF' || fail "the shards of an executable are not its cases once each"
 import collections, json, re, sys
 
