@@ -10,6 +10,7 @@
 
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
