@@ -3,9 +3,9 @@
 // readers as merak_archive_report runs them in the process (the windows'
 // own code): the register list, the register's documents list, the
 // periodic report from the electronic copy over its reports list (all of
-// it and a range of numbers), the goods summary and the sale-line report. Every database is checked for damage (its rows
-// against the values the archive writes, rowrules.h) before a reader takes
-// a row.
+// it and a range of numbers), the goods summary and the sale-line report.
+// Every database is checked for damage (its rows against the values the
+// archive writes, rowrules.h) before a reader takes a row.
 //
 // Input: [0] n, [1..n] the register's unique number (the stem of its cache
 // databases and the register the commands name); then rows, each
@@ -166,8 +166,10 @@ class Database {
       const int at = static_cast<int>(i) + 1;
       if (v.type == 1) sqlite3_bind_int64(st, at, v.integer);
       if (v.type == 2) sqlite3_bind_double(st, at, v.real);
-      if (v.type == 3) sqlite3_bind_text(st, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
-      if (v.type == 4) sqlite3_bind_blob(st, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+      if (v.type == 3)
+        sqlite3_bind_text(st, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+      if (v.type == 4)
+        sqlite3_bind_blob(st, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
     }
     (void)sqlite3_step(st);
     sqlite3_finalize(st);
@@ -212,7 +214,8 @@ const std::string& EmptyArchive() {
 ArchiveReportRun Run(const std::string& install, std::vector<std::string> args) {
   args.insert(args.begin(), {"--install", install});
   const ArchiveReportRun run = RunArchiveReport(args);
-  if (run.exitCode == kUsageError || run.exitCode == kOutputFailed) std::fprintf(stderr, "%s", run.err.c_str());
+  if (run.exitCode == kUsageError || run.exitCode == kOutputFailed)
+    std::fprintf(stderr, "%s", run.err.c_str());
   FUZZ_CHECK(run.exitCode == kReportWritten || run.exitCode == kReportNotBuilt ||
              run.exitCode == kRegisterMissing || run.exitCode == kArchiveUnreadable);
   return run;
@@ -248,7 +251,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool hasFiles = NKEStorage::IsSafeUniqueNumber(uniqnum);
   if (hasFiles) {
     for (const char* extension : {".sq1", ".sq2", ".sq3"})
-      fs::copy_file(empty + "/EMPTY" + extension, std::string(NKEStorage::CacheFilePath(uniqnum, extension).utf8_str().data()));
+      fs::copy_file(empty + "/EMPTY" + extension,
+                    std::string(NKEStorage::CacheFilePath(uniqnum, extension).utf8_str().data()));
   }
 
   const char* const tables[] = {"volumes", "cache", "cache", "cache"};
@@ -268,7 +272,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // one of the register's rows, the register's.
   const bool registryDamaged = !Impossible(*dbs[0], nkedb::Contents::kRegistry).empty();
   const bool volumesDamaged =
-      registryDamaged || (!uniqnum.empty() && !Impossible(*dbs[0], nkedb::Contents::kRegistry, uniqnum).empty());
+      registryDamaged ||
+      (!uniqnum.empty() && !Impossible(*dbs[0], nkedb::Contents::kRegistry, uniqnum).empty());
   const bool documentsDamaged = !Impossible(*dbs[1], nkedb::Contents::kDocuments).empty();
   const bool saleLinesDamaged = !Impossible(*dbs[2], nkedb::Contents::kSaleLines).empty();
   const bool reportsDamaged = !Impossible(*dbs[3], nkedb::Contents::kReports).empty();
@@ -280,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string reg = uniqBytes;
   if (reg.empty() || reg[0] == '-') return 0;
   const auto refused = [](const ArchiveReportRun& run) {
-    return run.exitCode == kArchiveUnreadable || run.exitCode == kRegisterMissing || run.exitCode == kReportNotBuilt;
+    return run.exitCode == kArchiveUnreadable || run.exitCode == kRegisterMissing ||
+           run.exitCode == kReportNotBuilt;
   };
   const ArchiveReportRun documents = Run(install, {"rows", reg, "--list", "documents"});
   FUZZ_CHECK(!(documentsDamaged || registryDamaged) || refused(documents));

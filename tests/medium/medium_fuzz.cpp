@@ -96,7 +96,8 @@ std::vector<std::string> WriteMedium(const uint8_t* data, size_t size, const std
 }
 
 bool IsMediumCode(int rc) {
-  return rc == NKE_OK || rc == NKE_MEDIUM_NOT_FOUND || rc == NKE_MEDIUM_FILE_ERROR || rc == NKE_MEDIUM_BAD_SIGNATURE;
+  return rc == NKE_OK || rc == NKE_MEDIUM_NOT_FOUND || rc == NKE_MEDIUM_FILE_ERROR ||
+         rc == NKE_MEDIUM_BAD_SIGNATURE;
 }
 
 // The first and last daily-report numbers of the register's current.dat,
@@ -140,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int checked = NKEStorage::CheckFileSignature(wxString::FromUTF8(path), uniq, volume);
     FUZZ_CHECK(checked == NKE_OK || checked == NKE_MEDIUM_FILE_ERROR || checked == NKE_MEDIUM_BAD_SIGNATURE);
   }
-  const wxString registerDir = mediumDir + "/" + (NKEStorage::IsSafeUniqueNumber(uniq) ? uniq : wxString("x"));
+  const wxString registerDir =
+      mediumDir + "/" + (NKEStorage::IsSafeUniqueNumber(uniq) ? uniq : wxString("x"));
   int first = 0;
   int last = -1;
   CurrentRange(registerDir, first, last);
