@@ -17,6 +17,10 @@
 //   (byte: B, L, N, S, V) and for B, L and V a 4-byte value, for N and S a
 //   length byte and that many bytes of Windows-1250 text.
 //
+// The seeds (make_report_fuzz_seeds.py) hold daily reports linked to
+// earlier ones, closed electronic-copy media, the read-only state, records
+// of a type no memory has and a running counter that jumps.
+//
 // Beyond the sanitizers it checks the report's promises: a report refused
 // gives no notice; a report built gives lines; the same request gives the
 // same lines and notices again ("now" is fixed).
@@ -25,6 +29,7 @@
 #include "fmquorinqt.h"
 #include "fmzelka.h"
 #include "fuzz_support.h"
+#include "report_fuzz_request.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,28 +52,11 @@ struct Input {
   size_t size = 0;
 };
 
-ReportRequest Request(bool byDates, bool detailed, int from, int to) {
-  ReportRequest r;
-  r.kind = byDates ? 1 : 0;
-  r.detailed = detailed ? 1 : 0;
-  if (byDates) {
-    (void)r.from.SetFields(2016, 11, 31, 0, 0, 0);
-    r.from.seconds += static_cast<uint64_t>(from) * 16 * 86400;
-    r.from.Decode();
-    (void)r.to.SetFields(2016, 11, 31, 23, 59, 59);
-    r.to.seconds += static_cast<uint64_t>(to) * 16 * 86400;
-    r.to.Decode();
-  } else {
-    r.fromNumber = from;
-    r.toNumber = to;
-  }
-  return r;
-}
-
 // The requests of one input: its own range, then the whole memory.
 std::vector<ReportRequest> Requests(const Input& in) {
-  return {Request(in.byDates, in.detailed, in.from, in.to), Request(false, true, 1, 2000),
-          Request(true, true, 0, 255)};
+  return {fuzzsupport::ReportRequestOf(in.byDates, in.detailed, in.from, in.to),
+          fuzzsupport::ReportRequestOf(false, true, 1, 2000),
+          fuzzsupport::ReportRequestOf(true, true, 0, 255)};
 }
 
 template <typename Builder>
