@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Seeds for the fuzz targets of what the archive reads back: archives that
 the import made from media of the medium generator (its examples, signed
-with the build's test keys), packed in the form of one of two targets.
+with the build's test keys), packed in the form of each of two targets.
 
 rows (archive_fuzz.cpp): the register's unique number (a length byte, then
 its bytes), then per row its table (0 the registry, 1 documents, 2 sale
@@ -16,7 +16,7 @@ chosen (and, in a second seed, the first three), the volumes, then each row
 of the reports database as its kind, number, date, stored summary and
 printed text.
 
-Usage: make_archive_seeds.py rows|copy GENERATOR KEYS_DIR EXAMPLES_DIR IMPORT_DRIVER OUT_DIR
+Usage: make_archive_seeds.py GENERATOR KEYS_DIR EXAMPLES_DIR IMPORT_DRIVER ROWS_DIR COPY_DIR
 """
 import datetime
 import os
@@ -91,10 +91,11 @@ def pack_copy(cache, uniq, chosen):
 
 
 def main():
-    form, generator, keys, examples, driver, out_dir = sys.argv[1:7]
-    if os.path.isdir(out_dir):
-        shutil.rmtree(out_dir)
-    os.makedirs(out_dir)
+    generator, keys, examples, driver, rows_dir, copy_dir = sys.argv[1:7]
+    for out_dir in (rows_dir, copy_dir):
+        if os.path.isdir(out_dir):
+            shutil.rmtree(out_dir)
+        os.makedirs(out_dir)
     with tempfile.TemporaryDirectory() as work:
         for example in EXAMPLES:
             medium = os.path.join(work, example)
@@ -108,10 +109,11 @@ def main():
             db = sqlite3.connect(os.path.join(cache, "registry.sq3"))
             uniq = db.execute("SELECT uniqnum FROM volumes LIMIT 1").fetchone()[0]
             db.close()
-            seeds = {example: pack_rows(cache, uniq)} if form == "rows" else {
-                example: pack_copy(cache, uniq, []), example + "-chosen": pack_copy(cache, uniq, [0, 1, 2])}
-            for name, seed in seeds.items():
-                with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+            seeds = {os.path.join(rows_dir, example): pack_rows(cache, uniq),
+                     os.path.join(copy_dir, example): pack_copy(cache, uniq, []),
+                     os.path.join(copy_dir, example + "-chosen"): pack_copy(cache, uniq, [0, 1, 2])}
+            for path, seed in seeds.items():
+                with open(path + ".bin", "wb") as f:
                     f.write(seed)
 
 

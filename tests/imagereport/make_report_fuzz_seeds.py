@@ -4,7 +4,7 @@ formats: the memories of tools/report_runner/make_device_cases.py, and
 memories that reach what those do not: a daily report linked to an earlier
 one, electronic-copy media closed normally and in an emergency, the
 read-only state, a record of a type no memory has, a running counter that
-jumps. Each goes in the form of one of two targets, with a range by
+jumps. Each goes in the form of each of two targets, with a range by
 numbers (1 to 4, detailed) and one by dates (2022-10-13 to 2022-11-14, 16
 days a step from 2016-12-31, as a summary):
 
@@ -16,7 +16,7 @@ range, the flags word, then the data file with its header file as the
 program saved them (a plain image, the encrypted dump its device saves, by
 numbers only, a record file).
 
-Usage: make_report_fuzz_seeds.py memory|saved SOURCE_DIR OUT_DIR
+Usage: make_report_fuzz_seeds.py SOURCE_DIR MEMORY_DIR SAVED_DIR
 """
 import datetime
 import json
@@ -97,15 +97,16 @@ def two_files(data_path):
 
 
 def main():
-    form, src, out = sys.argv[1:4]
+    src, memory_dir, saved_dir = sys.argv[1:4]
     sys.path.insert(0, os.path.join(src, "tools", "fmimage_gen"))
     sys.path.insert(0, os.path.join(src, "tools", "report_runner"))
     import fmimage_gen  # noqa: E402  (the flag names, from the generator)
     import make_device_cases  # noqa: E402  (the memories' builders)
     generator = os.path.join(src, "tools", "fmimage_gen", "fmimage_gen.py")
-    if os.path.isdir(out):
-        shutil.rmtree(out)
-    os.makedirs(out)
+    for out in (memory_dir, saved_dir):
+        if os.path.isdir(out):
+            shutil.rmtree(out)
+        os.makedirs(out)
     seeds = {}
     with tempfile.TemporaryDirectory() as work:
         subprocess.run([sys.executable, os.path.join(src, "tools/report_runner/make_device_cases.py"), work],
@@ -132,26 +133,24 @@ def main():
                 description = json.load(f)
             records = case["form"] == "records"
             flags = 0 if records else fmimage_gen.parse_flags(description["flags"])
+            if records:
+                memory = record_bytes(description)
+            else:
+                with open(case["files"][0], "rb") as f:
+                    memory = f.read()
             for range_name in RANGES:
-                if form == "memory":
-                    if records:
-                        memory = record_bytes(description)
-                    else:
-                        with open(case["files"][0], "rb") as f:
-                            memory = f.read()
-                    seeds["%s-%s" % (case["name"], range_name)] = (
-                        head(form, flags, range_name, "records" if records else "image") + memory)
-                    continue
+                seeds[os.path.join(memory_dir, "%s-%s" % (case["name"], range_name))] = (
+                    head("memory", flags, range_name, "records" if records else "image") + memory)
                 # A dump by numbers only.
                 for path in case["files"][:1 if range_name == "dates" else None]:
                     stem = os.path.splitext(os.path.basename(path))[0]
                     dumped = next((c for c in ("MURVA_QT", "ORAVI_EJ", "QUORIN_O") if stem.endswith(c)), None)
                     dumped = "MURVA_QT" if stem.endswith("-dump") else dumped
                     class_name = "ZELKA_K10" if records else dumped or "DevMurvaQT"
-                    seeds["%s-%s" % (case["name"] if records else stem, range_name)] = (
-                        head(form, flags, range_name, class_name) + two_files(path))
-    for name, seed in seeds.items():
-        with open(os.path.join(out, name + ".bin"), "wb") as f:
+                    seeds[os.path.join(saved_dir, "%s-%s" % (case["name"] if records else stem, range_name))] = (
+                        head("saved", flags, range_name, class_name) + two_files(path))
+    for path, seed in seeds.items():
+        with open(path + ".bin", "wb") as f:
             f.write(seed)
 
 
