@@ -48,27 +48,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Reader {
- public:
-  Reader(const uint8_t* p, size_t n) : p_(p), end_(p + n) {}
-  bool More() const { return p_ < end_; }
-  uint64_t Take(int bytes) {
-    uint64_t v = 0;
-    for (int k = 0; k < bytes; ++k) v = v << 8 | (p_ < end_ ? *p_++ : 0);
-    return v;
-  }
-  std::string Bytes(size_t n) {
-    const size_t k = std::min(n, static_cast<size_t>(end_ - p_));
-    std::string out(reinterpret_cast<const char*>(p_), k);
-    p_ += k;
-    return out;
-  }
-
- private:
-  const uint8_t* p_;
-  const uint8_t* end_;
-};
-
 struct Value {
   int type = 0;  // 0 NULL, 1 integer, 2 real, 3 text, 4 blob
   int64_t integer = 0;
@@ -76,7 +55,7 @@ struct Value {
   std::string bytes;
 };
 
-Value TakeValue(Reader& in) {
+Value TakeValue(fuzzsupport::ByteReader& in) {
   Value v;
   switch (in.Take(1) % 6) {
     case 1:
@@ -226,14 +205,14 @@ ArchiveReportRun Run(const std::string& install, std::vector<std::string> args) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzsupport::SetUpToolkit();
   wxLog::EnableLogging(false);
-  Reader in(data, size);
+  fuzzsupport::ByteReader in(data, size);
   const std::string uniqBytes = in.Bytes(in.Take(1));
   std::vector<Row> rows;
   while (in.More()) {
     Row row;
     row.table = static_cast<int>(in.Take(1) % 4);
-    const size_t count = in.Take(1);
-    for (size_t k = 0; k < count && in.More(); ++k) row.values.push_back(TakeValue(in));
+    const uint64_t count = in.Take(1);
+    for (uint64_t k = 0; k < count && in.More(); ++k) row.values.push_back(TakeValue(in));
     rows.push_back(std::move(row));
   }
 

@@ -35,26 +35,11 @@
 
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* p, size_t n) : p_(p), end_(p + n) {}
-  bool More() const { return p_ < end_; }
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int k = 0; k < bytes; ++k) v = v << 8 | (p_ < end_ ? *p_++ : 0);
-    return v;
-  }
-  wxString Text() {
-    const size_t n = std::min(static_cast<size_t>(Take(2)), static_cast<size_t>(end_ - p_));
-    const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(p_), n);
-    p_ += n;
-    return text;
-  }
-
- private:
-  const uint8_t* p_;
-  const uint8_t* end_;
-};
+// A length (2 bytes) and that many bytes of UTF-8.
+wxString Text(fuzzsupport::ByteReader& r) {
+  const std::string bytes = r.Bytes(r.Take(2));
+  return wxString::FromUTF8(bytes.data(), bytes.size());
+}
 
 struct Input {
   bool yes = false;
@@ -70,13 +55,13 @@ const int kKinds[4][2] = {{3, 0}, {0, 1}, {0, 2}, {0, 3}};
 
 Input Read(const uint8_t* data, size_t size) {
   Input in;
-  Reader r(data, size);
-  const uint32_t flags = r.Take(1);
+  fuzzsupport::ByteReader r(data, size);
+  const uint64_t flags = r.Take(1);
   in.yes = (flags & 1) != 0;
   in.volumesFail = (flags & 2) != 0;
   in.deviceCode = static_cast<int>(r.Take(1));
-  for (uint32_t k = r.Take(1); k > 0; --k) in.selected.push_back(static_cast<int>(r.Take(1)));
-  for (uint32_t v = r.Take(1) % 4; v > 0; --v) {
+  for (uint64_t k = r.Take(1); k > 0; --k) in.selected.push_back(static_cast<int>(r.Take(1)));
+  for (uint64_t v = r.Take(1) % 4; v > 0; --v) {
     NKEStorageVolDesc volume;
     volume.uniqnum = "ABC1234567";
     volume.volumeid = static_cast<int>(r.Take(2));
@@ -84,23 +69,23 @@ Input Read(const uint8_t* data, size_t size) {
     volume.numto = static_cast<int32_t>(r.Take(4));
     volume.isclosed = static_cast<int>(r.Take(1) % 3);
     volume.iscached = 1;
-    volume.datefrom = VolumeDateTime(r.Take(4));
+    volume.datefrom = VolumeDateTime(static_cast<uint32_t>(r.Take(4)));
     volume.dateto = volume.datefrom;
     volume.flags = in.deviceCode;
     in.volumes.push_back(volume);
   }
   while (r.More()) {
     NKEStorageDocDesc row;
-    const uint32_t kind = r.Take(1) % 4;
+    const uint64_t kind = r.Take(1) % 4;
     row.id = static_cast<int>(in.rows.size()) + 1;
     row.volumeid = in.volumes.empty() ? 1 : in.volumes.front().volumeid;
     row.doctype = kKinds[kind][0];
     row.subdoctype = kKinds[kind][1];
     row.docnumber = static_cast<int32_t>(r.Take(4));
-    row.data = VolumeDateTime(r.Take(4));
+    row.data = VolumeDateTime(static_cast<uint32_t>(r.Take(4)));
     row.filename = "ABC1234567\\0001.day";
-    row.recdata = r.Text();
-    row.rectxt = r.Text();
+    row.recdata = Text(r);
+    row.rectxt = Text(r);
     in.rows.push_back(row);
   }
   return in;

@@ -93,43 +93,22 @@ void ReportImage(const Input& in) {
   for (const ReportRequest& request : Requests(in)) Report(model, request);
 }
 
-class Reader {
- public:
-  Reader(const uint8_t* p, size_t n) : p_(p), end_(p + n) {}
-  bool More() const { return p_ < end_; }
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int k = 0; k < bytes; ++k) v = v << 8 | (p_ < end_ ? *p_++ : 0);
-    return v;
-  }
-  std::string Text(size_t n) {
-    const size_t k = std::min(n, static_cast<size_t>(end_ - p_));
-    std::string out(reinterpret_cast<const char*>(p_), k);
-    p_ += k;
-    return out;
-  }
-
- private:
-  const uint8_t* p_;
-  const uint8_t* end_;
-};
-
 void ReportRecords(const Input& in) {
   static const int kKinds[] = {1, 2, 4, 8, 16, 128, 256, 3};
   static const char kLetters[] = {'B', 'L', 'N', 'S', 'V'};
   std::vector<FMRecord> records;
-  Reader r(in.memory, in.size);
+  fuzzsupport::ByteReader r(in.memory, in.size);
   while (r.More() && records.size() <= 1840) {
     FMRecord record;
     record.memIdx = static_cast<int>(records.size());
     record.type = kKinds[r.Take(1) & 7];
-    (void)record.date.SetValue(r.Take(4));
-    const uint32_t count = r.Take(1) & 15;
-    for (uint32_t k = 0; k < count; ++k) {
+    (void)record.date.SetValue(static_cast<uint32_t>(r.Take(4)));
+    const uint64_t count = r.Take(1) & 15;
+    for (uint64_t k = 0; k < count; ++k) {
       FMField field;
       field.type = kLetters[r.Take(1) % 5];
       if (field.type == 'N' || field.type == 'S') {
-        const std::string text = r.Text(r.Take(1));
+        const std::string text = r.Bytes(r.Take(1));
         field.svalue = Cp1250ToString(text);
       } else {
         field.ivalue = static_cast<int32_t>(r.Take(4));
