@@ -17,7 +17,7 @@
 #       time and runs as fast (it mostly calls the code under test), and the
 #       code under test stays as the build type makes it.
 # scripts/run.sh builds build/ with the defaults; the test command builds in
-# directories of its own (build-asan/, build-fuzz/, build-full/).
+# directories of its own (build-asan/, build-full/).
 #
 # The test command builds the target merak_tested instead of everything:
 # what a plain build builds but the benchmarks, which no test runs (a plain

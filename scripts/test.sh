@@ -2,8 +2,8 @@
 # Installs what is needed, builds, and runs every test tier:
 #   1. house rules (formatting, literal rule)
 #   2. the engine under the address and undefined-behaviour sanitizers
-#      (build-asan/): its quick tests
-#   3. the fuzz targets (clang, libFuzzer; build-fuzz/), each for a bounded
+#      (build-asan/, clang): its quick tests
+#   3. the fuzz targets of the same build (libFuzzer), each for a bounded
 #      time
 #   4. the full build (build-full/): gui, slow and script tests, the quick
 #      tests the sanitizer build does not have, and the quick tests marked
@@ -29,14 +29,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 fast=(-DMERAK_LINKER=lld -DMERAK_DEBUG_INFO=lines)
 
-# The tiers' build directories and configurations.
+# The tiers' build directories and configurations. The sanitizer build is
+# also the fuzz build (clang, which has libFuzzer): the engine compiles once
+# for both tiers, at -O1 (the sanitizers' usual level; asserts stay on). In
+# both builds the tests' own code compiles unoptimised; the programs and
+# libraries under test keep the build's level.
 asan_dir=build-asan
-fuzz_dir=build-fuzz
 full_dir=build-full
-asan_args=(-DCMAKE_BUILD_TYPE=Debug -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON "${fast[@]}")
-fuzz_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON "${fast[@]}")
-# The full build's own test code compiles unoptimised (the sanitizer build's
-# is anyway); the programs and libraries under test keep the build type's.
+asan_args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DMERAK_SANITIZE=ON
+           -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON "${fast[@]}" -DMERAK_TEST_CODE_OPT=-O0)
 full_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}" -DMERAK_TEST_CODE_OPT=-O0)
 # The tests the sanitizer tier runs.
 asan_tier=(-L quick)
@@ -97,25 +98,25 @@ tier_tests() {
   return $status
 }
 
-# configure DIR CMAKE-ARGS...: configures the build directory DIR.
-configure() {
+# configure_asan DIR [CMAKE-ARGS...], configure_full DIR [CMAKE-ARGS...]:
+# configure the build directory DIR as the sanitizer or the full build.
+configure_asan() {
   local dir=$1
   shift
-  cmake -S "$here" -B "$dir" -G Ninja "$@"
+  CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja "${asan_args[@]}" "$@"
+}
+configure_full() {
+  local dir=$1
+  shift
+  cmake -S "$here" -B "$dir" -G Ninja "${full_args[@]}" "$@"
 }
 
-# configure_build DIR TARGET CMAKE-ARGS...: configures DIR and builds TARGET
-# there.
+# configure_build CONFIGURE DIR [CMAKE-ARGS...]: configures DIR with the
+# function CONFIGURE and builds what its tests need there.
 configure_build() {
-  local dir=$1 target=$2
+  local configure=$1 dir=$2
   shift 2
-  configure "$dir" "$@" && cmake --build "$dir" -j "$jobs" --target "$target"
-}
-
-# with_clang COMMAND...: runs the command with clang as the C and C++
-# compiler (libFuzzer).
-with_clang() {
-  CC=clang CXX=clang++ "$@"
+  "$configure" "$dir" "$@" && cmake --build "$dir" -j "$jobs" --target merak_tested
 }
 
 # test_names DIR CTEST-ARGS...: the names of the tests that ctest with these
@@ -141,16 +142,13 @@ main() {
   phase install bash scripts/install-deps.sh
   phase lint bash scripts/lint.sh
 
-  phase "asan configure+build" configure_build "$asan_dir" merak_tested "${asan_args[@]}"
+  phase "asan configure+build" configure_build configure_asan "$asan_dir"
   phase "asan tests" tier_tests "sanitizer tier" "$asan_dir" -j "$jobs" "${asan_tier[@]}" --timeout 900
-
-  phase "fuzz configure+build" with_clang configure_build "$fuzz_dir" merak_fuzzers "${fuzz_args[@]}"
-  phase "fuzz tier" tier_tests "fuzz tier" "$fuzz_dir" -j "$jobs" -L fuzz --timeout 1800 --no-tests=ignore
+  phase "fuzz tier" tier_tests "fuzz tier" "$asan_dir" -j "$jobs" -L fuzz --timeout 1800
 
   local sanitized
   sanitized=$(sanitized_tests "$asan_dir")
-  phase "full configure+build" configure_build "$full_dir" merak_tested "${full_args[@]}" \
-    "-DMERAK_SANITIZED_TESTS=$sanitized"
+  phase "full configure+build" configure_build configure_full "$full_dir" "-DMERAK_SANITIZED_TESTS=$sanitized"
   # Two more tests than cores: the window-manager and restart tests spend
   # most of their time waiting for windows, and a core would idle meanwhile.
   phase "full tests" tier_tests "full tier" "$full_dir" -j "$((jobs + 2))" --timeout 900

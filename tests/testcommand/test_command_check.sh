@@ -2,9 +2,10 @@
 # The test command's own logic (scripts/test.sh):
 #   - over the miniature project mini/ (a copy of the command beside it, its
 #     installation and house-rule steps stubbed): a green run runs every test
-#     once (an optimised one twice, in the sanitizer and the full tier); a
-#     tier with a failing test ends the command with a non-zero status, no
-#     later tier runs, and the closing table names the failure;
+#     once (an optimised one twice, in the sanitizer and the full tier; a
+#     fuzz target in the fuzz tier, and its seeds replayed in the full
+#     tier); a tier with a failing test ends the command with a non-zero
+#     status, no later tier runs, and the closing table names the failure;
 #   - over this source tree, configured as the command configures it (its
 #     own functions, sourced): the full build's tests and the sanitizer
 #     tier's are every registered test, and only the optimised ones are in
@@ -68,7 +69,7 @@ mini_run green
 [ "$status" = 0 ] || fail "run green: status $status, expected 0 (see $work/green.out)"
 expect_runs green engine 1
 expect_runs green golden 2
-expect_runs green target_fuzz 1
+expect_runs green target_fuzz 2
 expect_runs green window 1
 expect_runs green sweep 1
 expect_line green '^sanitizer tier: 100% tests passed'
@@ -76,7 +77,7 @@ expect_line green '^fuzz tier: 100% tests passed'
 expect_line green '^full tier: 100% tests passed'
 
 # Each tier failing in turn: the command ends there, non-zero.
-# tier failing test | summary line | tests of the later tiers
+# tier | failing test | tests of the later tiers
 for case in "sanitizer|engine|target_fuzz window sweep" "fuzz|target_fuzz|window sweep" "full|window|"; do
   IFS='|' read -r tier test later <<< "$case"
   mini_run "$tier-fails" "$test"
@@ -93,23 +94,24 @@ done
 
 # shellcheck source=../../scripts/test.sh
 source "$src/scripts/test.sh"
-# configure_or_stop NAME CMAKE-ARGS...: configures $work/NAME.
+# configure_or_stop CONFIGURE NAME CMAKE-ARGS...: configures $work/NAME with
+# the command's function CONFIGURE.
 configure_or_stop() {
-  local name=$1
-  shift
-  if ! configure "$work/$name" "$@" > "$work/$name.log" 2>&1; then
+  local configure=$1 name=$2
+  shift 2
+  if ! "$configure" "$work/$name" "$@" > "$work/$name.log" 2>&1; then
     fail "the build $name does not configure (see $work/$name.log)"
     exit 1
   fi
 }
-configure_or_stop asan "${asan_args[@]}"
+configure_or_stop configure_asan asan
 # Every test, as a developer's build registers them; then the same build
 # directory as the command's full build.
-configure_or_stop full "${full_args[@]}" -DMERAK_SANITIZED_TESTS=
+configure_or_stop configure_full full -DMERAK_SANITIZED_TESTS=
 test_names "$work/full" | sort > "$work/all.names"
 test_names "$work/full" -L optimised | sort > "$work/optimised.names"
 (cd "$work/full" && ctest --show-only=json-v1) > "$work/all.json"
-configure_or_stop full "${full_args[@]}" "-DMERAK_SANITIZED_TESTS=$(sanitized_tests "$work/asan")"
+configure_or_stop configure_full full "-DMERAK_SANITIZED_TESTS=$(sanitized_tests "$work/asan")"
 
 test_names "$work/asan" "${asan_tier[@]}" | sort > "$work/asan.names"
 test_names "$work/full" | sort > "$work/full.names"
