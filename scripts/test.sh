@@ -143,7 +143,9 @@ main() {
   phase lint bash scripts/lint.sh
 
   phase "asan configure+build" configure_build configure_asan "$asan_dir"
-  phase "asan tests" tier_tests "sanitizer tier" "$asan_dir" -j "$jobs" "${asan_tier[@]}" --timeout 900
+  # One more test than cores: the archive's tests wait for the disk to sync
+  # their databases' commits, and a core would idle meanwhile.
+  phase "asan tests" tier_tests "sanitizer tier" "$asan_dir" -j "$((jobs + 1))" "${asan_tier[@]}" --timeout 900
   phase "fuzz tier" tier_tests "fuzz tier" "$asan_dir" -j "$jobs" -L fuzz --timeout 1800
 
   local sanitized
