@@ -36,8 +36,9 @@ fast=(-DMERAK_LINKER=lld -DMERAK_DEBUG_INFO=lines)
 # libraries under test keep the build's level.
 asan_dir=build-asan
 full_dir=build-full
-asan_args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DMERAK_SANITIZE=ON
-           -DMERAK_ENGINE_ONLY=ON -DMERAK_FUZZ=ON "${fast[@]}" -DMERAK_TEST_CODE_OPT=-O0)
+asan_args=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+           "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DMERAK_SANITIZE=ON -DMERAK_ENGINE_ONLY=ON
+           -DMERAK_FUZZ=ON "${fast[@]}" -DMERAK_TEST_CODE_OPT=-O0)
 full_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${fast[@]}" -DMERAK_TEST_CODE_OPT=-O0)
 # The tests the sanitizer tier runs.
 asan_tier=(-L quick)
@@ -103,7 +104,12 @@ tier_tests() {
 configure_asan() {
   local dir=$1
   shift
-  CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja "${asan_args[@]}" "$@"
+  # A directory configured earlier with another compiler (CMake keeps the
+  # first one) is configured afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S "$here" -B "$dir" -G Ninja "${asan_args[@]}" "$@"
 }
 configure_full() {
   local dir=$1
