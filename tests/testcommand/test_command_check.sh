@@ -142,9 +142,9 @@ bad = []
 for name, shards in sorted(groups.items()):
     n = shards[0][0]
     totals = {env.get("GTEST_TOTAL_SHARDS") for _, env, _ in shards}
-    indexes = sorted(env.get("GTEST_SHARD_INDEX", "-") for _, env, _ in shards)
+    indexes = sorted(int(env.get("GTEST_SHARD_INDEX", "-1")) for _, env, _ in shards)
     commands = {json.dumps(command) for _, _, command in shards}
-    if len(shards) != n or totals != {str(n)} or indexes != [str(i) for i in range(n)] or len(commands) != 1:
+    if len(shards) != n or totals != {str(n)} or indexes != list(range(n)) or len(commands) != 1:
         bad.append("%s: %d shards of %d, totals %s, indexes %s" % (name, len(shards), n, sorted(totals), indexes))
 if not groups:
     bad.append("no sharded test")
