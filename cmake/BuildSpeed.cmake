@@ -16,8 +16,8 @@
 #       link), e.g. -O0: the tests' code compiles in three quarters of the
 #       time and runs as fast (it mostly calls the code under test), and the
 #       code under test stays as the build type makes it.
-# scripts/run.sh builds with the defaults, whatever the test command left in
-# build/'s cache.
+# scripts/run.sh builds build/ with the defaults; the test command builds in
+# directories of its own (build-asan/, build-full/).
 #
 # The test command builds the target merak_tested instead of everything:
 # what a plain build builds but the benchmarks, which no test runs (a plain

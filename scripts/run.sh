@@ -6,8 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 bash scripts/install-deps.sh
-# The user's build: the default linker and full debug information, also when
-# the test command (scripts/test.sh) configured build/ for its own speed.
+# The user's build: the default linker, full debug information and every
+# test, whatever an earlier configure left in build/'s cache.
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERAK_LINKER= -DMERAK_DEBUG_INFO=full -DMERAK_TEST_CODE_OPT= -DMERAK_SANITIZED_TESTS=
 cd build/stage
 if [ -d demo_medium ] && [ -x ./merak_kolmaris ]; then

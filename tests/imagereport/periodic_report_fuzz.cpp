@@ -17,6 +17,10 @@
 //   (byte: B, L, N, S, V) and for B, L and V a 4-byte value, for N and S a
 //   length byte and that many bytes of Windows-1250 text.
 //
+// The seeds (make_report_fuzz_seeds.py) hold daily reports linked to
+// earlier ones, closed electronic-copy media, the read-only state, records
+// of a type no memory has and a running counter that jumps.
+//
 // Beyond the sanitizers it checks the report's promises: a report refused
 // gives no notice; a report built gives lines; the same request gives the
 // same lines and notices again ("now" is fixed).
@@ -25,6 +29,7 @@
 #include "fmquorinqt.h"
 #include "fmzelka.h"
 #include "fuzz_support.h"
+#include "report_fuzz_request.h"
 
 #include <algorithm>
 #include <climits>
@@ -47,28 +52,11 @@ struct Input {
   size_t size = 0;
 };
 
-ReportRequest Request(bool byDates, bool detailed, int from, int to) {
-  ReportRequest r;
-  r.kind = byDates ? 1 : 0;
-  r.detailed = detailed ? 1 : 0;
-  if (byDates) {
-    (void)r.from.SetFields(2016, 11, 31, 0, 0, 0);
-    r.from.seconds += static_cast<uint64_t>(from) * 16 * 86400;
-    r.from.Decode();
-    (void)r.to.SetFields(2016, 11, 31, 23, 59, 59);
-    r.to.seconds += static_cast<uint64_t>(to) * 16 * 86400;
-    r.to.Decode();
-  } else {
-    r.fromNumber = from;
-    r.toNumber = to;
-  }
-  return r;
-}
-
 // The requests of one input: its own range, then the whole memory.
 std::vector<ReportRequest> Requests(const Input& in) {
-  return {Request(in.byDates, in.detailed, in.from, in.to), Request(false, true, 1, 2000),
-          Request(true, true, 0, 255)};
+  return {fuzzsupport::ReportRequestOf(in.byDates, in.detailed, in.from, in.to),
+          fuzzsupport::ReportRequestOf(false, true, 1, 2000),
+          fuzzsupport::ReportRequestOf(true, true, 0, 255)};
 }
 
 template <typename Builder>
@@ -105,43 +93,22 @@ void ReportImage(const Input& in) {
   for (const ReportRequest& request : Requests(in)) Report(model, request);
 }
 
-class Reader {
- public:
-  Reader(const uint8_t* p, size_t n) : p_(p), end_(p + n) {}
-  bool More() const { return p_ < end_; }
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int k = 0; k < bytes; ++k) v = v << 8 | (p_ < end_ ? *p_++ : 0);
-    return v;
-  }
-  std::string Text(size_t n) {
-    const size_t k = std::min(n, static_cast<size_t>(end_ - p_));
-    std::string out(reinterpret_cast<const char*>(p_), k);
-    p_ += k;
-    return out;
-  }
-
- private:
-  const uint8_t* p_;
-  const uint8_t* end_;
-};
-
 void ReportRecords(const Input& in) {
   static const int kKinds[] = {1, 2, 4, 8, 16, 128, 256, 3};
   static const char kLetters[] = {'B', 'L', 'N', 'S', 'V'};
   std::vector<FMRecord> records;
-  Reader r(in.memory, in.size);
+  fuzzsupport::ByteReader r(in.memory, in.size);
   while (r.More() && records.size() <= 1840) {
     FMRecord record;
     record.memIdx = static_cast<int>(records.size());
     record.type = kKinds[r.Take(1) & 7];
-    (void)record.date.SetValue(r.Take(4));
-    const uint32_t count = r.Take(1) & 15;
-    for (uint32_t k = 0; k < count; ++k) {
+    (void)record.date.SetValue(static_cast<uint32_t>(r.Take(4)));
+    const uint64_t count = r.Take(1) & 15;
+    for (uint64_t k = 0; k < count; ++k) {
       FMField field;
       field.type = kLetters[r.Take(1) % 5];
       if (field.type == 'N' || field.type == 'S') {
-        const std::string text = r.Text(r.Take(1));
+        const std::string text = r.Bytes(r.Take(1));
         field.svalue = Cp1250ToString(text);
       } else {
         field.ivalue = static_cast<int32_t>(r.Take(4));

@@ -1,6 +1,7 @@
 // Helpers of the fuzz targets (tests/*/..._fuzz.cpp): a check that stops the
-// fuzzer on a broken promise (a toolkit assert included), and inputs that
-// stand for a data file with a header file beside it.
+// fuzzer on a broken promise (a toolkit assert included), a reader of an
+// input's fields, and inputs that stand for a data file with a header file
+// beside it.
 //
 // A two-file input: bytes 0-1 give the header file's length n (big-endian;
 // 0xFFFF: there is no header file), the next n bytes (fewer when the input
@@ -10,6 +11,7 @@
 
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/string.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,31 @@ inline void SetUpToolkit() {
   }();
   (void)done;
 }
+
+// Reads an input from its start: big-endian integers and runs of bytes; past
+// the end it reads zero bytes and empty runs.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* bytes, size_t size) : p_(bytes), end_(bytes + size) {}
+  bool More() const { return p_ < end_; }
+  // The next `bytes` bytes (at most 8) as a big-endian number.
+  uint64_t Take(int bytes) {
+    uint64_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = v << 8 | (p_ < end_ ? *p_++ : 0);
+    return v;
+  }
+  // The next `n` bytes (fewer at the end).
+  std::string Bytes(size_t n) {
+    const size_t k = n < static_cast<size_t>(end_ - p_) ? n : static_cast<size_t>(end_ - p_);
+    std::string out(reinterpret_cast<const char*>(p_), k);
+    p_ += k;
+    return out;
+  }
+
+ private:
+  const uint8_t* p_;
+  const uint8_t* end_;
+};
 
 struct TwoFiles {
   bool hasHeader = false;
