@@ -18,6 +18,7 @@
 //   later views' page-loaded times.
 //
 // Exit status 0, 1 when a step fails.
+#include "benchmain.h"
 #include "benchprompt.h"
 #include "documentviewwindow.h"
 #include "nkeshowdocument.h"
@@ -220,17 +221,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: docview_bench INSTALL_DIR [RUNS]\n");
     return 1;
   }
-  wxApp::SetInstance(new BenchApp);
-  int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
-  if (!wxEntryStart(wxArgc, wxArgv)) {
-    std::fprintf(stderr, "docview_bench: the toolkit did not start (no display?)\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  const int rc = Run(argc, argv);
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+  return bench::RunWindows<BenchApp>("docview_bench", argc, argv, Run);
 }

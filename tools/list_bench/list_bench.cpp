@@ -30,6 +30,7 @@
 //   records themselves (their vector and the heap blocks of their texts).
 //
 // Exit status 0, 1 when a step fails.
+#include "benchmain.h"
 #include "benchprompt.h"
 #include "guiids.h"
 #include "listpageset.h"
@@ -333,17 +334,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: list_bench CACHE_DIR [RUNS [documents|reports|sales|memory]]\n");
     return 1;
   }
-  wxApp::SetInstance(new BenchApp);
-  int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
-  if (!wxEntryStart(wxArgc, wxArgv)) {
-    std::fprintf(stderr, "list_bench: the toolkit did not start (no display?)\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  delete wxLog::SetActiveTarget(new wxLogStderr);
-  const int rc = Run(argc, argv);
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return rc;
+  return bench::RunWindows<BenchApp>("list_bench", argc, argv, Run);
 }
