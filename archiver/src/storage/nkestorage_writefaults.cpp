@@ -13,6 +13,7 @@
 // This file includes SQLite's own header, which cannot stand beside
 // wxSQLite3's.
 #include "nkestorage_faults.h"
+#include "passvfs.h"
 
 #include <sqlite3.h>
 
@@ -53,8 +54,12 @@ struct FaultFile {
   sqlite3_int64 zeroTo;
 };
 
-sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
-const sqlite3_io_methods* RealMethods(sqlite3_file* file) { return Real(file)->pMethods; }
+PASS_FILE_LAYOUT(FaultFile);
+
+using nkevfs::Real;
+using nkevfs::RealMethods;
+
+sqlite3_vfs* RealVfs() { return g_real; }
 
 // One change to a file: the process dies here when it is the armed one.
 void Change() {
@@ -86,28 +91,6 @@ int Sync(sqlite3_file* f, int flags) {
   if (g_skipSyncs.load()) return SQLITE_OK;
   return RealMethods(f)->xSync(Real(f), flags);
 }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Real(f), size); }
-int Lock(sqlite3_file* f, int level) { return RealMethods(f)->xLock(Real(f), level); }
-int Unlock(sqlite3_file* f, int level) { return RealMethods(f)->xUnlock(Real(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return RealMethods(f)->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return RealMethods(f)->xFileControl(Real(f), op, arg); }
-int SectorSize(sqlite3_file* f) { return RealMethods(f)->xSectorSize(Real(f)); }
-int DeviceCharacteristics(sqlite3_file* f) { return RealMethods(f)->xDeviceCharacteristics(Real(f)); }
-int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
-  return RealMethods(f)->xShmMap(Real(f), page, size, extend, out);
-}
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
-  return RealMethods(f)->xShmLock(Real(f), offset, n, flags);
-}
-void ShmBarrier(sqlite3_file* f) {
-  if (RealMethods(f)->iVersion >= 2) RealMethods(f)->xShmBarrier(Real(f));
-}
-int ShmUnmap(sqlite3_file* f, int deleteFlag) {
-  if (RealMethods(f)->iVersion < 2) return SQLITE_OK;
-  return RealMethods(f)->xShmUnmap(Real(f), deleteFlag);
-}
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
   // A file with pages that read as zeros is read through Read, never mapped.
   const FaultFile* own = reinterpret_cast<const FaultFile*>(f);
@@ -129,17 +112,17 @@ const sqlite3_io_methods kMethods = {
     Write,
     Truncate,
     Sync,
-    FileSize,
-    Lock,
-    Unlock,
-    CheckReservedLock,
-    FileControl,
-    SectorSize,
-    DeviceCharacteristics,
-    ShmMap,
-    ShmLock,
-    ShmBarrier,
-    ShmUnmap,
+    nkevfs::PassFileSize,
+    nkevfs::PassLock,
+    nkevfs::PassUnlock,
+    nkevfs::PassCheckReservedLock,
+    nkevfs::PassFileControl,
+    nkevfs::PassSectorSize,
+    nkevfs::PassDeviceCharacteristics,
+    nkevfs::PassShmMap,
+    nkevfs::PassShmLock,
+    nkevfs::PassShmBarrier,
+    nkevfs::PassShmUnmap,
     Fetch,
     Unfetch,
 };
@@ -186,31 +169,6 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
   Change();
   return g_real->xDelete(g_real, name, syncDir);
 }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
-  return g_real->xAccess(g_real, name, flags, out);
-}
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-  return g_real->xFullPathname(g_real, name, size, out);
-}
-void* DlOpen(sqlite3_vfs*, const char* name) { return g_real->xDlOpen(g_real, name); }
-void DlError(sqlite3_vfs*, int size, char* out) { g_real->xDlError(g_real, size, out); }
-void (*DlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
-  return g_real->xDlSym(g_real, handle, symbol);
-}
-void DlClose(sqlite3_vfs*, void* handle) { g_real->xDlClose(g_real, handle); }
-int Randomness(sqlite3_vfs*, int size, char* out) { return g_real->xRandomness(g_real, size, out); }
-int Sleep(sqlite3_vfs*, int microseconds) { return g_real->xSleep(g_real, microseconds); }
-int CurrentTime(sqlite3_vfs*, double* out) { return g_real->xCurrentTime(g_real, out); }
-int GetLastError(sqlite3_vfs*, int size, char* out) { return g_real->xGetLastError(g_real, size, out); }
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_real->xCurrentTimeInt64(g_real, out); }
-int SetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
-  return g_real->xSetSystemCall(g_real, name, call);
-}
-sqlite3_syscall_ptr GetSystemCall(sqlite3_vfs*, const char* name) {
-  return g_real->xGetSystemCall(g_real, name);
-}
-const char* NextSystemCall(sqlite3_vfs*, const char* name) { return g_real->xNextSystemCall(g_real, name); }
-
 // Puts the fault VFS in front of the default one, once.
 void Install() {
   static std::once_flag once;
@@ -224,22 +182,7 @@ void Install() {
     g_vfs.zName = "merak-write-faults";
     g_vfs.xOpen = Open;
     g_vfs.xDelete = Delete;
-    g_vfs.xAccess = Access;
-    g_vfs.xFullPathname = FullPathname;
-    g_vfs.xDlOpen = DlOpen;
-    g_vfs.xDlError = DlError;
-    g_vfs.xDlSym = DlSym;
-    g_vfs.xDlClose = DlClose;
-    g_vfs.xRandomness = Randomness;
-    g_vfs.xSleep = Sleep;
-    g_vfs.xCurrentTime = CurrentTime;
-    g_vfs.xGetLastError = GetLastError;
-    if (g_vfs.iVersion >= 2) g_vfs.xCurrentTimeInt64 = CurrentTimeInt64;
-    if (g_vfs.iVersion >= 3) {
-      g_vfs.xSetSystemCall = SetSystemCall;
-      g_vfs.xGetSystemCall = GetSystemCall;
-      g_vfs.xNextSystemCall = NextSystemCall;
-    }
+    nkevfs::PassCallsWithoutFile<RealVfs>(g_vfs);
     sqlite3_vfs_register(&g_vfs, 1);
   });
 }

@@ -20,6 +20,7 @@
 
 #include "nkebusywait.h"
 #include "nkestorage_db.h"
+#include "passvfs.h"
 
 #include <sqlite3.h>
 
@@ -43,9 +44,12 @@ struct ScanFile {
   sqlite3_int64 blockLength;
 };
 
+PASS_FILE_LAYOUT(ScanFile);
+
+using nkevfs::Real;
+using nkevfs::RealMethods;
+
 ScanFile* Own(sqlite3_file* file) { return reinterpret_cast<ScanFile*>(file); }
-sqlite3_file* Real(sqlite3_file* file) { return Own(file)->real; }
-const sqlite3_io_methods* RealMethods(sqlite3_file* file) { return Real(file)->pMethods; }
 void DropBlock(sqlite3_file* file) { Own(file)->blockLength = 0; }
 
 // The VFS the files are opened with and the calls without a file go to.
@@ -94,8 +98,6 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   DropBlock(f);
   return RealMethods(f)->xTruncate(Real(f), size);
 }
-int Sync(sqlite3_file* f, int flags) { return RealMethods(f)->xSync(Real(f), flags); }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) {
   DropBlock(f);
   return RealMethods(f)->xLock(Real(f), level);
@@ -103,25 +105,6 @@ int Lock(sqlite3_file* f, int level) {
 int Unlock(sqlite3_file* f, int level) {
   DropBlock(f);
   return RealMethods(f)->xUnlock(Real(f), level);
-}
-int CheckReservedLock(sqlite3_file* f, int* out) { return RealMethods(f)->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return RealMethods(f)->xFileControl(Real(f), op, arg); }
-int SectorSize(sqlite3_file* f) { return RealMethods(f)->xSectorSize(Real(f)); }
-int DeviceCharacteristics(sqlite3_file* f) { return RealMethods(f)->xDeviceCharacteristics(Real(f)); }
-int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
-  return RealMethods(f)->xShmMap(Real(f), page, size, extend, out);
-}
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
-  if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
-  return RealMethods(f)->xShmLock(Real(f), offset, n, flags);
-}
-void ShmBarrier(sqlite3_file* f) {
-  if (RealMethods(f)->iVersion >= 2) RealMethods(f)->xShmBarrier(Real(f));
-}
-int ShmUnmap(sqlite3_file* f, int deleteFlag) {
-  if (RealMethods(f)->iVersion < 2) return SQLITE_OK;
-  return RealMethods(f)->xShmUnmap(Real(f), deleteFlag);
 }
 int Fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
   *out = nullptr;  // never mapped: SQLite reads the page with Read
@@ -135,18 +118,18 @@ const sqlite3_io_methods kMethods = {
     Read,
     Write,
     Truncate,
-    Sync,
-    FileSize,
+    nkevfs::PassSync,
+    nkevfs::PassFileSize,
     Lock,
     Unlock,
-    CheckReservedLock,
-    FileControl,
-    SectorSize,
-    DeviceCharacteristics,
-    ShmMap,
-    ShmLock,
-    ShmBarrier,
-    ShmUnmap,
+    nkevfs::PassCheckReservedLock,
+    nkevfs::PassFileControl,
+    nkevfs::PassSectorSize,
+    nkevfs::PassDeviceCharacteristics,
+    nkevfs::PassShmMap,
+    nkevfs::PassShmLock,
+    nkevfs::PassShmBarrier,
+    nkevfs::PassShmUnmap,
     Fetch,
     Unfetch,
 };
@@ -177,32 +160,6 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir) { return Parent()->xDelete(Parent(), name, syncDir); }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
-  return Parent()->xAccess(Parent(), name, flags, out);
-}
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-  return Parent()->xFullPathname(Parent(), name, size, out);
-}
-void* DlOpen(sqlite3_vfs*, const char* name) { return Parent()->xDlOpen(Parent(), name); }
-void DlError(sqlite3_vfs*, int size, char* out) { Parent()->xDlError(Parent(), size, out); }
-void (*DlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
-  return Parent()->xDlSym(Parent(), handle, symbol);
-}
-void DlClose(sqlite3_vfs*, void* handle) { Parent()->xDlClose(Parent(), handle); }
-int Randomness(sqlite3_vfs*, int size, char* out) { return Parent()->xRandomness(Parent(), size, out); }
-int Sleep(sqlite3_vfs*, int microseconds) { return Parent()->xSleep(Parent(), microseconds); }
-int CurrentTime(sqlite3_vfs*, double* out) { return Parent()->xCurrentTime(Parent(), out); }
-int GetLastError(sqlite3_vfs*, int size, char* out) { return Parent()->xGetLastError(Parent(), size, out); }
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
-  sqlite3_vfs* parent = Parent();
-  if (parent->iVersion >= 2 && parent->xCurrentTimeInt64 != nullptr)
-    return parent->xCurrentTimeInt64(parent, out);
-  double days = 0;
-  const int rc = parent->xCurrentTime(parent, &days);
-  *out = static_cast<sqlite3_int64>(days * 86400000.0);
-  return rc;
-}
-
 // The check's VFS, registered once (never the default); its name.
 const char* ScanVfs() {
   static sqlite3_vfs vfs;
@@ -217,17 +174,7 @@ const char* ScanVfs() {
     vfs.zName = "merak-scan";
     vfs.xOpen = Open;
     vfs.xDelete = Delete;
-    vfs.xAccess = Access;
-    vfs.xFullPathname = FullPathname;
-    vfs.xDlOpen = DlOpen;
-    vfs.xDlError = DlError;
-    vfs.xDlSym = DlSym;
-    vfs.xDlClose = DlClose;
-    vfs.xRandomness = Randomness;
-    vfs.xSleep = Sleep;
-    vfs.xCurrentTime = CurrentTime;
-    vfs.xGetLastError = GetLastError;
-    vfs.xCurrentTimeInt64 = CurrentTimeInt64;
+    nkevfs::PassCallsWithoutFile<Parent>(vfs);
     sqlite3_vfs_register(&vfs, 0);
   });
   return vfs.zName;
