@@ -22,9 +22,9 @@ struct PassFile {
   sqlite3_file* real;
 };
 
-#define PASS_FILE_LAYOUT(File)                                                          \
-  static_assert(offsetof(File, base) == offsetof(nkevfs::PassFile, base) &&            \
-                    offsetof(File, real) == offsetof(nkevfs::PassFile, real),          \
+#define PASS_FILE_LAYOUT(File)                                                \
+  static_assert(offsetof(File, base) == offsetof(nkevfs::PassFile, base) &&   \
+                    offsetof(File, real) == offsetof(nkevfs::PassFile, real), \
                 #File " begins as PassFile does")
 
 inline sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<PassFile*>(file)->real; }
@@ -35,7 +35,9 @@ inline const sqlite3_io_methods* RealMethods(sqlite3_file* file) { return Real(f
 inline int PassSync(sqlite3_file* f, int flags) { return RealMethods(f)->xSync(Real(f), flags); }
 inline int PassLock(sqlite3_file* f, int level) { return RealMethods(f)->xLock(Real(f), level); }
 inline int PassUnlock(sqlite3_file* f, int level) { return RealMethods(f)->xUnlock(Real(f), level); }
-inline int PassFileSize(sqlite3_file* f, sqlite3_int64* size) { return RealMethods(f)->xFileSize(Real(f), size); }
+inline int PassFileSize(sqlite3_file* f, sqlite3_int64* size) {
+  return RealMethods(f)->xFileSize(Real(f), size);
+}
 inline int PassCheckReservedLock(sqlite3_file* f, int* out) {
   return RealMethods(f)->xCheckReservedLock(Real(f), out);
 }
@@ -43,7 +45,9 @@ inline int PassFileControl(sqlite3_file* f, int op, void* arg) {
   return RealMethods(f)->xFileControl(Real(f), op, arg);
 }
 inline int PassSectorSize(sqlite3_file* f) { return RealMethods(f)->xSectorSize(Real(f)); }
-inline int PassDeviceCharacteristics(sqlite3_file* f) { return RealMethods(f)->xDeviceCharacteristics(Real(f)); }
+inline int PassDeviceCharacteristics(sqlite3_file* f) {
+  return RealMethods(f)->xDeviceCharacteristics(Real(f));
+}
 inline int PassShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
   if (RealMethods(f)->iVersion < 2) return SQLITE_IOERR;
   return RealMethods(f)->xShmMap(Real(f), page, size, extend, out);
@@ -78,7 +82,9 @@ void PassCallsWithoutFile(sqlite3_vfs& vfs) {
     return Parent()->xDlSym(Parent(), handle, symbol);
   };
   vfs.xDlClose = [](sqlite3_vfs*, void* handle) { Parent()->xDlClose(Parent(), handle); };
-  vfs.xRandomness = [](sqlite3_vfs*, int size, char* out) { return Parent()->xRandomness(Parent(), size, out); };
+  vfs.xRandomness = [](sqlite3_vfs*, int size, char* out) {
+    return Parent()->xRandomness(Parent(), size, out);
+  };
   vfs.xSleep = [](sqlite3_vfs*, int microseconds) { return Parent()->xSleep(Parent(), microseconds); };
   vfs.xCurrentTime = [](sqlite3_vfs*, double* out) { return Parent()->xCurrentTime(Parent(), out); };
   vfs.xGetLastError = [](sqlite3_vfs*, int size, char* out) {
@@ -99,8 +105,12 @@ void PassCallsWithoutFile(sqlite3_vfs& vfs) {
     vfs.xSetSystemCall = [](sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
       return Parent()->xSetSystemCall(Parent(), name, call);
     };
-    vfs.xGetSystemCall = [](sqlite3_vfs*, const char* name) { return Parent()->xGetSystemCall(Parent(), name); };
-    vfs.xNextSystemCall = [](sqlite3_vfs*, const char* name) { return Parent()->xNextSystemCall(Parent(), name); };
+    vfs.xGetSystemCall = [](sqlite3_vfs*, const char* name) {
+      return Parent()->xGetSystemCall(Parent(), name);
+    };
+    vfs.xNextSystemCall = [](sqlite3_vfs*, const char* name) {
+      return Parent()->xNextSystemCall(Parent(), name);
+    };
   }
 }
 
