@@ -658,7 +658,8 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
                   Daily("2017-01-04 20:00:00", 3, 100, 300), Daily("2017-01-04 19:00:00", 4, 100, 400)})),
        Dates(2, 3, true), "", ""},
       // By dates the far date ends the section at report 2; the report after
-      // it shows that a date is wrong.
+      // it shows that a date is wrong, and the far-dated one may belong to
+      // the range too.
       {"a date far ahead inside a range by dates",
        ImageWithDigests(
            kNoFlags,
@@ -669,8 +670,10 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
        u8"2093-06-01 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo "
        u8"data jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z "
        u8"datą w podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni "
-       u8"innego roku. Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4. Raport według numerów "
-       u8"raportów dobowych jest dokładny."},
+       u8"innego roku. Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4. Raport dobowy nr 3 leży "
+       u8"w pamięci zaraz po dniach tego raportu, ale ma datę spoza podanego okresu, więc raport go nie obejmuje; "
+       u8"jeśli jego data jest uszkodzona, może on należeć do tego okresu. Raport według numerów raportów dobowych "
+       u8"jest dokładny."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);
