@@ -23,6 +23,12 @@ constexpr int kIndexLimit = 43519;  // an entry is read only when its offset is 
 constexpr uint32_t kStart1MegShift = 0x100000;
 constexpr int kRamResetMarkers = 200;
 constexpr int kDailyMarkers = 1830;
+// Payload lengths: seven rate words; code, second word, check part and
+// check byte; three characters; a text of at most 31 bytes and its zero.
+constexpr int kVatPayloadLength = 14;
+constexpr int kRamResetPayloadLength = 6;
+constexpr int kCurrencyPayloadLength = 3;
+constexpr int kFiscalPayloadLength = 32;
 
 const int kCandidateSizes[] = {4 * 1024 * 1024, 2 * 1024 * 1024, 1024 * 1024, 512 * 1024, 256 * 1024};
 
@@ -272,15 +278,15 @@ int FM_QuorinQT::EntryType(int i) const {
 }
 
 bool FM_QuorinQT::ReadVatRates(int offset, uint16_t rates[7]) const {
-  const uint8_t* p = offset > 0 ? Bytes(offset, 14) : nullptr;
+  const uint8_t* p = offset > 0 ? Bytes(offset, kVatPayloadLength) : nullptr;
   if (p == nullptr) return false;
   for (int k = 0; k < 7; ++k) rates[k] = static_cast<uint16_t>(~Be16(p + 2 * k));
   return true;
 }
 
 bool FM_QuorinQT::DecodeRamReset(int offset, int* code, int* second, wxString* status) const {
-  const uint8_t* p = offset > 0 ? Bytes(offset, 6) : nullptr;
-  if (p == nullptr || !CheckByteOk(p, 6)) return false;
+  const uint8_t* p = offset > 0 ? Bytes(offset, kRamResetPayloadLength) : nullptr;
+  if (p == nullptr || !CheckByteOk(p, kRamResetPayloadLength)) return false;
   const int c = Be16(p);
   const int s = Be16(p + 2);
   if (code) *code = c;
@@ -297,9 +303,9 @@ bool FM_QuorinQT::DecodeRamReset(int offset, int* code, int* second, wxString* s
 }
 
 bool FM_QuorinQT::ReadCurrencyCode(int offset, wxString& code) const {
-  const uint8_t* p = offset > 0 ? Bytes(offset, 3) : nullptr;
+  const uint8_t* p = offset > 0 ? Bytes(offset, kCurrencyPayloadLength) : nullptr;
   if (p == nullptr) return false;
-  code = ZeroEndedText(p, 3);
+  code = ZeroEndedText(p, kCurrencyPayloadLength);
   return true;
 }
 
@@ -318,7 +324,7 @@ bool FM_QuorinQT::ReadFiscalisationText(int offset, wxString& text) const {
 
 bool FM_QuorinQT::FiscalisationTextEnded(int offset) const {
   if (offset <= 0) return false;
-  for (int i = 0; i < 32; ++i) {
+  for (int i = 0; i < kFiscalPayloadLength; ++i) {
     const uint8_t* p = Bytes(int64_t{offset} + i, 1);
     if (p == nullptr) return false;
     if (*p == 0) return true;
@@ -486,6 +492,50 @@ const std::vector<int>& FM_QuorinQT::MediumSeconds() const {
     mediumSecondsRead_ = true;
   }
   return mediumSeconds_;
+}
+
+int64_t FM_QuorinQT::ReadPayloadLength(int storedType, int offset) const {
+  if (storedType == StoredRecordType(kDailyReport)) return DailyPayloadLength(flags);
+  if (storedType == StoredRecordType(kVatRates)) return kVatPayloadLength;
+  if (storedType == StoredRecordType(kRamReset)) return kRamResetPayloadLength;
+  if (storedType == StoredRecordType(kCurrency)) return kCurrencyPayloadLength;
+  if (storedType != StoredRecordType(kFiscalisation)) return 0;
+  // The text and its zero byte; its first byte alone when the text does
+  // not end within its 32 bytes (the text's own damage, which the
+  // fiscalisation check names) or the memory ends first.
+  for (int64_t n = 0; n < kFiscalPayloadLength; ++n) {
+    const uint8_t* p = Bytes(int64_t{offset} + n, 1);
+    if (p == nullptr) break;
+    if (*p == 0) return n + 1;
+  }
+  return 1;
+}
+
+int FM_QuorinQT::MisplacedPayload(int i) const {
+  if (!misplacedRead_) {
+    misplacedRead_ = true;
+    misplaced_.clear();
+    int last = -1;        // the last entry before with a payload in order
+    int64_t lastEnd = 0;  // where its payload ends
+    int dataOffset = -1;
+    int type = -1;
+    for (int k = 0; ReadIndexEntry(k, nullptr, nullptr, &dataOffset, &type); ++k) {
+      misplaced_.push_back(-1);
+      const int64_t length = dataOffset <= 0 ? 0 : ReadPayloadLength(type, dataOffset);
+      if (length == 0) continue;
+      if (Bytes(dataOffset, length) == nullptr) {
+        misplaced_[static_cast<size_t>(k)] = k;
+        continue;
+      }
+      if (last != -1 && dataOffset < lastEnd) {
+        misplaced_[static_cast<size_t>(k)] = last;
+        if (misplaced_[static_cast<size_t>(last)] == -1) misplaced_[static_cast<size_t>(last)] = k;
+      }
+      last = k;
+      lastEnd = int64_t{dataOffset} + length;
+    }
+  }
+  return i >= 0 && static_cast<size_t>(i) < misplaced_.size() ? misplaced_[static_cast<size_t>(i)] : -1;
 }
 
 bool FM_QuorinQT::MarkerWritten(int64_t offset) const {

@@ -267,6 +267,23 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   }
 }
 
+// Record i's payload out of place (FM_QuorinQT::MisplacedPayload), or
+// that of the daily report a daily report's figures subtract.
+void Misplaced(const FM_QuorinQT& image, int i, CheckedRecord& r) {
+  const int with = image.MisplacedPayload(i);
+  if (with != -1) {
+    r.misplacedRecord = i;
+    r.misplacedWith = with;
+  } else if (r.kind == CheckedRecord::Kind::kDaily && r.figures && !r.linkBroken && r.link != 0 &&
+             r.link != kNoLinkWord) {
+    const int linkedWith = image.MisplacedPayload(r.link);
+    if (linkedWith != -1) {
+      r.misplacedRecord = r.link;
+      r.misplacedWith = linkedWith;
+    }
+  }
+}
+
 }  // namespace
 
 CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
@@ -310,6 +327,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
       r.unknownType = true;
       r.type = type;
     }
+    if (figures) Misplaced(image, i, r);
     return true;
   };
 }

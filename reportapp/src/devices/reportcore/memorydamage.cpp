@@ -56,6 +56,24 @@ const char* const kDamagedCurrency =
     u8"zapis zmiany waluty z dnia %s podaje jako kod waluty ewidencyjnej znaki, których kod waluty nie może "
     u8"zawierać.";
 const char* const kDamagedRates = u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę.";
+// A payload out of place; the first %s names the record in the genitive
+// ("raportu dobowego nr 42 z dnia 2026-10-19"), the %d its place and the
+// other record's.
+const char* const kMisplacedPayload =
+    u8"dane %s (zapisu nr %d pamięci) i dane zapisu nr %d pamięci nachodzą na siebie albo leżą w odwrotnej "
+    u8"kolejności, a urządzenie zapisuje dane kolejnych zapisów jedne po drugich: wskaźnik danych jednego z tych "
+    u8"zapisów w spisie pamięci jest uszkodzony.";
+const char* const kPayloadBeyondMemory =
+    u8"wskaźnik danych %s (zapisu nr %d pamięci) w spisie pamięci wskazuje poza pamięć fiskalną - jest "
+    u8"uszkodzony.";
+const char* const kMisplacedLinked =
+    u8"sprzedaż %s (zapisu nr %d pamięci) jest liczona bez sprzedaży zapisu nr %d pamięci, a dane tego zapisu i "
+    u8"dane zapisu nr %d pamięci nachodzą na siebie albo leżą w odwrotnej kolejności, a urządzenie zapisuje dane "
+    u8"kolejnych zapisów jedne po drugich: wskaźnik danych jednego z tych zapisów w spisie pamięci jest "
+    u8"uszkodzony.";
+const char* const kLinkedBeyondMemory =
+    u8"sprzedaż %s (zapisu nr %d pamięci) jest liczona bez sprzedaży zapisu nr %d pamięci, a wskaźnik danych "
+    u8"tego zapisu w spisie pamięci wskazuje poza pamięć fiskalną - jest uszkodzony.";
 const char* const kDamagedUniqueNumber =
     u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie może zawierać.";
 // After the damage of an earlier daily report whose sales the running
@@ -675,7 +693,7 @@ class FigureRules {
     if (r.figures) {
       // Sums and counters that are no amounts give no base to the counter
       // rule until the next kept counter.
-      const bool damaged = r.salesDamaged || r.counterDamaged;
+      const bool damaged = r.salesDamaged || r.counterDamaged || r.misplacedRecord != -1;
       const bool kept = !damaged && !BcdIsZero12(r.grossCounter);
       const CounterSums sums = CounterSums::Of(r);
       const CounterState::Answer answer =
@@ -1028,16 +1046,18 @@ class MemoryCheck::Walk {
 
   wxString Take(const CheckedRecord& r, int i, Where where) {
     if (where == Where::kInside && Refused(Value::kRates, where)) {
-      if (damagedRates_) return DamagedRates(damagedRatesMark_, false);
+      if (damagedRates_) return Refusal(damagedRatesWhat_);
       // Only the running totals carry on the rates of an earlier day.
-      if (carriedRates_) return DamagedRates(carriedRatesMark_, true);
+      if (carriedRates_) return Refusal(carriedRatesWhat_, true);
     }
     if (damagedCurrency_ && where == Where::kInside && Refused(Value::kCurrency, where))
-      return Refusal(wxString::Format(U8(kDamagedCurrency), damagedCurrencyMark_.DateText()));
+      return Refusal(damagedCurrencyWhat_);
     if (r.unknownType) return Unknown(r, i, where);
     Clock(r, i, where);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
       const wxString date = MarkOf(r, i).DateText();
+      if (r.misplacedRecord != -1)
+        return Refusal(Misplaced(r, i, wxString::Format(U8("zapisu fiskalizacji z dnia %s"), date)));
       if (!r.textEnded) return Refusal(wxString::Format(U8(kFiscalTextNotEnded), date));
       if (!HasNoControlCharacters(r.text)) return Refusal(wxString::Format(U8(kFiscalTextControl), date));
       fiscalised_ = true;
@@ -1080,6 +1100,13 @@ class MemoryCheck::Walk {
     if (inside && !fiscalised_)
       return Refusal(wxString::Format(U8(kNoFiscalisation), r.number, day.DateText()));
     const bool before = where == Where::kBefore;
+    // Its payload out of place: every figure of it is another's.
+    if (r.misplacedRecord != -1 && Refused(Value::kSales, where)) {
+      const wxString whose =
+          wxString::Format(U8("raportu dobowego nr %d z dnia %s"), r.number, day.DateText());
+      return Refusal(Misplaced(r, i, whose) + (before ? U8(kCarriedSales) : wxString()),
+                     SummaryPossible(Value::kSales, where));
+    }
     // The day's own values.
     if ((r.salesDamaged && Refused(Value::kSales, where)) ||
         (r.otherDamaged && Refused(Value::kOther, where)))
@@ -1096,7 +1123,7 @@ class MemoryCheck::Walk {
     // force still.
     if (before && damagedRates_ && !carriedRates_ && Refused(Value::kRates, where)) {
       carriedRates_ = true;
-      carriedRatesMark_ = damagedRatesMark_;
+      carriedRatesWhat_ = damagedRatesWhat_;
     }
     const bool ownCounter = r.figures && !BcdIsZero12(r.grossCounter);
     if (inside && r.figures && Refused(Value::kCounter, where)) {
@@ -1313,11 +1340,14 @@ class MemoryCheck::Walk {
     }
     if (where == Where::kAfter) return wxString();
     if (r.kind == CheckedRecord::Kind::kVatRates) {
-      if (r.ratesDamaged) {
+      if (r.ratesDamaged || r.misplacedRecord != -1) {
         damagedRates_ = true;
-        damagedRatesMark_ = m;
+        damagedRatesWhat_ =
+            r.misplacedRecord != -1
+                ? Misplaced(r, i, wxString::Format(U8("rekordu stawek VAT z dnia %s"), m.DateText()))
+                : wxString::Format(U8(kDamagedRates), m.DateText());
         // A section prints its rate changes.
-        if (Refused(Value::kRates, where) && where == Where::kInside) return DamagedRates(m, false);
+        if (Refused(Value::kRates, where) && where == Where::kInside) return Refusal(damagedRatesWhat_);
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
@@ -1325,8 +1355,11 @@ class MemoryCheck::Walk {
     }
     if (r.currencyChange) {
       // The report prints the code from the next record on.
-      damagedCurrency_ = r.codeDamaged;
-      damagedCurrencyMark_ = m;
+      damagedCurrency_ = r.codeDamaged || r.misplacedRecord != -1;
+      damagedCurrencyWhat_ =
+          r.misplacedRecord != -1
+              ? Misplaced(r, i, wxString::Format(U8("zapisu zmiany waluty z dnia %s"), m.DateText()))
+              : wxString::Format(U8(kDamagedCurrency), m.DateText());
     }
     if (r.currencyChange && facts_.counterBaseAtCurrency) {
       damagedBase_ = damagedCounter_;
@@ -1429,8 +1462,15 @@ class MemoryCheck::Walk {
     return Refusal(wxString::Format(U8(kDamagedCounter), m.number, m.DateText()), true);
   }
 
-  static wxString DamagedRates(const Mark& record, bool summaryPossible) {
-    return Refusal(wxString::Format(U8(kDamagedRates), record.DateText()), summaryPossible);
+  // The damage of record i whose payload (or its linked report's) lies
+  // out of place, named `whose` ("rekordu stawek VAT z dnia ...").
+  static wxString Misplaced(const CheckedRecord& r, int i, const wxString& whose) {
+    if (r.misplacedRecord != i && r.misplacedWith == r.misplacedRecord)
+      return wxString::Format(U8(kLinkedBeyondMemory), whose, i + 1, r.misplacedRecord + 1);
+    if (r.misplacedRecord != i)
+      return wxString::Format(U8(kMisplacedLinked), whose, i + 1, r.misplacedRecord + 1, r.misplacedWith + 1);
+    if (r.misplacedWith == i) return wxString::Format(U8(kPayloadBeyondMemory), whose, i + 1);
+    return wxString::Format(U8(kMisplacedPayload), whose, i + 1, r.misplacedWith + 1);
   }
 
   CheckedRecordReader read_;
@@ -1445,15 +1485,15 @@ class MemoryCheck::Walk {
   bool anyDaily_ = false;
   Mark lastSince_;  // the latest-dated other record since previous_, when anySince_
   bool anySince_ = false;
-  bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesMark_)
-  Mark damagedRatesMark_;
+  bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesWhat_ says why)
+  wxString damagedRatesWhat_;
   Mark lastReset_;  // the RAM reset before, when anyReset_
   bool anyReset_ = false;
   std::vector<ResetBreach> pendingResets_;  // read before the sections since their last daily report
   bool carriedRates_ = false;               // an earlier daily report was added up at rates that are no rates
-  Mark carriedRatesMark_;                   // their record
-  bool damagedCurrency_ = false;            // the currency code in force is no text (damagedCurrencyMark_)
-  Mark damagedCurrencyMark_;
+  wxString carriedRatesWhat_;               // why
+  bool damagedCurrency_ = false;  // the currency code in force is no text (damagedCurrencyWhat_ says why)
+  wxString damagedCurrencyWhat_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)
   Mark damagedCounterMark_;
   bool damagedBase_ = false;  // so was the one at the last currency change (damagedBaseMark_)
