@@ -7,9 +7,11 @@
 #include "vattotals.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -494,15 +496,7 @@ const std::vector<int>& FM_QuorinQT::MediumSeconds() const {
   return mediumSeconds_;
 }
 
-int64_t FM_QuorinQT::ReadPayloadLength(int storedType, int offset) const {
-  if (storedType == StoredRecordType(kDailyReport)) return DailyPayloadLength(flags);
-  if (storedType == StoredRecordType(kVatRates)) return kVatPayloadLength;
-  if (storedType == StoredRecordType(kRamReset)) return kRamResetPayloadLength;
-  if (storedType == StoredRecordType(kCurrency)) return kCurrencyPayloadLength;
-  if (storedType != StoredRecordType(kFiscalisation)) return 0;
-  // The text and its zero byte; its first byte alone when the text does
-  // not end within its 32 bytes (the text's own damage, which the
-  // fiscalisation check names) or the memory ends first.
+int64_t FM_QuorinQT::FiscalPayloadLength(int offset) const {
   for (int64_t n = 0; n < kFiscalPayloadLength; ++n) {
     const uint8_t* p = Bytes(int64_t{offset} + n, 1);
     if (p == nullptr) break;
@@ -514,28 +508,56 @@ int64_t FM_QuorinQT::ReadPayloadLength(int storedType, int offset) const {
 int FM_QuorinQT::MisplacedPayload(int i) const {
   if (!misplacedRead_) {
     misplacedRead_ = true;
-    misplaced_.clear();
-    int last = -1;        // the last entry before with a payload in order
-    int64_t lastEnd = 0;  // where its payload ends
-    int dataOffset = -1;
-    int type = -1;
-    for (int k = 0; ReadIndexEntry(k, nullptr, nullptr, &dataOffset, &type); ++k) {
-      misplaced_.push_back(-1);
-      const int64_t length = dataOffset <= 0 ? 0 : ReadPayloadLength(type, dataOffset);
-      if (length == 0) continue;
-      if (Bytes(dataOffset, length) == nullptr) {
-        misplaced_[static_cast<size_t>(k)] = k;
-        continue;
-      }
-      if (last != -1 && dataOffset < lastEnd) {
-        misplaced_[static_cast<size_t>(k)] = last;
-        if (misplaced_[static_cast<size_t>(last)] == -1) misplaced_[static_cast<size_t>(last)] = k;
-      }
-      last = k;
-      lastEnd = int64_t{dataOffset} + length;
-    }
+    FindMisplacedPayloads();
   }
   return i >= 0 && static_cast<size_t>(i) < misplaced_.size() ? misplaced_[static_cast<size_t>(i)] : -1;
+}
+
+void FM_QuorinQT::FindMisplacedPayloads() const {
+  // The bytes each stored type's reader reads; 0: none (types 4 and 6, and
+  // those the format does not have); kText: the fiscalisation text.
+  constexpr int64_t kText = -1;
+  std::array<int64_t, 256> lengths{};
+  const std::pair<int, int64_t> read[] = {{kDailyReport, DailyPayloadLength(flags)},
+                                          {kVatRates, kVatPayloadLength},
+                                          {kRamReset, kRamResetPayloadLength},
+                                          {kCurrency, kCurrencyPayloadLength},
+                                          {kFiscalisation, kText}};
+  for (const auto& [logical, length] : read) {
+    const int stored = StoredRecordType(logical);
+    if (stored >= 0 && stored < 256) lengths[static_cast<size_t>(stored)] = length;
+  }
+  // The entries ReadIndexEntry may read, read here in place: this runs
+  // over the whole index for every report.
+  const int64_t readable =
+      std::min<int64_t>((kIndexLimit - kIndexStart + kIndexEntryLength - 1) / kIndexEntryLength,
+                        (int64_t{memorySize} - kIndexStart) / kIndexEntryLength);
+  misplaced_.clear();
+  misplaced_.reserve(static_cast<size_t>(std::max<int64_t>(readable, 0)));
+  const int64_t unit = Unit();
+  int last = -1;        // the last entry before with a payload in order
+  int64_t lastEnd = 0;  // where its payload ends
+  for (int k = 0; k < readable; ++k) {
+    const uint8_t* p = image + kIndexStart + int64_t{kIndexEntryLength} * k;
+    if (Be32(p) == 0xFFFFFFFFu) break;
+    misplaced_.push_back(-1);
+    const uint16_t pointer = Be16(p + 6);
+    int64_t length = lengths[p[8]];
+    if (pointer == 0xFFFF || length == 0) continue;
+    const int64_t dataOffset = int64_t{recordBase} + int64_t{pointer} * unit;
+    if (dataOffset <= 0) continue;  // the readers read no payload at 0
+    if (length == kText) length = FiscalPayloadLength(static_cast<int>(dataOffset));
+    if (dataOffset + length > memorySize) {
+      misplaced_[static_cast<size_t>(k)] = k;
+      continue;
+    }
+    if (last != -1 && dataOffset < lastEnd) {
+      misplaced_[static_cast<size_t>(k)] = last;
+      if (misplaced_[static_cast<size_t>(last)] == -1) misplaced_[static_cast<size_t>(last)] = k;
+    }
+    last = k;
+    lastEnd = int64_t{dataOffset} + length;
+  }
 }
 
 bool FM_QuorinQT::MarkerWritten(int64_t offset) const {

@@ -248,10 +248,13 @@ class FM_QuorinQT {
   bool MarkerWritten(int64_t offset) const;
   // Stored type of entry i when it can be read, else -1.
   int EntryType(int i) const;
-  // The bytes of the payload at `offset` that the reader of `storedType`
-  // reads (the fiscalisation text up to its zero byte, or its first byte
-  // when it has none); 0 for a type whose payload no reader reads.
-  int64_t ReadPayloadLength(int storedType, int offset) const;
+  // The bytes of the fiscalisation payload at `offset`: the text and its
+  // zero byte; its first byte alone when the text does not end within its
+  // 32 bytes (the text's own damage, which the report names) or the memory
+  // ends first.
+  int64_t FiscalPayloadLength(int offset) const;
+  // Fills misplaced_ (MisplacedPayload) for the whole index.
+  void FindMisplacedPayloads() const;
 
   bool valid = false;
   uint8_t* image = nullptr;
