@@ -532,15 +532,15 @@ void FM_QuorinQT::FindMisplacedPayloads() const {
   const int64_t readable =
       std::min<int64_t>((kIndexLimit - kIndexStart + kIndexEntryLength - 1) / kIndexEntryLength,
                         (int64_t{memorySize} - kIndexStart) / kIndexEntryLength);
-  misplaced_.clear();
-  misplaced_.reserve(static_cast<size_t>(std::max<int64_t>(readable, 0)));
+  misplaced_.assign(static_cast<size_t>(std::max<int64_t>(readable, 0)), -1);
+  anyMisplaced_ = false;
   const int64_t unit = Unit();
   int last = -1;        // the last entry before with a payload in order
   int64_t lastEnd = 0;  // where its payload ends
-  for (int k = 0; k < readable; ++k) {
+  int k = 0;
+  for (; k < readable; ++k) {
     const uint8_t* p = image + kIndexStart + int64_t{kIndexEntryLength} * k;
     if (Be32(p) == 0xFFFFFFFFu) break;
-    misplaced_.push_back(-1);
     const uint16_t pointer = Be16(p + 6);
     int64_t length = lengths[p[8]];
     if (pointer == 0xFFFF || length == 0) continue;
@@ -549,15 +549,23 @@ void FM_QuorinQT::FindMisplacedPayloads() const {
     if (length == kText) length = FiscalPayloadLength(static_cast<int>(dataOffset));
     if (dataOffset + length > memorySize) {
       misplaced_[static_cast<size_t>(k)] = k;
+      anyMisplaced_ = true;
       continue;
     }
     if (last != -1 && dataOffset < lastEnd) {
       misplaced_[static_cast<size_t>(k)] = last;
       if (misplaced_[static_cast<size_t>(last)] == -1) misplaced_[static_cast<size_t>(last)] = k;
+      anyMisplaced_ = true;
     }
     last = k;
     lastEnd = int64_t{dataOffset} + length;
   }
+  misplaced_.resize(static_cast<size_t>(k));
+}
+
+bool FM_QuorinQT::AnyMisplacedPayload() const {
+  (void)MisplacedPayload(0);
+  return anyMisplaced_;
 }
 
 bool FM_QuorinQT::MarkerWritten(int64_t offset) const {

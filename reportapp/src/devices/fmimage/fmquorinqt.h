@@ -182,6 +182,8 @@ class FM_QuorinQT {
   // earlier one ends after the later one starts). Worked out for the whole
   // index at the first call and kept (the image does not change).
   int MisplacedPayload(int i) const;
+  // Whether any entry's MisplacedPayload is not -1.
+  bool AnyMisplacedPayload() const;
   // Markers (0xFF = not written). Numbers beyond the table count as marked;
   // an absent table (or a number below 1) as not written.
   bool RamResetMarked(int number) const;
@@ -267,4 +269,5 @@ class FM_QuorinQT {
   mutable std::vector<int> mediumSeconds_;
   mutable bool misplacedRead_ = false;
   mutable std::vector<int> misplaced_;  // MisplacedPayload of entries 0, 1, ...
+  mutable bool anyMisplaced_ = false;
 };

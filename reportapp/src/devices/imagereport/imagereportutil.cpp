@@ -292,8 +292,10 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
   const int currencyType = image.StoredRecordType(FM_QuorinQT::kCurrency);
-  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r,
-                                                                           bool figures) {
+  // Payloads out of order are looked for once, for the whole index.
+  const bool anyMisplaced = image.AnyMisplacedPayload();
+  return [&image, dailyType, vatType, fiscalType, resetType, currencyType, anyMisplaced](
+             int i, CheckedRecord& r, bool figures) {
     int dataOffset = -1;
     int type = -1;
     uint32_t seconds = 0;
@@ -327,7 +329,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
       r.unknownType = true;
       r.type = type;
     }
-    if (figures) Misplaced(image, i, r);
+    if (figures && anyMisplaced) Misplaced(image, i, r);
     return true;
   };
 }
