@@ -1356,10 +1356,11 @@ class MemoryCheck::Walk {
     if (r.currencyChange) {
       // The report prints the code from the next record on.
       damagedCurrency_ = r.codeDamaged || r.misplacedRecord != -1;
-      damagedCurrencyWhat_ =
-          r.misplacedRecord != -1
-              ? Misplaced(r, i, wxString::Format(U8("zapisu zmiany waluty z dnia %s"), m.DateText()))
-              : wxString::Format(U8(kDamagedCurrency), m.DateText());
+      if (damagedCurrency_)
+        damagedCurrencyWhat_ =
+            r.misplacedRecord != -1
+                ? Misplaced(r, i, wxString::Format(U8("zapisu zmiany waluty z dnia %s"), m.DateText()))
+                : wxString::Format(U8(kDamagedCurrency), m.DateText());
     }
     if (r.currencyChange && facts_.counterBaseAtCurrency) {
       damagedBase_ = damagedCounter_;
