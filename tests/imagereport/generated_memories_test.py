@@ -100,8 +100,6 @@ UNDETECTABLE = [re.compile(p) for p in (
     r"payload of a VAT-rate record: rate [A-G]$",
     r"payload of the fiscalisation: text$",
     r"payload of a currency record: code$",
-    # A payload read from elsewhere, which reads as valid rates or a code.
-    r"index entry of a (VAT-rate|currency) record: pointer$",
     r"unique-number slots$",
     # The register keeps no counter: its amounts, counts and texts; and a
     # record turned into a kind the report passes over (registers write

@@ -276,7 +276,11 @@ TEST(ImageReportNotices, ReportsByDatesWhenOneDateIsAYearAhead) {
     std::string notice;
   } cases[] = {
       {"May 2022 holds reports 1 and 2 only", Range("2022-05-01", "2022-05-31", false), "",
-       outOfOrder + u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4." + exact},
+       outOfOrder +
+           u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4. Raport dobowy nr 3 leży w "
+           u8"pamięci zaraz po dniach tego raportu, ale ma datę spoza podanego okresu, więc raport go nie "
+           u8"obejmuje; jeśli jego data jest uszkodzona, może on należeć do tego okresu." +
+           exact},
       {"June 2022 has no data though the memory holds its days", Range("2022-06-01", "2022-06-30", true),
        u8"Brak danych w podanym okresie.\n\n" + outOfOrder +
            u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 5-6." + exact,
@@ -302,6 +306,75 @@ TEST(ImageReportNotices, ReportsByDatesWhenOneDateIsAYearAhead) {
     ClockReset();
     EXPECT_EQ(std::string(result.utf8_str()), c.result);
     EXPECT_EQ(std::string(request.damageNotice.utf8_str()), c.notice);
+  }
+}
+
+// A record of any type dated out of order moves the days a report by dates
+// holds as a daily report does: a RAM reset or the record after it dated
+// ahead ends the range early, one before the range dated into it opens the
+// range early; the report names the two records and the days it leaves out
+// or takes. A daily report next to the range dated far outside it, out of
+// order with the record after it, may belong to the range. Records 1 to 3
+// are the fiscalisation, the rates and the currency; daily report k is
+// record 3 + k, but for the reset (record 6) and the record after it
+// (record 7) between daily reports 2 and 3.
+TEST(ImageReportNotices, AnyRecordOutOfOrderThatMovesTheDaysOfARangeIsNamed) {
+  const auto memory = [](const std::string& reset, const std::string& afterReset, const std::string& day4) {
+    return ImageWithDigests(
+        kNoFlags, Start({Daily(kD1, 1, 100, 100), Daily(kD2, 2, 100, 200), Reset(reset, 1),
+                         Rec("afterreset", afterReset, 1), Daily(kD3, 3, 100, 100), Daily(day4, 4, 100, 200),
+                         Daily("2017-01-06 20:00:00", 5, 100, 300)}));
+  };
+  const std::string inOrder = "2017-01-04 07:00:00", afterInOrder = "2017-01-04 07:01:00";
+  const std::string records =
+      u8": daty zapisów pamięci nie idą po kolei (zegar urządzenia był przestawiony albo data jest uszkodzona). "
+      u8"Raport według dat bierze zapisy w kolejności pamięci, od pierwszego z datą w podanym okresie do "
+      u8"pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni spoza niego.";
+  const std::string exact = u8" Raport według numerów raportów dobowych jest dokładny.";
+  const struct {
+    const char* story;
+    std::string memory;
+    ReportRequest request;
+    std::string to;  // "Do raportu:" of the report
+    std::string notice;
+  } cases[] = {
+      {"a RAM reset dated ahead ends the range at daily report 2",
+       memory("2017-02-15 07:00:00", afterInOrder, kD4), Dates(3, 6, true), "2",
+       u8"Zapis nr 7 pamięci z dnia 2017-01-04 07:01:00 następuje w pamięci po zapisie nr 6 pamięci z dnia "
+       u8"2017-02-15 07:00:00" +
+           records + u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 3-5." + exact},
+      {"the same in a summary, whose header counts the days",
+       memory("2017-02-15 07:00:00", afterInOrder, kD4), Dates(3, 6, false), "2",
+       u8"Zapis nr 7 pamięci z dnia 2017-01-04 07:01:00 następuje w pamięci po zapisie nr 6 pamięci z dnia "
+       u8"2017-02-15 07:00:00" +
+           records + u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 3-5." + exact},
+      {"the record after a RAM reset dated ahead", memory(inOrder, "2018-01-04 07:01:00", kD4),
+       Dates(3, 6, true), "2",
+       u8"Raport dobowy nr 3 z dnia 2017-01-04 20:00:00 następuje w pamięci po zapisie nr 7 pamięci z dnia "
+       u8"2018-01-04 07:01:00" +
+           records + u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr 3-5." + exact},
+      {"a RAM reset before the range dated into it opens the range early",
+       memory("2017-01-05 07:00:00", afterInOrder, kD4), Dates(5, 6, true), "5",
+       u8"Zapis nr 7 pamięci z dnia 2017-01-04 07:01:00 następuje w pamięci po zapisie nr 6 pamięci z dnia "
+       u8"2017-01-05 07:00:00" +
+           records + u8" Ten raport obejmuje raporty dobowe z datami spoza podanego okresu: nr 3." + exact},
+      {"a daily report just after the range dated far ahead may belong to it",
+       memory(inOrder, afterInOrder, "2019-01-05 20:00:00"), Dates(2, 5, true), "3",
+       u8"Raport dobowy nr 5 z dnia 2017-01-06 20:00:00 następuje w pamięci po raporcie dobowym nr 4 z dnia "
+       u8"2019-01-05 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data "
+       u8"jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w "
+       u8"podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni innego "
+       u8"roku. Raport dobowy nr 4 leży w pamięci zaraz po dniach tego raportu, ale ma datę spoza podanego okresu, "
+       u8"więc raport go nie obejmuje; jeśli jego data jest uszkodzona, może on należeć do tego okresu." +
+           exact},
+      {"records in order", memory(inOrder, afterInOrder, kD4), Dates(3, 6, true), "5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.story);
+    const Report r = Build(c.memory, c.request);
+    ASSERT_EQ(r.result, "");
+    EXPECT_EQ(ValueOf(r.lines, "Do raportu:"), c.to);
+    EXPECT_EQ(std::string(r.request.damageNotice.utf8_str()), c.notice);
   }
 }
 

@@ -205,6 +205,22 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
   const std::string ratesDamaged =
       kDamaged + u8"rekord stawek VAT z dnia 2017-01-02 zawiera niepoprawną stawkę." + kRefused;
   const std::string badRates = R"("0x2A00","0x0800","0x0500","0x0000","0xEEEE","0xFFFF","0xFFFF")";
+  // The four days in a memory of 256 KB, whose pointers reach beyond it.
+  const auto memory256K = [] {
+    std::string description =
+        Image(kNoFlags,
+              Start({Daily("2017-01-02 20:00:00", 1, 100, 100), Daily("2017-01-03 20:00:00", 2, 100, 200),
+                     Daily("2017-01-04 20:00:00", 3, 100, 300), Daily("2017-01-05 20:00:00", 4, 100, 400)}));
+    return description.replace(description.find("512K"), 4, "256K");
+  };
+  // The payload of `whose` (index entry `entry`, from 1) out of order with
+  // that of entry `with`.
+  const auto misplaced = [](const std::string& whose, int entry, int with) {
+    return kDamaged + u8"dane " + whose + u8" (zapisu nr " + std::to_string(entry) +
+           u8" pamięci) i dane zapisu nr " + std::to_string(with) +
+           u8" pamięci nachodzą na siebie albo leżą w odwrotnej kolejności, a urządzenie zapisuje dane kolejnych "
+           u8"zapisów jedne po drugich: wskaźnik danych jednego z tych zapisów w spisie pamięci jest uszkodzony.";
+  };
   struct Case {
     const char* story;
     std::string description;
@@ -287,6 +303,58 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
        {4, 136, "FFFF"},
        Numbers(1, 4, true),
        ""},
+      // A device writes the payloads one after another in the order of the
+      // index: payloads out of that order mean a damaged data pointer.
+      {"a daily report's data pointer moved past the next record's payload",
+       four(),
+       {-2, 768 + 10 * 4 + 6, "4000"},
+       Numbers(1, 4, true),
+       misplaced("raportu dobowego nr 2 z dnia 2017-01-03", 5, 6) + kRefused},
+      {"the misplaced day lies before a detailed report: the running totals carry it on",
+       four(),
+       {-2, 768 + 10 * 4 + 6, "4000"},
+       Numbers(3, 4, true),
+       misplaced("raportu dobowego nr 2 z dnia 2017-01-03", 5, 6) + kCarried + kRefusedDetailed},
+      {"the next day, whose payload the moved one overlaps, is printed by a later summary",
+       four(),
+       {-2, 768 + 10 * 4 + 6, "4000"},
+       Numbers(3, 4, false),
+       misplaced("raportu dobowego nr 3 z dnia 2017-01-04", 6, 5) + kRefused},
+      {"a summary after both prints neither",
+       four(),
+       {-2, 768 + 10 * 4 + 6, "4000"},
+       Numbers(4, 4, false),
+       ""},
+      {"the rates' data pointer moved onto a daily report's payload (rates of 0,00 %)",
+       four(),
+       {-2, 768 + 10 * 1 + 6, "002A"},
+       Numbers(3, 4, false),
+       misplaced("rekordu stawek VAT z dnia 2017-01-02", 2, 3) + kRefused},
+      {"the fiscalisation's data pointer moved onto the rates' payload: the NIP line of every report",
+       four(),
+       {-2, 768 + 6, "0003"},
+       Numbers(4, 4, false),
+       misplaced("zapisu fiskalizacji z dnia 2017-01-02", 1, 2) + kRefused},
+      {"a day whose link subtracts the sales of a misplaced payload",
+       ImageWithDigests(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                                         Daily("2017-01-03 20:00:00", 2, 100, 200),
+                                         Daily("2017-01-04 20:00:00", 3, 200, 300, R"("linkIndex": 4)")})),
+       {-2, 768 + 10 * 4 + 6, "0007"},
+       Numbers(3, 3, false),
+       kDamaged +
+           u8"sprzedaż raportu dobowego nr 3 z dnia 2017-01-04 (zapisu nr 6 pamięci) jest liczona bez sprzedaży "
+           u8"zapisu nr 5 pamięci, a dane tego zapisu i dane zapisu nr 4 pamięci nachodzą na siebie albo leżą w "
+           u8"odwrotnej kolejności, a urządzenie zapisuje dane kolejnych zapisów jedne po drugich: wskaźnik danych "
+           u8"jednego z tych zapisów w spisie pamięci jest uszkodzony." +
+           kRefused},
+      {"a daily report's pointer beyond the memory",
+       memory256K(),
+       {-2, 768 + 10 * 4 + 6, "FFF0"},
+       Numbers(1, 4, false),
+       kDamaged +
+           u8"wskaźnik danych raportu dobowego nr 2 z dnia 2017-01-03 (zapisu nr 5 pamięci) w spisie pamięci "
+           u8"wskazuje poza pamięć fiskalną - jest uszkodzony." +
+           kRefused},
   };
   std::map<std::string, Generated> images;
   for (const Case& c : cases) {
@@ -359,19 +427,15 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
            u8"raportu (1,01) daje 2,01." +
            counterSays + kCompare,
        3},
-      {"a payload pointer moved into unwritten memory (a day of zeros, a link word of 0xFFFF)",
+      {"the last payload pointer moved on into unwritten memory (a day of zeros, a link word of 0xFFFF)",
        ImageWithDigests(kNoFlags, four),
-       {-2, 768 + 10 * 4 + 6, "4000"},
-       u8"Zapis raportu dobowego nr 2 z dnia 2017-01-03 ma same bajty 0xFF: tak czyta się niezapisana część "
+       {-2, 768 + 10 * 6 + 6, "4000"},
+       u8"Zapis raportu dobowego nr 4 z dnia 2017-01-05 ma same bajty 0xFF: tak czyta się niezapisana część "
        u8"pamięci albo dzień bez sprzedaży urządzenia, które nie zapisuje licznika narastającego ani odwołania do "
        u8"wcześniejszego raportu. Raport podaje go jako dzień bez sprzedaży i bez paragonów; jeśli tego dnia była "
        u8"sprzedaż, wskaźnik zapisu w spisie pamięci jest uszkodzony." +
-           kCompare + "\n\n" +
-           u8"Raport dobowy nr 3 z dnia 2017-01-04 podaje łączną należność (licznik narastający brutto) 3,00, a "
-           u8"licznik raportu dobowego nr 1 (1,00) powiększony o sprzedaż brutto paragonów i faktur od tamtego "
-           u8"raportu (1,00) daje 2,00." +
-           counterSays + kCompare,
-       4},
+           kCompare,
+       0},
       {"cancelled receipts of 0,00",
        ImageWithDigests(kNoFlags, four),
        {3, 3, "FC"},
@@ -658,7 +722,8 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
                   Daily("2017-01-04 20:00:00", 3, 100, 300), Daily("2017-01-04 19:00:00", 4, 100, 400)})),
        Dates(2, 3, true), "", ""},
       // By dates the far date ends the section at report 2; the report after
-      // it shows that a date is wrong.
+      // it shows that a date is wrong, and the far-dated one may belong to
+      // the range too.
       {"a date far ahead inside a range by dates",
        ImageWithDigests(
            kNoFlags,
@@ -669,8 +734,10 @@ TEST(ImageReportDriver, DamageOfWhatTheReportPrintsStopsIt) {
        u8"2093-06-01 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo "
        u8"data jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z "
        u8"datą w podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni "
-       u8"innego roku. Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4. Raport według numerów "
-       u8"raportów dobowych jest dokładny."},
+       u8"innego roku. Ten raport pomija raporty dobowe z datami w podanym okresie: nr 4. Raport dobowy nr 3 leży "
+       u8"w pamięci zaraz po dniach tego raportu, ale ma datę spoza podanego okresu, więc raport go nie obejmuje; "
+       u8"jeśli jego data jest uszkodzona, może on należeć do tego okresu. Raport według numerów raportów dobowych "
+       u8"jest dokładny."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.story);

@@ -674,7 +674,8 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
     }
   }
   // By dates the far date ends the section at daily report 2; the daily
-  // report after it shows that a date is wrong, and that it is left out.
+  // report after it shows that a date is wrong, and that it is left out;
+  // the far-dated one may belong to the range too.
   const Built far =
       Build(four(Daily("2026-03-03 20:00", 2, 1, kNoSales), Daily("2091-03-04 20:00", 3, 1, kNoSales)),
             ByDates("2026-03-02 00:00:00", "2026-03-05 00:00:00", true));
@@ -685,8 +686,9 @@ TEST(ZelkaReport, FiguresThatContradictTheRecordsAreNoticed) {
       u8"2091-03-04 20:00:00: daty raportów dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data "
       u8"jest uszkodzona). Raport według dat bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w "
       u8"podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego okresu albo wziąć dni innego roku. "
-      u8"Ten raport pomija raporty dobowe z datami w podanym okresie: nr 9. Raport według numerów raportów "
-      u8"dobowych jest dokładny.");
+      u8"Ten raport pomija raporty dobowe z datami w podanym okresie: nr 9. Raport dobowy nr 3 leży w pamięci zaraz "
+      u8"po dniach tego raportu, ale ma datę spoza podanego okresu, więc raport go nie obejmuje; jeśli jego data "
+      u8"jest uszkodzona, może on należeć do tego okresu. Raport według numerów raportów dobowych jest dokładny.");
 }
 
 namespace {

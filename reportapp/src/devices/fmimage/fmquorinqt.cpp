@@ -7,9 +7,11 @@
 #include "vattotals.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,12 @@ constexpr int kIndexLimit = 43519;  // an entry is read only when its offset is 
 constexpr uint32_t kStart1MegShift = 0x100000;
 constexpr int kRamResetMarkers = 200;
 constexpr int kDailyMarkers = 1830;
+// Payload lengths: seven rate words; code, second word, check part and
+// check byte; three characters; a text of at most 31 bytes and its zero.
+constexpr int kVatPayloadLength = 14;
+constexpr int kRamResetPayloadLength = 6;
+constexpr int kCurrencyPayloadLength = 3;
+constexpr int kFiscalPayloadLength = 32;
 
 const int kCandidateSizes[] = {4 * 1024 * 1024, 2 * 1024 * 1024, 1024 * 1024, 512 * 1024, 256 * 1024};
 
@@ -272,15 +280,15 @@ int FM_QuorinQT::EntryType(int i) const {
 }
 
 bool FM_QuorinQT::ReadVatRates(int offset, uint16_t rates[7]) const {
-  const uint8_t* p = offset > 0 ? Bytes(offset, 14) : nullptr;
+  const uint8_t* p = offset > 0 ? Bytes(offset, kVatPayloadLength) : nullptr;
   if (p == nullptr) return false;
   for (int k = 0; k < 7; ++k) rates[k] = static_cast<uint16_t>(~Be16(p + 2 * k));
   return true;
 }
 
 bool FM_QuorinQT::DecodeRamReset(int offset, int* code, int* second, wxString* status) const {
-  const uint8_t* p = offset > 0 ? Bytes(offset, 6) : nullptr;
-  if (p == nullptr || !CheckByteOk(p, 6)) return false;
+  const uint8_t* p = offset > 0 ? Bytes(offset, kRamResetPayloadLength) : nullptr;
+  if (p == nullptr || !CheckByteOk(p, kRamResetPayloadLength)) return false;
   const int c = Be16(p);
   const int s = Be16(p + 2);
   if (code) *code = c;
@@ -297,9 +305,9 @@ bool FM_QuorinQT::DecodeRamReset(int offset, int* code, int* second, wxString* s
 }
 
 bool FM_QuorinQT::ReadCurrencyCode(int offset, wxString& code) const {
-  const uint8_t* p = offset > 0 ? Bytes(offset, 3) : nullptr;
+  const uint8_t* p = offset > 0 ? Bytes(offset, kCurrencyPayloadLength) : nullptr;
   if (p == nullptr) return false;
-  code = ZeroEndedText(p, 3);
+  code = ZeroEndedText(p, kCurrencyPayloadLength);
   return true;
 }
 
@@ -318,7 +326,7 @@ bool FM_QuorinQT::ReadFiscalisationText(int offset, wxString& text) const {
 
 bool FM_QuorinQT::FiscalisationTextEnded(int offset) const {
   if (offset <= 0) return false;
-  for (int i = 0; i < 32; ++i) {
+  for (int i = 0; i < kFiscalPayloadLength; ++i) {
     const uint8_t* p = Bytes(int64_t{offset} + i, 1);
     if (p == nullptr) return false;
     if (*p == 0) return true;
@@ -486,6 +494,78 @@ const std::vector<int>& FM_QuorinQT::MediumSeconds() const {
     mediumSecondsRead_ = true;
   }
   return mediumSeconds_;
+}
+
+int64_t FM_QuorinQT::FiscalPayloadLength(int offset) const {
+  for (int64_t n = 0; n < kFiscalPayloadLength; ++n) {
+    const uint8_t* p = Bytes(int64_t{offset} + n, 1);
+    if (p == nullptr) break;
+    if (*p == 0) return n + 1;
+  }
+  return 1;
+}
+
+int FM_QuorinQT::MisplacedPayload(int i) const {
+  if (!misplacedRead_) {
+    misplacedRead_ = true;
+    FindMisplacedPayloads();
+  }
+  return i >= 0 && static_cast<size_t>(i) < misplaced_.size() ? misplaced_[static_cast<size_t>(i)] : -1;
+}
+
+void FM_QuorinQT::FindMisplacedPayloads() const {
+  // The bytes each stored type's reader reads; 0: none (types 4 and 6, and
+  // those the format does not have); kText: the fiscalisation text.
+  constexpr int64_t kText = -1;
+  std::array<int64_t, 256> lengths{};
+  const std::pair<int, int64_t> read[] = {{kDailyReport, DailyPayloadLength(flags)},
+                                          {kVatRates, kVatPayloadLength},
+                                          {kRamReset, kRamResetPayloadLength},
+                                          {kCurrency, kCurrencyPayloadLength},
+                                          {kFiscalisation, kText}};
+  for (const auto& [logical, length] : read) {
+    const int stored = StoredRecordType(logical);
+    if (stored >= 0 && stored < 256) lengths[static_cast<size_t>(stored)] = length;
+  }
+  // The entries ReadIndexEntry may read, read here in place: this runs
+  // over the whole index for every report.
+  const int64_t readable =
+      std::min<int64_t>((kIndexLimit - kIndexStart + kIndexEntryLength - 1) / kIndexEntryLength,
+                        (int64_t{memorySize} - kIndexStart) / kIndexEntryLength);
+  misplaced_.assign(static_cast<size_t>(std::max<int64_t>(readable, 0)), -1);
+  anyMisplaced_ = false;
+  const int64_t unit = Unit();
+  int last = -1;        // the last entry before with a payload in order
+  int64_t lastEnd = 0;  // where its payload ends
+  int k = 0;
+  for (; k < readable; ++k) {
+    const uint8_t* p = image + kIndexStart + int64_t{kIndexEntryLength} * k;
+    if (Be32(p) == 0xFFFFFFFFu) break;
+    const uint16_t pointer = Be16(p + 6);
+    int64_t length = lengths[p[8]];
+    if (pointer == 0xFFFF || length == 0) continue;
+    const int64_t dataOffset = int64_t{recordBase} + int64_t{pointer} * unit;
+    if (dataOffset <= 0) continue;  // the readers read no payload at 0
+    if (length == kText) length = FiscalPayloadLength(static_cast<int>(dataOffset));
+    if (dataOffset + length > memorySize) {
+      misplaced_[static_cast<size_t>(k)] = k;
+      anyMisplaced_ = true;
+      continue;
+    }
+    if (last != -1 && dataOffset < lastEnd) {
+      misplaced_[static_cast<size_t>(k)] = last;
+      if (misplaced_[static_cast<size_t>(last)] == -1) misplaced_[static_cast<size_t>(last)] = k;
+      anyMisplaced_ = true;
+    }
+    last = k;
+    lastEnd = int64_t{dataOffset} + length;
+  }
+  misplaced_.resize(static_cast<size_t>(k));
+}
+
+bool FM_QuorinQT::AnyMisplacedPayload() const {
+  (void)MisplacedPayload(0);
+  return anyMisplaced_;
 }
 
 bool FM_QuorinQT::MarkerWritten(int64_t offset) const {

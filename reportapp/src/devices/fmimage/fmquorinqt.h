@@ -171,6 +171,19 @@ class FM_QuorinQT {
   // GetMediumRecord cannot read; read at the first call and kept (the image
   // does not change).
   const std::vector<int>& MediumSeconds() const;
+  // Where entry i's payload lies among the others. A device writes the
+  // payloads one after another in the order of the index, each where the
+  // one before it ends or after; the payloads that a reader reads (daily
+  // reports, the fiscalisation, RAM resets, VAT rates, currency changes)
+  // are held to that, entries without a payload and of types whose payload
+  // no reader reads are passed over. -1: it lies so, or entry i has no such
+  // payload; i: it runs beyond the memory; else the entry before or after
+  // it with such a payload that the two are out of that order with (the
+  // earlier one ends after the later one starts). Worked out for the whole
+  // index at the first call and kept (the image does not change).
+  int MisplacedPayload(int i) const;
+  // Whether any entry's MisplacedPayload is not -1.
+  bool AnyMisplacedPayload() const;
   // Markers (0xFF = not written). Numbers beyond the table count as marked;
   // an absent table (or a number below 1) as not written.
   bool RamResetMarked(int number) const;
@@ -237,6 +250,13 @@ class FM_QuorinQT {
   bool MarkerWritten(int64_t offset) const;
   // Stored type of entry i when it can be read, else -1.
   int EntryType(int i) const;
+  // The bytes of the fiscalisation payload at `offset`: the text and its
+  // zero byte; its first byte alone when the text does not end within its
+  // 32 bytes (the text's own damage, which the report names) or the memory
+  // ends first.
+  int64_t FiscalPayloadLength(int offset) const;
+  // Fills misplaced_ (MisplacedPayload) for the whole index.
+  void FindMisplacedPayloads() const;
 
   bool valid = false;
   uint8_t* image = nullptr;
@@ -247,4 +267,7 @@ class FM_QuorinQT {
   mutable std::vector<IndexKey> indexKeys_;
   mutable bool mediumSecondsRead_ = false;
   mutable std::vector<int> mediumSeconds_;
+  mutable bool misplacedRead_ = false;
+  mutable std::vector<int> misplaced_;  // MisplacedPayload of entries 0, 1, ...
+  mutable bool anyMisplaced_ = false;
 };

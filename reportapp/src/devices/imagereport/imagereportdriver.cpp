@@ -52,9 +52,10 @@ enum class Phase { kBefore, kInside, kDone };
 // What one index entry is, as the section walk sees it.
 struct WalkEntry {
   int index = 0;
-  DateRecord date;
+  uint32_t seconds = 0;  // its date, decoded (Date) only where the section keeps it
   int dataOffset = -1;
   int type = -1;
+  DateRecord Date() const { return DateRecord(seconds); }
 };
 
 // What an entry inside the section does to the walk.
@@ -85,7 +86,7 @@ class SectionWalk {
 
  private:
   bool Read(WalkEntry& e) const {
-    return image_.ReadIndexEntry(e.index, &e.date, nullptr, &e.dataOffset, &e.type);
+    return image_.ReadIndexEntrySeconds(e.index, &e.seconds, nullptr, &e.dataOffset, &e.type);
   }
   // An entry before the section into the totals (see the file comment).
   void Replay(const WalkEntry& e);
@@ -110,7 +111,7 @@ class SectionWalk {
   // record that ended the previous section, else 2.
   int StartByDates();
   bool OpensDateSection(const WalkEntry& e, int startAfter) const {
-    return e.date.seconds >= request_.from.seconds && e.index > startAfter;
+    return e.seconds >= request_.from.seconds && e.index > startAfter;
   }
   void OpenAtDate(const WalkEntry& e);
   Step StepByDates(const WalkEntry& e);
@@ -122,8 +123,8 @@ class SectionWalk {
   const uint32_t flags_;
   const int dailyType_, vatType_, currencyType_, resetType_, afterResetType_;
   int dailyCount_ = 0;
-  int lastDaily_ = -1;  // by numbers: the section's last daily report so far
-  DateRecord lastDailyDate_;
+  int lastDaily_ = -1;             // by numbers: the section's last daily report so far
+  uint32_t lastDailySeconds_ = 0;  // its date
 };
 
 void SectionWalk::Replay(const WalkEntry& e) {
@@ -193,13 +194,13 @@ void SectionWalk::StartByNumbers() {
 }
 
 bool SectionWalk::OpenAtNumber(const WalkEntry& e) {
-  section_.from = e.date;
+  section_.from = e.Date();
   section_.sectionFirst = section_.sectionLast = e.index;
   section_.hasData = 1;
   lastDaily_ = e.index;
-  lastDailyDate_ = e.date;
+  lastDailySeconds_ = e.seconds;
   if (dailyCount_ != request_.toNumber) return false;
-  section_.to = e.date;
+  section_.to = section_.from;
   return true;
 }
 
@@ -211,15 +212,15 @@ Step SectionWalk::StepByNumbers(const WalkEntry& e) {
   if (e.type != dailyType_) return Step::kGoOn;
   ++dailyCount_;
   lastDaily_ = e.index;
-  lastDailyDate_ = e.date;
+  lastDailySeconds_ = e.seconds;
   if (dailyCount_ != request_.toNumber) return Step::kGoOn;
-  section_.to = e.date;
+  section_.to = e.Date();
   section_.sectionLast = e.index;
   return Step::kEnd;
 }
 
 void SectionWalk::EndAtCurrencyByNumbers(const WalkEntry& e) {
-  section_.to = e.date;
+  section_.to = e.Date();
   section_.resumeIndex = e.index;
   request_.fromNumber = dailyCount_ + 1;
   section_.sectionLast = e.index;
@@ -228,7 +229,7 @@ void SectionWalk::EndAtCurrencyByNumbers(const WalkEntry& e) {
 }
 
 void SectionWalk::EndAtLastDaily() {
-  section_.to = lastDailyDate_;
+  section_.to = DateRecord(lastDailySeconds_);
   section_.sectionLast = lastDaily_;
   section_.toNumber = dailyCount_;
 }
@@ -275,10 +276,10 @@ void SectionWalk::OpenAtDate(const WalkEntry& e) {
 // reset after the range's last daily report is not handed on to a section
 // beyond the range.
 Step SectionWalk::StepByDates(const WalkEntry& e) {
-  if (!section_.from.IsSet()) section_.from = e.date;
-  if (e.date.seconds > request_.to.seconds) return Step::kEnd;
+  if (!section_.from.IsSet()) section_.from = e.Date();
+  if (e.seconds > request_.to.seconds) return Step::kEnd;
   if (IsCurrencyChange(e)) {
-    section_.to = e.date;
+    section_.to = e.Date();
     section_.resumeIndex = e.index;
     section_.toNumber = dailyCount_;
     section_.sectionLast = e.index;

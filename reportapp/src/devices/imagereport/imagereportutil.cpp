@@ -267,6 +267,23 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   }
 }
 
+// Record i's payload out of place (FM_QuorinQT::MisplacedPayload), or
+// that of the daily report a daily report's figures subtract.
+void Misplaced(const FM_QuorinQT& image, int i, CheckedRecord& r) {
+  const int with = image.MisplacedPayload(i);
+  if (with != -1) {
+    r.misplacedRecord = i;
+    r.misplacedWith = with;
+  } else if (r.kind == CheckedRecord::Kind::kDaily && r.figures && !r.linkBroken && r.link != 0 &&
+             r.link != kNoLinkWord) {
+    const int linkedWith = image.MisplacedPayload(r.link);
+    if (linkedWith != -1) {
+      r.misplacedRecord = r.link;
+      r.misplacedWith = linkedWith;
+    }
+  }
+}
+
 }  // namespace
 
 CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
@@ -275,8 +292,10 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
   const int currencyType = image.StoredRecordType(FM_QuorinQT::kCurrency);
-  return [&image, dailyType, vatType, fiscalType, resetType, currencyType](int i, CheckedRecord& r,
-                                                                           bool figures) {
+  // Payloads out of order are looked for once, for the whole index.
+  const bool anyMisplaced = image.AnyMisplacedPayload();
+  return [&image, dailyType, vatType, fiscalType, resetType, currencyType, anyMisplaced](
+             int i, CheckedRecord& r, bool figures) {
     int dataOffset = -1;
     int type = -1;
     uint32_t seconds = 0;
@@ -310,6 +329,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
       r.unknownType = true;
       r.type = type;
     }
+    if (figures && anyMisplaced) Misplaced(image, i, r);
     return true;
   };
 }

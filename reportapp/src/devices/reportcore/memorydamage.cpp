@@ -56,6 +56,24 @@ const char* const kDamagedCurrency =
     u8"zapis zmiany waluty z dnia %s podaje jako kod waluty ewidencyjnej znaki, których kod waluty nie może "
     u8"zawierać.";
 const char* const kDamagedRates = u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę.";
+// A payload out of place; the first %s names the record in the genitive
+// ("raportu dobowego nr 42 z dnia 2026-10-19"), the %d its place and the
+// other record's.
+const char* const kMisplacedPayload =
+    u8"dane %s (zapisu nr %d pamięci) i dane zapisu nr %d pamięci nachodzą na siebie albo leżą w odwrotnej "
+    u8"kolejności, a urządzenie zapisuje dane kolejnych zapisów jedne po drugich: wskaźnik danych jednego z tych "
+    u8"zapisów w spisie pamięci jest uszkodzony.";
+const char* const kPayloadBeyondMemory =
+    u8"wskaźnik danych %s (zapisu nr %d pamięci) w spisie pamięci wskazuje poza pamięć fiskalną - jest "
+    u8"uszkodzony.";
+const char* const kMisplacedLinked =
+    u8"sprzedaż %s (zapisu nr %d pamięci) jest liczona bez sprzedaży zapisu nr %d pamięci, a dane tego zapisu i "
+    u8"dane zapisu nr %d pamięci nachodzą na siebie albo leżą w odwrotnej kolejności, a urządzenie zapisuje dane "
+    u8"kolejnych zapisów jedne po drugich: wskaźnik danych jednego z tych zapisów w spisie pamięci jest "
+    u8"uszkodzony.";
+const char* const kLinkedBeyondMemory =
+    u8"sprzedaż %s (zapisu nr %d pamięci) jest liczona bez sprzedaży zapisu nr %d pamięci, a wskaźnik danych "
+    u8"tego zapisu w spisie pamięci wskazuje poza pamięć fiskalną - jest uszkodzony.";
 const char* const kDamagedUniqueNumber =
     u8"numer unikatowy urządzenia zapisany w pamięci zawiera znaki, których numer unikatowy nie może zawierać.";
 // After the damage of an earlier daily report whose sales the running
@@ -199,9 +217,25 @@ const char* const kDatesOutOfOrder =
     u8"dobowych nie idą po kolei (zegar urządzenia był przestawiony albo data jest uszkodzona). Raport według dat "
     u8"bierze raporty dobowe w kolejności pamięci, od pierwszego z datą w podanym okresie do pierwszego z datą po "
     u8"nim, więc może pominąć dni tego okresu albo wziąć dni innego roku.";
+// The same where one of the two is another record; its first %s names
+// the later record ("Zapis nr 44 pamięci", "Raport dobowy nr 39"), its
+// second the earlier ("zapisie nr 43 pamięci", "raporcie dobowym nr 38").
+const char* const kRecordDatesOutOfOrder =
+    u8"%s z dnia %s następuje w pamięci po %s z dnia %s: daty zapisów pamięci nie idą po kolei (zegar "
+    u8"urządzenia był przestawiony albo data jest uszkodzona). Raport według dat bierze zapisy w kolejności "
+    u8"pamięci, od pierwszego z datą w podanym okresie do pierwszego z datą po nim, więc może pominąć dni tego "
+    u8"okresu albo wziąć dni spoza niego.";
 const char* const kDatesLeftOut = u8" Ten raport pomija raporty dobowe z datami w podanym okresie: nr %s.";
 const char* const kDatesTaken =
     u8" Ten raport obejmuje raporty dobowe z datami spoza podanego okresu: nr %s.";
+// A daily report next to the report's days in the memory whose own date,
+// out of order, lies outside the range.
+const char* const kDatesEdgeAfter =
+    u8" Raport dobowy nr %d leży w pamięci zaraz po dniach tego raportu, ale ma datę spoza podanego okresu, "
+    u8"więc raport go nie obejmuje; jeśli jego data jest uszkodzona, może on należeć do tego okresu.";
+const char* const kDatesEdgeBefore =
+    u8" Raport dobowy nr %d leży w pamięci zaraz przed dniami tego raportu, ale ma datę spoza podanego okresu, "
+    u8"więc raport go nie obejmuje; jeśli jego data jest uszkodzona, może on należeć do tego okresu.";
 const char* const kDatesByNumbers = u8" Raport według numerów raportów dobowych jest dokładny.";
 const char* const kAndFurther = u8" i dalsze";
 
@@ -264,11 +298,14 @@ struct Mark {
   int index = -1;        // the record's position in the memory
   int number = 0;        // a daily report's or a RAM reset's number
   uint64_t seconds = 0;  // its date
+  bool daily = false;    // a daily report
   DateRecord Date() const { return DateRecord(static_cast<uint32_t>(seconds)); }
   wxString DateText() const { return Date().DateText(); }
 };
 
-Mark MarkOf(const CheckedRecord& r, int i) { return Mark{i, r.number, r.date.seconds}; }
+Mark MarkOf(const CheckedRecord& r, int i) {
+  return Mark{i, r.number, r.date.seconds, r.kind == CheckedRecord::Kind::kDaily};
+}
 
 wxString DailyName(const Mark& m) {
   return wxString::Format(U8("raport dobowy nr %d z dnia %s"), m.number, m.DateText());
@@ -276,6 +313,7 @@ wxString DailyName(const Mark& m) {
 wxString RecordName(const Mark& m) {
   return wxString::Format(U8(u8"zapis nr %d pamięci z dnia %s"), m.index + 1, m.DateText());
 }
+wxString AnyName(const Mark& m) { return m.daily ? DailyName(m) : RecordName(m); }
 
 // ---- Notes ----------------------------------------------------------------
 
@@ -655,7 +693,7 @@ class FigureRules {
     if (r.figures) {
       // Sums and counters that are no amounts give no base to the counter
       // rule until the next kept counter.
-      const bool damaged = r.salesDamaged || r.counterDamaged;
+      const bool damaged = r.salesDamaged || r.counterDamaged || r.misplacedRecord != -1;
       const bool kept = !damaged && !BcdIsZero12(r.grossCounter);
       const CounterSums sums = CounterSums::Of(r);
       const CounterState::Answer answer =
@@ -1008,16 +1046,18 @@ class MemoryCheck::Walk {
 
   wxString Take(const CheckedRecord& r, int i, Where where) {
     if (where == Where::kInside && Refused(Value::kRates, where)) {
-      if (damagedRates_) return DamagedRates(damagedRatesMark_, false);
+      if (damagedRates_) return Refusal(damagedRatesWhat_);
       // Only the running totals carry on the rates of an earlier day.
-      if (carriedRates_) return DamagedRates(carriedRatesMark_, true);
+      if (carriedRates_) return Refusal(carriedRatesWhat_, true);
     }
     if (damagedCurrency_ && where == Where::kInside && Refused(Value::kCurrency, where))
-      return Refusal(wxString::Format(U8(kDamagedCurrency), damagedCurrencyMark_.DateText()));
+      return Refusal(damagedCurrencyWhat_);
     if (r.unknownType) return Unknown(r, i, where);
     Clock(r, i, where);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
       const wxString date = MarkOf(r, i).DateText();
+      if (r.misplacedRecord != -1)
+        return Refusal(Misplaced(r, i, wxString::Format(U8("zapisu fiskalizacji z dnia %s"), date)));
       if (!r.textEnded) return Refusal(wxString::Format(U8(kFiscalTextNotEnded), date));
       if (!HasNoControlCharacters(r.text)) return Refusal(wxString::Format(U8(kFiscalTextControl), date));
       fiscalised_ = true;
@@ -1060,6 +1100,13 @@ class MemoryCheck::Walk {
     if (inside && !fiscalised_)
       return Refusal(wxString::Format(U8(kNoFiscalisation), r.number, day.DateText()));
     const bool before = where == Where::kBefore;
+    // Its payload out of place: every figure of it is another's.
+    if (r.misplacedRecord != -1 && Refused(Value::kSales, where)) {
+      const wxString whose =
+          wxString::Format(U8("raportu dobowego nr %d z dnia %s"), r.number, day.DateText());
+      return Refusal(Misplaced(r, i, whose) + (before ? U8(kCarriedSales) : wxString()),
+                     SummaryPossible(Value::kSales, where));
+    }
     // The day's own values.
     if ((r.salesDamaged && Refused(Value::kSales, where)) ||
         (r.otherDamaged && Refused(Value::kOther, where)))
@@ -1076,7 +1123,7 @@ class MemoryCheck::Walk {
     // force still.
     if (before && damagedRates_ && !carriedRates_ && Refused(Value::kRates, where)) {
       carriedRates_ = true;
-      carriedRatesMark_ = damagedRatesMark_;
+      carriedRatesWhat_ = damagedRatesWhat_;
     }
     const bool ownCounter = r.figures && !BcdIsZero12(r.grossCounter);
     if (inside && r.figures && Refused(Value::kCounter, where)) {
@@ -1097,19 +1144,16 @@ class MemoryCheck::Walk {
     return wxString();
   }
 
-  // The date rules of a daily report against the records before it. By
-  // dates the first daily report dated before the one before it is held
-  // back: DateRange tells of it, with what it did to the range, or names it
-  // here after all.
+  // The date rules of a daily report against the records before it.
   void DailyDates(const Mark& day) {
     if (anyDaily_ && day.seconds < previous_.seconds) {
-      if (facts_.byDates && pair_ && day.index == pairDay_.index) {
-        heldPair_ = true;
-        return;
-      }
-      DailyBeforeDaily(day, previous_);
+      DateOrder(day, previous_, DailyName(day), [&] {
+        return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
+                                DateTimeText(previous_.Date()), previous_.number) +
+               U8(kClockSetBack);
+      });
     } else if (anySince_ && day.seconds < lastSince_.seconds) {
-      notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
+      DateOrder(day, lastSince_, DailyName(day), [&] {
         return wxString::Format(U8(kDailyBeforeRecord), day.number, DateTimeText(day.Date()),
                                 DateTimeText(lastSince_.Date()), lastSince_.index + 1) +
                U8(kClockSetBack);
@@ -1117,59 +1161,143 @@ class MemoryCheck::Walk {
     }
   }
 
-  void DailyBeforeDaily(const Mark& day, const Mark& before) {
-    notes_.Add(Rule::kDateOrder, day.index, DailyName(day), [&] {
-      return wxString::Format(U8(kDailyBeforeDaily), day.number, DateTimeText(day.Date()),
-                              DateTimeText(before.Date()), before.number) +
-             U8(kClockSetBack);
-    });
+  // A breach of the date order by `m`, dated before `earlier`, named `who`.
+  // By dates a breach by the pair that ReadDates found (its later record,
+  // or a record dated before its earlier one) is held back: DateRange tells
+  // of the pair, with what it did to the range, or names the breach after
+  // all.
+  template <typename Text>
+  void DateOrder(const Mark& m, const Mark& earlier, const wxString& who, Text&& text) {
+    if (pair_ && (m.index == pairLater_.index || earlier.index == pairEarlier_.index)) {
+      held_.push_back(Held{m.index, who, text()});
+      return;
+    }
+    notes_.Add(Rule::kDateOrder, m.index, who, text);
+  }
+  void ReleaseHeld() {
+    for (const Held& h : held_) notes_.Add(Rule::kDateOrder, h.index, h.who, [&] { return h.text; });
+    held_.clear();
   }
 
-  // By dates: the dates of the memory's daily reports, and the first of them
-  // dated before the one before it.
+  // By dates: the dates of the memory's records, and the first two records
+  // one after the other whose dates go back across a bound of the range
+  // (the earlier after the range's end and the later not, or the earlier in
+  // or after the range and the later before it): the walk of a report by
+  // dates, which takes the memory's order, may then leave out or take days
+  // by their dates.
   void ReadDates() {
     if (!facts_.byDates || datesRead_) return;
     datesRead_ = true;
     for (int i = 0;; ++i) {
       CheckedRecord r;
       if (!read_(i, r, false)) break;
-      if (r.kind != CheckedRecord::Kind::kDaily) continue;
-      const Mark day = MarkOf(r, i);
-      if (!pair_ && !dailies_.empty() && day.seconds < dailies_.back().seconds) {
-        pair_ = true;
-        pairBefore_ = dailies_.back();
-        pairDay_ = day;
+      const Mark m = MarkOf(r, i);
+      if (!pair_ && !records_.empty()) {
+        const Mark& before = records_.back();
+        const bool acrossEnd = before.seconds > facts_.rangeEnd && m.seconds <= facts_.rangeEnd;
+        const bool acrossStart = before.seconds >= facts_.rangeFrom && m.seconds < facts_.rangeFrom;
+        if (acrossEnd || acrossStart) {
+          pair_ = true;
+          pairEarlier_ = before;
+          pairLater_ = m;
+        }
       }
-      dailies_.push_back(day);
+      records_.push_back(m);
+      if (m.daily) dailies_.push_back(m);
     }
   }
 
-  // By dates over daily reports out of order: the daily reports the
-  // sections leave out though dated in the range (entries 0 to 2 never
-  // start one) and those they take though dated outside it.
+  bool Reported(const Mark& day) const {
+    return std::any_of(sections_.begin(), sections_.end(), [&](const std::pair<int, int>& s) {
+      return day.index >= s.first && day.index <= s.second;
+    });
+  }
+
+  // By dates over records out of order: the daily reports the sections
+  // leave out though dated in the range (entries 0 to 2 never start one),
+  // those they take though dated outside it, and those next to a section in
+  // the memory whose date, out of order with the record on their other side,
+  // lies outside the range (their right date may lie in it).
   void DateRange() {
-    if (!pair_) return;
+    if (!facts_.byDates) return;
     std::vector<int> leftOut;
     std::vector<int> taken;
-    for (const Mark& day : dailies_) {
+    // Without a pair across a bound the dates are in order there, and the
+    // walk leaves out or takes no day by them.
+    for (const Mark& day : pair_ ? dailies_ : std::vector<Mark>()) {
       const bool inRange = day.seconds >= facts_.rangeFrom && day.seconds <= facts_.rangeEnd;
-      const bool reported = std::any_of(
-          sections_.begin(), sections_.end(),
-          [&](const std::pair<int, int>& s) { return day.index >= s.first && day.index <= s.second; });
+      const bool reported = Reported(day);
       if (inRange && !reported && day.index > 2) leftOut.push_back(day.number);
       if (!inRange && reported) taken.push_back(day.number);
     }
+    const Edge after = EdgeAfter();
+    const Edge before = EdgeBefore();
     if (leftOut.empty() && taken.empty()) {
-      if (heldPair_) DailyBeforeDaily(pairDay_, pairBefore_);
-      return;
+      // The pair moved no day: its breach is told as any other, and an edge
+      // day's pair is named instead.
+      ReleaseHeld();
+      if (!after.found && !before.found) return;
+      const Edge& edge = after.found ? after : before;
+      pairEarlier_ = edge.earlier;
+      pairLater_ = edge.later;
     }
-    notes_.Add(Rule::kDateRange, pairDay_.index, DailyName(pairDay_), [&] {
-      wxString text = wxString::Format(U8(kDatesOutOfOrder), pairDay_.number, DateTimeText(pairDay_.Date()),
-                                       pairBefore_.number, DateTimeText(pairBefore_.Date()));
+    notes_.Add(Rule::kDateRange, pairLater_.index, AnyName(pairLater_), [&] {
+      wxString text = DatesOutOfOrder(pairLater_, pairEarlier_);
       if (!leftOut.empty()) text << wxString::Format(U8(kDatesLeftOut), NumberRanges(leftOut));
       if (!taken.empty()) text << wxString::Format(U8(kDatesTaken), NumberRanges(taken));
+      if (after.found) text << wxString::Format(U8(kDatesEdgeAfter), after.day.number);
+      if (before.found) text << wxString::Format(U8(kDatesEdgeBefore), before.day.number);
       return text + U8(kDatesByNumbers);
     });
+  }
+
+  // A daily report next to the sections whose date lies outside the range
+  // and more than a clock correction (kDeviceClockLeadSeconds) after the
+  // record that follows it, or before the one before it: `day`, and the
+  // pair of records out of order.
+  struct Edge {
+    bool found = false;
+    Mark day;
+    Mark earlier;
+    Mark later;
+  };
+  // The first daily report after the last section, dated after the range.
+  Edge EdgeAfter() const {
+    Edge edge;
+    if (sections_.empty()) return edge;
+    const int last = sections_.back().second;
+    const auto day =
+        std::find_if(dailies_.begin(), dailies_.end(), [&](const Mark& d) { return d.index > last; });
+    if (day == dailies_.end() || day->seconds <= facts_.rangeEnd) return edge;
+    const size_t next = static_cast<size_t>(day->index) + 1;
+    if (next >= records_.size() || day->seconds <= records_[next].seconds + kDeviceClockLeadSeconds)
+      return edge;
+    return Edge{true, *day, *day, records_[next]};
+  }
+  // The last daily report before the first section, dated before the range.
+  Edge EdgeBefore() const {
+    Edge edge;
+    if (sections_.empty()) return edge;
+    const int first = sections_.front().first;
+    const auto day =
+        std::find_if(dailies_.rbegin(), dailies_.rend(), [&](const Mark& d) { return d.index < first; });
+    if (day == dailies_.rend() || day->seconds >= facts_.rangeFrom || day->index == 0) return edge;
+    const Mark& previous = records_[static_cast<size_t>(day->index) - 1];
+    if (previous.seconds <= day->seconds + kDeviceClockLeadSeconds) return edge;
+    return Edge{true, *day, previous, *day};
+  }
+
+  static wxString DatesOutOfOrder(const Mark& later, const Mark& earlier) {
+    if (later.daily && earlier.daily)
+      return wxString::Format(U8(kDatesOutOfOrder), later.number, DateTimeText(later.Date()), earlier.number,
+                              DateTimeText(earlier.Date()));
+    const wxString laterName = later.daily ? wxString::Format(U8("Raport dobowy nr %d"), later.number)
+                                           : wxString::Format(U8(u8"Zapis nr %d pamięci"), later.index + 1);
+    const wxString earlierName = earlier.daily
+                                     ? wxString::Format(U8("raporcie dobowym nr %d"), earlier.number)
+                                     : wxString::Format(U8(u8"zapisie nr %d pamięci"), earlier.index + 1);
+    return wxString::Format(U8(kRecordDatesOutOfOrder), laterName, DateTimeText(later.Date()), earlierName,
+                            DateTimeText(earlier.Date()));
   }
 
   // "3-25, 27" of numbers in the memory's order; after kRanges ranges,
@@ -1200,7 +1328,7 @@ class MemoryCheck::Walk {
     const Mark m = MarkOf(r, i);
     // A record after a daily report is not dated before it.
     if (where == Where::kInside && anyDaily_ && m.seconds < previous_.seconds) {
-      notes_.Add(Rule::kDateOrder, i, RecordName(m), [&] {
+      DateOrder(m, previous_, RecordName(m), [&] {
         return wxString::Format(U8(kRecordBeforeDaily), i + 1, DateTimeText(m.Date()),
                                 DateTimeText(previous_.Date()), previous_.number) +
                U8(kClockSetBack);
@@ -1212,11 +1340,14 @@ class MemoryCheck::Walk {
     }
     if (where == Where::kAfter) return wxString();
     if (r.kind == CheckedRecord::Kind::kVatRates) {
-      if (r.ratesDamaged) {
+      if (r.ratesDamaged || r.misplacedRecord != -1) {
         damagedRates_ = true;
-        damagedRatesMark_ = m;
+        damagedRatesWhat_ =
+            r.misplacedRecord != -1
+                ? Misplaced(r, i, wxString::Format(U8("rekordu stawek VAT z dnia %s"), m.DateText()))
+                : wxString::Format(U8(kDamagedRates), m.DateText());
         // A section prints its rate changes.
-        if (Refused(Value::kRates, where) && where == Where::kInside) return DamagedRates(m, false);
+        if (Refused(Value::kRates, where) && where == Where::kInside) return Refusal(damagedRatesWhat_);
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
@@ -1224,8 +1355,12 @@ class MemoryCheck::Walk {
     }
     if (r.currencyChange) {
       // The report prints the code from the next record on.
-      damagedCurrency_ = r.codeDamaged;
-      damagedCurrencyMark_ = m;
+      damagedCurrency_ = r.codeDamaged || r.misplacedRecord != -1;
+      if (damagedCurrency_)
+        damagedCurrencyWhat_ =
+            r.misplacedRecord != -1
+                ? Misplaced(r, i, wxString::Format(U8("zapisu zmiany waluty z dnia %s"), m.DateText()))
+                : wxString::Format(U8(kDamagedCurrency), m.DateText());
     }
     if (r.currencyChange && facts_.counterBaseAtCurrency) {
       damagedBase_ = damagedCounter_;
@@ -1328,8 +1463,15 @@ class MemoryCheck::Walk {
     return Refusal(wxString::Format(U8(kDamagedCounter), m.number, m.DateText()), true);
   }
 
-  static wxString DamagedRates(const Mark& record, bool summaryPossible) {
-    return Refusal(wxString::Format(U8(kDamagedRates), record.DateText()), summaryPossible);
+  // The damage of record i whose payload (or its linked report's) lies
+  // out of place, named `whose` ("rekordu stawek VAT z dnia ...").
+  static wxString Misplaced(const CheckedRecord& r, int i, const wxString& whose) {
+    if (r.misplacedRecord != i && r.misplacedWith == r.misplacedRecord)
+      return wxString::Format(U8(kLinkedBeyondMemory), whose, i + 1, r.misplacedRecord + 1);
+    if (r.misplacedRecord != i)
+      return wxString::Format(U8(kMisplacedLinked), whose, i + 1, r.misplacedRecord + 1, r.misplacedWith + 1);
+    if (r.misplacedWith == i) return wxString::Format(U8(kPayloadBeyondMemory), whose, i + 1);
+    return wxString::Format(U8(kMisplacedPayload), whose, i + 1, r.misplacedWith + 1);
   }
 
   CheckedRecordReader read_;
@@ -1344,15 +1486,15 @@ class MemoryCheck::Walk {
   bool anyDaily_ = false;
   Mark lastSince_;  // the latest-dated other record since previous_, when anySince_
   bool anySince_ = false;
-  bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesMark_)
-  Mark damagedRatesMark_;
+  bool damagedRates_ = false;  // the rates in force are no rates (damagedRatesWhat_ says why)
+  wxString damagedRatesWhat_;
   Mark lastReset_;  // the RAM reset before, when anyReset_
   bool anyReset_ = false;
   std::vector<ResetBreach> pendingResets_;  // read before the sections since their last daily report
   bool carriedRates_ = false;               // an earlier daily report was added up at rates that are no rates
-  Mark carriedRatesMark_;                   // their record
-  bool damagedCurrency_ = false;            // the currency code in force is no text (damagedCurrencyMark_)
-  Mark damagedCurrencyMark_;
+  wxString carriedRatesWhat_;               // why
+  bool damagedCurrency_ = false;  // the currency code in force is no text (damagedCurrencyWhat_ says why)
+  wxString damagedCurrencyWhat_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)
   Mark damagedCounterMark_;
   bool damagedBase_ = false;  // so was the one at the last currency change (damagedBaseMark_)
@@ -1362,17 +1504,24 @@ class MemoryCheck::Walk {
   int aheadIndex_ = -1;
   bool wentBack_ = false;  // a record after it is dated before it, and not after now (back_)
   Mark back_;
-  // By dates (ReadDates): every daily report's place, number and date, the
-  // sections, and the first daily report dated before the one before it
-  // (pairDay_ after pairBefore_, when pair_), held back by DailyDates when
-  // heldPair_.
+  // By dates (ReadDates): every record's place and date (records_, by
+  // place), the daily reports among them, the sections, and the first two
+  // records out of order across a bound of the range (pairLater_ after
+  // pairEarlier_, when pair_), whose date-order notices DateOrder holds
+  // back.
   bool datesRead_ = false;
+  std::vector<Mark> records_;
   std::vector<Mark> dailies_;
   std::vector<std::pair<int, int>> sections_;
   bool pair_ = false;
-  Mark pairBefore_;
-  Mark pairDay_;
-  bool heldPair_ = false;
+  Mark pairEarlier_;
+  Mark pairLater_;
+  struct Held {
+    int index;
+    wxString who;
+    wxString text;
+  };
+  std::vector<Held> held_;
 };
 
 MemoryCheck::MemoryCheck(CheckedRecordReader read, MemoryFacts facts)

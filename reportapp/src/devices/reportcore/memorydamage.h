@@ -18,7 +18,11 @@
 //   that is no rate, a link to the record itself, to a later one or to a
 //   record that is no daily report (a link word of 0xFFFF is none, and a
 //   link to a daily report without a payload cannot be followed: the day
-//   keeps its own figures);
+//   keeps its own figures); a payload, its own or that of the daily report
+//   its figures subtract, that does not lie where a device writes it (an
+//   image's payloads follow one another in the order of the index: one that
+//   overlaps another, lies before the one before it or beyond the memory
+//   has a damaged data pointer, and so may the other);
 // - a value in force at a record of a section: the VAT rates, the code of
 //   the currency (characters a currency code cannot hold), and in a report
 //   that prints the running totals (detailed, with an electronic copy) a
@@ -175,6 +179,13 @@ struct CheckedRecord {
   bool ramReset = false;         // kOther: a RAM reset, numbered `number` when numberStored
   bool currencyChange = false;   // kOther: a currency change
   bool codeDamaged = false;      // currencyChange: its code is no text (IsCurrencyCodeText)
+  // kDaily, kVatRates, kFiscalisation, a currency change: its payload, or
+  // that of the daily report whose sales its figures subtract (record
+  // `misplacedRecord`), does not lie where a device writes it (an image's:
+  // FM_QuorinQT::MisplacedPayload): out of order with the payload of record
+  // `misplacedWith`, or (the two equal) beyond the memory. -1: it does.
+  int misplacedRecord = -1;
+  int misplacedWith = -1;
 
   // kDaily: the day's figures as the report reads them; `figures` false for
   // a daily report whose figures the report does not read (no payload, too
