@@ -213,13 +213,13 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
                      Daily("2017-01-04 20:00:00", 3, 100, 300), Daily("2017-01-05 20:00:00", 4, 100, 400)}));
     return description.replace(description.find("512K"), 4, "256K");
   };
-  // The payload of `whose` (index entry `entry`, from 1) out of order with
+  // The payload of `whose` (index entry `entry`, from 1) sharing bytes with
   // that of entry `with`.
   const auto misplaced = [](const std::string& whose, int entry, int with) {
     return kDamaged + u8"dane " + whose + u8" (zapisu nr " + std::to_string(entry) +
            u8" pamięci) i dane zapisu nr " + std::to_string(with) +
-           u8" pamięci nachodzą na siebie albo leżą w odwrotnej kolejności, a urządzenie zapisuje dane kolejnych "
-           u8"zapisów jedne po drugich: wskaźnik danych jednego z tych zapisów w spisie pamięci jest uszkodzony.";
+           u8" pamięci nachodzą na siebie, a bajt pamięci należy tylko do jednego zapisu: wskaźnik danych jednego z "
+           u8"tych zapisów w spisie pamięci jest uszkodzony.";
   };
   struct Case {
     const char* story;
@@ -303,33 +303,38 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
        {4, 136, "FFFF"},
        Numbers(1, 4, true),
        ""},
-      // A device writes the payloads one after another in the order of the
-      // index: payloads out of that order mean a damaged data pointer.
-      {"a daily report's data pointer moved past the next record's payload",
+      // A byte of the memory belongs to one record only: payloads that share
+      // bytes mean a damaged data pointer.
+      {"a daily report's data pointer moved onto the next record's payload",
        four(),
-       {-2, 768 + 10 * 4 + 6, "4000"},
+       {-2, 768 + 10 * 4 + 6, "004D"},
        Numbers(1, 4, true),
        misplaced("raportu dobowego nr 2 z dnia 2017-01-03", 5, 6) + kRefused},
       {"the misplaced day lies before a detailed report: the running totals carry it on",
        four(),
-       {-2, 768 + 10 * 4 + 6, "4000"},
+       {-2, 768 + 10 * 4 + 6, "004D"},
        Numbers(3, 4, true),
        misplaced("raportu dobowego nr 2 z dnia 2017-01-03", 5, 6) + kCarried + kRefusedDetailed},
-      {"the next day, whose payload the moved one overlaps, is printed by a later summary",
+      {"the next day, whose payload the moved one shares, is printed by a later summary",
        four(),
-       {-2, 768 + 10 * 4 + 6, "4000"},
+       {-2, 768 + 10 * 4 + 6, "004D"},
        Numbers(3, 4, false),
        misplaced("raportu dobowego nr 3 z dnia 2017-01-04", 6, 5) + kRefused},
+      {"a payload written apart from the others but out of the index's order is no damage",
+       ImageWithDigests(kNoFlags, Start({Daily("2017-01-02 20:00:00", 1, 100, 100),
+                                         Daily("2017-01-03 20:00:00", 2, 100, 200, R"("pointer": "0x0800")"),
+                                         Daily("2017-01-04 20:00:00", 3, 100, 300)})),
+       kNoPoke, Numbers(1, 3, true), ""},
       {"a summary after both prints neither",
        four(),
-       {-2, 768 + 10 * 4 + 6, "4000"},
+       {-2, 768 + 10 * 4 + 6, "004D"},
        Numbers(4, 4, false),
        ""},
       {"the rates' data pointer moved onto a daily report's payload (rates of 0,00 %)",
        four(),
        {-2, 768 + 10 * 1 + 6, "002A"},
        Numbers(3, 4, false),
-       misplaced("rekordu stawek VAT z dnia 2017-01-02", 2, 3) + kRefused},
+       misplaced("rekordu stawek VAT z dnia 2017-01-02", 2, 5) + kRefused},
       {"the fiscalisation's data pointer moved onto the rates' payload: the NIP line of every report",
        four(),
        {-2, 768 + 6, "0003"},
@@ -343,9 +348,9 @@ TEST(ImageReportDriver, DamageTheReportPrintsOrCarriesOnStopsIt) {
        Numbers(3, 3, false),
        kDamaged +
            u8"sprzedaż raportu dobowego nr 3 z dnia 2017-01-04 (zapisu nr 6 pamięci) jest liczona bez sprzedaży "
-           u8"zapisu nr 5 pamięci, a dane tego zapisu i dane zapisu nr 4 pamięci nachodzą na siebie albo leżą w "
-           u8"odwrotnej kolejności, a urządzenie zapisuje dane kolejnych zapisów jedne po drugich: wskaźnik danych "
-           u8"jednego z tych zapisów w spisie pamięci jest uszkodzony." +
+           u8"zapisu nr 5 pamięci, a dane tego zapisu i dane zapisu nr 4 pamięci nachodzą na siebie, a bajt pamięci "
+           u8"należy tylko do jednego zapisu: wskaźnik danych jednego z tych zapisów w spisie pamięci jest "
+           u8"uszkodzony." +
            kRefused},
       {"a daily report's pointer beyond the memory",
        memory256K(),

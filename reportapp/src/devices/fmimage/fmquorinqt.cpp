@@ -535,8 +535,11 @@ void FM_QuorinQT::FindMisplacedPayloads() const {
   misplaced_.assign(static_cast<size_t>(std::max<int64_t>(readable, 0)), -1);
   anyMisplaced_ = false;
   const int64_t unit = Unit();
-  int last = -1;        // the last entry before with a payload in order
-  int64_t lastEnd = 0;  // where its payload ends
+  struct Payload {
+    int64_t start, end;
+    int entry;
+  };
+  std::vector<Payload> payloads;
   int k = 0;
   for (; k < readable; ++k) {
     const uint8_t* p = image + kIndexStart + int64_t{kIndexEntryLength} * k;
@@ -552,15 +555,25 @@ void FM_QuorinQT::FindMisplacedPayloads() const {
       anyMisplaced_ = true;
       continue;
     }
-    if (last != -1 && dataOffset < lastEnd) {
-      misplaced_[static_cast<size_t>(k)] = last;
-      if (misplaced_[static_cast<size_t>(last)] == -1) misplaced_[static_cast<size_t>(last)] = k;
-      anyMisplaced_ = true;
-    }
-    last = k;
-    lastEnd = int64_t{dataOffset} + length;
+    payloads.push_back({dataOffset, dataOffset + length, k});
   }
   misplaced_.resize(static_cast<size_t>(k));
+  // In the order of the memory: a payload that starts before the furthest
+  // end of those before it shares bytes with the one that ends there.
+  std::sort(payloads.begin(), payloads.end(), [](const Payload& a, const Payload& b) {
+    return a.start != b.start ? a.start < b.start : a.entry < b.entry;
+  });
+  const Payload* furthest = nullptr;
+  for (const Payload& payload : payloads) {
+    if (furthest != nullptr && payload.start < furthest->end) {
+      const auto one = static_cast<size_t>(payload.entry);
+      const auto other = static_cast<size_t>(furthest->entry);
+      if (misplaced_[one] == -1) misplaced_[one] = furthest->entry;
+      if (misplaced_[other] == -1) misplaced_[other] = payload.entry;
+      anyMisplaced_ = true;
+    }
+    if (furthest == nullptr || payload.end > furthest->end) furthest = &payload;
+  }
 }
 
 bool FM_QuorinQT::AnyMisplacedPayload() const {

@@ -171,16 +171,14 @@ class FM_QuorinQT {
   // GetMediumRecord cannot read; read at the first call and kept (the image
   // does not change).
   const std::vector<int>& MediumSeconds() const;
-  // Where entry i's payload lies among the others. A device writes the
-  // payloads one after another in the order of the index, each where the
-  // one before it ends or after; the payloads that a reader reads (daily
-  // reports, the fiscalisation, RAM resets, VAT rates, currency changes)
-  // are held to that, entries without a payload and of types whose payload
-  // no reader reads are passed over. -1: it lies so, or entry i has no such
-  // payload; i: it runs beyond the memory; else the entry before or after
-  // it with such a payload that the two are out of that order with (the
-  // earlier one ends after the later one starts). Worked out for the whole
-  // index at the first call and kept (the image does not change).
+  // Whether entry i's payload shares bytes with another's. The payloads
+  // that a reader reads (daily reports, the fiscalisation text up to its
+  // zero byte, RAM resets, VAT rates, currency changes) are held to lying
+  // apart and inside the memory; entries without a payload and of types
+  // whose payload no reader reads are passed over. -1: it does, or entry i
+  // has no such payload; i: it runs beyond the memory; else an entry whose
+  // payload shares bytes with it. Worked out for the whole index at the
+  // first call and kept (the image does not change).
   int MisplacedPayload(int i) const;
   // Whether any entry's MisplacedPayload is not -1.
   bool AnyMisplacedPayload() const;

@@ -267,8 +267,9 @@ void ReadCheckedDaily(const FM_QuorinQT& image, int dailyType, int index, int da
   }
 }
 
-// Record i's payload out of place (FM_QuorinQT::MisplacedPayload), or
-// that of the daily report a daily report's figures subtract.
+// Record i's payload sharing bytes with another's or beyond the memory
+// (FM_QuorinQT::MisplacedPayload), or that of the daily report a daily
+// report's figures subtract.
 void Misplaced(const FM_QuorinQT& image, int i, CheckedRecord& r) {
   const int with = image.MisplacedPayload(i);
   if (with != -1) {
@@ -292,7 +293,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
   const int fiscalType = image.StoredRecordType(FM_QuorinQT::kFiscalisation);
   const int resetType = image.StoredRecordType(FM_QuorinQT::kRamReset);
   const int currencyType = image.StoredRecordType(FM_QuorinQT::kCurrency);
-  // Payloads out of order are looked for once, for the whole index.
+  // Payloads that share bytes are looked for once, for the whole index.
   const bool anyMisplaced = image.AnyMisplacedPayload();
   return [&image, dailyType, vatType, fiscalType, resetType, currencyType, anyMisplaced](
              int i, CheckedRecord& r, bool figures) {

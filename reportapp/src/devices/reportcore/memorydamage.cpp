@@ -56,21 +56,19 @@ const char* const kDamagedCurrency =
     u8"zapis zmiany waluty z dnia %s podaje jako kod waluty ewidencyjnej znaki, których kod waluty nie może "
     u8"zawierać.";
 const char* const kDamagedRates = u8"rekord stawek VAT z dnia %s zawiera niepoprawną stawkę.";
-// A payload out of place; the first %s names the record in the genitive
+// A payload that shares bytes with another; the first %s names the record in the genitive
 // ("raportu dobowego nr 42 z dnia 2026-10-19"), the %d its place and the
 // other record's.
 const char* const kMisplacedPayload =
-    u8"dane %s (zapisu nr %d pamięci) i dane zapisu nr %d pamięci nachodzą na siebie albo leżą w odwrotnej "
-    u8"kolejności, a urządzenie zapisuje dane kolejnych zapisów jedne po drugich: wskaźnik danych jednego z tych "
-    u8"zapisów w spisie pamięci jest uszkodzony.";
+    u8"dane %s (zapisu nr %d pamięci) i dane zapisu nr %d pamięci nachodzą na siebie, a bajt pamięci należy "
+    u8"tylko do jednego zapisu: wskaźnik danych jednego z tych zapisów w spisie pamięci jest uszkodzony.";
 const char* const kPayloadBeyondMemory =
     u8"wskaźnik danych %s (zapisu nr %d pamięci) w spisie pamięci wskazuje poza pamięć fiskalną - jest "
     u8"uszkodzony.";
 const char* const kMisplacedLinked =
     u8"sprzedaż %s (zapisu nr %d pamięci) jest liczona bez sprzedaży zapisu nr %d pamięci, a dane tego zapisu i "
-    u8"dane zapisu nr %d pamięci nachodzą na siebie albo leżą w odwrotnej kolejności, a urządzenie zapisuje dane "
-    u8"kolejnych zapisów jedne po drugich: wskaźnik danych jednego z tych zapisów w spisie pamięci jest "
-    u8"uszkodzony.";
+    u8"dane zapisu nr %d pamięci nachodzą na siebie, a bajt pamięci należy tylko do jednego zapisu: wskaźnik "
+    u8"danych jednego z tych zapisów w spisie pamięci jest uszkodzony.";
 const char* const kLinkedBeyondMemory =
     u8"sprzedaż %s (zapisu nr %d pamięci) jest liczona bez sprzedaży zapisu nr %d pamięci, a wskaźnik danych "
     u8"tego zapisu w spisie pamięci wskazuje poza pamięć fiskalną - jest uszkodzony.";

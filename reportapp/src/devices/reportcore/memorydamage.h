@@ -19,10 +19,9 @@
 //   record that is no daily report (a link word of 0xFFFF is none, and a
 //   link to a daily report without a payload cannot be followed: the day
 //   keeps its own figures); a payload, its own or that of the daily report
-//   its figures subtract, that does not lie where a device writes it (an
-//   image's payloads follow one another in the order of the index: one that
-//   overlaps another, lies before the one before it or beyond the memory
-//   has a damaged data pointer, and so may the other);
+//   its figures subtract, that shares bytes with another record's or runs
+//   beyond the memory (an image's: a byte belongs to one record only, so
+//   one of the two data pointers is damaged);
 // - a value in force at a record of a section: the VAT rates, the code of
 //   the currency (characters a currency code cannot hold), and in a report
 //   that prints the running totals (detailed, with an electronic copy) a
@@ -181,9 +180,9 @@ struct CheckedRecord {
   bool codeDamaged = false;      // currencyChange: its code is no text (IsCurrencyCodeText)
   // kDaily, kVatRates, kFiscalisation, a currency change: its payload, or
   // that of the daily report whose sales its figures subtract (record
-  // `misplacedRecord`), does not lie where a device writes it (an image's:
-  // FM_QuorinQT::MisplacedPayload): out of order with the payload of record
-  // `misplacedWith`, or (the two equal) beyond the memory. -1: it does.
+  // `misplacedRecord`), shares bytes with the payload of record
+  // `misplacedWith` or (the two equal) runs beyond the memory (an image's:
+  // FM_QuorinQT::MisplacedPayload). -1: neither.
   int misplacedRecord = -1;
   int misplacedWith = -1;
 
