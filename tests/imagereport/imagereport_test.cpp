@@ -441,6 +441,14 @@ TEST(ImageReportDriver, FiguresThatContradictTheMemoryAreNoticed) {
        u8"sprzedaż, wskaźnik zapisu w spisie pamięci jest uszkodzony." +
            kCompare,
        0},
+      {"the VAT rates' payload pointer moved on into unwritten memory (every rate 0,00 %)",
+       ImageWithDigests(kNoFlags, four),
+       {-2, 768 + 10 * 1 + 6, "4000"},
+       u8"Zapis stawek VAT z dnia 2017-01-02 ma same bajty 0xFF: tak czyta się niezapisana część pamięci albo "
+       u8"stawki 0,00 % we wszystkich literach PTU. Raport podaje od niego wszystkie stawki jako 0,00 % i nie liczy "
+       u8"podatku; jeśli urządzenie miało wtedy inne stawki, wskaźnik zapisu w spisie pamięci jest uszkodzony." +
+           kCompare,
+       0},
       {"cancelled receipts of 0,00",
        ImageWithDigests(kNoFlags, four),
        {3, 3, "FC"},

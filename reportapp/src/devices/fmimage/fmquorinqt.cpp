@@ -410,11 +410,16 @@ bool FM_QuorinQT::DecodeDailyRecord(int offset, DailyTotalsRecord& r) const {
   return true;
 }
 
-bool FM_QuorinQT::DailyPayloadErased(int offset) const {
-  const int length = DailyPayloadLength(flags);
+bool FM_QuorinQT::PayloadErased(int offset, int length) const {
   const uint8_t* p = offset > 0 ? Bytes(offset, length) : nullptr;
   return p != nullptr && std::all_of(p, p + length, [](uint8_t b) { return b == 0xFF; });
 }
+
+bool FM_QuorinQT::DailyPayloadErased(int offset) const {
+  return PayloadErased(offset, DailyPayloadLength(flags));
+}
+
+bool FM_QuorinQT::VatRatesErased(int offset) const { return PayloadErased(offset, kVatPayloadLength); }
 
 bool FM_QuorinQT::FollowLink(uint16_t link, DailyTotalsRecord& linked) const {
   int linkedOffset = -1;

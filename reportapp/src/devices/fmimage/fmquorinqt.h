@@ -139,6 +139,9 @@ class FM_QuorinQT {
   // unwritten memory reads (it decodes as a day of zeros with a link word of
   // 0xFFFF); false for an absent payload.
   bool DailyPayloadErased(int offset) const;
+  // The same for the VAT-rate payload at `offset` (it reads as seven rates
+  // of 0,00 %).
+  bool VatRatesErased(int offset) const;
   // A link that can be followed: `link` (a daily report's link word, not 0)
   // names an index entry that can be read and has a daily-report payload,
   // decoded into `linked`. The report and its check follow links by it
@@ -248,6 +251,8 @@ class FM_QuorinQT {
   bool MarkerWritten(int64_t offset) const;
   // Stored type of entry i when it can be read, else -1.
   int EntryType(int i) const;
+  // Whether the `length` bytes at `offset` are there and all 0xFF.
+  bool PayloadErased(int offset, int length) const;
   // The bytes of the fiscalisation payload at `offset`: the text and its
   // zero byte; its first byte alone when the text does not end within its
   // 32 bytes (the text's own damage, which the report names) or the memory

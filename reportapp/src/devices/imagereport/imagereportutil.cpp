@@ -312,6 +312,7 @@ CheckedRecordReader CheckedRecords(const FM_QuorinQT& image) {
       r.kind = CheckedRecord::Kind::kVatRates;
       r.ratesRead = image.ReadVatRates(dataOffset, r.rates);
       r.ratesDamaged = r.ratesRead && !std::all_of(r.rates, r.rates + 7, IsVatRateCode);
+      r.erased = r.ratesRead && image.VatRatesErased(dataOffset);
     } else if (type == fiscalType) {
       r.kind = CheckedRecord::Kind::kFiscalisation;
       // No payload: no text to print.

@@ -132,6 +132,10 @@ const char* const kErased =
     u8"dzień bez sprzedaży urządzenia, które nie zapisuje licznika narastającego ani odwołania do wcześniejszego "
     u8"raportu. Raport podaje go jako dzień bez sprzedaży i bez paragonów; jeśli tego dnia była sprzedaż, wskaźnik "
     u8"zapisu w spisie pamięci jest uszkodzony.";
+const char* const kErasedRates =
+    u8"Zapis stawek VAT z dnia %s ma same bajty 0xFF: tak czyta się niezapisana część pamięci albo stawki 0,00 %% "
+    u8"we wszystkich literach PTU. Raport podaje od niego wszystkie stawki jako 0,00 %% i nie liczy podatku; jeśli "
+    u8"urządzenie miało wtedy inne stawki, wskaźnik zapisu w spisie pamięci jest uszkodzony.";
 const char* const kNegativeFigure =
     u8"Raport dobowy nr %d z dnia %s podaje %s: ujemną wartość, jakiej urządzenie nie zapisuje. Raport drukuje ją "
     u8"tak, jak jest zapisana, i wlicza w sumy okresu; wartość jest prawdopodobnie uszkodzona.";
@@ -329,6 +333,7 @@ enum class Rule {
   kResetNumbers,
   kLetters,
   kErased,
+  kErasedRates,
   kNegative,
   kCancelledOfZero,
   kCancelledWithout,
@@ -1050,6 +1055,11 @@ class MemoryCheck::Walk {
     }
     if (damagedCurrency_ && where == Where::kInside && Refused(Value::kCurrency, where))
       return Refusal(damagedCurrencyWhat_);
+    // The rates in force at the range's start are printed with it.
+    if (where == Where::kInside && erasedRates_) {
+      ErasedRates(erasedRatesMark_);
+      erasedRates_ = false;
+    }
     if (r.unknownType) return Unknown(r, i, where);
     Clock(r, i, where);
     if (r.kind == CheckedRecord::Kind::kFiscalisation && !fiscalised_ && where != Where::kAfter) {
@@ -1349,6 +1359,10 @@ class MemoryCheck::Walk {
       } else if (r.ratesRead) {
         damagedRates_ = false;
       }
+      // Rates that read as unwritten memory: told once they are printed.
+      erasedRates_ = r.erased && where == Where::kBefore;
+      erasedRatesMark_ = m;
+      if (r.erased && where == Where::kInside) ErasedRates(m);
       figures_.VatRates(r);
     }
     if (r.currencyChange) {
@@ -1472,6 +1486,11 @@ class MemoryCheck::Walk {
     return wxString::Format(U8(kMisplacedPayload), whose, i + 1, r.misplacedWith + 1);
   }
 
+  void ErasedRates(const Mark& m) {
+    notes_.Add(Rule::kErasedRates, m.index, RecordName(m),
+               [&] { return wxString::Format(U8(kErasedRates), m.DateText()); });
+  }
+
   CheckedRecordReader read_;
   const MemoryFacts facts_;
   Notes notes_;
@@ -1491,6 +1510,9 @@ class MemoryCheck::Walk {
   std::vector<ResetBreach> pendingResets_;  // read before the sections since their last daily report
   bool carriedRates_ = false;               // an earlier daily report was added up at rates that are no rates
   wxString carriedRatesWhat_;               // why
+  bool erasedRates_ =
+      false;  // the rates in force before the range read as unwritten memory (erasedRatesMark_)
+  Mark erasedRatesMark_;
   bool damagedCurrency_ = false;  // the currency code in force is no text (damagedCurrencyWhat_ says why)
   wxString damagedCurrencyWhat_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)

@@ -48,7 +48,9 @@
 // - no sale is made under a letter whose rate is not set (the report counts
 //   it in the day's and the period's total only);
 // - a daily report's payload is not every byte 0xFF (unwritten memory, or a
-//   day without sales of a device that writes no counter and no link);
+//   day without sales of a device that writes no counter and no link); nor
+//   is that of the VAT rates in force at the range or changed inside it
+//   (unwritten memory, or every rate 0,00 %);
 // - no count, fee or cancelled amount is negative (the format types them as
 //   signed; the report prints them so);
 // - cancelled receipts go with an amount of cancelled receipts and an
@@ -167,8 +169,9 @@ struct CheckedRecord {
   bool salesDamaged = false;
   bool counterDamaged = false;
   bool otherDamaged = false;
-  bool erased = false;  // kDaily: its payload reads as unwritten memory (an image's; see the rules above)
-  wxString amountText;  // kDaily, damaged: the amount as stored, where amounts are stored as text
+  bool erased =
+      false;  // kDaily, kVatRates: its payload reads as unwritten memory (an image's; see the rules above)
+  wxString amountText;        // kDaily, damaged: the amount as stored, where amounts are stored as text
   bool ratesDamaged = false;  // kVatRates: a rate is no rate
   wxString text;              // kFiscalisation: its text (the NIP line of the report)
   bool textEnded = true;      // kFiscalisation: the text ends as the format has it (a zero byte in an image)
