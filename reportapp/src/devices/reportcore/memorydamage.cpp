@@ -1510,9 +1510,9 @@ class MemoryCheck::Walk {
   std::vector<ResetBreach> pendingResets_;  // read before the sections since their last daily report
   bool carriedRates_ = false;               // an earlier daily report was added up at rates that are no rates
   wxString carriedRatesWhat_;               // why
-  bool erasedRates_ =
-      false;  // the rates in force before the range read as unwritten memory (erasedRatesMark_)
-  Mark erasedRatesMark_;
+  // The rates in force before the range read as unwritten memory.
+  bool erasedRates_ = false;
+  Mark erasedRatesMark_;          // their record
   bool damagedCurrency_ = false;  // the currency code in force is no text (damagedCurrencyWhat_ says why)
   wxString damagedCurrencyWhat_;
   bool damagedCounter_ = false;  // the last kept counter is no amount (damagedCounterMark_)
