@@ -557,6 +557,24 @@ const char kLaterRegister[] = R"({
  "current_volume": {"number": 1, "state": 0},
  "days": [{"number": 1, "documents": [{"kind": "daily_report"}]}]})";
 
+// A full disk when the add makes a new register's databases: the box gives
+// the code once, in its first sentence, with what to do, and the add's
+// message says why without it; nothing of the register stays.
+TEST_F(MainWindowTest, FullDiskWhenANewRegistersFilesAreMadeGivesTheCodeOnce) {
+  const std::string medium = app.Medium("later", kLaterRegister);
+  app.Open();
+  nkefault::FailWritesFrom(1);
+  app.prompt.ExpectFileToOpen(wxString::FromUTF8(medium + "/dunmar.dat"));
+  app.prompt.ExpectQuestion(true, u8"Czy dodać nośnik nr 1 kasa 'XYZ7654321' - nośnik: 'XYZ7654321'");
+  app.prompt.ExpectNotice(
+      u8"Dodawanie nośnika zakończyło się niepowodzeniem - kod: 1015. Brak miejsca na dysku. Zwolnij miejsce "
+      u8"na dysku i dodaj nośnik ponownie. Opis: Nie można otworzyć plików bazy danych: brak miejsca na dysku.\n");
+  guitest::Click(app.Button(ID_ADD_MEDIUM));
+  nkefault::FailWritesFrom(0);
+  app.prompt.ExpectAllAsked();
+  EXPECT_FALSE(fs::exists(app.Path("cache/XYZ7654321.sq1")));
+}
+
 // A register whose rows of the registry do not read (a volume row without
 // its date, which the registry itself cannot tell from a good one) hides
 // no register after it: the tree shows every register, the damaged one as

@@ -831,6 +831,18 @@ TEST_F(ImportTest, CacheDatabasesThatCannotBeCreatedFailTheAddAndLoadNothing) {
             "ABC1234567.sq2\n" + std::string(NKEArchiveLock::kFileName) + "\n");
 }
 
+// A full disk when the add makes a new register's databases: the reason
+// before the code, which ends the message as every failed add's does (the
+// window gives it once), and nothing is left behind.
+TEST_F(ImportTest, CacheDatabasesThatMeetAFullDiskSayWhyBeforeTheCode) {
+  nkefault::FailWritesFrom(1);
+  const AddOutcome add = Add(Medium("basic"));
+  nkefault::FailWritesFrom(0);
+  EXPECT_EQ(add.result, NKE_DISK_FULL);
+  EXPECT_EQ(add.AllMessages(), u8"Nie można utworzyć plików bazy danych: brak miejsca na dysku. Kod: 1015");
+  EXPECT_EQ(importtest::CacheFiles(archive_), std::string(NKEArchiveLock::kFileName) + "\n");
+}
+
 // For N = 1, 2, ... the Nth database operation of the add fails, until an
 // add runs through. Every failed add says so (a result or a message), and
 // leaves the archive exactly as it was, file for file; the next add is then

@@ -318,13 +318,20 @@ wxString BusyText() {
          wxString::Format(" Kod: %d", static_cast<int>(NKE_ARCHIVE_BUSY));
 }
 
-// "Nie można otworzyć plików bazy danych" with `code` and its reason; the
-// log keeps SQLite's message. A busy archive: NKEStorage::ArchiveInUseText.
+// `failed` ("Nie można utworzyć plików bazy danych"), its reason where the
+// code has one, then the code, which ends the message as it ends every
+// message of a failed add (the window gives it once). A busy archive:
+// NKEStorage::ArchiveInUseText.
+wxString CannotMakeOrOpenText(const wxString& failed, int code) {
+  if (code == NKE_ARCHIVE_BUSY) return BusyText();
+  return failed + Reason(code) + wxString::Format(". Kod: %d", code);
+}
+
+// "Nie można otworzyć plików bazy danych" as above; the log keeps SQLite's
+// message.
 wxString CannotOpenText(int code, const wxSQLite3Exception& e) {
   nkedb::LogWarning(kLogFunction, "GLOBAL: Nie mozna utworzyc/otworzyc pliku bazy danych: " + e.GetMessage());
-  if (code == NKE_ARCHIVE_BUSY) return BusyText();
-  return wxString::Format(wxString::FromUTF8("Nie można otworzyć plików bazy danych. Kod: %d"), code) +
-         Reason(code);
+  return CannotMakeOrOpenText(wxString::FromUTF8("Nie można otworzyć plików bazy danych"), code);
 }
 
 // The storage's code of a system error met making a database file.
@@ -350,11 +357,7 @@ wxString NKEAddTransaction::Path(int file) const {
 }
 
 int NKEAddTransaction::CannotMakeFiles(int code) {
-  message_(
-      code == NKE_ARCHIVE_BUSY
-          ? BusyText()
-          : wxString::Format(wxString::FromUTF8("Nie można utworzyć plików bazy danych. Kod: %d"), code) +
-                Reason(code));
+  message_(CannotMakeOrOpenText(wxString::FromUTF8("Nie można utworzyć plików bazy danych"), code));
   return Abandon(code);
 }
 
